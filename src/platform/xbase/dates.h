@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/xbase/date.h"
+
+#include <QString>
+#include <QStringView>
+
+namespace xbase {
+
+// DTOS: "yyyymmdd", eight blanks for the empty date.
+QString dtos(const Date &date);
+// The reverse of DTOS; blanks or a malformed text give the empty date.
+Date stod(QStringView text);
+
+// DTOC / CTOD in the program's format "dd-mm-yyyy"; CTOD reads a two-digit year as 2000-2099
+// and accepts '-', '/' or '.' between the parts. Invalid or blank text gives the empty date,
+// which DTOC shows as "  -  -    ".
+QString dtoc(const Date &date);
+Date ctod(QStringView text);
+
+// Italian names: weekday 1 = "Lunedì" ... 7 = "Domenica"; month 1 = "Gennaio" ... 12 = "Dicembre".
+QString weekdayName(int weekday);
+QString monthName(int month);
+
+} // namespace xbase
