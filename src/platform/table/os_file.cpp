@@ -1,0 +1,173 @@
+#include "platform/table/os_file.h"
+
+#include "platform/table/table_error.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace table {
+
+static QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+OsFile::~OsFile()
+{
+    close();
+}
+
+OsFile::OsFile(OsFile &&other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_path(std::move(other.m_path))
+{
+}
+
+OsFile &OsFile::operator=(OsFile &&other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_fd = std::exchange(other.m_fd, -1);
+        m_path = std::move(other.m_path);
+    }
+    return *this;
+}
+
+bool OsFile::open(const QString &path, Mode mode)
+{
+    close();
+    int flags = O_CLOEXEC;
+    switch (mode) {
+    case Mode::ReadWrite:
+        flags |= O_RDWR;
+        break;
+    case Mode::ReadOnly:
+        flags |= O_RDONLY;
+        break;
+    case Mode::CreateNew:
+        flags |= O_RDWR | O_CREAT | O_EXCL;
+        break;
+    }
+    const QByteArray native = path.toLocal8Bit();
+    int fd;
+    do {
+        fd = ::open(native.constData(), flags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        if (errno == ENOENT || (mode == Mode::CreateNew && errno == EEXIST))
+            return false;
+        throw TableError(path, QStringLiteral("cannot open: ") + systemError());
+    }
+    m_fd = fd;
+    m_path = path;
+    return true;
+}
+
+void OsFile::close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+std::int64_t OsFile::readAt(std::int64_t offset, void *data, std::int64_t size) const
+{
+    auto *bytes = static_cast<char *>(data);
+    std::int64_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(m_fd, bytes + done, size_t(size - done), off_t(offset + done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw TableError(m_path, QStringLiteral("read error: ") + systemError());
+        }
+        if (n == 0)
+            break;
+        done += n;
+    }
+    return done;
+}
+
+void OsFile::readExactlyAt(std::int64_t offset, void *data, std::int64_t size) const
+{
+    if (readAt(offset, data, size) != size)
+        throw TableError(m_path, QStringLiteral("file is shorter than expected"));
+}
+
+void OsFile::writeAt(std::int64_t offset, const void *data, std::int64_t size)
+{
+    const auto *bytes = static_cast<const char *>(data);
+    std::int64_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pwrite(m_fd, bytes + done, size_t(size - done), off_t(offset + done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw TableError(m_path, QStringLiteral("write error: ") + systemError());
+        }
+        done += n;
+    }
+}
+
+std::int64_t OsFile::size() const
+{
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0)
+        throw TableError(m_path, QStringLiteral("cannot read the file size: ") + systemError());
+    return st.st_size;
+}
+
+void OsFile::truncate(std::int64_t size)
+{
+    if (::ftruncate(m_fd, off_t(size)) != 0)
+        throw TableError(m_path, QStringLiteral("cannot change the file size: ") + systemError());
+}
+
+void OsFile::sync()
+{
+    if (::fdatasync(m_fd) != 0)
+        throw TableError(m_path, QStringLiteral("cannot flush the file: ") + systemError());
+}
+
+static struct flock lockRange(short type, std::int64_t offset, std::int64_t length)
+{
+    struct flock range;
+    std::memset(&range, 0, sizeof range);
+    range.l_type = type;
+    range.l_whence = SEEK_SET;
+    range.l_start = off_t(offset);
+    range.l_len = off_t(length);
+    range.l_pid = 0; // required by OFD locks
+    return range;
+}
+
+bool OsFile::tryLock(std::int64_t offset, std::int64_t length, LockKind kind)
+{
+    auto range = lockRange(kind == LockKind::Shared ? F_RDLCK : F_WRLCK, offset, length);
+    if (::fcntl(m_fd, F_OFD_SETLK, &range) == 0)
+        return true;
+    if (errno == EAGAIN || errno == EACCES)
+        return false;
+    throw TableError(m_path, QStringLiteral("lock error: ") + systemError());
+}
+
+void OsFile::lock(std::int64_t offset, std::int64_t length, LockKind kind)
+{
+    auto range = lockRange(kind == LockKind::Shared ? F_RDLCK : F_WRLCK, offset, length);
+    while (::fcntl(m_fd, F_OFD_SETLKW, &range) != 0) {
+        if (errno != EINTR)
+            throw TableError(m_path, QStringLiteral("lock error: ") + systemError());
+    }
+}
+
+void OsFile::unlock(std::int64_t offset, std::int64_t length)
+{
+    auto range = lockRange(F_UNLCK, offset, length);
+    if (::fcntl(m_fd, F_OFD_SETLK, &range) != 0)
+        throw TableError(m_path, QStringLiteral("unlock error: ") + systemError());
+}
+
+} // namespace table
