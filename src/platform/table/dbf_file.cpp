@@ -5,6 +5,7 @@
 
 #include <QDate>
 
+#include <cctype>
 #include <cstring>
 
 namespace table {

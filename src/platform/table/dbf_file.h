@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/table/dbf_field.h"
+#include "platform/table/dbf_format.h"
 #include "platform/table/field_spec.h"
 #include "platform/table/os_file.h"
 
