@@ -38,6 +38,7 @@ public:
     int fieldIndex(QStringView name) const;
     bool hasMemo() const { return m_hasMemo; }
     int recordLength() const { return m_recordLength; }
+    int headerLength() const { return m_headerLength; }
     std::uint8_t version() const { return m_version; }
     bool hasStructuralIndexFlag() const { return (m_flags & dbf::kFlagStructuralCdx) != 0; }
     void setStructuralIndexFlag(bool on);
