@@ -105,6 +105,11 @@ struct FieldCase
     const char *bytes; // the field's bytes in the record
 };
 
+void PrintTo(const FieldCase &c, std::ostream *os)
+{
+    *os << c.spec.type << c.spec.length << "." << c.spec.decimals << " \"" << c.bytes << "\"";
+}
+
 class FieldRoundTrip : public ::testing::TestWithParam<FieldCase>
 {
 };

@@ -326,3 +326,27 @@ TEST_F(WorkAreaTest, DamagedMemoFileIsReportedOnOpen)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WorkAreaTest, FilterFromTextBindsVariablesWhenSet)
+{
+    makeCodes("CODES", 8, {5});
+    WorkArea area;
+    ASSERT_EQ(area.open("CODES", false), OpenResult::Opened);
+    double limit = 3;
+    const auto variables = [&limit](const QString &name) -> std::optional<Value> {
+        if (name == QLatin1String("NLIMITE"))
+            return Value(limit);
+        return std::nullopt;
+    };
+    area.setFilter(QStringLiteral("CODICE > nLimite .AND. CODICE != 7"), variables);
+    limit = 6; // bound when the filter was set
+    EXPECT_EQ(walk(area), (std::vector<int>{4, 6, 8}));
+    area.setFilter(QString()); // empty text removes the filter
+    EXPECT_FALSE(area.hasFilter());
+    EXPECT_EQ(area.visibleCount(), 7u);
+    EXPECT_THROW(area.setFilter(QStringLiteral("CODICE >")), xbase::ExpressionError);
+}
+
+} // namespace
