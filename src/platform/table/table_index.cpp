@@ -57,6 +57,8 @@ void TableIndex::create(const QString &path, bool exclusive)
     m_cdx->create(path);
     m_exclusive = exclusive;
     m_tags.clear();
+    m_gathered.clear();
+    m_sizes.clear();
 }
 
 void TableIndex::loadTags(const xbase::ExpressionFields &fields)
@@ -93,6 +95,8 @@ void TableIndex::loadTags(const xbase::ExpressionFields &fields)
                              QStringLiteral("tag %1: bad key length %2").arg(info.name).arg(tag.keyLength));
         m_tags.push_back(std::move(tag));
     }
+    m_gathered.assign(m_tags.size(), {});
+    m_sizes.assign(m_tags.size(), -1);
 }
 
 std::optional<std::string> TableIndex::encode(int tag, const xbase::Value &value, bool prefix) const
@@ -137,10 +141,49 @@ std::optional<std::string> TableIndex::recordKey(int tag,
     return encode(tag, info.key.evaluate(record), false);
 }
 
-void TableIndex::syncWithOthers()
+void TableIndex::syncWithOthers(int tag)
 {
     if (!m_exclusive && !m_updating)
         m_cdx->refresh();
+    if (size_t(tag) < m_gathered.size() && !m_gathered[size_t(tag)].empty())
+        flushTag(tag);
+}
+
+void TableIndex::flushTag(int tag)
+{
+    auto &gathered = m_gathered[size_t(tag)];
+    if (gathered.empty())
+        return;
+    std::sort(gathered.begin(), gathered.end());
+    CdxTree &tree = m_cdx->tree(tag);
+    if (m_sizes[size_t(tag)] < 0)
+        m_sizes[size_t(tag)] = std::int64_t(tree.count());
+    const std::int64_t size = m_sizes[size_t(tag)];
+    if (std::int64_t(gathered.size()) * 4 < size) {
+        for (const IndexEntry &entry : gathered)
+            tree.insert(entry.key, entry.record);
+    } else {
+        std::vector<IndexEntry> existing = tree.entries();
+        std::vector<IndexEntry> merged;
+        merged.reserve(existing.size() + gathered.size());
+        std::merge(std::make_move_iterator(existing.begin()),
+                   std::make_move_iterator(existing.end()),
+                   std::make_move_iterator(gathered.begin()),
+                   std::make_move_iterator(gathered.end()), std::back_inserter(merged));
+        merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
+        tree.build(merged);
+        m_sizes[size_t(tag)] = std::int64_t(merged.size());
+        gathered.clear();
+        return;
+    }
+    m_sizes[size_t(tag)] = size + std::int64_t(gathered.size());
+    gathered.clear();
+}
+
+void TableIndex::flush()
+{
+    for (int tag = 0; tag < int(m_gathered.size()); ++tag)
+        flushTag(tag);
 }
 
 static std::optional<IndexEntry> entryOf(const CdxTree::Cursor &cursor)
@@ -152,26 +195,26 @@ static std::optional<IndexEntry> entryOf(const CdxTree::Cursor &cursor)
 
 std::optional<IndexEntry> TableIndex::first(int tag)
 {
-    syncWithOthers();
+    syncWithOthers(tag);
     return entryOf(m_cdx->tree(tag).first());
 }
 
 std::optional<IndexEntry> TableIndex::last(int tag)
 {
-    syncWithOthers();
+    syncWithOthers(tag);
     return entryOf(m_cdx->tree(tag).last());
 }
 
 std::optional<IndexEntry> TableIndex::atLeast(int tag, const std::string &key,
                                               std::uint32_t record)
 {
-    syncWithOthers();
+    syncWithOthers(tag);
     return entryOf(m_cdx->tree(tag).seekAtLeast(key, record));
 }
 
 std::optional<IndexEntry> TableIndex::after(int tag, const IndexEntry &position)
 {
-    syncWithOthers();
+    syncWithOthers(tag);
     CdxTree &tree = m_cdx->tree(tag);
     CdxTree::Cursor cursor = tree.seekAtLeast(position.key, position.record);
     if (cursor.isValid() && cursor.entry() == position)
@@ -181,7 +224,7 @@ std::optional<IndexEntry> TableIndex::after(int tag, const IndexEntry &position)
 
 std::optional<IndexEntry> TableIndex::before(int tag, const IndexEntry &position)
 {
-    syncWithOthers();
+    syncWithOthers(tag);
     CdxTree &tree = m_cdx->tree(tag);
     CdxTree::Cursor cursor = tree.seekAtLeast(position.key, position.record);
     if (!cursor.isValid())
@@ -209,12 +252,23 @@ void TableIndex::endUpdate()
 
 void TableIndex::insert(int tag, const std::string &key, std::uint32_t record)
 {
-    m_cdx->tree(tag).insert(key, record);
+    if (!m_exclusive) {
+        m_cdx->tree(tag).insert(key, record);
+        return;
+    }
+    constexpr size_t kBatch = 1 << 18;
+    auto &gathered = m_gathered[size_t(tag)];
+    gathered.push_back({key, record});
+    if (gathered.size() >= kBatch)
+        flushTag(tag);
 }
 
 void TableIndex::remove(int tag, const std::string &key, std::uint32_t record)
 {
-    m_cdx->tree(tag).remove(key, record);
+    if (m_exclusive)
+        flushTag(tag);
+    if (m_cdx->tree(tag).remove(key, record) && m_exclusive && m_sizes[size_t(tag)] > 0)
+        --m_sizes[size_t(tag)];
 }
 
 void TableIndex::addTag(const QString &name, const QString &keyText, const QString &forText,
@@ -295,6 +349,8 @@ void TableIndex::addTag(const QString &name, const QString &keyText, const QStri
         spec.keyType = tag.keyType;
         const int index = m_cdx->addTag(spec);
         m_cdx->tree(index).build(entries);
+        m_gathered.emplace_back();
+        m_sizes.push_back(std::int64_t(entries.size()));
     } catch (...) {
         m_tags.pop_back();
         throw;

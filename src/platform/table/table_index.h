@@ -69,8 +69,12 @@ public:
     // index current with other workstations' writes.
     void beginUpdate();
     void endUpdate();
+    // Under exclusive use insertions are gathered and reach the trees in sorted batches (a
+    // whole tag is rebuilt when the batch is large beside it); every read and flush() applies
+    // them first, so the tags always answer as if written at once.
     void insert(int tag, const std::string &key, std::uint32_t record);
     void remove(int tag, const std::string &key, std::uint32_t record);
+    void flush();
 
     // Adds a tag built from every record's key. feed calls take(record view, record number) for
     // each record in record order, deleted ones included. Throws ExpressionError for bad texts.
@@ -81,13 +85,15 @@ public:
 
 private:
     void loadTags(const xbase::ExpressionFields &fields);
-    void syncWithOthers();
-    std::optional<IndexEntry> fromCursor(int tag, const void *cursor) const;
+    void syncWithOthers(int tag);
+    void flushTag(int tag);
 
     std::unique_ptr<CdxFile> m_cdx;
     std::vector<TagInfo> m_tags;
     bool m_exclusive = false;
     bool m_updating = false;
+    std::vector<std::vector<IndexEntry>> m_gathered; // per tag, exclusive use only
+    std::vector<std::int64_t> m_sizes;               // entries per tag, -1 until counted
 };
 
 } // namespace table

@@ -128,6 +128,7 @@ OpenResult WorkArea::open(const QString &name, bool exclusive, const QString &al
     auto locks = std::make_unique<TableLocks>(dbf->file());
     if (!locks->claimOpen(exclusive))
         return OpenResult::Refused;
+    dbf->setExclusive(exclusive);
     m_dbf = std::move(dbf);
     m_locks = std::move(locks);
     m_alias = alias.isEmpty() ? tableBaseName(name).toUpper() : alias;
@@ -176,6 +177,9 @@ void WorkArea::close()
         return;
     try {
         flush();
+        m_dbf->flushAppends();
+        if (m_index)
+            m_index->flush();
     } catch (...) {
         m_index.reset();
         m_fpt.reset();
@@ -367,9 +371,8 @@ void WorkArea::flush()
         m_index->beginUpdate();
     try {
         if (m_fresh && !shared) {
-            // Exclusive appends write the record and then the count, once.
-            m_dbf->writeRecordAfter(m_record - 1, m_buffer.constData());
-            m_dbf->writeRecordCount(m_record);
+            // Exclusive appends are gathered and written in large pieces.
+            m_dbf->appendRecord(m_buffer.constData());
         } else {
             m_dbf->writeRecord(m_record, m_buffer.constData());
         }
@@ -405,6 +408,9 @@ void WorkArea::flush()
 void WorkArea::commit()
 {
     flush();
+    m_dbf->flushAppends();
+    if (m_index)
+        m_index->flush();
 }
 
 // ---- visibility and navigation
@@ -833,7 +839,7 @@ void WorkArea::requireExclusive(const char *what) const
 void WorkArea::pack()
 {
     requireExclusive("pack");
-    flush();
+    commit();
     const QString path = m_dbf->path();
     const QString temporary = path + QStringLiteral(".PACK");
     QFile::remove(temporary);
@@ -877,6 +883,7 @@ void WorkArea::pack()
     auto packed = std::make_unique<DbfFile>();
     if (!packed->open(temporary))
         throw TableError(temporary, QStringLiteral("the packed copy vanished"));
+    packed->setExclusive(true);
     auto locks = std::make_unique<TableLocks>(packed->file());
     if (!locks->claimOpen(true))
         throw TableError(temporary, QStringLiteral("the packed copy is in use"));
@@ -896,7 +903,7 @@ void WorkArea::pack()
 void WorkArea::createTag(const QString &name, const QString &keyText, const QString &forText)
 {
     requireExclusive("creating an index tag");
-    flush();
+    commit();
     if (!m_index)
         openIndex(true);
     const std::uint32_t count = m_dbf->refreshRecordCount();
