@@ -3,6 +3,7 @@
 #include "platform/table/cdx_file.h"
 #include "platform/table/cdx_format.h"
 #include "platform/table/cdx_tree.h"
+#include "platform/table/dbf_field.h"
 #include "platform/table/table_error.h"
 #include "platform/xbase/text.h"
 
@@ -29,7 +30,39 @@ static KeyType keyTypeOf(xbase::ValueType type)
     return KeyType::Unknown;
 }
 
-TableIndex::TableIndex() = default;
+TableIndex::TableIndex()
+{
+    for (int b = 0; b < 256; ++b) {
+        const QByteArray weight = xbase::collationKey(xbase::fromCp850(QByteArray(1, char(b))));
+        m_weights[b] = weight.isEmpty() ? char(b) : weight[0];
+    }
+}
+
+void TableIndex::setLayout(const std::vector<DbfField> *fields)
+{
+    m_layout = fields;
+    for (TagInfo &tag : m_tags)
+        findPlainField(tag);
+}
+
+void TableIndex::findPlainField(TagInfo &tag) const
+{
+    tag.plainField = -1;
+    if (!m_layout)
+        return;
+    const QString name = tag.keyText.trimmed();
+    for (size_t i = 0; i < m_layout->size(); ++i) {
+        const DbfField &field = (*m_layout)[i];
+        if (name.compare(field.name(), Qt::CaseInsensitive) != 0)
+            continue;
+        const bool suits = (field.type() == 'C' && tag.keyType == KeyType::Character)
+                           || (field.type() == 'N' && tag.keyType == KeyType::Numeric)
+                           || (field.type() == 'D' && tag.keyType == KeyType::Date);
+        if (suits)
+            tag.plainField = int(i);
+        return;
+    }
+}
 TableIndex::~TableIndex() = default;
 
 const QString &TableIndex::path() const
@@ -93,6 +126,7 @@ void TableIndex::loadTags(const xbase::ExpressionFields &fields)
             && tag.keyLength != kNumericKeyLength)
             throw TableError(m_cdx->path(),
                              QStringLiteral("tag %1: bad key length %2").arg(info.name).arg(tag.keyLength));
+        findPlainField(tag);
         m_tags.push_back(std::move(tag));
     }
     m_gathered.assign(m_tags.size(), {});
@@ -132,12 +166,24 @@ std::optional<std::string> TableIndex::encode(int tag, const xbase::Value &value
     return std::nullopt;
 }
 
-std::optional<std::string> TableIndex::recordKey(int tag,
-                                                 const xbase::ExpressionRecord &record) const
+std::optional<std::string> TableIndex::recordKey(int tag, const IndexRecord &record) const
 {
     const TagInfo &info = m_tags[size_t(tag)];
     if (!info.condition.isNull() && !info.condition.evaluate(record).logical())
         return std::nullopt;
+    const char *bytes = record.bytes();
+    if (info.plainField >= 0 && bytes) {
+        // The stored bytes give the key directly: the same key the expression would give.
+        const DbfField &field = (*m_layout)[size_t(info.plainField)];
+        if (field.type() != 'C')
+            return encode(tag, field.decode(bytes), false);
+        std::string key(size_t(info.keyLength), ' ');
+        const int n = std::min(info.keyLength, field.length());
+        const auto *from = reinterpret_cast<const unsigned char *>(bytes + field.offset());
+        for (int i = 0; i < n; ++i)
+            key[size_t(i)] = m_weights[from[i]];
+        return key;
+    }
     return encode(tag, info.key.evaluate(record), false);
 }
 
@@ -322,12 +368,13 @@ void TableIndex::addTag(const QString &name, const QString &keyText, const QStri
     try {
         if (knownWidth) {
             m_tags.back().keyLength = std::min(tag.keyLength, cdx::kMaxKeyLength);
-            feed([&](const xbase::ExpressionRecord &record, std::uint32_t number) {
+            findPlainField(m_tags.back());
+            feed([&](const IndexRecord &record, std::uint32_t number) {
                 if (auto key = recordKey(position, record))
                     entries.push_back({std::move(*key), number});
             });
         } else {
-            feed([&](const xbase::ExpressionRecord &record, std::uint32_t number) {
+            feed([&](const IndexRecord &record, std::uint32_t number) {
                 const TagInfo &info = m_tags.back();
                 if (!info.condition.isNull() && !info.condition.evaluate(record).logical())
                     return;

@@ -15,6 +15,16 @@
 namespace table {
 
 class CdxFile;
+class DbfField;
+
+// A record as a tag's key sees it: its values, and its stored bytes for keys that are a plain
+// field (read without the expression evaluator).
+class IndexRecord : public xbase::ExpressionRecord
+{
+public:
+    // The record's bytes (delete flag first), or null when there are none.
+    virtual const char *bytes() const = 0;
+};
 
 // One tag as the work area sees it: its definition and its compiled expressions.
 struct TagInfo
@@ -26,6 +36,7 @@ struct TagInfo
     xbase::Expression condition;  // null without FOR
     KeyType keyType = KeyType::Character;
     int keyLength = 0;
+    int plainField = -1;          // the key is this field alone
 };
 
 // The compound index (CDX) of one opened table: its tags with their compiled key and FOR
@@ -47,12 +58,15 @@ public:
     // Creates an empty CDX (no tags), replacing any file of that name.
     void create(const QString &path, bool exclusive);
     const QString &path() const;
+    // The table's field layout, for keys that are a plain field. fields: not owned; set again
+    // whenever the table's file object changes.
+    void setLayout(const std::vector<DbfField> *fields);
 
     int tagCount() const { return int(m_tags.size()); }
     const TagInfo &tag(int tag) const { return m_tags[size_t(tag)]; }
 
     // The key the tag stores for a record; nullopt when the record fails the tag's FOR.
-    std::optional<std::string> recordKey(int tag, const xbase::ExpressionRecord &record) const;
+    std::optional<std::string> recordKey(int tag, const IndexRecord &record) const;
     // A value of the key's type encoded as the tag stores it. Text is cut or blank-padded to the
     // key length unless prefix is set (then only cut). Nullopt when the type does not suit.
     std::optional<std::string> encode(int tag, const xbase::Value &value, bool prefix) const;
@@ -78,17 +92,20 @@ public:
 
     // Adds a tag built from every record's key. feed calls take(record view, record number) for
     // each record in record order, deleted ones included. Throws ExpressionError for bad texts.
-    using Take = std::function<void(const xbase::ExpressionRecord &, std::uint32_t)>;
+    using Take = std::function<void(const IndexRecord &, std::uint32_t)>;
     using RecordFeed = std::function<void(const Take &)>;
     void addTag(const QString &name, const QString &keyText, const QString &forText,
                 const xbase::ExpressionFields &fields, const RecordFeed &feed);
 
 private:
     void loadTags(const xbase::ExpressionFields &fields);
+    void findPlainField(TagInfo &tag) const;
     void syncWithOthers(int tag);
     void flushTag(int tag);
 
     std::unique_ptr<CdxFile> m_cdx;
+    const std::vector<DbfField> *m_layout = nullptr;
+    char m_weights[256];          // collation weight of each code-page-850 byte
     std::vector<TagInfo> m_tags;
     bool m_exclusive = false;
     bool m_updating = false;

@@ -65,7 +65,7 @@ private:
 };
 
 // A record's bytes as an expression sees them.
-class WorkArea::RecordView final : public xbase::ExpressionRecord
+class WorkArea::RecordView final : public IndexRecord
 {
 public:
     RecordView(const DbfFile &dbf, const FptFile *fpt, const char *bytes, std::uint32_t number)
@@ -86,6 +86,7 @@ public:
     }
     bool isDeleted() const override { return m_bytes && m_bytes[0] == dbf::kDeletedFlag; }
     int recordNumber() const override { return int(m_number); }
+    const char *bytes() const override { return m_bytes; }
 
 private:
     const DbfFile &m_dbf;
@@ -160,6 +161,7 @@ void WorkArea::openIndex(bool create)
 {
     const QString cdxPath = siblingFilePath(m_dbf->path(), QStringLiteral("CDX"));
     auto index = std::make_unique<TableIndex>();
+    index->setLayout(&m_dbf->fields());
     if (create) {
         index->create(cdxPath, true);
         m_dbf->setStructuralIndexFlag(true);
@@ -895,8 +897,10 @@ void WorkArea::pack()
     m_dbf = std::move(packed);
     m_dbf->file().setPath(path); // same descriptor, same locks, the table's name
     m_fieldMap = std::make_unique<FieldMap>(*m_dbf);
-    if (m_index)
+    if (m_index) {
+        m_index->setLayout(&m_dbf->fields());
         reindex();
+    }
     goTop();
 }
 
@@ -909,8 +913,7 @@ void WorkArea::createTag(const QString &name, const QString &keyText, const QStr
     const std::uint32_t count = m_dbf->refreshRecordCount();
     const int length = m_dbf->recordLength();
     m_index->addTag(name, keyText, forText, *m_fieldMap,
-                    [&](const std::function<void(const xbase::ExpressionRecord &, std::uint32_t)>
-                            &take) {
+                    [&](const TableIndex::Take &take) {
                         constexpr std::uint32_t kBatch = 512;
                         QByteArray chunk;
                         for (std::uint32_t first = 1; first <= count; first += kBatch) {
