@@ -314,17 +314,41 @@ std::vector<int> seekRows()
     return rows;
 }
 
-void BM_Seek_Table(benchmark::State &state)
+// SEEK.DBF with its three tags, for the seeks and the scan.
+void prepareSeekTable()
 {
-    preparedDbf();
-    QDir::setCurrent(folder().path());
-    copyFile(preparedDbf(), folder().filePath("SEEK.DBF"));
-    QFile::remove("SEEK.CDX");
-    {
+    static const bool done = [] {
+        preparedDbf();
+        QDir::setCurrent(folder().path());
+        copyFile(preparedDbf(), folder().filePath("SEEK.DBF"));
+        QFile::remove("SEEK.CDX");
         WorkArea area;
         area.open("SEEK", true);
         createTags(area);
-    }
+        return true;
+    }();
+    (void)done;
+}
+
+// seek.sqlite with its three indexes.
+void prepareSeekSqlite()
+{
+    static const bool done = [] {
+        preparedSqlite();
+        const QString path = folder().filePath("seek.sqlite");
+        copyFile(preparedSqlite(), path);
+        sqlite3 *db = openSqlite(path);
+        for (const char *sql : kSqliteIndexes)
+            exec(db, sql);
+        sqlite3_close(db);
+        return true;
+    }();
+    (void)done;
+}
+
+void BM_Seek_Table(benchmark::State &state)
+{
+    prepareSeekTable();
     const auto rows = seekRows();
     for (auto _ : state) {
         WorkArea area;
@@ -349,15 +373,8 @@ void BM_Seek_Table(benchmark::State &state)
 
 void BM_Seek_Sqlite(benchmark::State &state)
 {
-    preparedSqlite();
+    prepareSeekSqlite();
     const QString path = folder().filePath("seek.sqlite");
-    copyFile(preparedSqlite(), path);
-    {
-        sqlite3 *db = openSqlite(path);
-        for (const char *sql : kSqliteIndexes)
-            exec(db, sql);
-        sqlite3_close(db);
-    }
     const auto rows = seekRows();
     for (auto _ : state) {
         sqlite3 *db = openSqlite(path);
@@ -387,10 +404,7 @@ void BM_Seek_Sqlite(benchmark::State &state)
 
 void BM_OrderedScanFilter_Table(benchmark::State &state)
 {
-    preparedDbf();
-    QDir::setCurrent(folder().path());
-    if (!QFile::exists("SEEK.CDX"))
-        BM_Seek_Table(state);
+    prepareSeekTable();
     for (auto _ : state) {
         WorkArea area;
         area.open("SEEK", false);
@@ -408,6 +422,7 @@ void BM_OrderedScanFilter_Table(benchmark::State &state)
 
 void BM_OrderedScanFilter_Sqlite(benchmark::State &state)
 {
+    prepareSeekSqlite();
     const QString path = folder().filePath("seek.sqlite");
     for (auto _ : state) {
         sqlite3 *db = openSqlite(path);

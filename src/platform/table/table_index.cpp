@@ -30,6 +30,13 @@ static KeyType keyTypeOf(xbase::ValueType type)
     return KeyType::Unknown;
 }
 
+static std::optional<IndexEntry> entryOf(const CdxTree::Cursor &cursor)
+{
+    if (!cursor.isValid())
+        return std::nullopt;
+    return cursor.entry();
+}
+
 TableIndex::TableIndex()
 {
     for (int b = 0; b < 256; ++b) {
@@ -187,12 +194,24 @@ std::optional<std::string> TableIndex::recordKey(int tag, const IndexRecord &rec
     return encode(tag, info.key.evaluate(record), false);
 }
 
-void TableIndex::syncWithOthers(int tag)
+void TableIndex::refresh()
 {
-    if (!m_exclusive && !m_updating)
+    if (m_cdx && !m_exclusive && !m_updating)
         m_cdx->refresh();
+}
+
+void TableIndex::applyGathered(int tag)
+{
     if (size_t(tag) < m_gathered.size() && !m_gathered[size_t(tag)].empty())
         flushTag(tag);
+    if (m_cursors.size() < m_tags.size())
+        m_cursors.resize(m_tags.size());
+}
+
+std::optional<IndexEntry> TableIndex::remember(int tag, const CdxTree::Cursor &cursor)
+{
+    m_cursors[size_t(tag)] = cursor;
+    return entryOf(cursor);
 }
 
 void TableIndex::flushTag(int tag)
@@ -232,51 +251,49 @@ void TableIndex::flush()
         flushTag(tag);
 }
 
-static std::optional<IndexEntry> entryOf(const CdxTree::Cursor &cursor)
-{
-    if (!cursor.isValid())
-        return std::nullopt;
-    return cursor.entry();
-}
 
 std::optional<IndexEntry> TableIndex::first(int tag)
 {
-    syncWithOthers(tag);
-    return entryOf(m_cdx->tree(tag).first());
+    applyGathered(tag);
+    return remember(tag, m_cdx->tree(tag).first());
 }
 
 std::optional<IndexEntry> TableIndex::last(int tag)
 {
-    syncWithOthers(tag);
-    return entryOf(m_cdx->tree(tag).last());
+    applyGathered(tag);
+    return remember(tag, m_cdx->tree(tag).last());
 }
 
 std::optional<IndexEntry> TableIndex::atLeast(int tag, const std::string &key,
                                               std::uint32_t record)
 {
-    syncWithOthers(tag);
-    return entryOf(m_cdx->tree(tag).seekAtLeast(key, record));
+    applyGathered(tag);
+    return remember(tag, m_cdx->tree(tag).seekAtLeast(key, record));
 }
 
 std::optional<IndexEntry> TableIndex::after(int tag, const IndexEntry &position)
 {
-    syncWithOthers(tag);
+    applyGathered(tag);
     CdxTree &tree = m_cdx->tree(tag);
-    CdxTree::Cursor cursor = tree.seekAtLeast(position.key, position.record);
+    CdxTree::Cursor cursor = m_cursors[size_t(tag)];
+    if (!cursor.isValid() || !(cursor.entry() == position))
+        cursor = tree.seekAtLeast(position.key, position.record);
     if (cursor.isValid() && cursor.entry() == position)
         tree.next(cursor);
-    return entryOf(cursor);
+    return remember(tag, cursor);
 }
 
 std::optional<IndexEntry> TableIndex::before(int tag, const IndexEntry &position)
 {
-    syncWithOthers(tag);
+    applyGathered(tag);
     CdxTree &tree = m_cdx->tree(tag);
-    CdxTree::Cursor cursor = tree.seekAtLeast(position.key, position.record);
+    CdxTree::Cursor cursor = m_cursors[size_t(tag)];
+    if (!cursor.isValid() || !(cursor.entry() == position))
+        cursor = tree.seekAtLeast(position.key, position.record);
     if (!cursor.isValid())
-        return entryOf(tree.last());
+        return remember(tag, tree.last());
     tree.previous(cursor);
-    return entryOf(cursor);
+    return remember(tag, cursor);
 }
 
 void TableIndex::beginUpdate()

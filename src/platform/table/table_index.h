@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/table/cdx_key.h"
+#include "platform/table/cdx_tree.h"
 #include "platform/xbase/expression.h"
 
 #include <QString>
@@ -71,6 +72,10 @@ public:
     // key length unless prefix is set (then only cut). Nullopt when the type does not suit.
     std::optional<std::string> encode(int tag, const xbase::Value &value, bool prefix) const;
 
+    // Makes the index current with other workstations' writes (cheap when nothing changed).
+    // Navigation calls it once per command, not per entry.
+    void refresh();
+
     std::optional<IndexEntry> first(int tag);
     std::optional<IndexEntry> last(int tag);
     // The first entry at or after (key, record); key may be shorter than the key length.
@@ -100,7 +105,8 @@ public:
 private:
     void loadTags(const xbase::ExpressionFields &fields);
     void findPlainField(TagInfo &tag) const;
-    void syncWithOthers(int tag);
+    void applyGathered(int tag);
+    std::optional<IndexEntry> remember(int tag, const CdxTree::Cursor &cursor);
     void flushTag(int tag);
 
     std::unique_ptr<CdxFile> m_cdx;
@@ -111,6 +117,7 @@ private:
     bool m_updating = false;
     std::vector<std::vector<IndexEntry>> m_gathered; // per tag, exclusive use only
     std::vector<std::int64_t> m_sizes;               // entries per tag, -1 until counted
+    std::vector<CdxTree::Cursor> m_cursors;          // per tag: where the last step ended
 };
 
 } // namespace table

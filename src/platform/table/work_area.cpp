@@ -439,6 +439,8 @@ bool WorkArea::visibleAt(std::uint32_t record)
 void WorkArea::goTop()
 {
     flush();
+    if (m_index)
+        m_index->refresh();
     m_bof = false;
     m_dbf->refreshRecordCount();
     if (m_order == 0) {
@@ -455,6 +457,8 @@ void WorkArea::goTop()
 void WorkArea::goBottom()
 {
     flush();
+    if (m_index)
+        m_index->refresh();
     m_bof = false;
     m_dbf->refreshRecordCount();
     if (m_order == 0) {
@@ -498,7 +502,7 @@ void WorkArea::positionOnEntry(const std::optional<IndexEntry> &start, bool forw
 
 void WorkArea::stepNatural(bool forward)
 {
-    const std::uint32_t count = m_dbf->refreshRecordCount();
+    const std::uint32_t count = m_dbf->recordCount();
     if (forward) {
         for (std::uint32_t r = m_record + 1; r <= count; ++r) {
             if (visibleAt(r))
@@ -518,7 +522,6 @@ void WorkArea::stepNatural(bool forward)
 void WorkArea::stepIndexed(bool forward)
 {
     const int tag = m_order - 1;
-    m_dbf->refreshRecordCount();
     if (m_eof) {
         if (forward)
             return;
@@ -543,6 +546,9 @@ void WorkArea::skip(int count)
 {
     flush();
     m_bof = false;
+    if (m_index)
+        m_index->refresh();
+    m_dbf->refreshRecordCount();
     const bool forward = count > 0;
     if (count == 0) {
         if (!m_eof)
@@ -582,6 +588,7 @@ bool WorkArea::seek(const xbase::Value &value)
 {
     assert(m_order > 0);
     flush();
+    m_index->refresh();
     m_bof = false;
     m_found = false;
     m_dbf->refreshRecordCount();
