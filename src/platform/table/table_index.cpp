@@ -8,6 +8,9 @@
 #include "platform/xbase/text.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cstring>
 
 #include <algorithm>
 
@@ -52,18 +55,80 @@ void TableIndex::setLayout(const std::vector<DbfField> *fields)
         findPlainField(tag);
 }
 
+// Splits a key text into its "-"-joined parts; false when a part is not a field, DTOS(field)
+// or Str(field[, width]) of a suitable field.
+static bool parseParts(const QString &text, const std::vector<DbfField> &fields,
+                       std::vector<TagInfo::Part> &parts)
+{
+    parts.clear();
+    const QStringList pieces = text.split(QLatin1Char('-'));
+    static const QRegularExpression plain(QStringLiteral("^\\s*(\\w+)\\s*$"));
+    static const QRegularExpression dtos(
+        QStringLiteral("^\\s*DTOS\\s*\\(\\s*(\\w+)\\s*\\)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression str(
+        QStringLiteral("^\\s*STR\\s*\\(\\s*(\\w+)\\s*(?:,\\s*(\\d+)\\s*)?\\)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto fieldOf = [&](const QString &name) -> const DbfField * {
+        for (const DbfField &field : fields) {
+            if (name.compare(field.name(), Qt::CaseInsensitive) == 0)
+                return &field;
+        }
+        return nullptr;
+    };
+    for (const QString &piece : pieces) {
+        QRegularExpressionMatch match;
+        TagInfo::Part part{TagInfo::Part::Text, 0, 0};
+        const DbfField *field = nullptr;
+        if ((match = dtos.match(piece)).hasMatch()) {
+            field = fieldOf(match.captured(1));
+            if (!field || field->type() != 'D' || field->length() != 8)
+                return false;
+            part = {TagInfo::Part::DateText, 0, 8};
+        } else if ((match = str.match(piece)).hasMatch()) {
+            field = fieldOf(match.captured(1));
+            if (!field || field->type() != 'N' || field->decimals() != 0)
+                return false;
+            const int width = match.captured(2).isEmpty() ? field->length()
+                                                          : match.captured(2).toInt();
+            if (width < field->length() || width > 240)
+                return false;
+            part = {TagInfo::Part::NumberText, 0, width};
+        } else if ((match = plain.match(piece)).hasMatch()) {
+            field = fieldOf(match.captured(1));
+            if (!field || field->type() != 'C')
+                return false;
+            part = {TagInfo::Part::Text, 0, field->length()};
+        } else {
+            return false;
+        }
+        part.field = int(field - fields.data());
+        parts.push_back(part);
+    }
+    return !parts.empty();
+}
+
 void TableIndex::findPlainField(TagInfo &tag) const
 {
     tag.plainField = -1;
+    tag.parts.clear();
     if (!m_layout)
         return;
+    if (tag.keyType == KeyType::Character && !parseParts(tag.keyText, *m_layout, tag.parts))
+        tag.parts.clear();
+    if (!tag.parts.empty()) {
+        int width = 0;
+        for (const TagInfo::Part &part : tag.parts)
+            width += part.width;
+        if (width != tag.key.width())
+            tag.parts.clear(); // not what the evaluator makes of it: leave it to the evaluator
+    }
     const QString name = tag.keyText.trimmed();
     for (size_t i = 0; i < m_layout->size(); ++i) {
         const DbfField &field = (*m_layout)[i];
         if (name.compare(field.name(), Qt::CaseInsensitive) != 0)
             continue;
-        const bool suits = (field.type() == 'C' && tag.keyType == KeyType::Character)
-                           || (field.type() == 'N' && tag.keyType == KeyType::Numeric)
+        const bool suits = (field.type() == 'N' && tag.keyType == KeyType::Numeric)
                            || (field.type() == 'D' && tag.keyType == KeyType::Date);
         if (suits)
             tag.plainField = int(i);
@@ -173,23 +238,101 @@ std::optional<std::string> TableIndex::encode(int tag, const xbase::Value &value
     return std::nullopt;
 }
 
+// The stored text of a numeric field is what Str() of its value gives when it is right-aligned
+// digits with an optional minus and no leading zero.
+static bool canonicalInteger(const char *data, int length)
+{
+    int i = 0;
+    while (i < length && data[i] == ' ')
+        ++i;
+    if (i == length)
+        return false;
+    if (data[i] == '-')
+        ++i;
+    if (i == length || data[i] < '0' || data[i] > '9')
+        return false;
+    if (data[i] == '0' && (i + 1 < length || (i > 0 && data[i - 1] == '-')))
+        return false;
+    for (; i < length; ++i) {
+        if (data[i] < '0' || data[i] > '9')
+            return false;
+    }
+    return true;
+}
+
+// DTOS() of a date field gives its stored bytes when they are blank or a real date.
+static bool canonicalDate(const char *data)
+{
+    if (std::memcmp(data, "        ", 8) == 0)
+        return true;
+    int digits[8];
+    for (int i = 0; i < 8; ++i) {
+        if (data[i] < '0' || data[i] > '9')
+            return false;
+        digits[i] = data[i] - '0';
+    }
+    const int year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
+    const int month = digits[4] * 10 + digits[5];
+    const int day = digits[6] * 10 + digits[7];
+    return !xbase::Date::fromYmd(year, month, day).isEmpty();
+}
+
+bool TableIndex::rawKey(const TagInfo &tag, const char *record, std::string &key) const
+{
+    key.clear();
+    for (const TagInfo::Part &part : tag.parts) {
+        const DbfField &field = (*m_layout)[size_t(part.field)];
+        const char *data = record + field.offset();
+        // "-": the left text's trailing blanks move to the end.
+        size_t trailing = 0;
+        while (trailing < key.size() && key[key.size() - 1 - trailing] == ' ')
+            ++trailing;
+        key.resize(key.size() - trailing);
+        switch (part.kind) {
+        case TagInfo::Part::Text:
+            for (int i = 0; i < field.length(); ++i)
+                key.push_back(m_weights[static_cast<unsigned char>(data[i])]);
+            break;
+        case TagInfo::Part::DateText:
+            if (!canonicalDate(data))
+                return false;
+            key.append(data, 8);
+            break;
+        case TagInfo::Part::NumberText:
+            if (!canonicalInteger(data, field.length()))
+                return false;
+            key.append(size_t(part.width - field.length()), ' ');
+            key.append(data, size_t(field.length()));
+            break;
+        }
+        key.append(trailing, ' ');
+    }
+    key.resize(size_t(tag.keyLength), ' ');
+    return true;
+}
+
+std::optional<std::string> TableIndex::evaluatedKey(int tag, const IndexRecord &record) const
+{
+    const TagInfo &info = m_tags[size_t(tag)];
+    if (!info.condition.isNull() && !info.condition.evaluate(record).logical())
+        return std::nullopt;
+    return encode(tag, info.key.evaluate(record), false);
+}
+
 std::optional<std::string> TableIndex::recordKey(int tag, const IndexRecord &record) const
 {
     const TagInfo &info = m_tags[size_t(tag)];
     if (!info.condition.isNull() && !info.condition.evaluate(record).logical())
         return std::nullopt;
     const char *bytes = record.bytes();
-    if (info.plainField >= 0 && bytes) {
+    if (bytes && info.plainField >= 0) {
         // The stored bytes give the key directly: the same key the expression would give.
-        const DbfField &field = (*m_layout)[size_t(info.plainField)];
-        if (field.type() != 'C')
-            return encode(tag, field.decode(bytes), false);
-        std::string key(size_t(info.keyLength), ' ');
-        const int n = std::min(info.keyLength, field.length());
-        const auto *from = reinterpret_cast<const unsigned char *>(bytes + field.offset());
-        for (int i = 0; i < n; ++i)
-            key[size_t(i)] = m_weights[from[i]];
-        return key;
+        return encode(tag, (*m_layout)[size_t(info.plainField)].decode(bytes), false);
+    }
+    if (bytes && !info.parts.empty()) {
+        std::string key;
+        if (rawKey(info, bytes, key))
+            return key;
     }
     return encode(tag, info.key.evaluate(record), false);
 }

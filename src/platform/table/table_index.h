@@ -37,7 +37,16 @@ struct TagInfo
     xbase::Expression condition;  // null without FOR
     KeyType keyType = KeyType::Character;
     int keyLength = 0;
-    int plainField = -1;          // the key is this field alone
+    int plainField = -1;          // the key is this numeric or date field alone
+    // A character key made of fields, DTOS(date field) and Str(number field[, width]) joined
+    // with "-": built from the stored bytes without the evaluator. Empty: evaluate.
+    struct Part
+    {
+        enum Kind { Text, DateText, NumberText } kind;
+        int field;
+        int width;
+    };
+    std::vector<Part> parts;
 };
 
 // The compound index (CDX) of one opened table: its tags with their compiled key and FOR
@@ -105,6 +114,11 @@ public:
 private:
     void loadTags(const xbase::ExpressionFields &fields);
     void findPlainField(TagInfo &tag) const;
+    bool rawKey(const TagInfo &tag, const char *record, std::string &key) const;
+public:
+    // The key as the evaluator computes it, bypassing the stored-bytes shortcuts (for checks).
+    std::optional<std::string> evaluatedKey(int tag, const IndexRecord &record) const;
+private:
     void applyGathered(int tag);
     std::optional<IndexEntry> remember(int tag, const CdxTree::Cursor &cursor);
     void flushTag(int tag);

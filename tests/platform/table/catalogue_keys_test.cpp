@@ -1,9 +1,12 @@
+#include "platform/table/dbf_file.h"
+#include "platform/table/table_index.h"
 #include "platform/table/work_area.h"
 #include "platform/xbase/text.h"
 
 #include "table_test_support.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <random>
 
@@ -74,6 +77,41 @@ const std::vector<table::FieldSpec> kGoodsFields = {
     {"CODFOR", 'N', 6, 0}, {"CARDEL", 'D', 8, 0}, {"CARNUM", 'C', 15, 0},
     {"FATDEL", 'D', 8, 0}, {"FATNUM", 'C', 15, 0}};
 const char *kGoodsKeys[] = {"Str(CODFOR,6)-DTOS(CARDEL)-CARNUM-DTOS(FATDEL)-FATNUM"};
+
+// The table's fields for the expression compiler, and one record of it for the index.
+class Fields final : public xbase::ExpressionFields
+{
+public:
+    explicit Fields(const table::DbfFile &dbf) : m_dbf(dbf) {}
+    std::optional<xbase::ExpressionField> field(const QString &name) const override
+    {
+        const int index = m_dbf.fieldIndex(name);
+        if (index < 0)
+            return std::nullopt;
+        const table::DbfField &f = m_dbf.fields()[size_t(index)];
+        return xbase::ExpressionField{index, f.type(), f.length(), f.decimals()};
+    }
+
+private:
+    const table::DbfFile &m_dbf;
+};
+
+class Record final : public table::IndexRecord
+{
+public:
+    Record(const table::DbfFile &dbf, const QByteArray &bytes) : m_dbf(dbf), m_bytes(bytes) {}
+    Value fieldValue(int index) const override
+    {
+        return m_dbf.fields()[size_t(index)].decode(m_bytes.constData());
+    }
+    bool isDeleted() const override { return false; }
+    int recordNumber() const override { return 0; }
+    const char *bytes() const override { return m_bytes.constData(); }
+
+private:
+    const table::DbfFile &m_dbf;
+    QByteArray m_bytes;
+};
 
 class CatalogueKeys : public TableFolderTest
 {
@@ -154,6 +192,38 @@ protected:
             EXPECT_EQ(walked, want) << keys[k];
         }
         EXPECT_TRUE(area.indexMatchesTable());
+        area.close();
+
+        // Keys read from the stored bytes equal the keys the evaluator computes.
+        table::DbfFile dbf;
+        ASSERT_TRUE(dbf.open(table + ".DBF"));
+        Fields names(dbf);
+        table::TableIndex index;
+        index.setLayout(&dbf.fields());
+        ASSERT_TRUE(index.open(table + ".CDX", names, true));
+        ASSERT_EQ(index.tagCount(), int(keys.size()));
+        QByteArray bytes(dbf.recordLength(), '\0');
+        for (std::uint32_t r = 1; r <= dbf.recordCount(); ++r) {
+            dbf.readRecord(r, bytes.data());
+            const Record record(dbf, bytes);
+            for (int tag = 0; tag < index.tagCount(); ++tag)
+                ASSERT_EQ(index.recordKey(tag, record), index.evaluatedKey(tag, record))
+                    << keys[size_t(tag)] << " record " << r;
+        }
+        // Foreign spellings of stored numbers and dates fall back to the evaluator.
+        QByteArray odd = bytes;
+        const int numberIndex = dbf.fieldIndex(u"CODCLI");
+        const int dateIndex = dbf.fieldIndex(u"DATAREG");
+        if (numberIndex >= 0 && dateIndex >= 0) {
+            const table::DbfField &number = dbf.fields()[size_t(numberIndex)];
+            const table::DbfField &date = dbf.fields()[size_t(dateIndex)];
+            std::memcpy(odd.data() + number.offset(), "0012  ", 6);
+            std::memcpy(odd.data() + date.offset(), "20230230", 8);
+            const Record record(dbf, odd);
+            for (int tag = 0; tag < index.tagCount(); ++tag)
+                ASSERT_EQ(index.recordKey(tag, record), index.evaluatedKey(tag, record))
+                    << keys[size_t(tag)];
+        }
     }
 
     std::mt19937 m_random{1234};
