@@ -328,7 +328,7 @@ void WorkArea::load(std::uint32_t record)
 {
     m_buffer.resize(m_dbf->recordLength());
     m_dbf->readRecord(record, m_buffer.data());
-    m_original = m_buffer;
+    m_original.clear();
     m_record = record;
     m_eof = false;
     m_pendingMemos.clear();
@@ -402,9 +402,17 @@ void WorkArea::flush()
     }
     if (m_index && shared)
         m_index->endUpdate();
-    m_original = m_buffer;
+    m_original.clear();
     m_dirty = false;
     m_fresh = false;
+}
+
+void WorkArea::keepOriginal()
+{
+    // The record as the tags know it, taken before its first change (shares the bytes until
+    // the change is made).
+    if (!m_dirty && m_original.isEmpty())
+        m_original = m_buffer;
 }
 
 void WorkArea::commit()
@@ -667,6 +675,7 @@ bool WorkArea::setValue(int index, const xbase::Value &value)
     assert(isLocked(m_record));
     if (m_eof)
         return false;
+    keepOriginal();
     const DbfField &f = field(index);
     if (f.isMemo()) {
         if (!value.isText() && !value.isNil())
@@ -766,7 +775,7 @@ bool WorkArea::append()
     m_locks->unlockAppend();
     m_record = count + 1;
     m_buffer = blank;
-    m_original = blank;
+    m_original.clear();
     m_pendingMemos.clear();
     m_eof = m_bof = false;
     m_fresh = isExclusive();
@@ -784,6 +793,7 @@ void WorkArea::markDeleted()
     assert(!m_eof && isLocked(m_record));
     if (m_eof)
         return;
+    keepOriginal();
     m_buffer[0] = dbf::kDeletedFlag;
     m_dirty = true;
 }
@@ -793,6 +803,7 @@ void WorkArea::recall()
     assert(!m_eof && isLocked(m_record));
     if (m_eof)
         return;
+    keepOriginal();
     m_buffer[0] = dbf::kLiveFlag;
     m_dirty = true;
 }
