@@ -750,7 +750,11 @@ bool WorkArea::append()
         if (isExclusive()) {
             // Written once, with its contents, by flush().
         } else {
+            // Record, count, then keys: a crash in between leaves a record the tags lack, which
+            // the next open finds among the last records.
             m_dbf->writeRecordAfter(count, blank.constData());
+            m_dbf->writeRecordCount(count + 1);
+            m_locks->lockRecord(count + 1);
             if (m_index) {
                 m_index->beginUpdate();
                 try {
@@ -765,7 +769,6 @@ bool WorkArea::append()
                 }
                 m_index->endUpdate();
             }
-            m_dbf->writeRecordCount(count + 1);
         }
         m_locks->lockRecord(count + 1);
     } catch (...) {
