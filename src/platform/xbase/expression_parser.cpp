@@ -105,8 +105,7 @@ ExpressionParser::ExpressionParser(const QString &text, const ExpressionFields *
                                    const VariableLookup &variables)
     : m_program(std::make_shared<ExpressionProgram>()), m_fields(fields), m_variables(variables),
       m_lexer((m_program->text = text))
-{
-}
+{}
 
 std::shared_ptr<ExpressionProgram> ExpressionParser::parse()
 {
@@ -441,7 +440,8 @@ int ExpressionParser::parseFunction(const ExpressionToken &name)
         const auto length = constantNumber(isLeft ? 1 : 2);
         const bool hasLength = isLeft || result.argCount == 3;
         if (arg(0).width >= 0 && start && (length || !hasLength))
-            result.width = int(substrRange(arg(0).width, *start, hasLength, length.value_or(0)).second);
+            result.width =
+                int(substrRange(arg(0).width, *start, hasLength, length.value_or(0)).second);
         break;
     }
     case ExpressionOp::Trim:
@@ -535,10 +535,10 @@ int ExpressionParser::binary(ExpressionOp op, int position, int left, int right)
     case ExpressionOp::Divide:
         valid = a == ValueType::Number && b == ValueType::Number;
         result.type = ValueType::Number;
-        result.decimals = op == ExpressionOp::Multiply
-                              ? std::min(kMaxDecimals, node(left).decimals + node(right).decimals)
-                              : std::max({kQuotientDecimals, node(left).decimals,
-                                          node(right).decimals});
+        result.decimals =
+            op == ExpressionOp::Multiply
+                ? std::min(kMaxDecimals, node(left).decimals + node(right).decimals)
+                : std::max({kQuotientDecimals, node(left).decimals, node(right).decimals});
         result.width = computedWidth(result.decimals);
         break;
     case ExpressionOp::And:
@@ -566,8 +566,8 @@ int ExpressionParser::add(ExpressionNode node)
 
 int ExpressionParser::finish(ExpressionNode result)
 {
-    bool constant = result.op != ExpressionOp::Today && result.op != ExpressionOp::Deleted
-                    && result.op != ExpressionOp::Recno;
+    bool constant = result.op != ExpressionOp::Today && result.op != ExpressionOp::Deleted &&
+                    result.op != ExpressionOp::Recno;
     for (int i = 0; i < result.argCount; ++i)
         constant = constant && node(result.args[std::size_t(i)]).op == ExpressionOp::Constant;
     const int index = add(std::move(result));
