@@ -14,6 +14,8 @@ constexpr int kIntegerPlaces = 10;
 // Decimals of a quotient, as xBase's default SET DECIMALS.
 constexpr int kQuotientDecimals = 2;
 constexpr int kMaxDecimals = 9;
+// Deeper texts are refused rather than risk the stack: no real key or filter comes near it.
+constexpr int kMaxDepth = 200;
 
 int computedWidth(int decimals)
 {
@@ -101,6 +103,23 @@ const FunctionInfo *findFunction(const QString &name)
 
 } // namespace
 
+// Counts the parse functions active, refusing texts nested deeper than kMaxDepth.
+class ExpressionParser::Nesting
+{
+public:
+    explicit Nesting(ExpressionParser &parser) : m_parser(parser)
+    {
+        if (++m_parser.m_nesting > kMaxDepth)
+            m_parser.fail(m_parser.m_token.position, QStringLiteral("espressione troppo annidata"));
+    }
+    ~Nesting() { --m_parser.m_nesting; }
+    Nesting(const Nesting &) = delete;
+    Nesting &operator=(const Nesting &) = delete;
+
+private:
+    ExpressionParser &m_parser;
+};
+
 ExpressionParser::ExpressionParser(const QString &text, const ExpressionFields *fields,
                                    const VariableLookup &variables)
     : m_program(std::make_shared<ExpressionProgram>()), m_fields(fields), m_variables(variables),
@@ -137,6 +156,7 @@ void ExpressionParser::fail(int position, const QString &what) const
 
 int ExpressionParser::parseOr()
 {
+    const Nesting nesting(*this);
     int left = parseAnd();
     while (m_token.kind == Kind::Or) {
         const int position = m_token.position;
@@ -161,6 +181,7 @@ int ExpressionParser::parseNot()
 {
     if (m_token.kind != Kind::Not)
         return parseRelational();
+    const Nesting nesting(*this);
     const int position = m_token.position;
     advance();
     const int operand = parseNot();
@@ -242,6 +263,7 @@ int ExpressionParser::parseUnary()
 {
     if (m_token.kind != Kind::Minus)
         return parsePrimary();
+    const Nesting nesting(*this);
     const int position = m_token.position;
     advance();
     const int operand = parseUnary();
@@ -560,6 +582,11 @@ int ExpressionParser::binary(ExpressionOp op, int position, int left, int right)
 
 int ExpressionParser::add(ExpressionNode node)
 {
+    // Evaluation recurses once per level, so long chains ("A+A+A+...") are bounded too.
+    for (int i = 0; i < node.argCount; ++i)
+        node.depth = std::max(node.depth, this->node(node.args[std::size_t(i)]).depth + 1);
+    if (node.depth > kMaxDepth)
+        fail(node.position, QStringLiteral("espressione troppo annidata"));
     m_program->nodes.push_back(std::move(node));
     return int(m_program->nodes.size()) - 1;
 }
@@ -580,6 +607,7 @@ int ExpressionParser::finish(ExpressionNode result)
     folded.constant = evaluateNode(*m_program, index, nullptr);
     folded.op = ExpressionOp::Constant;
     folded.argCount = 0;
+    folded.depth = 1;
     if (folded.type == ValueType::Text)
         folded.width = int(folded.constant.text().size());
     return index;

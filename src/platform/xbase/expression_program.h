@@ -66,6 +66,7 @@ struct ExpressionNode
     QString name;                        // Field: its name, for error messages
     std::array<int, 3> args{-1, -1, -1}; // indexes of the operand nodes
     int argCount = 0;
+    int depth = 1; // levels of nodes down to the deepest leaf
 };
 
 struct ExpressionProgram

@@ -381,6 +381,28 @@ TEST(ExpressionError, MessageReadsAsOneSentence)
     }
 }
 
+TEST(ExpressionError, DeeplyNestedTextsAreRefusedNotOverflowingTheStack)
+{
+    const TestRecord record = sampleRecord();
+    const auto repeated = [](const char *part, int times) {
+        QString text;
+        for (int i = 0; i < times; ++i)
+            text += QString::fromUtf8(part);
+        return text;
+    };
+    const QString deepParentheses = repeated("(", 100000) + "1" + repeated(")", 100000);
+    const QString longNegation = repeated("!", 100000) + "FATTO";
+    const QString longChain = "CODCLI" + repeated("+CODCLI", 100000);
+    for (const QString &text : {deepParentheses, longNegation, longChain}) {
+        EXPECT_THROW(Expression::compile(text, &record), ExpressionError);
+        EXPECT_EQ(xbase::expressionType(text, &record), std::nullopt);
+    }
+    // Moderate nesting, and long chains of constants (worked out while compiling), are fine.
+    EXPECT_EQ(evaluateText(repeated("(", 50) + "CODCLI" + repeated(")", 50)), Value(12));
+    EXPECT_EQ(evaluateText("CODCLI" + repeated("+CODCLI", 99)), Value(1200));
+    EXPECT_EQ(evaluateText("0" + repeated("+1", 100000)), Value(100000));
+}
+
 TEST(Evaluate, WrongTypedFieldValueIsAnExpressionError)
 {
     TestRecord record = sampleRecord();
