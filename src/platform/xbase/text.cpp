@@ -10,6 +10,7 @@ namespace xbase {
 namespace {
 
 // Code page 850, bytes 0x80-0xFF as Unicode. Bytes 0x00-0x7F are ASCII.
+// clang-format off
 constexpr std::array<char16_t, 128> kHighHalf = {
     // 0x80
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
@@ -36,6 +37,7 @@ constexpr std::array<char16_t, 128> kHighHalf = {
     0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8,
     0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 constexpr char kMissing = '?';
 
@@ -107,8 +109,7 @@ const CodePage &codePage()
 }
 
 // Calls f(codePoint) for each character of text, a surrogate pair counting as one character.
-template<typename F>
-void forEachCodePoint(QStringView text, F f)
+template <typename F> void forEachCodePoint(QStringView text, F f)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t codePoint = text[i].unicode();
@@ -165,8 +166,8 @@ QByteArray collationKey(QStringView text)
     key.reserve(text.size());
     forEachCodePoint(text, [&](char32_t codePoint) {
         const int byte = page.byteOf(codePoint);
-        key += byte < 0 ? kMissing
-                        : static_cast<char>(page.weight(static_cast<std::uint8_t>(byte)));
+        key +=
+            byte < 0 ? kMissing : static_cast<char>(page.weight(static_cast<std::uint8_t>(byte)));
     });
     return key;
 }

@@ -125,7 +125,7 @@ TEST(CollationKey, AccentedLettersWeighAsTheirBaseLetter)
         {"ÀÈÉÌÒÙ", "AEEIOU"},
         {"Ççñ", "Ccn"},
         {"NICOLÒ", "NICOLO"},
-        {"ø", "\x9B"},      // not an accented letter: its own byte
+        {"ø", "\x9B"}, // not an accented letter: its own byte
         {"£", "\x9C"},
         {"€", "?"},
         {"", ""},
@@ -169,14 +169,14 @@ TEST(Compare, AccentedLettersSortWithTheirBaseLetters)
 
 TEST(Compare, SortsAccentedNames)
 {
-    QStringList names = {u("ZANETTI"), u("DÈ ROSSI"), u("NICOLOSI"), u("ÀLBERTI"),
-                         u("DE SANTIS"), u("NICOLÒ"), u("BIANCHI"), u("ALBANI"),
-                         u("ÉRCOLI"), u("ESPOSITO"), u("NICOLA")};
+    QStringList names = {u("ZANETTI"),   u("DÈ ROSSI"), u("NICOLOSI"), u("ÀLBERTI"),
+                         u("DE SANTIS"), u("NICOLÒ"),   u("BIANCHI"),  u("ALBANI"),
+                         u("ÉRCOLI"),    u("ESPOSITO"), u("NICOLA")};
     std::stable_sort(names.begin(), names.end(),
                      [](const QString &a, const QString &b) { return compare(a, b) < 0; });
-    const QStringList expected = {u("ALBANI"), u("ÀLBERTI"), u("BIANCHI"), u("DÈ ROSSI"),
-                                  u("DE SANTIS"), u("ÉRCOLI"), u("ESPOSITO"), u("NICOLA"),
-                                  u("NICOLÒ"), u("NICOLOSI"), u("ZANETTI")};
+    const QStringList expected = {u("ALBANI"),    u("ÀLBERTI"),  u("BIANCHI"),  u("DÈ ROSSI"),
+                                  u("DE SANTIS"), u("ÉRCOLI"),   u("ESPOSITO"), u("NICOLA"),
+                                  u("NICOLÒ"),    u("NICOLOSI"), u("ZANETTI")};
     EXPECT_EQ(names, expected);
 }
 
