@@ -154,9 +154,8 @@ QString Picture::format(const Value &value, int width, int decimals) const
     case ValueType::Number:
         return formatNumber(value.number(), layoutFor(ValueType::Number, width, decimals));
     case ValueType::Text: {
-        const QString layout =
-            hasTemplate() || width >= 0 ? layoutFor(ValueType::Text, width)
-                                        : QString(value.text().size(), u'X');
+        const QString layout = hasTemplate() || width >= 0 ? layoutFor(ValueType::Text, width)
+                                                           : QString(value.text().size(), u'X');
         return formatText(value.text(), layout);
     }
     case ValueType::Date:
@@ -182,10 +181,8 @@ QString Picture::formatNumber(double number, const QString &layout) const
     QStringView integerPart = QStringView(digits).left(point < 0 ? digits.size() : point);
     while (integerPart.startsWith(u'0'))
         integerPart = integerPart.mid(1);
-    const QStringView decimalPart =
-        point < 0 ? QStringView() : QStringView(digits).mid(point + 1);
-    const QString out =
-        layoutNumber(layout, m_european, rounded < 0.0, integerPart, decimalPart);
+    const QStringView decimalPart = point < 0 ? QStringView() : QStringView(digits).mid(point + 1);
+    const QString out = layoutNumber(layout, m_european, rounded < 0.0, integerPart, decimalPart);
     return out.isEmpty() ? QString(layout.size(), u'*') : out;
 }
 
@@ -248,7 +245,9 @@ std::optional<QChar> Picture::acceptedChar(QChar layoutChar, QChar ch, ValueType
     switch (layoutChar.unicode()) {
     case u'9':
     case u'#':
-        accepted = ch.isDigit() || (type != ValueType::Date && (ch == u'-' || ch == u'+'));
+        // A number takes its sign; a text digit position takes either sign too.
+        accepted = ch.isDigit() || (type == ValueType::Number && ch == u'-') ||
+                   (type == ValueType::Text && (ch == u'-' || ch == u'+'));
         break;
     case u'A':
         accepted = ch.isLetter();

@@ -37,9 +37,8 @@ PictureEditState::PictureEditState(const Picture &picture, const Value &value, i
         m_text = dtoc(value.date());
         break;
     default:
-        m_layout = picture.hasTemplate() || width >= 0
-                       ? picture.layoutFor(m_type, width)
-                       : QString(value.text().size(), u'X');
+        m_layout = picture.hasTemplate() || width >= 0 ? picture.layoutFor(m_type, width)
+                                                       : QString(value.text().size(), u'X');
         m_text = picture.format(value, int(m_layout.size()));
         break;
     }
@@ -73,11 +72,8 @@ bool PictureEditState::accepts(int position, QChar ch) const
 {
     if (!isEditable(position))
         return false;
-    if (isNumber()) {
-        if (position == decimalPointIndex(m_layout))
-            return ch == u'.' || ch == u',';
-        return ch.isDigit() || ch == u'-';
-    }
+    if (isNumber() && position == decimalPointIndex(m_layout))
+        return ch == u'.' || ch == u',';
     return m_picture.acceptedChar(m_layout[position], ch, m_type).has_value();
 }
 
@@ -145,8 +141,8 @@ bool PictureEditState::typeInNumber(QChar ch)
         } else if (!(m_integerDigits.isEmpty() && ch == u'0')) {
             m_integerDigits += ch;
         }
-        if (!accepted || layoutNumber(m_layout, m_picture.isEuropean(), m_negative,
-                                      m_integerDigits, m_decimalDigits)
+        if (!accepted || layoutNumber(m_layout, m_picture.isEuropean(), m_negative, m_integerDigits,
+                                      m_decimalDigits)
                              .isEmpty()) {
             m_negative = negative;
             m_integerDigits = integerDigits;

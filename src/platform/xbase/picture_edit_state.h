@@ -26,8 +26,7 @@ class PictureEditState
 public:
     // Requires: value is a number, text or date. width and decimals are the field's, used when
     // the picture has no template (a text then keeps the field width, or its own length).
-    PictureEditState(const Picture &picture, const Value &value, int width = -1,
-                     int decimals = -1);
+    PictureEditState(const Picture &picture, const Value &value, int width = -1, int decimals = -1);
 
     const QString &text() const { return m_text; }
     int cursor() const { return m_cursor; }
@@ -52,7 +51,7 @@ private:
     bool typeInText(QChar ch);
     void pressInText(EditKey key);
     void renderNumber();
-    int nextEditable(int from) const; // at or after from; m_text.size() when none
+    int nextEditable(int from) const;       // at or after from; m_text.size() when none
     int previousEditable(int before) const; // -1 when none
     void shiftLeftFrom(int position);
     bool hasLiteral() const;

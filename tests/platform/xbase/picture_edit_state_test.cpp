@@ -19,8 +19,8 @@ namespace {
 int play(PictureEditState &state, const QString &script)
 {
     static const std::map<QChar, EditKey> keys = {
-        {u'L', EditKey::Left},      {u'R', EditKey::Right},  {u'H', EditKey::Home},
-        {u'E', EditKey::End},       {u'B', EditKey::Backspace}, {u'D', EditKey::Delete},
+        {u'L', EditKey::Left},   {u'R', EditKey::Right},     {u'H', EditKey::Home},
+        {u'E', EditKey::End},    {u'B', EditKey::Backspace}, {u'D', EditKey::Delete},
         {u'I', EditKey::Insert},
     };
     int refused = 0;
@@ -130,14 +130,13 @@ const EditCase kTextCases[] = {
     {"@", Value(QStringLiteral("abc")), 5, 0, "xyz", "xyz  ", Value(QStringLiteral("xyz  "))},
     {"@", Value(QStringLiteral("abc")), 5, 0, "{I}X", "Xabc ", Value(QStringLiteral("Xabc ")), 0,
      1},
-    {"@", Value(QStringLiteral("abcde")), 5, 0, "{I}X", "abcde", Value(QStringLiteral("abcde")),
+    {"@", Value(QStringLiteral("abcde")), 5, 0, "{I}X", "abcde", Value(QStringLiteral("abcde")), 1},
+    {"@", Value(QStringLiteral("abc")), 5, 0, "{R}{D}", "ac   ", Value(QStringLiteral("ac   ")), 0,
      1},
-    {"@", Value(QStringLiteral("abc")), 5, 0, "{R}{D}", "ac   ", Value(QStringLiteral("ac   ")),
+    {"@", Value(QStringLiteral("abc")), 5, 0, "{E}{B}", "ab   ", Value(QStringLiteral("ab   ")), 0,
+     2},
+    {"@", Value(QStringLiteral("abc")), 5, 0, "{H}{L}{B}z", "zbc  ", Value(QStringLiteral("zbc  ")),
      0, 1},
-    {"@", Value(QStringLiteral("abc")), 5, 0, "{E}{B}", "ab   ", Value(QStringLiteral("ab   ")),
-     0, 2},
-    {"@", Value(QStringLiteral("abc")), 5, 0, "{H}{L}{B}z", "zbc  ",
-     Value(QStringLiteral("zbc  ")), 0, 1},
     {"!!", Value(QString()), -1, 0, "pv", "PV", Value(QStringLiteral("PV"))},
     {"XX-XX", Value(QString()), -1, 0, "abcd", "ab-cd", Value(QStringLiteral("ab-cd")), 0, 5},
     {"AAA", Value(QString()), -1, 0, "a1b", "ab ", Value(QStringLiteral("ab ")), 1, 2},

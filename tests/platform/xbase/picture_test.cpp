@@ -189,9 +189,9 @@ TEST(Picture, FormatsTexts)
         {"XX-XX", "abcde", -1, "ab-de"},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(Picture(QString::fromUtf8(c.picture))
-                      .format(Value(QString::fromUtf8(c.text)), c.width),
-                  QString::fromUtf8(c.shown))
+        EXPECT_EQ(
+            Picture(QString::fromUtf8(c.picture)).format(Value(QString::fromUtf8(c.text)), c.width),
+            QString::fromUtf8(c.shown))
             << c.picture << " / " << c.text;
     }
 }
@@ -231,8 +231,8 @@ TEST(Picture, ParsesNumbers)
         {"@E", "1.234,5", 1234.5},
     };
     for (const Case &c : cases) {
-        const Value value =
-            Picture(QString::fromUtf8(c.picture)).parse(QString::fromUtf8(c.text), ValueType::Number);
+        const Value value = Picture(QString::fromUtf8(c.picture))
+                                .parse(QString::fromUtf8(c.text), ValueType::Number);
         ASSERT_TRUE(value.isNumber()) << c.picture << " / " << c.text;
         EXPECT_DOUBLE_EQ(value.number(), c.number) << c.picture << " / " << c.text;
     }
@@ -240,9 +240,15 @@ TEST(Picture, ParsesNumbers)
 
 TEST(Picture, ShownNumbersReadBackToTheSameCents)
 {
-    const char *pictures[] = {"@E 999,999.99",     "@ZE 999,999.99", "@E 999,999,999.99",
-                              "@ZE 999,999,999.99", "@E 99999.9999",  "@E 999,999",
-                              "999.99",             "9,999,999",      "@E 99 %"};
+    const char *pictures[] = {"@E 999,999.99",
+                              "@ZE 999,999.99",
+                              "@E 999,999,999.99",
+                              "@ZE 999,999,999.99",
+                              "@E 99999.9999",
+                              "@E 999,999",
+                              "999.99",
+                              "9,999,999",
+                              "@E 99 %"};
     const double numbers[] = {0, 0.01, -0.01, 1, 12.35 * 1.5, -1234.5, 99.99, 1.005, 98765.43};
     for (const char *text : pictures) {
         const Picture picture(QString::fromUtf8(text));
@@ -287,24 +293,18 @@ TEST(Picture, AcceptedCharacters)
         char16_t stored; // 0 = refused
     };
     const Case cases[] = {
-        {"", u'9', u'7', ValueType::Text, u'7'},
-        {"", u'9', u'-', ValueType::Text, u'-'},
-        {"", u'9', u'a', ValueType::Text, 0},
-        {"", u'9', u'-', ValueType::Date, 0},
-        {"", u'!', u'a', ValueType::Text, u'A'},
-        {"", u'X', u'a', ValueType::Text, u'a'},
-        {"@!", u'X', u'a', ValueType::Text, u'A'},
-        {"", u'A', u'b', ValueType::Text, u'b'},
-        {"", u'A', u'1', ValueType::Text, 0},
-        {"", u'N', u'1', ValueType::Text, u'1'},
-        {"", u'N', u'#', ValueType::Text, 0},
-        {"", u'-', u'-', ValueType::Text, 0},
+        {"", u'9', u'7', ValueType::Text, u'7'},   {"", u'9', u'-', ValueType::Text, u'-'},
+        {"", u'9', u'a', ValueType::Text, 0},      {"", u'9', u'-', ValueType::Date, 0},
+        {"", u'!', u'a', ValueType::Text, u'A'},   {"", u'X', u'a', ValueType::Text, u'a'},
+        {"@!", u'X', u'a', ValueType::Text, u'A'}, {"", u'A', u'b', ValueType::Text, u'b'},
+        {"", u'A', u'1', ValueType::Text, 0},      {"", u'N', u'1', ValueType::Text, u'1'},
+        {"", u'N', u'#', ValueType::Text, 0},      {"", u'-', u'-', ValueType::Text, 0},
         {"", u'X', u'\t', ValueType::Text, 0},
     };
     for (const Case &c : cases) {
-        const std::optional<QChar> stored = Picture(QString::fromUtf8(c.picture))
-                                                .acceptedChar(QChar(c.layoutChar), QChar(c.typed),
-                                                              c.type);
+        const std::optional<QChar> stored =
+            Picture(QString::fromUtf8(c.picture))
+                .acceptedChar(QChar(c.layoutChar), QChar(c.typed), c.type);
         if (c.stored == 0)
             EXPECT_FALSE(stored.has_value()) << c.picture << " " << char(c.layoutChar);
         else
