@@ -35,6 +35,11 @@ int play(PictureEditState &state, const QString &script)
     return refused;
 }
 
+Value text(const char *utf8)
+{
+    return Value(QString::fromUtf8(utf8));
+}
+
 struct EditCase
 {
     const char *picture;
@@ -114,34 +119,25 @@ const EditCase kNumberCases[] = {
 INSTANTIATE_TEST_SUITE_P(Numbers, PictureEditing, testing::ValuesIn(kNumberCases));
 
 const EditCase kTextCases[] = {
-    {"@!", Value(QString()), 10, 0, "via po", "VIA PO    ", Value(QStringLiteral("VIA PO    ")), 0,
-     6},
-    {"@!", Value(QStringLiteral("città")), -1, 0, "{E}x", "CITTÀ", Value(QStringLiteral("CITTÀ")),
-     1},
-    {"@K", Value(QStringLiteral("Via Roma")), 10, 0, "Corso", "Corso     ",
-     Value(QStringLiteral("Corso     "))},
-    {"@K", Value(QStringLiteral("Via Roma")), 10, 0, "{E}1", "Via Roma1 ",
-     Value(QStringLiteral("Via Roma1 "))},
-    {"@K", Value(QStringLiteral("Via Roma")), 10, 0, "\t", "Via Roma  ",
-     Value(QStringLiteral("Via Roma  ")), 1},
-    {"@K!", Value(QStringLiteral("MI")), 2, 0, "pv", "PV", Value(QStringLiteral("PV")), 0, 2},
-    {"@K!", Value(QStringLiteral("MI")), 2, 0, "pvx", "PV", Value(QStringLiteral("PV")), 1},
-    {"@", Value(QStringLiteral("abc")), 5, 0, "{E}de", "abcde", Value(QStringLiteral("abcde"))},
-    {"@", Value(QStringLiteral("abc")), 5, 0, "xyz", "xyz  ", Value(QStringLiteral("xyz  "))},
-    {"@", Value(QStringLiteral("abc")), 5, 0, "{I}X", "Xabc ", Value(QStringLiteral("Xabc ")), 0,
-     1},
-    {"@", Value(QStringLiteral("abcde")), 5, 0, "{I}X", "abcde", Value(QStringLiteral("abcde")), 1},
-    {"@", Value(QStringLiteral("abc")), 5, 0, "{R}{D}", "ac   ", Value(QStringLiteral("ac   ")), 0,
-     1},
-    {"@", Value(QStringLiteral("abc")), 5, 0, "{E}{B}", "ab   ", Value(QStringLiteral("ab   ")), 0,
-     2},
-    {"@", Value(QStringLiteral("abc")), 5, 0, "{H}{L}{B}z", "zbc  ", Value(QStringLiteral("zbc  ")),
-     0, 1},
-    {"!!", Value(QString()), -1, 0, "pv", "PV", Value(QStringLiteral("PV"))},
-    {"XX-XX", Value(QString()), -1, 0, "abcd", "ab-cd", Value(QStringLiteral("ab-cd")), 0, 5},
-    {"AAA", Value(QString()), -1, 0, "a1b", "ab ", Value(QStringLiteral("ab ")), 1, 2},
-    {"NNN", Value(QString()), -1, 0, "a1-", "a1 ", Value(QStringLiteral("a1 ")), 1},
-    {"999999", Value(QString()), -1, 0, "12x3", "123   ", Value(QStringLiteral("123   ")), 1},
+    {"@!", text(""), 10, 0, "via po", "VIA PO    ", text("VIA PO    "), 0, 6},
+    {"@!", text("città"), -1, 0, "{E}x", "CITTÀ", text("CITTÀ"), 1},
+    {"@K", text("Via Roma"), 10, 0, "Corso", "Corso     ", text("Corso     ")},
+    {"@K", text("Via Roma"), 10, 0, "{E}1", "Via Roma1 ", text("Via Roma1 ")},
+    {"@K", text("Via Roma"), 10, 0, "\t", "Via Roma  ", text("Via Roma  "), 1},
+    {"@K!", text("MI"), 2, 0, "pv", "PV", text("PV"), 0, 2},
+    {"@K!", text("MI"), 2, 0, "pvx", "PV", text("PV"), 1},
+    {"@", text("abc"), 5, 0, "{E}de", "abcde", text("abcde")},
+    {"@", text("abc"), 5, 0, "xyz", "xyz  ", text("xyz  ")},
+    {"@", text("abc"), 5, 0, "{I}X", "Xabc ", text("Xabc "), 0, 1},
+    {"@", text("abcde"), 5, 0, "{I}X", "abcde", text("abcde"), 1},
+    {"@", text("abc"), 5, 0, "{R}{D}", "ac   ", text("ac   "), 0, 1},
+    {"@", text("abc"), 5, 0, "{E}{B}", "ab   ", text("ab   "), 0, 2},
+    {"@", text("abc"), 5, 0, "{H}{L}{B}z", "zbc  ", text("zbc  "), 0, 1},
+    {"!!", text(""), -1, 0, "pv", "PV", text("PV")},
+    {"XX-XX", text(""), -1, 0, "abcd", "ab-cd", text("ab-cd"), 0, 5},
+    {"AAA", text(""), -1, 0, "a1b", "ab ", text("ab "), 1, 2},
+    {"NNN", text(""), -1, 0, "a1-", "a1 ", text("a1 "), 1},
+    {"999999", text(""), -1, 0, "12x3", "123   ", text("123   "), 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, PictureEditing, testing::ValuesIn(kTextCases));

@@ -292,15 +292,27 @@ TEST(Picture, AcceptedCharacters)
         ValueType type;
         char16_t stored; // 0 = refused
     };
+    // clang-format off
     const Case cases[] = {
-        {"", u'9', u'7', ValueType::Text, u'7'},   {"", u'9', u'-', ValueType::Text, u'-'},
-        {"", u'9', u'a', ValueType::Text, 0},      {"", u'9', u'-', ValueType::Date, 0},
-        {"", u'!', u'a', ValueType::Text, u'A'},   {"", u'X', u'a', ValueType::Text, u'a'},
-        {"@!", u'X', u'a', ValueType::Text, u'A'}, {"", u'A', u'b', ValueType::Text, u'b'},
-        {"", u'A', u'1', ValueType::Text, 0},      {"", u'N', u'1', ValueType::Text, u'1'},
-        {"", u'N', u'#', ValueType::Text, 0},      {"", u'-', u'-', ValueType::Text, 0},
+        {"", u'9', u'7', ValueType::Text, u'7'},
+        {"", u'9', u'-', ValueType::Text, u'-'},
+        {"", u'9', u'+', ValueType::Text, u'+'},
+        {"", u'9', u'a', ValueType::Text, 0},
+        {"", u'9', u'-', ValueType::Number, u'-'},
+        {"", u'9', u'+', ValueType::Number, 0},
+        {"", u'.', u'1', ValueType::Number, 0},
+        {"", u'9', u'-', ValueType::Date, 0},
+        {"", u'!', u'a', ValueType::Text, u'A'},
+        {"", u'X', u'a', ValueType::Text, u'a'},
+        {"@!", u'X', u'a', ValueType::Text, u'A'},
+        {"", u'A', u'b', ValueType::Text, u'b'},
+        {"", u'A', u'1', ValueType::Text, 0},
+        {"", u'N', u'1', ValueType::Text, u'1'},
+        {"", u'N', u'#', ValueType::Text, 0},
+        {"", u'-', u'-', ValueType::Text, 0},
         {"", u'X', u'\t', ValueType::Text, 0},
     };
+    // clang-format on
     for (const Case &c : cases) {
         const std::optional<QChar> stored =
             Picture(QString::fromUtf8(c.picture))
