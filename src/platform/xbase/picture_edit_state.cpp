@@ -53,7 +53,8 @@ Value PictureEditState::value() const
         const QString digits = (m_negative ? QStringLiteral("-") : QString()) +
                                (m_integerDigits.isEmpty() ? QStringLiteral("0") : m_integerDigits) +
                                u'.' + m_decimalDigits + u'0';
-        return Value(digits.toDouble());
+        const double number = digits.toDouble();
+        return Value(number == 0.0 ? 0.0 : number); // no negative zero from a lone '-'
     }
     return m_picture.parse(m_text, m_type);
 }
