@@ -27,10 +27,18 @@ double fromDecimal(std::int64_t digits, int exponent, bool negative)
     return negative ? -result : result;
 }
 
+// Reads the digits VAL collected: an optional '-', digits, an optional '.' and digits.
 double parseDouble(const std::string &text)
 {
     double result = 0.0;
-    std::from_chars(text.data(), text.data() + text.size(), result);
+    const auto outcome = std::from_chars(text.data(), text.data() + text.size(), result);
+    if (outcome.ec == std::errc::result_out_of_range) {
+        // Hundreds of digits: infinite when the integer part is not zero, else nothing.
+        const std::string integerPart = text.substr(0, text.find('.'));
+        if (integerPart.find_first_not_of("-0") == std::string::npos)
+            return 0.0;
+        return text[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+    }
     return result == 0.0 ? 0.0 : result;
 }
 

@@ -220,6 +220,15 @@ TEST(Val, ReadsTheLeadingNumber)
         EXPECT_EQ(val(QString::fromLatin1(c.text)), c.expected) << '"' << c.text << '"';
 }
 
+TEST(Val, NumbersBeyondTheDoubleRange)
+{
+    const QString huge = QStringLiteral("1") + QString(400, QLatin1Char('0'));
+    EXPECT_EQ(val(huge), HUGE_VAL);
+    EXPECT_EQ(val(QLatin1Char('-') + huge), -HUGE_VAL);
+    EXPECT_EQ(val(QStringLiteral("0.") + QString(400, QLatin1Char('0')) + QLatin1Char('1')), 0.0);
+    EXPECT_EQ(str(val(huge), 5), QStringLiteral("*****"));
+}
+
 TEST(Eur, ItalianFormattedAmounts)
 {
     struct Case

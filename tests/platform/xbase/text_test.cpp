@@ -158,12 +158,33 @@ TEST(Compare, AccentedLettersSortWithTheirBaseLetters)
         {"", "A", -1},
         {"Ø", "Z", 1},
         {"ROSSI MARIO", "ROSSI MARIO", 0},
+        {"a\U0001D11Eb", "a?b", 0}, // one weight for a character outside the basic plane
+        {"a\U0001D11E", "a?b", -1},
     };
     for (const Case &c : cases) {
         const int result = compare(u(c.a), u(c.b));
         EXPECT_EQ((result > 0) - (result < 0), c.sign) << c.a << " vs " << c.b;
         const int reverse = compare(u(c.b), u(c.a));
         EXPECT_EQ((reverse > 0) - (reverse < 0), -c.sign) << c.b << " vs " << c.a;
+    }
+}
+
+TEST(Compare, AgreesWithTheCollationKeys)
+{
+    // What an index stores (the keys, compared byte by byte) and what a sort or a seek compares
+    // must order every pair of characters of the code page alike.
+    const QString characters = fromCp850(allBytes());
+    for (const QChar a : characters) {
+        for (const QChar b : characters) {
+            const QString textA = QStringLiteral("x") + a;
+            const QString textB = QStringLiteral("x") + b;
+            const QByteArray keyA = collationKey(textA);
+            const QByteArray keyB = collationKey(textB);
+            const int byKeys = keyA == keyB ? 0 : (keyA < keyB ? -1 : 1);
+            const int result = compare(textA, textB);
+            ASSERT_EQ((result > 0) - (result < 0), byKeys)
+                << "U+" << std::hex << int(a.unicode()) << " vs U+" << int(b.unicode());
+        }
     }
 }
 
