@@ -82,8 +82,9 @@ TEST(ArchiveList, TagNamesEndInTheirPositionAndKeysNameTheirTablesFields)
                 auto words = identifier.globalMatch(QString::fromLatin1(expression));
                 while (words.hasNext()) {
                     const QString word = words.next().captured().toUpper();
-                    if (!functions.contains(word) && word != QLatin1String("AND"))
+                    if (!functions.contains(word) && word != QLatin1String("AND")) {
                         EXPECT_TRUE(fields.contains(word)) << schema->name << ": " << expression;
+                    }
                 }
             }
         }
