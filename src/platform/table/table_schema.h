@@ -72,8 +72,11 @@ constexpr std::array<FieldSchema, N - 1> withoutField(const std::array<FieldSche
     std::array<FieldSchema, N - 1> kept{};
     std::size_t at = 0;
     for (const auto &field : fields) {
-        if (std::string_view(field.name) != name && at < N - 1)
-            kept[at++] = field;
+        if (std::string_view(field.name) == name)
+            continue;
+        if (at == N - 1)
+            throw "withoutField: no field of that name"; // a compile error where it is constexpr
+        kept[at++] = field;
     }
     return kept;
 }
