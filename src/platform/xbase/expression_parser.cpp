@@ -14,6 +14,8 @@ constexpr int kIntegerPlaces = 10;
 // Decimals of a quotient, as xBase's default SET DECIMALS.
 constexpr int kQuotientDecimals = 2;
 constexpr int kMaxDecimals = 9;
+// Deeper texts are refused rather than risk the stack: no real key or filter comes near it.
+constexpr int kMaxDepth = 200;
 
 int computedWidth(int decimals)
 {
@@ -101,12 +103,28 @@ const FunctionInfo *findFunction(const QString &name)
 
 } // namespace
 
+// Counts the parse functions active, refusing texts nested deeper than kMaxDepth.
+class ExpressionParser::Nesting
+{
+public:
+    explicit Nesting(ExpressionParser &parser) : m_parser(parser)
+    {
+        if (++m_parser.m_nesting > kMaxDepth)
+            m_parser.fail(m_parser.m_token.position, QStringLiteral("espressione troppo annidata"));
+    }
+    ~Nesting() { --m_parser.m_nesting; }
+    Nesting(const Nesting &) = delete;
+    Nesting &operator=(const Nesting &) = delete;
+
+private:
+    ExpressionParser &m_parser;
+};
+
 ExpressionParser::ExpressionParser(const QString &text, const ExpressionFields *fields,
                                    const VariableLookup &variables)
     : m_program(std::make_shared<ExpressionProgram>()), m_fields(fields), m_variables(variables),
       m_lexer((m_program->text = text))
-{
-}
+{}
 
 std::shared_ptr<ExpressionProgram> ExpressionParser::parse()
 {
@@ -138,6 +156,7 @@ void ExpressionParser::fail(int position, const QString &what) const
 
 int ExpressionParser::parseOr()
 {
+    const Nesting nesting(*this);
     int left = parseAnd();
     while (m_token.kind == Kind::Or) {
         const int position = m_token.position;
@@ -162,6 +181,7 @@ int ExpressionParser::parseNot()
 {
     if (m_token.kind != Kind::Not)
         return parseRelational();
+    const Nesting nesting(*this);
     const int position = m_token.position;
     advance();
     const int operand = parseNot();
@@ -243,6 +263,7 @@ int ExpressionParser::parseUnary()
 {
     if (m_token.kind != Kind::Minus)
         return parsePrimary();
+    const Nesting nesting(*this);
     const int position = m_token.position;
     advance();
     const int operand = parseUnary();
@@ -441,7 +462,8 @@ int ExpressionParser::parseFunction(const ExpressionToken &name)
         const auto length = constantNumber(isLeft ? 1 : 2);
         const bool hasLength = isLeft || result.argCount == 3;
         if (arg(0).width >= 0 && start && (length || !hasLength))
-            result.width = int(substrRange(arg(0).width, *start, hasLength, length.value_or(0)).second);
+            result.width =
+                int(substrRange(arg(0).width, *start, hasLength, length.value_or(0)).second);
         break;
     }
     case ExpressionOp::Trim:
@@ -535,10 +557,10 @@ int ExpressionParser::binary(ExpressionOp op, int position, int left, int right)
     case ExpressionOp::Divide:
         valid = a == ValueType::Number && b == ValueType::Number;
         result.type = ValueType::Number;
-        result.decimals = op == ExpressionOp::Multiply
-                              ? std::min(kMaxDecimals, node(left).decimals + node(right).decimals)
-                              : std::max({kQuotientDecimals, node(left).decimals,
-                                          node(right).decimals});
+        result.decimals =
+            op == ExpressionOp::Multiply
+                ? std::min(kMaxDecimals, node(left).decimals + node(right).decimals)
+                : std::max({kQuotientDecimals, node(left).decimals, node(right).decimals});
         result.width = computedWidth(result.decimals);
         break;
     case ExpressionOp::And:
@@ -560,14 +582,19 @@ int ExpressionParser::binary(ExpressionOp op, int position, int left, int right)
 
 int ExpressionParser::add(ExpressionNode node)
 {
+    // Evaluation recurses once per level, so long chains ("A+A+A+...") are bounded too.
+    for (int i = 0; i < node.argCount; ++i)
+        node.depth = std::max(node.depth, this->node(node.args[std::size_t(i)]).depth + 1);
+    if (node.depth > kMaxDepth)
+        fail(node.position, QStringLiteral("espressione troppo annidata"));
     m_program->nodes.push_back(std::move(node));
     return int(m_program->nodes.size()) - 1;
 }
 
 int ExpressionParser::finish(ExpressionNode result)
 {
-    bool constant = result.op != ExpressionOp::Today && result.op != ExpressionOp::Deleted
-                    && result.op != ExpressionOp::Recno;
+    bool constant = result.op != ExpressionOp::Today && result.op != ExpressionOp::Deleted &&
+                    result.op != ExpressionOp::Recno;
     for (int i = 0; i < result.argCount; ++i)
         constant = constant && node(result.args[std::size_t(i)]).op == ExpressionOp::Constant;
     const int index = add(std::move(result));
@@ -580,6 +607,7 @@ int ExpressionParser::finish(ExpressionNode result)
     folded.constant = evaluateNode(*m_program, index, nullptr);
     folded.op = ExpressionOp::Constant;
     folded.argCount = 0;
+    folded.depth = 1;
     if (folded.type == ValueType::Text)
         folded.width = int(folded.constant.text().size());
     return index;

@@ -92,9 +92,9 @@ QString substr(const QString &text, double start, bool hasLength, double length)
 
 [[noreturn]] void wrongType(const ExpressionProgram &program, const ExpressionNode &node)
 {
-    throw ExpressionError(program.text, node.position,
-                          QStringLiteral("il campo %1 contiene un valore di tipo errato")
-                              .arg(node.name));
+    throw ExpressionError(
+        program.text, node.position,
+        QStringLiteral("il campo %1 contiene un valore di tipo errato").arg(node.name));
 }
 
 Value fieldValue(const ExpressionProgram &program, const ExpressionNode &node,
@@ -133,7 +133,9 @@ std::pair<qsizetype, qsizetype> substrRange(qsizetype size, double start, bool h
 Value evaluateNode(const ExpressionProgram &program, int index, const ExpressionRecord *record)
 {
     const ExpressionNode &node = program.nodes[std::size_t(index)];
-    const auto arg = [&](int i) { return evaluateNode(program, node.args[std::size_t(i)], record); };
+    const auto arg = [&](int i) {
+        return evaluateNode(program, node.args[std::size_t(i)], record);
+    };
 
     switch (node.op) {
     case ExpressionOp::Constant:

@@ -22,9 +22,9 @@ enum class ExpressionOp {
     Subtract,
     Multiply,
     Divide,
-    ExactEqual,   // ==
-    Equal,        // =
-    NotEqual,     // != <> #
+    ExactEqual, // ==
+    Equal,      // =
+    NotEqual,   // != <> #
     Less,
     LessEqual,
     Greater,
@@ -37,7 +37,7 @@ enum class ExpressionOp {
     Val,
     Ctod,
     Dtoc,
-    Today,        // DATE()
+    Today, // DATE()
     Year,
     Month,
     Day,
@@ -45,7 +45,7 @@ enum class ExpressionOp {
     Upper,
     Left,
     Substr,
-    Trim,         // TRIM and RTRIM
+    Trim, // TRIM and RTRIM
     Ltrim,
     Alltrim,
     Iif,
@@ -56,16 +56,17 @@ enum class ExpressionOp {
 struct ExpressionNode
 {
     ExpressionOp op = ExpressionOp::Constant;
-    int position = 1;  // 1-based, of the token that made the node
+    int position = 1; // 1-based, of the token that made the node
     ValueType type = ValueType::Nil;
-    int width = 0;     // as Expression::width()
+    int width = 0; // as Expression::width()
     int decimals = 0;
-    Value constant;    // Constant
-    int field = -1;    // Field: the index handed to ExpressionRecord::fieldValue
+    Value constant; // Constant
+    int field = -1; // Field: the index handed to ExpressionRecord::fieldValue
     char fieldType = 'C';
-    QString name;      // Field: its name, for error messages
+    QString name;                        // Field: its name, for error messages
     std::array<int, 3> args{-1, -1, -1}; // indexes of the operand nodes
     int argCount = 0;
+    int depth = 1; // levels of nodes down to the deepest leaf
 };
 
 struct ExpressionProgram

@@ -16,6 +16,29 @@ inline void PrintTo(const QString &text, std::ostream *out)
     *out << '"' << text.toStdString() << '"';
 }
 
+namespace xbase {
+inline void PrintTo(const Value &value, std::ostream *out)
+{
+    switch (value.type()) {
+    case ValueType::Text:
+        *out << '"' << value.text().toStdString() << '"';
+        break;
+    case ValueType::Number:
+        *out << value.number();
+        break;
+    case ValueType::Date:
+        *out << "date " << value.date().julianDay();
+        break;
+    case ValueType::Logical:
+        *out << (value.logical() ? ".T." : ".F.");
+        break;
+    case ValueType::Nil:
+        *out << "nil";
+        break;
+    }
+}
+} // namespace xbase
+
 // A hand-made record that is both the field resolver and the current record, as a table's work
 // area is for the expressions evaluated on it.
 struct TestField
@@ -60,10 +83,7 @@ public:
         const TestField &field = m_fields[std::size_t(index)];
         return xbase::ExpressionField{index, field.type, field.width, field.decimals};
     }
-    xbase::Value fieldValue(int index) const override
-    {
-        return m_fields[std::size_t(index)].value;
-    }
+    xbase::Value fieldValue(int index) const override { return m_fields[std::size_t(index)].value; }
     bool isDeleted() const override { return m_deleted; }
     int recordNumber() const override { return m_recordNumber; }
 
