@@ -117,7 +117,15 @@ std::map<QString, TestRecord> makeTables()
     tables["DDT"] = document("DDTNUM", "DDTDEL", "TOTFAT", "CODCLI", "DESCLI", "Rossi Mario");
     tables["PREVENT"] = document("PRVNUM", "PRVDEL", "TOTFAT", "CODCLI", "DESCLI", "Rossi Mario");
     tables["ORDFOR"] = document("ORDNUM", "ORDDEL", "TOTFAT", "CODFOR", "DESFOR", "Ferramenta Sud");
-    tables["MURENO"] = document("MURNUM", "MURDEL", "TOTFAT", "CODCLI", "DESCLI", "Rossi Mario");
+    tables["MURENO"] = TestRecord({
+        {"FATTO", 'L', 1, 0, false},
+        {"MURNUM", 'N', 6, 0, 17},
+        {"MURDES", 'C', 30, 0, "Via \"Roma\" 5"},
+        {"MURDEL", 'D', 8, 0, ymd(2011, 3, 9)},
+        {"TOTFAT", 'N', 14, 2, -45.5},
+        {"CODCLI", 'N', 6, 0, 12},
+        {"DESCLI", 'C', 50, 0, "Rossi Mario"},
+    });
     tables["MOVCOS"] = TestRecord({
         {"DATAREG", 'D', 8, 0, ymd(2011, 3, 15)},
         {"DES1", 'C', 50, 0, "Affitto"},
@@ -396,6 +404,11 @@ const QHash<QString, Value> &programVariables()
         {"aINIZ", ymd(2011, 3, 1)},
         {"aFINE", ymd(2011, 3, 31)},
         {"aDATA", ymd(2011, 3, 15)},
+        // Values typed by the user are bound as variables, never pasted into the text.
+        {"cCODART", "A10"},
+        {"cSITO", "Via \"Ro"},
+        {"nLEN", 7},
+        {"nCLI", 12},
     };
     return values;
 }
@@ -451,6 +464,18 @@ std::vector<FilterCase> filterCases()
          {},
          true},
         {"MOVRIC", "CODRIC==19", {}, false},
+        // Conditions the windows build from the user's choices.
+        {"SCARICO", "ALLTRIM(CODART)==cCODART", {}, true},
+        {"SCARICO", "ALLTRIM(CODART)==cCODART", {{"CODART", "A10.1"}}, false},
+        {"SCARICO", "ALLTRIM(CODART)==cCODART", {{"CODART", " A10"}}, true},
+        {"CARICO", "CODFOR==42", {}, true},
+        {"MURENO", "CODCLI==nCLI .AND. LEFT(MURDES,nLEN)==cSITO", {}, true},
+        {"MURENO", "CODCLI==nCLI .AND. LEFT(MURDES,nLEN)==cSITO", {{"MURDES", "Via Roma"}}, false},
+        {"MURENO", "!EMPTY(MURDEL) .AND. !FATTO", {}, true},
+        {"MURENO", "!EMPTY(MURDEL) .AND. !FATTO", {{"MURDEL", Date()}}, false},
+        {"MURENO", "FATTO .AND. MURDEL>=aINIZ .AND. MURDEL<=aFINE", {{"FATTO", true}}, true},
+        {"ARTICOLI", "CONSUMO", {{"CONSUMO", true}}, true},
+        {"ARTICOLI", "MANODOP", {}, false},
     };
 }
 
