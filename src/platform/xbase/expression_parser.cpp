@@ -444,7 +444,7 @@ int ExpressionParser::parseFunction(const ExpressionToken &name)
         if (result.argCount == 1) {
             result.width = arg(0).width;
         } else if (const auto width = constantNumber(1)) {
-            result.width = std::max(0, int(std::trunc(*width)));
+            result.width = wholeNumber(*width, 0, kMaxStrWidth);
         } else {
             result.width = -1;
         }

@@ -323,7 +323,7 @@ TEST(PlainFieldKey, TakesTheFieldsTypeWidthAndValue)
         EXPECT_EQ(key.type(), type);
         EXPECT_EQ(key.width(), field.width);
         EXPECT_EQ(key.decimals(), field.decimals);
-        EXPECT_EQ(key.evaluate(record), field.value);
+        EXPECT_VALUE(key.evaluate(record), field.value);
     }
 }
 
@@ -378,12 +378,12 @@ TEST(ForCondition, SelectsArticlesOfNoneOfTheThreeKinds)
     const Expression condition =
         Expression::compile("!MANODOP .AND. !CONSUMO .AND. !ATTREZZO", &article);
     EXPECT_EQ(condition.type(), ValueType::Logical);
-    EXPECT_EQ(condition.evaluate(article), Value(true));
+    EXPECT_VALUE(condition.evaluate(article), Value(true));
     for (const char *flag : {"MANODOP", "CONSUMO", "ATTREZZO"}) {
         SCOPED_TRACE(flag);
         TestRecord flagged = article;
         flagged.set(flag, true);
-        EXPECT_EQ(condition.evaluate(flagged), Value(false));
+        EXPECT_VALUE(condition.evaluate(flagged), Value(false));
     }
 }
 
@@ -498,7 +498,7 @@ TEST_P(FilterTest, IsLogicalAndSelectsTheRightRecords)
         Expression::compile(c.filter, &record, variablesFrom(programVariables()));
     EXPECT_EQ(filter.type(), ValueType::Logical);
     EXPECT_EQ(filter.width(), 1);
-    EXPECT_EQ(filter.evaluate(record), Value(c.expected));
+    EXPECT_VALUE(filter.evaluate(record), Value(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFilter, FilterTest, testing::ValuesIn(filterCases()),
