@@ -77,6 +77,19 @@ struct ExpressionProgram
     bool usesRecord = false;
 };
 
+// The width STR gives a number that is not a field's when no width is asked: 10 integer
+// places, then the point and the decimals.
+inline int computedNumberWidth(int decimals)
+{
+    return decimals > 0 ? 10 + 1 + decimals : 10;
+}
+
+// The width of a date (8) or a logical (1); 0 for other types.
+inline int widthOfType(ValueType type)
+{
+    return type == ValueType::Date ? 8 : (type == ValueType::Logical ? 1 : 0);
+}
+
 // The whole part of a number used as a count, a position or a width, kept within low..high
 // (0 for a value that is not a number), so no text argument can ask for an absurd length.
 int wholeNumber(double value, int low, int high);
