@@ -52,8 +52,8 @@ QString dtos(const Date &date)
 {
     if (date.isEmpty())
         return QString(8, QLatin1Char(' '));
-    return QString::number(date.year()).rightJustified(4, QLatin1Char('0'))
-           + twoDigits(date.month()) + twoDigits(date.day());
+    return QString::number(date.year()).rightJustified(4, QLatin1Char('0')) +
+           twoDigits(date.month()) + twoDigits(date.day());
 }
 
 Date stod(QStringView text)
@@ -74,8 +74,8 @@ QString dtoc(const Date &date)
 {
     if (date.isEmpty())
         return QStringLiteral("  -  -    ");
-    return twoDigits(date.day()) + QLatin1Char('-') + twoDigits(date.month()) + QLatin1Char('-')
-           + QString::number(date.year()).rightJustified(4, QLatin1Char('0'));
+    return twoDigits(date.day()) + QLatin1Char('-') + twoDigits(date.month()) + QLatin1Char('-') +
+           QString::number(date.year()).rightJustified(4, QLatin1Char('0'));
 }
 
 Date ctod(QStringView text)
@@ -117,9 +117,9 @@ QString dateLabel(const Date &date)
 {
     if (date.isEmpty())
         return QString();
-    return weekdayName(date.dayOfWeek()) + QStringLiteral(", ")
-           + QString::number(date.day()).rightJustified(2, QLatin1Char(' ')) + QStringLiteral("  ")
-           + monthName(date.month()) + QStringLiteral("  ") + QString::number(date.year());
+    return weekdayName(date.dayOfWeek()) + QStringLiteral(", ") +
+           QString::number(date.day()).rightJustified(2, QLatin1Char(' ')) + QStringLiteral("  ") +
+           monthName(date.month()) + QStringLiteral("  ") + QString::number(date.year());
 }
 
 } // namespace xbase

@@ -27,10 +27,18 @@ double fromDecimal(std::int64_t digits, int exponent, bool negative)
     return negative ? -result : result;
 }
 
+// Reads the digits VAL collected: an optional '-', digits, an optional '.' and digits.
 double parseDouble(const std::string &text)
 {
     double result = 0.0;
-    std::from_chars(text.data(), text.data() + text.size(), result);
+    const auto outcome = std::from_chars(text.data(), text.data() + text.size(), result);
+    if (outcome.ec == std::errc::result_out_of_range) {
+        // Hundreds of digits: infinite when the integer part is not zero, else nothing.
+        const std::string integerPart = text.substr(0, text.find('.'));
+        if (integerPart.find_first_not_of("-0") == std::string::npos)
+            return 0.0;
+        return text[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+    }
     return result == 0.0 ? 0.0 : result;
 }
 
@@ -38,14 +46,16 @@ double parseDouble(const std::string &text)
 
 double round(double value, int decimals)
 {
-    if (!std::isfinite(value) || value == 0.0)
-        return value == 0.0 ? 0.0 : value;
+    if (value == 0.0)
+        return 0.0;
+    if (!std::isfinite(value))
+        return value;
 
     // The value as kReliableDigits significant decimal digits: d.dddddddddddddde±x
     std::array<char, 64> buffer{};
-    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-                                       std::fabs(value), std::chars_format::scientific,
-                                       kReliableDigits - 1);
+    const auto written =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
+                      std::chars_format::scientific, kReliableDigits - 1);
     const std::string text(buffer.data(), written.ptr);
     const std::size_t ePos = text.find('e');
     std::string digits;
@@ -76,7 +86,10 @@ double divide(double a, double b)
     return b == 0.0 ? 0.0 : a / b;
 }
 
-static std::string fixedText(double number, int decimals)
+namespace {
+
+// The number rounded to decimals and written with exactly that many decimals.
+std::string fixedText(double number, int decimals)
 {
     const double rounded = round(number, decimals);
     std::array<char, 400> buffer{};
@@ -85,9 +98,11 @@ static std::string fixedText(double number, int decimals)
     return std::string(buffer.data(), written.ptr);
 }
 
+} // namespace
+
 QString str(double number, int width, int decimals)
 {
-    assert(width > 0 && decimals >= 0);
+    assert(width > 0 && decimals >= 0 && decimals <= 20);
     if (!std::isfinite(number))
         return QString(width, QLatin1Char('*'));
     const std::string text = fixedText(number, decimals);

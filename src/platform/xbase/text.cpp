@@ -10,6 +10,7 @@ namespace xbase {
 namespace {
 
 // Code page 850, bytes 0x80-0xFF as Unicode. Bytes 0x00-0x7F are ASCII.
+// clang-format off
 constexpr std::array<char16_t, 128> kHighHalf = {
     // 0x80
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
@@ -36,8 +37,18 @@ constexpr std::array<char16_t, 128> kHighHalf = {
     0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8,
     0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 constexpr char kMissing = '?';
+
+// The character at pos, moving pos past it; a surrogate pair counts as one character.
+char32_t codePointAt(QStringView text, qsizetype &pos)
+{
+    const QChar c = text[pos++];
+    if (c.isHighSurrogate() && pos < text.size() && text[pos].isLowSurrogate())
+        return QChar::surrogateToUcs4(c, text[pos++]);
+    return c.unicode();
+}
 
 // The tables derived from kHighHalf, built once: Unicode -> byte, byte -> upper-case byte,
 // byte -> collation weight.
@@ -92,7 +103,19 @@ public:
     }
 
     std::uint8_t upperByte(std::uint8_t byte) const { return m_upper[byte]; }
-    std::uint8_t weight(std::uint8_t byte) const { return m_weight[byte]; }
+
+    // The weight of a code point (kMissing for one outside the code page).
+    std::uint8_t weightOf(char32_t codePoint) const
+    {
+        const int byte = byteOf(codePoint);
+        return byte < 0 ? std::uint8_t(kMissing) : m_weight[byte];
+    }
+
+    // The weight of the character at pos, moving pos past it (both halves of a surrogate pair).
+    std::uint8_t weightAt(QStringView text, qsizetype &pos) const
+    {
+        return weightOf(codePointAt(text, pos));
+    }
 
 private:
     std::array<std::uint8_t, 0x2600> m_toByte{};
@@ -106,18 +129,11 @@ const CodePage &codePage()
     return table;
 }
 
-// Calls f(codePoint) for each character of text, a surrogate pair counting as one character.
-template<typename F>
-void forEachCodePoint(QStringView text, F f)
+// Calls f(codePoint) for each character of text.
+template <typename F> void forEachCodePoint(QStringView text, F f)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t codePoint = text[i].unicode();
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            codePoint = QChar::surrogateToUcs4(text[i], text[i + 1]);
-            ++i;
-        }
-        f(codePoint);
-    }
+    for (qsizetype pos = 0; pos < text.size();)
+        f(codePointAt(text, pos));
 }
 
 } // namespace
@@ -163,28 +179,27 @@ QByteArray collationKey(QStringView text)
     const CodePage &page = codePage();
     QByteArray key;
     key.reserve(text.size());
-    forEachCodePoint(text, [&](char32_t codePoint) {
-        const int byte = page.byteOf(codePoint);
-        key += byte < 0 ? kMissing
-                        : static_cast<char>(page.weight(static_cast<std::uint8_t>(byte)));
-    });
+    forEachCodePoint(
+        text, [&](char32_t codePoint) { key += static_cast<char>(page.weightOf(codePoint)); });
     return key;
 }
 
 int compare(QStringView a, QStringView b)
 {
-    const QByteArray keyA = collationKey(a);
-    const QByteArray keyB = collationKey(b);
-    const qsizetype common = std::min(keyA.size(), keyB.size());
-    for (qsizetype i = 0; i < common; ++i) {
-        const auto wa = static_cast<std::uint8_t>(keyA[i]);
-        const auto wb = static_cast<std::uint8_t>(keyB[i]);
+    // Walks both texts weight by weight, as collationKey() would write them, without building
+    // the keys: sorts and seeks call this often.
+    const CodePage &page = codePage();
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        const int wa = page.weightAt(a, i);
+        const int wb = page.weightAt(b, j);
         if (wa != wb)
             return wa < wb ? -1 : 1;
     }
-    if (keyA.size() == keyB.size())
-        return 0;
-    return keyA.size() < keyB.size() ? -1 : 1;
+    if (i < a.size())
+        return 1;
+    return j < b.size() ? -1 : 0;
 }
 
 QString padRight(QStringView text, int width)

@@ -114,13 +114,13 @@ TEST(Dates, TextFormsRoundTripOverTenYears)
 
 TEST(Names, ItalianWeekdaysAndMonths)
 {
-    const QStringList weekdays = {u("Lunedì"), u("Martedì"), u("Mercoledì"), u("Giovedì"),
-                                  u("Venerdì"), u("Sabato"), u("Domenica")};
+    const QStringList weekdays = {u("Lunedì"),  u("Martedì"), u("Mercoledì"), u("Giovedì"),
+                                  u("Venerdì"), u("Sabato"),  u("Domenica")};
     for (int i = 1; i <= 7; ++i)
         EXPECT_EQ(xbase::weekdayName(i), weekdays[i - 1]);
-    const QStringList months = {u("Gennaio"), u("Febbraio"), u("Marzo"), u("Aprile"),
-                                u("Maggio"), u("Giugno"), u("Luglio"), u("Agosto"),
-                                u("Settembre"), u("Ottobre"), u("Novembre"), u("Dicembre")};
+    const QStringList months = {u("Gennaio"),   u("Febbraio"), u("Marzo"),    u("Aprile"),
+                                u("Maggio"),    u("Giugno"),   u("Luglio"),   u("Agosto"),
+                                u("Settembre"), u("Ottobre"),  u("Novembre"), u("Dicembre")};
     for (int i = 1; i <= 12; ++i)
         EXPECT_EQ(xbase::monthName(i), months[i - 1]);
     EXPECT_EQ(xbase::weekdayName(0), QString());

@@ -84,8 +84,8 @@ TEST(Round, EveryHalfCentUpToAThousandRoundsUp)
 {
     // k / 1000 for k = 0 .. 999999, written as decimal text like an amount typed in.
     for (int k = 5; k < 1000000; k += 10) {
-        const QString text = QStringLiteral("%1.%2").arg(k / 1000).arg(k % 1000, 3, 10,
-                                                                         QLatin1Char('0'));
+        const QString text =
+            QStringLiteral("%1.%2").arg(k / 1000).arg(k % 1000, 3, 10, QLatin1Char('0'));
         const double value = text.toDouble();
         const double expected = ((k + 5) / 10) / 100.0;
         ASSERT_EQ(round(value, 2), expected) << text.toStdString();
@@ -128,6 +128,7 @@ TEST(Str, RightAlignedRoundedOrAsterisks)
         int decimals;
         const char *expected;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {5, 10, 0, "         5"},
         {123456, 6, 0, "123456"},
@@ -148,6 +149,7 @@ TEST(Str, RightAlignedRoundedOrAsterisks)
         {999999, 6, 0, "999999"},
         {-99999, 6, 0, "-99999"},
     };
+    // clang-format on
     for (const Case &c : cases) {
         EXPECT_EQ(str(c.number, c.width, c.decimals), QString::fromLatin1(c.expected))
             << "str(" << c.number << ", " << c.width << ", " << c.decimals << ")";
@@ -216,6 +218,15 @@ TEST(Val, ReadsTheLeadingNumber)
     };
     for (const Case &c : cases)
         EXPECT_EQ(val(QString::fromLatin1(c.text)), c.expected) << '"' << c.text << '"';
+}
+
+TEST(Val, NumbersBeyondTheDoubleRange)
+{
+    const QString huge = QStringLiteral("1") + QString(400, QLatin1Char('0'));
+    EXPECT_EQ(val(huge), HUGE_VAL);
+    EXPECT_EQ(val(QLatin1Char('-') + huge), -HUGE_VAL);
+    EXPECT_EQ(val(QStringLiteral("0.") + QString(400, QLatin1Char('0')) + QLatin1Char('1')), 0.0);
+    EXPECT_EQ(str(val(huge), 5), QStringLiteral("*****"));
 }
 
 TEST(Eur, ItalianFormattedAmounts)

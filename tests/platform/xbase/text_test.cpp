@@ -125,7 +125,7 @@ TEST(CollationKey, AccentedLettersWeighAsTheirBaseLetter)
         {"ÀÈÉÌÒÙ", "AEEIOU"},
         {"Ççñ", "Ccn"},
         {"NICOLÒ", "NICOLO"},
-        {"ø", "\x9B"},      // not an accented letter: its own byte
+        {"ø", "\x9B"}, // not an accented letter: its own byte
         {"£", "\x9C"},
         {"€", "?"},
         {"", ""},
@@ -158,6 +158,8 @@ TEST(Compare, AccentedLettersSortWithTheirBaseLetters)
         {"", "A", -1},
         {"Ø", "Z", 1},
         {"ROSSI MARIO", "ROSSI MARIO", 0},
+        {"a\U0001D11Eb", "a?b", 0}, // one weight for a character outside the basic plane
+        {"a\U0001D11E", "a?b", -1},
     };
     for (const Case &c : cases) {
         const int result = compare(u(c.a), u(c.b));
@@ -167,16 +169,35 @@ TEST(Compare, AccentedLettersSortWithTheirBaseLetters)
     }
 }
 
+TEST(Compare, AgreesWithTheCollationKeys)
+{
+    // What an index stores (the keys, compared byte by byte) and what a sort or a seek compares
+    // must order every pair of characters of the code page alike.
+    const QString characters = fromCp850(allBytes());
+    for (const QChar a : characters) {
+        for (const QChar b : characters) {
+            const QString textA = QStringLiteral("x") + a;
+            const QString textB = QStringLiteral("x") + b;
+            const QByteArray keyA = collationKey(textA);
+            const QByteArray keyB = collationKey(textB);
+            const int byKeys = keyA == keyB ? 0 : (keyA < keyB ? -1 : 1);
+            const int result = compare(textA, textB);
+            ASSERT_EQ((result > 0) - (result < 0), byKeys)
+                << "U+" << std::hex << int(a.unicode()) << " vs U+" << int(b.unicode());
+        }
+    }
+}
+
 TEST(Compare, SortsAccentedNames)
 {
-    QStringList names = {u("ZANETTI"), u("DÈ ROSSI"), u("NICOLOSI"), u("ÀLBERTI"),
-                         u("DE SANTIS"), u("NICOLÒ"), u("BIANCHI"), u("ALBANI"),
-                         u("ÉRCOLI"), u("ESPOSITO"), u("NICOLA")};
+    QStringList names = {u("ZANETTI"),   u("DÈ ROSSI"), u("NICOLOSI"), u("ÀLBERTI"),
+                         u("DE SANTIS"), u("NICOLÒ"),   u("BIANCHI"),  u("ALBANI"),
+                         u("ÉRCOLI"),    u("ESPOSITO"), u("NICOLA")};
     std::stable_sort(names.begin(), names.end(),
                      [](const QString &a, const QString &b) { return compare(a, b) < 0; });
-    const QStringList expected = {u("ALBANI"), u("ÀLBERTI"), u("BIANCHI"), u("DÈ ROSSI"),
-                                  u("DE SANTIS"), u("ÉRCOLI"), u("ESPOSITO"), u("NICOLA"),
-                                  u("NICOLÒ"), u("NICOLOSI"), u("ZANETTI")};
+    const QStringList expected = {u("ALBANI"),    u("ÀLBERTI"),  u("BIANCHI"),  u("DÈ ROSSI"),
+                                  u("DE SANTIS"), u("ÉRCOLI"),   u("ESPOSITO"), u("NICOLA"),
+                                  u("NICOLÒ"),    u("NICOLOSI"), u("ZANETTI")};
     EXPECT_EQ(names, expected);
 }
 
