@@ -116,8 +116,9 @@ TEST_P(CdxTreeRandom, InsertRemoveSeekIterateMatchTheModel)
         }
         expectSameAsModel();
         EXPECT_FALSE(tree().remove(randomKey(), GetParam().maxRecord + 1));
-        if (growing) // many nodes, so the splits above really happened
+        if (growing) { // many nodes, so the splits above really happened
             EXPECT_GT(m_file.file().size() / 512, 20);
+        }
     }
     // Reopen from disk.
     m_file.close();
