@@ -65,9 +65,7 @@ CdxTree::NodePtr CdxTree::readNode(std::int64_t offset) const
     auto found = m_nodes.find(offset);
     if (found != m_nodes.end())
         return found->second;
-    if (offset < kHeaderSize || (offset >= m_headerOffset && offset < m_headerOffset + kHeaderSize))
-        throw TableError(m_store.path(), QStringLiteral("bad node offset %1").arg(offset));
-    const CdxPage &page = m_store.read(offset);
+    const CdxPage &page = readPage(offset);
     auto node = std::make_shared<const CdxNode>(
         CdxNode::decode(page.data(), m_keyLength, m_filler, m_store.path(), offset));
     if (m_nodes.size() >= kNodeCacheLimit)
@@ -88,6 +86,13 @@ void CdxTree::writeNode(std::int64_t offset, const CdxNode &node)
     if (m_nodes.size() >= kNodeCacheLimit)
         m_nodes.clear();
     m_nodes[offset] = std::make_shared<const CdxNode>(node);
+}
+
+const CdxPage &CdxTree::readPage(std::int64_t offset) const
+{
+    if (offset < kHeaderSize || (offset >= m_headerOffset && offset < m_headerOffset + kHeaderSize))
+        throw TableError(m_store.path(), QStringLiteral("bad node offset %1").arg(offset));
+    return m_store.read(offset);
 }
 
 std::int64_t CdxTree::root() const
@@ -458,23 +463,34 @@ CdxTree::Cursor CdxTree::seekAtLeast(KeyView key) const
 
 CdxTree::Cursor CdxTree::seekAtLeast(KeyView key, std::uint32_t record) const
 {
+    // Searches the raw pages: a seek decodes no node.
     std::int64_t offset = root();
     for (int depth = 0;; ++depth) {
         if (depth >= kMaxDepth)
             throw TableError(m_store.path(), QStringLiteral("index tree too deep (a cycle?)"));
-        NodePtr node = readNode(offset);
-        const int index = node->lowerBound(key, record);
-        if (node->isLeaf()) {
+        const std::uint8_t *page = readPage(offset).data();
+        if (CdxNode::pageIsLeaf(page, m_store.path(), offset)) {
             Cursor cursor;
-            cursor.m_node = std::move(node);
+            const int index = CdxNode::searchLeaf(page, m_keyLength, m_filler, key, record,
+                                                  cursor.m_entry, m_store.path(), offset);
             cursor.m_leaf = offset;
+            cursor.m_generation = m_store.generation();
+            if (index < CdxNode::pageCount(page)) {
+                cursor.m_valid = true;
+                cursor.m_index = index;
+                return cursor;
+            }
+            cursor.m_node = readNode(offset);
             cursor.m_index = index - 1;
             stepForward(cursor);
             return cursor;
         }
-        if (index == node->count())
+        std::uint32_t child = 0;
+        const int index = CdxNode::searchInterior(page, m_keyLength, key, record, child,
+                                                  m_store.path(), offset);
+        if (index == CdxNode::pageCount(page))
             return Cursor();
-        offset = node->child(index);
+        offset = child;
     }
 }
 
@@ -543,7 +559,9 @@ void CdxTree::stepBackward(Cursor &cursor) const
 void CdxTree::next(Cursor &cursor) const
 {
     assert(cursor.isValid());
-    if (cursor.m_generation == m_store.generation() && cursor.m_node) {
+    if (cursor.m_generation == m_store.generation()) {
+        if (!cursor.m_node)
+            cursor.m_node = readNode(cursor.m_leaf);
         stepForward(cursor);
         return;
     }
@@ -557,7 +575,9 @@ void CdxTree::next(Cursor &cursor) const
 void CdxTree::previous(Cursor &cursor) const
 {
     assert(cursor.isValid());
-    if (cursor.m_generation == m_store.generation() && cursor.m_node) {
+    if (cursor.m_generation == m_store.generation()) {
+        if (!cursor.m_node)
+            cursor.m_node = readNode(cursor.m_leaf);
         stepBackward(cursor);
         return;
     }
