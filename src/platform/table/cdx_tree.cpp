@@ -19,7 +19,8 @@ namespace table {
 
 using namespace cdx;
 
-static constexpr int kMaxDepth = 32;
+// Deeper than any real tree: with the longest keys an interior node holds only two entries.
+static constexpr int kMaxDepth = 64;
 static constexpr std::size_t kNodeCacheLimit = 4096;
 
 struct CdxTree::Step
@@ -216,6 +217,19 @@ static std::vector<CdxNode> partition(CdxNode node, bool appended)
     return pieces;
 }
 
+// Less than half the page used by entries: worth joining with a neighbour.
+static bool underfull(const CdxNode &node)
+{
+    const int header = node.isLeaf() ? kLeafEntries : kInteriorEntries;
+    return 2 * (node.encodedSize() - header) <= kPageSize - header;
+}
+
+static void appendAll(CdxNode &to, const CdxNode &from)
+{
+    for (int i = 0; i < from.count(); ++i)
+        to.append(from.key(i), from.record(i), from.isLeaf() ? 0 : from.child(i));
+}
+
 void CdxTree::setLeftLink(std::uint32_t offset, std::uint32_t left)
 {
     CdxNode node = *readNode(offset);
@@ -333,6 +347,8 @@ void CdxTree::storeShrunk(std::vector<Step> &path, int level, CdxNode node)
         setRoot(top);
         return;
     }
+    if (level > 0 && underfull(node) && mergeWithSibling(path, level, node))
+        return;
     writeNode(offset, node);
     for (int l = level; l > 0; --l) {
         const Step &up = path[l - 1];
@@ -345,6 +361,58 @@ void CdxTree::storeShrunk(std::vector<Step> &path, int level, CdxNode node)
         writeNode(up.offset, parent);
         node = std::move(parent);
     }
+}
+
+// Joins the node at level (changed, not yet written) with its left or right neighbour under the
+// same parent when both fit one page; false when neither does. Keeps the tree shallow after
+// many removals.
+bool CdxTree::mergeWithSibling(std::vector<Step> &path, int level, const CdxNode &node)
+{
+    const std::int64_t offset = path[level].offset;
+    const Step &up = path[level - 1];
+    const CdxNode &parentNode = *up.node;
+    if (up.index > 0) {
+        const std::int64_t leftOffset = parentNode.child(up.index - 1);
+        CdxNode merged = *readNode(leftOffset);
+        if (merged.isLeaf() == node.isLeaf() && merged.right() == offset) {
+            appendAll(merged, node);
+            if (merged.fits()) {
+                merged.setRight(node.right());
+                if (node.right() != kNoPage)
+                    setLeftLink(node.right(), static_cast<std::uint32_t>(leftOffset));
+                writeNode(leftOffset, merged);
+                m_store.release(offset);
+                CdxNode parent = parentNode;
+                parent.erase(up.index);
+                const int last = merged.count() - 1;
+                parent.replace(up.index - 1, merged.key(last), merged.record(last));
+                storeShrunk(path, level - 1, std::move(parent));
+                return true;
+            }
+        }
+    }
+    if (up.index + 1 < parentNode.count()) {
+        const std::int64_t rightOffset = parentNode.child(up.index + 1);
+        const NodePtr right = readNode(rightOffset);
+        if (right->isLeaf() == node.isLeaf() && node.right() == rightOffset) {
+            CdxNode merged = node;
+            appendAll(merged, *right);
+            if (merged.fits()) {
+                merged.setRight(right->right());
+                if (right->right() != kNoPage)
+                    setLeftLink(right->right(), static_cast<std::uint32_t>(offset));
+                writeNode(offset, merged);
+                m_store.release(rightOffset);
+                CdxNode parent = parentNode;
+                parent.erase(up.index + 1);
+                const int last = merged.count() - 1;
+                parent.replace(up.index, merged.key(last), merged.record(last));
+                storeShrunk(path, level - 1, std::move(parent));
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void CdxTree::insert(KeyView key, std::uint32_t record)
@@ -498,6 +566,8 @@ CdxTree::Cursor CdxTree::seekAtLeast(KeyView key, std::uint32_t record) const
 // order of what it finds.
 void CdxTree::stepForward(Cursor &cursor) const
 {
+    if (!cursor.m_node) // a seek leaves the leaf undecoded until the first step
+        cursor.m_node = readNode(cursor.m_leaf);
     const IndexEntry bound = cursor.m_entry;
     const bool checked = cursor.m_valid;
     std::int64_t leaf = cursor.m_leaf;
@@ -528,6 +598,8 @@ void CdxTree::stepForward(Cursor &cursor) const
 
 void CdxTree::stepBackward(Cursor &cursor) const
 {
+    if (!cursor.m_node) // a seek leaves the leaf undecoded until the first step
+        cursor.m_node = readNode(cursor.m_leaf);
     const IndexEntry bound = cursor.m_entry;
     const bool checked = cursor.m_valid;
     std::int64_t leaf = cursor.m_leaf;
@@ -560,8 +632,6 @@ void CdxTree::next(Cursor &cursor) const
 {
     assert(cursor.isValid());
     if (cursor.m_generation == m_store.generation()) {
-        if (!cursor.m_node)
-            cursor.m_node = readNode(cursor.m_leaf);
         stepForward(cursor);
         return;
     }
@@ -576,8 +646,6 @@ void CdxTree::previous(Cursor &cursor) const
 {
     assert(cursor.isValid());
     if (cursor.m_generation == m_store.generation()) {
-        if (!cursor.m_node)
-            cursor.m_node = readNode(cursor.m_leaf);
         stepBackward(cursor);
         return;
     }

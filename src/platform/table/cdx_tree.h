@@ -93,6 +93,7 @@ private:
     std::vector<Step> descend(KeyView key, std::uint32_t record) const;
     void storeGrown(std::vector<Step> &path, int level, CdxNode node, bool appended);
     void storeShrunk(std::vector<Step> &path, int level, CdxNode node);
+    bool mergeWithSibling(std::vector<Step> &path, int level, const CdxNode &node);
     void setLeftLink(std::uint32_t offset, std::uint32_t left);
     void setRightLink(std::uint32_t offset, std::uint32_t right);
     void stepForward(Cursor &cursor) const;
