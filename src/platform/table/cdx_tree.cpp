@@ -21,7 +21,7 @@ using namespace cdx;
 
 // Deeper than any real tree: with the longest keys an interior node holds only two entries.
 static constexpr int kMaxDepth = 64;
-static constexpr std::size_t kNodeCacheLimit = 4096;
+static constexpr std::size_t kNodeCacheLimit = 1024;
 
 struct CdxTree::Step
 {

@@ -172,6 +172,64 @@ TEST_F(CdxFileTest, FreedPagesAreReused)
     EXPECT_EQ(tree.count(), 3000u);
 }
 
+// A free list that points at a page in use (or at itself, or outside the file) must never make
+// two nodes share a page: the list is dropped and new pages come from the end of the file.
+TEST_F(CdxFileTest, DamagedFreeListIsDroppedNotReused)
+{
+    struct Case
+    {
+        const char *name;
+        void (*damage)(const QString &path, std::uint32_t head, std::uint32_t root);
+    };
+    const Case cases[] = {
+        {"head is the root", [](const QString &p, std::uint32_t, std::uint32_t r) {
+             patch(p, 4, le32(r));
+         }},
+        {"page links to itself", [](const QString &p, std::uint32_t h, std::uint32_t) {
+             patch(p, h, le32(h));
+         }},
+        {"head misaligned", [](const QString &p, std::uint32_t h, std::uint32_t) {
+             patch(p, 4, le32(h + 7));
+         }},
+        {"head past the end", [](const QString &p, std::uint32_t, std::uint32_t) {
+             patch(p, 4, le32(0x7FFFFE00));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::set<IndexEntry> model;
+        {
+            CdxFile file;
+            file.create(m_path);
+            file.addTag({"A1", "A", "", 16, KeyType::Character});
+            for (std::uint32_t r = 1; r <= 3000; ++r) {
+                const std::string key = characterKey(std::to_string(r * 7919 % 3001), 16);
+                file.tree(0).insert(key, r);
+                model.insert({key, r});
+            }
+            for (std::uint32_t r = 1; r <= 3000; r += 2) {
+                const std::string key = characterKey(std::to_string(r * 7919 % 3001), 16);
+                ASSERT_TRUE(file.tree(0).remove(key, r));
+                model.erase({key, r});
+            }
+        }
+        const std::uint32_t head = readLe32(m_path, 4);
+        ASSERT_NE(head, 0u);
+        CdxFile file;
+        ASSERT_TRUE(file.open(m_path));
+        c.damage(m_path, head, readLe32(m_path, file.tag(0).headerOffset));
+        file.close();
+        ASSERT_TRUE(file.open(m_path));
+        for (std::uint32_t r = 5001; r <= 8000; ++r) {
+            const std::string key = characterKey("N" + std::to_string(r), 16);
+            file.tree(0).insert(key, r);
+            model.insert({key, r});
+        }
+        file.tree(0).check();
+        EXPECT_EQ(file.tree(0).entries(), std::vector<IndexEntry>(model.begin(), model.end()));
+    }
+}
+
 TEST_F(CdxFileTest, AnotherProcessSeesChangesThroughTheCounter)
 {
     CdxFile writer;
