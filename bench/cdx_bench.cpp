@@ -114,6 +114,23 @@ void BM_CdxSeek(benchmark::State &state)
 }
 BENCHMARK(BM_CdxSeek)->Unit(benchmark::kMillisecond);
 
+// Keys kept current one write at a time, in record order (random key order).
+void BM_CdxInsert(benchmark::State &state)
+{
+    const int count = static_cast<int>(state.range(0));
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        CdxFile file;
+        file.create(dir.filePath("I.CDX"));
+        file.addTag({"NOME1", "NOME", "", kKeyLength, KeyType::Character});
+        CdxTree &tree = file.tree(0);
+        for (int i = 0; i < count; ++i)
+            tree.insert(characterKey(texts()[i], kKeyLength), static_cast<std::uint32_t>(i + 1));
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_CdxInsert)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 sqlite3 *sqliteWithRows(const QString &path)
 {
     sqlite3 *db = nullptr;

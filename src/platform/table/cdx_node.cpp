@@ -104,20 +104,47 @@ int CdxNode::leafEntryBytes() const
 }
 
 // Filler bytes at the end of key, and bytes shared with previous (0 for the first key),
-// limited so that both together never exceed the key length.
+// limited so that both together never exceed the key length. Eight bytes at a time: this runs
+// for every key of a leaf each time the leaf is written.
 static void compression(KeyView key, const char *previous, char filler, int &duplicate, int &trail)
 {
     const int length = static_cast<int>(key.size());
+    const char *k = key.data();
+    const std::uint64_t fillers = 0x0101010101010101ull * static_cast<std::uint8_t>(filler);
     trail = 0;
-    while (trail < length && key[length - 1 - trail] == filler)
-        ++trail;
-    duplicate = 0;
-    if (previous) {
-        const int limit = length - trail;
-        while (duplicate < limit && key[duplicate] == previous[duplicate])
-            ++duplicate;
+    while (length - trail >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, k + length - trail - 8, 8);
+        const std::uint64_t diff = word ^ fillers;
+        if (diff) {
+            // Little-endian: the last byte of the key is the word's highest byte.
+            trail += std::countl_zero(diff) / 8;
+            goto trailDone;
+        }
+        trail += 8;
     }
+    while (trail < length && k[length - 1 - trail] == filler)
+        ++trail;
+trailDone:
+    duplicate = 0;
+    if (!previous)
+        return;
+    const int limit = length - trail;
+    while (limit - duplicate >= 8) {
+        std::uint64_t a, b;
+        std::memcpy(&a, k + duplicate, 8);
+        std::memcpy(&b, previous + duplicate, 8);
+        if (a != b) {
+            duplicate += std::countr_zero(a ^ b) / 8;
+            return;
+        }
+        duplicate += 8;
+    }
+    while (duplicate < limit && k[duplicate] == previous[duplicate])
+        ++duplicate;
 }
+
+static_assert(std::endian::native == std::endian::little, "compression() reads words");
 
 int CdxNode::leafKeyBytes(KeyView key, KeyView previous, char filler)
 {
@@ -148,9 +175,16 @@ bool CdxNode::fits() const
 
 void CdxNode::encode(std::uint8_t *page) const
 {
-    assert(fits());
-    std::memset(page, 0, kPageSize);
+    [[maybe_unused]] const bool fitted = encodeIfFits(page);
+    assert(fitted);
+}
+
+bool CdxNode::encodeIfFits(std::uint8_t *page) const
+{
     const int n = count();
+    if (!m_leaf && kInteriorEntries + n * (m_keyLength + 8) > kPageSize)
+        return false;
+    std::memset(page, 0, kPageSize);
     std::uint16_t attribute = (m_leaf ? kAttributeLeaf : 0) | (m_root ? kAttributeRoot : 0);
     put16(page + kNodeAttribute, attribute);
     put16(page + kNodeKeyCount, static_cast<std::uint16_t>(n));
@@ -164,7 +198,7 @@ void CdxNode::encode(std::uint8_t *page) const
             put32be(p + m_keyLength + 4, m_children[i]);
             p += m_keyLength + 8;
         }
-        return;
+        return true;
     }
     std::uint32_t largest = 0;
     for (std::uint32_t r : m_records)
@@ -179,6 +213,9 @@ void CdxNode::encode(std::uint8_t *page) const
     page[kLeafDuplicateBits] = static_cast<std::uint8_t>(w.duplicateBits);
     page[kLeafTrailBits] = static_cast<std::uint8_t>(w.trailBits);
     page[kLeafEntryBytes] = static_cast<std::uint8_t>(w.entryBytes);
+    const int entriesEnd = kLeafEntries + n * w.entryBytes;
+    if (entriesEnd > kPageSize)
+        return false;
     int end = kPageSize;
     for (int i = 0; i < n; ++i) {
         int duplicate, trail;
@@ -187,6 +224,8 @@ void CdxNode::encode(std::uint8_t *page) const
                     trail);
         const int fresh = m_keyLength - duplicate - trail;
         end -= fresh;
+        if (end < entriesEnd)
+            return false;
         std::memcpy(page + end, k.data() + duplicate, fresh);
         const std::uint64_t v = m_records[i]
                                 | (static_cast<std::uint64_t>(duplicate) << w.recordBits)
@@ -196,7 +235,8 @@ void CdxNode::encode(std::uint8_t *page) const
         for (int b = 0; b < w.entryBytes; ++b)
             e[b] = static_cast<std::uint8_t>(v >> (8 * b));
     }
-    put16(page + kLeafFree, static_cast<std::uint16_t>(end - kLeafEntries - n * w.entryBytes));
+    put16(page + kLeafFree, static_cast<std::uint16_t>(end - entriesEnd));
+    return true;
 }
 
 static TableError damagedNode(const QString &file, std::int64_t offset, const char *what)

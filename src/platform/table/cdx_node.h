@@ -37,6 +37,8 @@ public:
                           std::int64_t offset);
     // Requires: fits().
     void encode(std::uint8_t *page) const;
+    // Encodes in one pass; false (page contents undefined) when the entries do not fit.
+    bool encodeIfFits(std::uint8_t *page) const;
     // True when the entries fit one page.
     bool fits() const;
     // Bytes the node needs (header included); more than 512 means it must be split.

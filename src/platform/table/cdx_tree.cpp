@@ -79,6 +79,11 @@ void CdxTree::writeNode(std::int64_t offset, const CdxNode &node)
 {
     CdxPage page;
     node.encode(page.data());
+    writeEncoded(offset, page, node);
+}
+
+void CdxTree::writeEncoded(std::int64_t offset, const CdxPage &page, const CdxNode &node)
+{
     const bool current = m_cacheGeneration == m_store.generation();
     m_store.write(offset, page);
     if (!current)
@@ -247,8 +252,9 @@ void CdxTree::setRightLink(std::uint32_t offset, std::uint32_t right)
 void CdxTree::storeGrown(std::vector<Step> &path, int level, CdxNode node, bool appended)
 {
     const std::int64_t offset = path[level].offset;
-    if (node.fits()) {
-        writeNode(offset, node);
+    CdxPage page;
+    if (node.encodeIfFits(page.data())) {
+        writeEncoded(offset, page, node);
         // The node's last entry may be new: carry it up while it is the last of its parent.
         for (int l = level; l > 0 && node.count() > 0; --l) {
             const Step &up = path[l - 1];

@@ -88,6 +88,8 @@ private:
     NodePtr readNode(std::int64_t offset) const;
     const std::array<std::uint8_t, 512> &readPage(std::int64_t offset) const;
     void writeNode(std::int64_t offset, const CdxNode &node);
+    void writeEncoded(std::int64_t offset, const std::array<std::uint8_t, 512> &page,
+                      const CdxNode &node);
     std::int64_t root() const;
     void setRoot(std::int64_t offset);
     std::vector<Step> descend(KeyView key, std::uint32_t record) const;

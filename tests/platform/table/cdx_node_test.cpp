@@ -47,6 +47,8 @@ TEST_P(CdxNodeFull, FullPageRoundTrip)
         for (int i = at + 1; i < c.keyLength; ++i)
             key[i] = random() % 3 ? c.filler : 'Z';
         node.append(key, record, 0x4000 + 512 * node.count());
+        Page scratch;
+        ASSERT_EQ(node.encodeIfFits(scratch.data()), node.fits()) << node.count();
         if (!node.fits()) {
             node.erase(node.count() - 1);
             break;
