@@ -25,6 +25,11 @@ struct KeyCase
     std::uint32_t maxRecord;
 };
 
+void PrintTo(const KeyCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class CdxTreeRandom : public ::testing::TestWithParam<KeyCase>
 {
 protected:
