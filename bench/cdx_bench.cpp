@@ -23,8 +23,8 @@ constexpr int kKeyLength = 20;
 // Invoice-line-like keys: a customer name and a document number.
 std::vector<std::string> makeTexts()
 {
-    static const char *names[] = {"ROSSI", "BIANCHI", "VERDI SRL", "FERRARI", "ESPOSITO",
-                                  "ROMANO", "COLOMBO", "RICCI", "MARINO", "GRECO"};
+    static const char *names[] = {"ROSSI",  "BIANCHI", "VERDI SRL", "FERRARI", "ESPOSITO",
+                                  "ROMANO", "COLOMBO", "RICCI",     "MARINO",  "GRECO"};
     std::mt19937 random(1);
     std::vector<std::string> texts;
     texts.reserve(kRows);
@@ -44,7 +44,8 @@ std::vector<IndexEntry> sortedEntries()
     std::vector<IndexEntry> entries;
     entries.reserve(kRows);
     for (int i = 0; i < kRows; ++i)
-        entries.push_back({characterKey(texts()[i], kKeyLength), static_cast<std::uint32_t>(i + 1)});
+        entries.push_back(
+            {characterKey(texts()[i], kKeyLength), static_cast<std::uint32_t>(i + 1)});
     std::sort(entries.begin(), entries.end());
     return entries;
 }

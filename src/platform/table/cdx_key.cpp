@@ -1,8 +1,8 @@
 #include "platform/table/cdx_key.h"
 
+#include <algorithm>
 #include <bit>
 #include <cassert>
-#include <algorithm>
 #include <cmath>
 
 namespace table {

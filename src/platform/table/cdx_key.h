@@ -14,7 +14,13 @@ using KeyView = std::string_view;
 
 // The type of a tag's keys. Files written by other programs carry no type: such a tag reads
 // Unknown until the caller, who knows the key expression, sets it.
-enum class KeyType : char { Unknown = 0, Character = 'C', Numeric = 'N', Date = 'D', Logical = 'L' };
+enum class KeyType : char {
+    Unknown = 0,
+    Character = 'C',
+    Numeric = 'N',
+    Date = 'D',
+    Logical = 'L'
+};
 
 constexpr int kNumericKeyLength = 8;
 constexpr int kDateKeyLength = 8;
@@ -61,8 +67,7 @@ inline int compareKeys(KeyView a, KeyView b)
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-inline int compareEntries(KeyView keyA, std::uint32_t recordA, KeyView keyB,
-                          std::uint32_t recordB)
+inline int compareEntries(KeyView keyA, std::uint32_t recordA, KeyView keyB, std::uint32_t recordB)
 {
     if (const int c = compareKeys(keyA, keyB))
         return c;

@@ -227,10 +227,9 @@ bool CdxNode::encodeIfFits(std::uint8_t *page) const
         if (end < entriesEnd)
             return false;
         std::memcpy(page + end, k.data() + duplicate, fresh);
-        const std::uint64_t v = m_records[i]
-                                | (static_cast<std::uint64_t>(duplicate) << w.recordBits)
-                                | (static_cast<std::uint64_t>(trail)
-                                   << (w.recordBits + w.duplicateBits));
+        const std::uint64_t v =
+            m_records[i] | (static_cast<std::uint64_t>(duplicate) << w.recordBits) |
+            (static_cast<std::uint64_t>(trail) << (w.recordBits + w.duplicateBits));
         std::uint8_t *e = page + kLeafEntries + i * w.entryBytes;
         for (int b = 0; b < w.entryBytes; ++b)
             e[b] = static_cast<std::uint8_t>(v >> (8 * b));
@@ -263,8 +262,8 @@ public:
         m_recordBits = page[kLeafRecordBits];
         m_duplicateBits = page[kLeafDuplicateBits];
         m_entryBytes = page[kLeafEntryBytes];
-        if (m_entryBytes < 1 || m_entryBytes > 8 || m_recordBits > 32
-            || m_recordBits + m_duplicateBits + page[kLeafTrailBits] > 8 * m_entryBytes)
+        if (m_entryBytes < 1 || m_entryBytes > 8 || m_recordBits > 32 ||
+            m_recordBits + m_duplicateBits + page[kLeafTrailBits] > 8 * m_entryBytes)
             throw damagedNode(file, offset, "bad bit widths");
         if (m_count * m_entryBytes > kLeafSpace)
             throw damagedNode(file, offset, "too many keys");

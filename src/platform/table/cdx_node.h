@@ -21,8 +21,8 @@ public:
 
     // Decodes a page. Reads the bit widths and masks each leaf states. Throws TableError naming
     // file and offset when the page is damaged (bad attribute, count, widths or key bytes).
-    static CdxNode decode(const std::uint8_t *page, int keyLength, char filler,
-                          const QString &file, std::int64_t offset);
+    static CdxNode decode(const std::uint8_t *page, int keyLength, char filler, const QString &file,
+                          std::int64_t offset);
     // Searches a page without building the node (the hot path of seeks); same checks as
     // decode(). pageIsLeaf() also checks the attribute.
     static bool pageIsLeaf(const std::uint8_t *page, const QString &file, std::int64_t offset);

@@ -41,8 +41,8 @@ const CdxPage &CdxPageStore::read(std::int64_t offset)
     if (offset + kPageSize > m_fileSize)
         m_fileSize = std::max(m_fileSize, m_file.size());
     if (offset + kPageSize > m_fileSize)
-        throw TableError(path(), QStringLiteral("page offset %1 is past the end of the file")
-                                     .arg(offset));
+        throw TableError(path(),
+                         QStringLiteral("page offset %1 is past the end of the file").arg(offset));
     if (m_cache.size() >= kCacheLimit)
         m_cache.clear();
     auto page = std::make_unique<CdxPage>();
@@ -95,8 +95,8 @@ std::int64_t CdxPageStore::allocate()
     if (usable) {
         const std::uint8_t *page = read(head).data();
         next = get32(page);
-        usable = get32(page + 4) == 0 && get32(page + 8) == 0 && next != head
-                 && (next == 0 || (next >= kHeaderSize && next % kPageSize == 0));
+        usable = get32(page + 4) == 0 && get32(page + 8) == 0 && next != head &&
+                 (next == 0 || (next >= kHeaderSize && next % kPageSize == 0));
     }
     if (!usable) {
         setFreeListHead(0);
@@ -127,8 +127,8 @@ void CdxPageStore::bumpChangeCounter()
 {
     CdxPage header = read(0);
     std::uint8_t *p = header.data() + kHeaderChangeCounter;
-    std::uint32_t counter = (static_cast<std::uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8)
-                            | p[3];
+    std::uint32_t counter =
+        (static_cast<std::uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
     ++counter;
     for (int i = 0; i < 4; ++i)
         p[i] = static_cast<std::uint8_t>(counter >> (24 - 8 * i));

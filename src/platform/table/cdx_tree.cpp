@@ -168,8 +168,8 @@ static std::vector<CdxNode> partition(CdxNode node, bool appended)
     std::vector<int> withPrevious(n), alone(n);
     for (int i = 0; i < n; ++i) {
         alone[i] = CdxNode::leafKeyBytes(node.key(i), KeyView(), node.filler());
-        withPrevious[i] = i ? CdxNode::leafKeyBytes(node.key(i), node.key(i - 1), node.filler())
-                            : alone[i];
+        withPrevious[i] =
+            i ? CdxNode::leafKeyBytes(node.key(i), node.key(i - 1), node.filler()) : alone[i];
     }
     std::vector<int> prefix(n + 1, kLeafEntries), suffix(n + 1, kLeafEntries);
     {
@@ -185,8 +185,8 @@ static std::vector<CdxNode> partition(CdxNode node, bool appended)
         for (int m = n - 1; m >= 0; --m) {
             largest = std::max(largest, node.record(m));
             bytes += withPrevious[m];
-            suffix[m] = kLeafEntries + (n - m) * CdxNode::leafEntrySize(keyLength, largest)
-                        + bytes - withPrevious[m] + alone[m];
+            suffix[m] = kLeafEntries + (n - m) * CdxNode::leafEntrySize(keyLength, largest) +
+                        bytes - withPrevious[m] + alone[m];
         }
     }
     int best = -1;
@@ -195,8 +195,8 @@ static std::vector<CdxNode> partition(CdxNode node, bool appended)
             continue;
         if (appended) {
             best = m; // the largest left piece that fits
-        } else if (best < 0
-                   || std::abs(prefix[m] - suffix[m]) < std::abs(prefix[best] - suffix[best])) {
+        } else if (best < 0 ||
+                   std::abs(prefix[m] - suffix[m]) < std::abs(prefix[best] - suffix[best])) {
             best = m;
         }
     }
@@ -259,8 +259,8 @@ void CdxTree::storeGrown(std::vector<Step> &path, int level, CdxNode node, bool 
         for (int l = level; l > 0 && node.count() > 0; --l) {
             const Step &up = path[l - 1];
             const int last = node.count() - 1;
-            if (up.node->key(up.index) == node.key(last)
-                && up.node->record(up.index) == node.record(last))
+            if (up.node->key(up.index) == node.key(last) &&
+                up.node->record(up.index) == node.record(last))
                 break;
             CdxNode parent = *up.node;
             parent.replace(up.index, node.key(last), node.record(last));
@@ -359,8 +359,8 @@ void CdxTree::storeShrunk(std::vector<Step> &path, int level, CdxNode node)
     for (int l = level; l > 0; --l) {
         const Step &up = path[l - 1];
         const int last = node.count() - 1;
-        if (up.node->key(up.index) == node.key(last)
-            && up.node->record(up.index) == node.record(last))
+        if (up.node->key(up.index) == node.key(last) &&
+            up.node->record(up.index) == node.record(last))
             break;
         CdxNode parent = *up.node;
         parent.replace(up.index, node.key(last), node.record(last));
@@ -560,8 +560,8 @@ CdxTree::Cursor CdxTree::seekAtLeast(KeyView key, std::uint32_t record) const
             return cursor;
         }
         std::uint32_t child = 0;
-        const int index = CdxNode::searchInterior(page, m_keyLength, key, record, child,
-                                                  m_store.path(), offset);
+        const int index =
+            CdxNode::searchInterior(page, m_keyLength, key, record, child, m_store.path(), offset);
         if (index == CdxNode::pageCount(page))
             return Cursor();
         offset = child;
@@ -592,7 +592,8 @@ void CdxTree::stepForward(Cursor &cursor) const
             return;
         }
         if (steps > limit)
-            throw TableError(m_store.path(), QStringLiteral("the chain of index leaves does not end"));
+            throw TableError(m_store.path(),
+                             QStringLiteral("the chain of index leaves does not end"));
         leaf = right;
         node = readNode(leaf);
         if (!node->isLeaf())
@@ -624,7 +625,8 @@ void CdxTree::stepBackward(Cursor &cursor) const
             return;
         }
         if (steps > limit)
-            throw TableError(m_store.path(), QStringLiteral("the chain of index leaves does not end"));
+            throw TableError(m_store.path(),
+                             QStringLiteral("the chain of index leaves does not end"));
         leaf = left;
         node = readNode(leaf);
         if (!node->isLeaf())
@@ -685,7 +687,8 @@ std::uint64_t CdxTree::count() const
         if (node->right() == kNoPage)
             return total;
         if (steps > limit)
-            throw TableError(m_store.path(), QStringLiteral("the chain of index leaves does not end"));
+            throw TableError(m_store.path(),
+                             QStringLiteral("the chain of index leaves does not end"));
         leaf = node->right();
         node = readNode(leaf);
         if (!node->isLeaf())
@@ -754,8 +757,8 @@ void CdxTree::build(std::span<const IndexEntry> sorted)
         node.setRoot(top);
         writeNode(offset, node);
         const int last = node.count() - 1;
-        level.push_back({std::string(node.key(last)), node.record(last),
-                         static_cast<std::uint32_t>(offset)});
+        level.push_back(
+            {std::string(node.key(last)), node.record(last), static_cast<std::uint32_t>(offset)});
     };
 
     std::int64_t offset = root(); // the empty root left by clear() becomes the first leaf
@@ -765,11 +768,12 @@ void CdxTree::build(std::span<const IndexEntry> sorted)
     for (const IndexEntry &entry : sorted) {
         assert(static_cast<int>(entry.key.size()) == m_keyLength);
         const int count = leaf.count();
-        int fresh = CdxNode::leafKeyBytes(entry.key, count ? leaf.key(count - 1) : KeyView(),
-                                          m_filler);
+        int fresh =
+            CdxNode::leafKeyBytes(entry.key, count ? leaf.key(count - 1) : KeyView(), m_filler);
         std::uint32_t newLargest = std::max(largest, entry.record);
-        const int size = kLeafEntries + (count + 1) * CdxNode::leafEntrySize(m_keyLength, newLargest)
-                         + keyBytes + fresh;
+        const int size = kLeafEntries +
+                         (count + 1) * CdxNode::leafEntrySize(m_keyLength, newLargest) + keyBytes +
+                         fresh;
         if (count > 0 && size > kPageSize) {
             const std::int64_t nextOffset = m_store.allocate();
             finish(leaf, offset, static_cast<std::uint32_t>(nextOffset), false);
@@ -811,9 +815,8 @@ void CdxTree::check() const
 {
     const QString &file = m_store.path();
     const auto fail = [&](const QString &what, std::int64_t offset) {
-        return TableError(file, QStringLiteral("index check: %1 (node at offset %2)")
-                                    .arg(what)
-                                    .arg(offset));
+        return TableError(
+            file, QStringLiteral("index check: %1 (node at offset %2)").arg(what).arg(offset));
     };
     std::unordered_set<std::int64_t> seen;
     std::vector<std::int64_t> offsets{root()};
@@ -844,10 +847,8 @@ void CdxTree::check() const
             if (node->count() == 0 && depth > 0)
                 throw fail(QStringLiteral("empty node"), offset);
             for (int i = 0; i < node->count(); ++i) {
-                if (previous
-                    && compareEntries(previous->key, previous->record, node->key(i),
-                                      node->record(i))
-                           >= 0)
+                if (previous && compareEntries(previous->key, previous->record, node->key(i),
+                                               node->record(i)) >= 0)
                     throw fail(QStringLiteral("entries out of order"), offset);
                 previous = node->entry(i);
                 if (!node->isLeaf()) {

@@ -182,18 +182,14 @@ TEST_F(CdxFileTest, DamagedFreeListIsDroppedNotReused)
         void (*damage)(const QString &path, std::uint32_t head, std::uint32_t root);
     };
     const Case cases[] = {
-        {"head is the root", [](const QString &p, std::uint32_t, std::uint32_t r) {
-             patch(p, 4, le32(r));
-         }},
-        {"page links to itself", [](const QString &p, std::uint32_t h, std::uint32_t) {
-             patch(p, h, le32(h));
-         }},
-        {"head misaligned", [](const QString &p, std::uint32_t h, std::uint32_t) {
-             patch(p, 4, le32(h + 7));
-         }},
-        {"head past the end", [](const QString &p, std::uint32_t, std::uint32_t) {
-             patch(p, 4, le32(0x7FFFFE00));
-         }},
+        {"head is the root",
+         [](const QString &p, std::uint32_t, std::uint32_t r) { patch(p, 4, le32(r)); }},
+        {"page links to itself",
+         [](const QString &p, std::uint32_t h, std::uint32_t) { patch(p, h, le32(h)); }},
+        {"head misaligned",
+         [](const QString &p, std::uint32_t h, std::uint32_t) { patch(p, 4, le32(h + 7)); }},
+        {"head past the end",
+         [](const QString &p, std::uint32_t, std::uint32_t) { patch(p, 4, le32(0x7FFFFE00)); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -301,8 +297,8 @@ TEST_F(CdxFileTest, DamagedFilesGiveTableError)
     const auto leafOf = [](const QString &path, qint64 root, int i) -> qint64 {
         // Child i of the interior root: key (12) + record (4) + child (4, big-endian).
         const QByteArray b = bytesAt(path, root + 12 + i * 20 + 16, 4);
-        return (static_cast<std::uint8_t>(b[0]) << 24) | (static_cast<std::uint8_t>(b[1]) << 16)
-               | (static_cast<std::uint8_t>(b[2]) << 8) | static_cast<std::uint8_t>(b[3]);
+        return (static_cast<std::uint8_t>(b[0]) << 24) | (static_cast<std::uint8_t>(b[1]) << 16) |
+               (static_cast<std::uint8_t>(b[2]) << 8) | static_cast<std::uint8_t>(b[3]);
     };
     static decltype(leafOf) s_leafOf = leafOf;
     const Case cases[] = {
@@ -316,8 +312,7 @@ TEST_F(CdxFileTest, DamagedFilesGiveTableError)
         {"directory offset garbage",
          [](const QString &p, qint64, qint64) { patch(p, 1024 + 24, le32(0x7FFFFF)); }, true},
         {"bad key length",
-         [](const QString &p, qint64 h, qint64) { patch(p, h + 12, QByteArray("\0\1", 2)); },
-         true},
+         [](const QString &p, qint64 h, qint64) { patch(p, h + 12, QByteArray("\0\1", 2)); }, true},
         {"root past the end",
          [](const QString &p, qint64 h, qint64) { patch(p, h, le32(0x10000000)); }, false},
         {"root misaligned", [](const QString &p, qint64 h, qint64 r) { patch(p, h, le32(r + 3)); },
@@ -420,7 +415,13 @@ TEST_F(CdxPerlReader, WalksCharacterAndNumericTagsInOurOrder)
         file.addTag({"DESCLI1", "DESCLI", "", 20, KeyType::Character});
         file.addTag({"TOTFAT2", "TOTFAT", "", 8, KeyType::Numeric});
         file.addTag({"DATAREG3", "DATAREG", "", 8, KeyType::Date});
-        const char *words[] = {"ROSSI", "ROSSINI", "BIANCHI", "VERDI SRL", "NERI", "\x8A" "LITE"};
+        const char *words[] = {"ROSSI",
+                               "ROSSINI",
+                               "BIANCHI",
+                               "VERDI SRL",
+                               "NERI",
+                               "\x8A"
+                               "LITE"};
         for (std::uint32_t record = 1; record <= 4000; ++record) {
             std::string name = words[random() % 6];
             name += std::to_string(random() % 50);
@@ -448,8 +449,8 @@ TEST_F(CdxPerlReader, WalksCharacterAndNumericTagsInOurOrder)
             expected.chop(1);
         EXPECT_EQ(nameLines[i++], expected + ' ' + QString::number(e.record));
     }
-    for (const auto &[tag, model] :
-         {std::pair{QStringLiteral("TOTFAT2"), &amounts}, std::pair{QStringLiteral("DATAREG3"), &dates}}) {
+    for (const auto &[tag, model] : {std::pair{QStringLiteral("TOTFAT2"), &amounts},
+                                     std::pair{QStringLiteral("DATAREG3"), &dates}}) {
         const QStringList lines = dump("num", tag);
         ASSERT_EQ(lines.size(), static_cast<int>(model->size()));
         i = 0;

@@ -80,17 +80,16 @@ TEST_P(CdxNodeFull, FullPageRoundTrip)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Nodes, CdxNodeFull,
-    ::testing::Values(FillCase{"ShortCharacterLeaf", 10, ' ', true, 1, 4},
-                      FillCase{"NumericLeaf", 8, '\0', true, 1, 26},
-                      FillCase{"BigRecordsLeaf", 10, ' ', true, 20000000, 4},
-                      FillCase{"AllFillerLeaf", 10, ' ', true, 1, 1},
-                      FillCase{"LongestKeyLeaf", 240, ' ', true, 1, 26},
-                      FillCase{"MidKeyLeaf", 100, ' ', true, 70000, 3},
-                      FillCase{"Interior", 10, ' ', false, 1, 26},
-                      FillCase{"LongestKeyInterior", 240, ' ', false, 1, 26}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Nodes, CdxNodeFull,
+                         ::testing::Values(FillCase{"ShortCharacterLeaf", 10, ' ', true, 1, 4},
+                                           FillCase{"NumericLeaf", 8, '\0', true, 1, 26},
+                                           FillCase{"BigRecordsLeaf", 10, ' ', true, 20000000, 4},
+                                           FillCase{"AllFillerLeaf", 10, ' ', true, 1, 1},
+                                           FillCase{"LongestKeyLeaf", 240, ' ', true, 1, 26},
+                                           FillCase{"MidKeyLeaf", 100, ' ', true, 70000, 3},
+                                           FillCase{"Interior", 10, ' ', false, 1, 26},
+                                           FillCase{"LongestKeyInterior", 240, ' ', false, 1, 26}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CdxNode, TwoLongestIncompressibleKeysFitOneLeaf)
 {
@@ -114,8 +113,8 @@ TEST(CdxNode, WidthsFollowTheKeyLengthAndGrowWithRecords)
         int entryBytes, recordBits, duplicateBits;
     };
     const Case cases[] = {
-        {10, 65535, 3, 16, 4}, {10, 65536, 4, 24, 4}, {8, 1, 3, 16, 4},
-        {240, 255, 3, 8, 8},   {240, 256, 4, 16, 8},  {240, 0x1000000, 6, 32, 8},
+        {10, 65535, 3, 16, 4}, {10, 65536, 4, 24, 4},    {8, 1, 3, 16, 4},
+        {240, 255, 3, 8, 8},   {240, 256, 4, 16, 8},     {240, 0x1000000, 6, 32, 8},
         {30, 16383, 3, 14, 5}, {30, 1u << 30, 6, 32, 5},
     };
     for (const Case &c : cases) {
@@ -149,12 +148,16 @@ TEST(CdxNode, ReadsTheWidthsTheLeafStates)
     page[22] = 10;
     page[23] = 4;
     // Keys (length 6, filler space): "AB    " rec 5, "ABC   " rec 9, "ABCD  " rec 4000.
-    struct E { std::uint32_t record, duplicate, trail; const char *fresh; };
+    struct E
+    {
+        std::uint32_t record, duplicate, trail;
+        const char *fresh;
+    };
     const E entries[] = {{5, 0, 4, "AB"}, {9, 2, 3, "C"}, {4000, 3, 2, "D"}};
     int end = 512;
     for (int i = 0; i < 3; ++i) {
-        const std::uint32_t v = entries[i].record | (entries[i].duplicate << 12)
-                                | (entries[i].trail << 22);
+        const std::uint32_t v =
+            entries[i].record | (entries[i].duplicate << 12) | (entries[i].trail << 22);
         for (int b = 0; b < 4; ++b)
             page[24 + 4 * i + b] = static_cast<std::uint8_t>(v >> (8 * b));
         const int n = static_cast<int>(std::strlen(entries[i].fresh));
@@ -190,7 +193,11 @@ TEST(CdxNode, DamagedPagesThrow)
         {"widths beyond the entry", [](Page &p) { p[20] = 30; }},
         {"first key shares bytes", [](Page &p) { p[24 + 2] |= 0x01; }},
         {"keys overrun the entries", [](Page &p) { p[2] = 120; }},
-        {"interior count too big", [](Page &p) { p[0] = 0; p[2] = 30; }},
+        {"interior count too big",
+         [](Page &p) {
+             p[0] = 0;
+             p[2] = 30;
+         }},
     };
     for (const Case &c : cases) {
         Page page = base;

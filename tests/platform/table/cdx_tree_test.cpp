@@ -191,14 +191,14 @@ TEST_P(CdxTreeRandom, BuildThenIterateAndUpdate)
     expectSameAsModel();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, CdxTreeRandom,
-    ::testing::Values(KeyCase{"Character", KeyType::Character, 12, 5000},
-                      KeyCase{"LongCharacter", KeyType::Character, 240, 100000},
-                      KeyCase{"Numeric", KeyType::Numeric, 8, 3000000},
-                      KeyCase{"Date", KeyType::Date, 8, 200},
-                      KeyCase{"Logical", KeyType::Logical, 1, 70000}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, CdxTreeRandom,
+                         ::testing::Values(KeyCase{"Character", KeyType::Character, 12, 5000},
+                                           KeyCase{"LongCharacter", KeyType::Character, 240,
+                                                   100000},
+                                           KeyCase{"Numeric", KeyType::Numeric, 8, 3000000},
+                                           KeyCase{"Date", KeyType::Date, 8, 200},
+                                           KeyCase{"Logical", KeyType::Logical, 1, 70000}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 
@@ -231,17 +231,17 @@ protected:
             return f.read(512);
         };
         const auto u32 = [](const QByteArray &b, int at) {
-            return static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at])
-                                              | static_cast<std::uint8_t>(b[at + 1]) << 8
-                                              | static_cast<std::uint8_t>(b[at + 2]) << 16
-                                              | static_cast<std::uint8_t>(b[at + 3]) << 24);
+            return static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at]) |
+                                              static_cast<std::uint8_t>(b[at + 1]) << 8 |
+                                              static_cast<std::uint8_t>(b[at + 2]) << 16 |
+                                              static_cast<std::uint8_t>(b[at + 3]) << 24);
         };
         std::int64_t offset = u32(page(tree.headerOffset()), 0);
         for (;;) {
             const QByteArray bytes = page(offset);
-            CdxNode node = CdxNode::decode(reinterpret_cast<const std::uint8_t *>(bytes.data()),
-                                           tree.keyLength(), keyFiller(tree.keyType()), m_path,
-                                           offset);
+            CdxNode node =
+                CdxNode::decode(reinterpret_cast<const std::uint8_t *>(bytes.data()),
+                                tree.keyLength(), keyFiller(tree.keyType()), m_path, offset);
             if (node.isLeaf())
                 break;
             offset = node.child(0);
