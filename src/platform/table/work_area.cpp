@@ -596,9 +596,13 @@ bool WorkArea::seek(const xbase::Value &value)
 {
     assert(m_order > 0);
     flush();
-    m_index->refresh();
     m_bof = false;
     m_found = false;
+    if (m_order == 0) { // record order has no key: nothing is found
+        setEof();
+        return false;
+    }
+    m_index->refresh();
     m_dbf->refreshRecordCount();
     const int tag = m_order - 1;
     const auto key = m_index->encode(tag, value, true);
