@@ -33,6 +33,12 @@ TPrinter::Notifier &notifier()
     return notify;
 }
 
+// A printer font's height in device pixels.
+double fontHeight(const QFont &font)
+{
+    return std::abs(font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF());
+}
+
 std::unique_ptr<TPrinter> &currentJob()
 {
     static std::unique_ptr<TPrinter> job;
@@ -206,7 +212,7 @@ void TPrinter::Say(double nRow, double nCol, const QString &cText, const QFont *
             p.fillRect(QRectF(x, nRow, w, fm.height()), Qt::white);
         p.drawText(QPointF(x, nRow + fm.ascent()), cText);
     } else {
-        const QRectF cell(nCol, nRow, nWidth, 1.5 * std::abs(fm.height()));
+        const QRectF cell(nCol, nRow, nWidth, 1.5 * fontHeight(font));
         p.setClipRect(cell, Qt::IntersectClip);
         if (nBkMode == 2)
             p.fillRect(cell, Qt::white);
@@ -319,7 +325,7 @@ double TPrinter::GetTextWidth(const QString &cText, const QFont &oFont)
 double TPrinter::GetTextHeight(const QFont &oFont)
 {
     SetFont(oFont);
-    return std::abs(oFont.pixelSize() > 0 ? oFont.pixelSize() : oFont.pointSizeF());
+    return fontHeight(oFont);
 }
 
 QFont TPrinter::MakeFont(const QString &face, double points, bool bold, bool italic,

@@ -12,7 +12,7 @@ namespace print {
 
 // A page device for tests: every page is recorded (what was drawn where) and kept.
 // Defaults: A4 at 600 dpi with a printable area of 202 x 287 mm.
-class RecordingPageDevice final : public PageDevice
+class RecordingPageDevice : public PageDevice
 {
 public:
     explicit RecordingPageDevice(const PageMetrics &metrics = a4(600));
