@@ -62,7 +62,7 @@ void putDouble(QByteArray &b, double v)
     b.append(c, 8);
 }
 
-// Excel 2.x files without a CODEPAGE record are read as Windows-1252.
+// The file's texts, in the code page its CODEPAGE record names.
 QByteArray toCp1252(const QString &text)
 {
     QByteArray out;
@@ -150,6 +150,8 @@ TFileXLS::TFileXLS(const QString &cName, bool autoCalc, int iterations, bool lPr
     put16(d, 0x0005);
     put16(d, 0x0010);
     record(0x0009, d); // BOF
+    // Texts are Windows-1252; without this record readers guess (xlrd assumes ASCII).
+    d.clear(), put16(d, 1252), record(0x0042, d); // CODEPAGE
     d.clear(), put16(d, autoCalc ? 1 : 0), record(0x000D, d);        // CALCMODE
     d.clear(), put16(d, iterations == 0 ? 1 : iterations), record(0x000C, d); // CALCCOUNT
     d.clear(), put16(d, 1), record(0x000F, d);                       // REFMODE
