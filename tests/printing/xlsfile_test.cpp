@@ -234,6 +234,19 @@ TEST_F(XlsFileTest, FontsPadToFourAndHighNumbersUseTheFourth)
     EXPECT_EQ(quint8(blanks[11 + 4 + 5]), 64);
 }
 
+TEST_F(XlsFileTest, ColumnWidthOfAReportColumnOf1960Pixels)
+{
+    const int prologue = prologueSize();
+    const QString file = path("w.xls");
+    {
+        TFileXLS xls(file);
+        xls._Col(3, 3, 1960 / 18.85);
+        xls._Col(4, 4, 10, true);
+    }
+    EXPECT_EQ(readAll(file).mid(prologue).toHex(' ').toStdString(),
+              (rec(0x0024, "0202 b368") + rec(0x0024, "0303 0000")).toHex(' ').toStdString());
+}
+
 TEST_F(XlsFileTest, RegistriesOutliveAFile)
 {
     XLSFORMAT(QStringLiteral("#,##0"));
