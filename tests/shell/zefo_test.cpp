@@ -1,5 +1,6 @@
 #include "shell_fixture.h"
 
+#include "platform/gui/font_registry.h"
 #include "shell/main_frame.h"
 #include "shell/tbar.h"
 #include "shell/zefo.h"
@@ -45,7 +46,8 @@ TEST_F(ZefoTest, StateAfterInit)
     EXPECT_TRUE(state.TRIM_A.isEmpty());
     EXPECT_EQ(state.OBRWFNT.pixelSize(), 21);
     EXPECT_TRUE(state.OSAYFNT.bold());
-    EXPECT_EQ(state.OGETFNT.family(), "Lucida Console");
+    EXPECT_EQ(state.OGETFNT, gui::FontRegistry::font("Lucida Console", 18));
+    EXPECT_EQ(state.OBARFNT, gui::FontRegistry::font("Arial", 16, true));
     EXPECT_TRUE(state.OMAINBMP.isNull());
     EXPECT_FALSE(state.helpFile);
 }
@@ -144,7 +146,7 @@ TEST_F(ZefoTest, ExitQuestionNoKeepsFrameAndChildren)
     whenModal([&](QWidget *box) {
         caption = box->windowTitle();
         text = box->findChild<QLabel *>("qt_msgbox_label")->text();
-        buttonNamed(box, "&No")->click();
+        buttonNamed(box, "No")->click();
     });
     EXPECT_FALSE(frame->close());
     EXPECT_EQ(caption, "Mureno - Release 1.62");
@@ -160,7 +162,7 @@ TEST_F(ZefoTest, ExitQuestionYesClosesEverything)
     frame->show();
     frame->mdiArea()->addSubWindow(new QWidget)->show();
     frame->mdiArea()->addSubWindow(new QWidget)->show();
-    whenModal([](QWidget *box) { buttonNamed(box, "&Sì")->click(); });
+    whenModal([](QWidget *box) { buttonNamed(box, "Sì")->click(); });
     EXPECT_TRUE(frame->close());
     EXPECT_FALSE(frame->isVisible());
     EXPECT_TRUE(frame->mdiArea()->subWindowList().isEmpty());
