@@ -1,6 +1,7 @@
 #include "shell_fixture.h"
 
 #include "platform/table/table_error.h"
+#include "platform/xbase/numbers.h"
 #include "shell/errorsys.h"
 #include "shell/tmenu.h"
 
@@ -106,6 +107,15 @@ TEST_F(ErrorSysTest, ExceptionInMenuActionWritesLogAndAsks)
     EXPECT_TRUE(log.contains("   Hardware memory: "));
     EXPECT_TRUE(log.contains("   DBFCDX\r\n"));
     EXPECT_FALSE(log.contains(QRegularExpression("[^\\r]\\n"))) << "every line ends in CR LF";
+}
+
+TEST_F(ErrorSysTest, DivisionByZeroIsNoError)
+{
+    double average = -1;
+    runGuarded([&] { average = xbase::divide(120.0, 0.0); });
+    EXPECT_EQ(average, 0.0);
+    EXPECT_FALSE(QFile::exists("errore.log"));
+    EXPECT_TRUE(m_title.isEmpty()) << "no report was shown";
 }
 
 TEST_F(ErrorSysTest, ErrorThatCannotGoOnOffersOnlyTerminate)
