@@ -1,5 +1,6 @@
 #include "shell/zefo.h"
 
+#include "setup/config_file.h"
 #include "shell/bitmaps.h"
 #include "shell/errorsys.h"
 #include "shell/main_frame.h"
@@ -124,7 +125,9 @@ bool PRG_START()
         steps.GEN_DBF();
     if (steps.LOAD_IVA)
         steps.LOAD_IVA();
-    const auto configExists = [] { return QFileInfo::exists(QStringLiteral("CONFIG.MEM")); };
+    const auto configExists = [] {
+        return !setup::ConfigFile::existingPath(QDir::currentPath()).isEmpty();
+    };
     if (!configExists() && steps.CFG_PRG_FIRST)
         steps.CFG_PRG_FIRST();
     if (configExists() && steps.companyName) {
