@@ -13,9 +13,12 @@
 #include "shell/program.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <string_view>
 
 namespace setup {
@@ -40,6 +43,22 @@ QString currentFolder()
 double columnAfter(const gui::DialogUnits &units, double column, double libraryPixels)
 {
     return column + units.size(libraryPixels) / units.columnPixels();
+}
+
+// The library counts edit-field rows in units of 13/15 of a label row; GET_R gives rows in
+// those units, so the field lands beside its label only after this conversion.
+double fieldRow(double row)
+{
+    return gui::GET_R(row) * 13.0 / 15.0;
+}
+
+// The width in library pixels a label needs: the layout's width, or more when its text in
+// the label font would be cut.
+double labelWidth(const gui::DialogUnits &units, const QFont &font, const QString &text,
+                  double layoutWidth)
+{
+    const double needed = (QFontMetrics(font).horizontalAdvance(text) + 4) / units.sizeScale();
+    return std::max(layoutWidth, needed);
 }
 
 bool vatNumberValid(gui::EditField &field)
@@ -117,10 +136,6 @@ ConfigDialog::ConfigDialog(const Settings &settings, QWidget *parent)
     const gui::DialogUnits dialogUnits = units();
     m_folder = new QTabWidget(this);
     m_folder->setFocusPolicy(Qt::NoFocus);
-    const int top = dialogUnits.y(0.3);
-    const int left = dialogUnits.x(1);
-    const int buttonsHeight = dialogUnits.y(3);
-    m_folder->setGeometry(left, top, width() - 2 * left, height() - top - buttonsHeight);
     auto *general = new QWidget;
     auto *options = new QWidget;
     m_folder->addTab(general, QStringLiteral(" Generale "));
@@ -128,15 +143,31 @@ ConfigDialog::ConfigDialog(const Settings &settings, QWidget *parent)
     buildGeneralPage(general);
     buildOptionsPage(options);
 
-    // Below the folder: the bitmap, "&SALVA" and "&ESCI".
+    // The folder takes the dialog less a button row, and grows (with the dialog) when this
+    // system's fonts need more room for the pages' last rows.
+    const int top = dialogUnits.y(0.3);
+    const int left = dialogUnits.x(1);
+    const int buttonsHeight = dialogUnits.y(3);
+    const int content = std::max(general->childrenRect().bottom(),
+                                 options->childrenRect().bottom()) + dialogUnits.y(0.6);
+    const int folderHeight = std::max(height() - top - buttonsHeight,
+                                      m_folder->tabBar()->sizeHint().height() + content + 4);
+    setFixedSize(width(), top + folderHeight + buttonsHeight);
+    centreOnScreen();
+    m_folder->setGeometry(left, top, width() - 2 * left, folderHeight);
+
+    // Below the folder: the bitmap at the left, "&SALVA" and "&ESCI" at the right.
     const double buttonRow = (height() - buttonsHeight) / dialogUnits.rowPixels() + 0.6;
-    add(new gui::Bitmap(QStringLiteral("CFG_GET"), dialogUnits.size(28, 28)), buttonRow - 0.3, 2,
+    add(new gui::Bitmap(QStringLiteral("CFG_GET"), dialogUnits.size(28, 28)), buttonRow - 0.3, 1,
         28, 28);
+    const double buttonColumns = dialogUnits.size(52) / dialogUnits.columnPixels();
+    const double lastColumn = (width() - left) / dialogUnits.columnPixels() - buttonColumns;
     const QFont buttonFont = gui::FontRegistry::shared(gui::SharedFont::Button);
-    QPushButton *saveButton =
-        addButton(QStringLiteral("&SALVA"), buttonRow, 60, 52, 18, [this] { save(); });
+    QPushButton *saveButton = addButton(QStringLiteral("&SALVA"), buttonRow,
+                                        lastColumn - buttonColumns - 1, 52, 18, [this] { save(); });
     QPushButton *exitButton = addButton(
-        QStringLiteral("&ESCI"), buttonRow, 75, 52, 18, [this] { closeAccepted(); }, false, true);
+        QStringLiteral("&ESCI"), buttonRow, lastColumn, 52, 18, [this] { closeAccepted(); },
+        false, true);
     saveButton->setFont(buttonFont);
     exitButton->setFont(buttonFont);
     // Esc and the close box are "&ESCI": nothing to confirm.
@@ -145,12 +176,18 @@ ConfigDialog::ConfigDialog(const Settings &settings, QWidget *parent)
 
 void ConfigDialog::buildGeneralPage(QWidget *page)
 {
-    page->setFont(gui::FontRegistry::shared(gui::SharedFont::Say));
+    const QFont sayFont = gui::FontRegistry::shared(gui::SharedFont::Say);
+    page->setFont(sayFont);
     const gui::DialogUnits pageUnits = units(page);
     const QFont getFont = gui::FontRegistry::shared(gui::SharedFont::Get);
-    constexpr double kLabelColumn = 1;
-    constexpr double kLabelWidth = 75;
-    const double fieldColumn = columnAfter(pageUnits, kLabelColumn, kLabelWidth + 4);
+    constexpr double kLabelColumn = 0.5;
+    // Labels are right-aligned in a column 75 pixels wide, widened where a text would be cut.
+    double labelColumnWidth = 75;
+    for (const char *text : {"RAGIONE SOCIALE", "INDIRIZZO", "COMUNE", "PARTITA IVA",
+                             "CODICE FISCALE", "TELEFONO", "FAX", "E-Mail", "Sito Web"})
+        labelColumnWidth =
+            labelWidth(pageUnits, sayFont, QString::fromLatin1(text), labelColumnWidth);
+    const double fieldColumn = columnAfter(pageUnits, kLabelColumn, labelColumnWidth + 4);
 
     auto label = [&](const QString &text, double row, double column, double width) {
         auto *say = add(new gui::Say(text), gui::SAY_R(row), column, width, gui::SAY_H, page);
@@ -163,7 +200,7 @@ void ConfigDialog::buildGeneralPage(QWidget *page)
         auto *edit = new gui::EditField(gui::ValueRef::of(m_values[key]), picture, nullptr, width);
         edit->setObjectName(key);
         edit->setFont(getFont);
-        add(edit, gui::GET_R(row), column, pixels, gui::GET_H, page);
+        add(edit, fieldRow(row), column, pixels, gui::GET_H, page);
         return edit;
     };
 
@@ -188,22 +225,27 @@ void ConfigDialog::buildGeneralPage(QWidget *page)
     };
     for (const auto &line : lines) {
         if (*line.label)
-            label(QString::fromLatin1(line.label), line.row, kLabelColumn, kLabelWidth);
+            label(QString::fromLatin1(line.label), line.row, kLabelColumn, labelColumnWidth);
         gui::EditField *edit = field(line.setting.name, line.setting.width, line.row, fieldColumn,
                                      line.pixels, QString::fromLatin1(line.picture));
-        if (line.setting.name == std::string_view("C_CITTA")) {
+        const std::string_view name = line.setting.name;
+        if (name == "C_CITTA") {
             // Province and postcode stand beside the town. The town lookup is not here yet.
-            double column = columnAfter(pageUnits, fieldColumn, line.pixels + 4);
-            label(QStringLiteral("PROV."), line.row, column, 28);
-            column = columnAfter(pageUnits, column, 32);
+            const QString prov = QStringLiteral("PROV.");
+            const QString cap = QStringLiteral("C.A.P.");
+            const double provWidth = labelWidth(pageUnits, sayFont, prov, 28);
+            const double capWidth = labelWidth(pageUnits, sayFont, cap, 32);
+            double column = columnAfter(pageUnits, fieldColumn, line.pixels + 2);
+            label(prov, line.row, column, provWidth);
+            column = columnAfter(pageUnits, column, provWidth + 2);
             field("C_PROV", 4, line.row, column, 16, QStringLiteral("@K!"));
-            column = columnAfter(pageUnits, column, 20);
-            label(QStringLiteral("C.A.P."), line.row, column, 32);
-            column = columnAfter(pageUnits, column, 36);
+            column = columnAfter(pageUnits, column, 18);
+            label(cap, line.row, column, capWidth);
+            column = columnAfter(pageUnits, column, capWidth + 2);
             field("C_CAP", 5, line.row, column, 32, QStringLiteral("@K!"));
-        } else if (line.setting.name == std::string_view("C_PIVA")) {
+        } else if (name == "C_PIVA") {
             edit->setValid(vatNumberValid);
-        } else if (line.setting.name == std::string_view("C_CF")) {
+        } else if (name == "C_CF") {
             edit->setValid(fiscalCodeValid);
         }
     }
@@ -211,12 +253,18 @@ void ConfigDialog::buildGeneralPage(QWidget *page)
 
 void ConfigDialog::buildOptionsPage(QWidget *page)
 {
-    page->setFont(gui::FontRegistry::shared(gui::SharedFont::Say));
+    const QFont sayFont = gui::FontRegistry::shared(gui::SharedFont::Say);
+    page->setFont(sayFont);
     const gui::DialogUnits pageUnits = units(page);
     const QFont getFont = gui::FontRegistry::shared(gui::SharedFont::Get);
-    constexpr double kLabelColumn = 1;
-    constexpr double kLabelWidth = 230;
-    const double fieldColumn = columnAfter(pageUnits, kLabelColumn, kLabelWidth + 6);
+    constexpr double kLabelColumn = 0.5;
+    double labelColumnWidth = 0;
+    for (const char *text : {"RITENUTA ACCONTO SU % DELL'IMPONIBILE:",
+                             "RICARICO SU MATERIALI CONSUMO MURENO %",
+                             "Lunghezza Descrizione Libera in Stampa"})
+        labelColumnWidth =
+            labelWidth(pageUnits, sayFont, QString::fromLatin1(text), labelColumnWidth);
+    const double fieldColumn = columnAfter(pageUnits, kLabelColumn, labelColumnWidth + 6);
 
     const struct
     {
@@ -232,14 +280,14 @@ void ConfigDialog::buildOptionsPage(QWidget *page)
     };
     for (const auto &line : numbers) {
         auto *say = add(new gui::Say(QString::fromLatin1(line.label)), gui::SAY_R(line.row),
-                        kLabelColumn, kLabelWidth, gui::SAY_H, page);
+                        kLabelColumn, labelColumnWidth, gui::SAY_H, page);
         say->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         const QString key = QString::fromLatin1(line.name);
         auto *edit = new gui::EditField(gui::ValueRef::of(m_values[key]),
                                         QString::fromLatin1(line.picture));
         edit->setObjectName(key);
         edit->setFont(getFont);
-        add(edit, gui::GET_R(line.row), fieldColumn, line.pixels, gui::GET_H, page);
+        add(edit, fieldRow(line.row), fieldColumn, line.pixels, gui::GET_H, page);
     }
 
     const struct
@@ -257,7 +305,7 @@ void ConfigDialog::buildOptionsPage(QWidget *page)
         auto *check =
             new gui::CheckBox(QString::fromLatin1(line.label), gui::ValueRef::of(m_values[key]));
         check->setObjectName(key);
-        add(check, gui::GET_R(line.row), kLabelColumn, 320, gui::GET_H, page);
+        add(check, fieldRow(line.row), kLabelColumn, 320, gui::GET_H, page);
     }
 }
 

@@ -38,17 +38,9 @@ void type(gui::EditField *into, const QString &text)
     QTest::keyClicks(into, text);
 }
 
-// Runs act on the configuration dialog once it is up as the modal window.
-void whenDialogUp(std::function<void(ConfigDialog &)> act, int attempts = 400)
+void whenDialogUp(std::function<void(ConfigDialog &)> act)
 {
-    QTimer::singleShot(5, [act = std::move(act), attempts] {
-        if (auto *dialog = qobject_cast<ConfigDialog *>(QApplication::activeModalWidget())) {
-            act(*dialog);
-            return;
-        }
-        if (attempts > 0)
-            whenDialogUp(act, attempts - 1);
-    });
+    whenModalUp<ConfigDialog>(std::move(act));
 }
 
 } // namespace

@@ -358,3 +358,21 @@ TEST_F(Indici, TemporaryArticlesHeldElsewhereAreLeftAlone)
     EXPECT_EQ(fileHash(path("T_ARTICO.DBF")), table);
     EXPECT_EQ(fileHash(path("T_ARTICO.CDX")), index);
 }
+
+TEST_F(Indici, TheStockRecountAndTheLedgerRebuildFollowTheTables)
+{
+    setup::GEN_DBF();
+    QStringList calls;
+    setup::rebuildFollowUps().VER_MAG = [&](gui::MeterLabel &, gui::Meter &meter) {
+        calls << QStringLiteral("VER_MAG %1").arg(meter.position());
+        // The tables are rebuilt and free by now.
+        WorkArea articles;
+        EXPECT_EQ(articles.open("ARTICOLI", true), OpenResult::Opened);
+    };
+    setup::rebuildFollowUps().VER_CONT = [&](gui::MeterLabel &, gui::Meter &) {
+        calls << QStringLiteral("VER_CONT");
+    };
+    setup::rebuildAll(nullptr);
+    setup::rebuildFollowUps() = {};
+    EXPECT_EQ(calls, (QStringList{"VER_MAG 100", "VER_CONT"}));
+}

@@ -41,6 +41,21 @@ private:
     QString m_previous;
 };
 
+// Runs act on the modal window of type Window once it is up (a modal dialog blocks the test
+// until it is answered).
+template <class Window>
+void whenModalUp(std::function<void(Window &)> act, int attempts = 400)
+{
+    QTimer::singleShot(5, [act = std::move(act), attempts] {
+        if (auto *window = qobject_cast<Window *>(QApplication::activeModalWidget())) {
+            act(*window);
+            return;
+        }
+        if (attempts > 0)
+            whenModalUp<Window>(act, attempts - 1);
+    });
+}
+
 // A message box the test saw: its caption and text, and the button it pressed.
 struct SeenMessage
 {
