@@ -41,8 +41,9 @@ void rename(const QString &from, const QString &to)
 }
 
 // Fills the held copy's replacement with the live articles and their tags, then puts it in
-// place while both files are held, so no other opening can see a half-made copy.
-void replaceTemporary(table::WorkArea &held)
+// place while both files are held, so no other opening can see a half-made copy. False, with
+// the old copy left in place, when the articles could not be read.
+bool replaceTemporary(table::WorkArea &held)
 {
     const QString building =
         kTemporary + QStringLiteral("_%1").arg(QCoreApplication::applicationPid());
@@ -54,23 +55,27 @@ void replaceTemporary(table::WorkArea &held)
     if (copy.open(building, true) != table::OpenResult::Opened)
         throw table::TableError(building, QStringLiteral("the new copy cannot be opened"));
     table::WorkArea articles;
-    if (openWithRetry(articles, QStringLiteral("ARTICOLI"), false) == table::OpenResult::Opened) {
-        // Fields matched by name once: an older article table may differ in its structure.
-        std::vector<std::pair<int, int>> fields;
-        for (int i = 0; i < copy.fieldCount(); ++i) {
-            const int from = articles.fieldIndex(copy.field(i).name());
-            if (from >= 0)
-                fields.emplace_back(from, i);
-        }
-        articles.setOrder(0);
-        for (articles.goTop(); !articles.eof(); articles.skip()) {
-            if (!copy.append())
-                throw table::TableError(building, QStringLiteral("cannot append"));
-            for (const auto &[from, to] : fields)
-                copy.setValue(to, articles.value(from));
-        }
-        articles.close();
+    if (openWithRetry(articles, QStringLiteral("ARTICOLI"), false) != table::OpenResult::Opened) {
+        copy.close();
+        for (const char *extension : {"DBF", "CDX"})
+            QFile::remove(table::tableFilePath(building, QString::fromLatin1(extension)));
+        return false;
     }
+    // Fields matched by name once: an older article table may differ in its structure.
+    std::vector<std::pair<int, int>> fields;
+    for (int i = 0; i < copy.fieldCount(); ++i) {
+        const int from = articles.fieldIndex(copy.field(i).name());
+        if (from >= 0)
+            fields.emplace_back(from, i);
+    }
+    articles.setOrder(0);
+    for (articles.goTop(); !articles.eof(); articles.skip()) {
+        if (!copy.append())
+            throw table::TableError(building, QStringLiteral("cannot append"));
+        for (const auto &[from, to] : fields)
+            copy.setValue(to, articles.value(from));
+    }
+    articles.close();
     for (const table::TagSchema &tag : masterdata::ARTICOLI.tags)
         copy.createTag(QString::fromLatin1(tag.name), QString::fromLatin1(tag.key),
                        tag.condition ? QString::fromLatin1(tag.condition) : QString());
@@ -82,6 +87,7 @@ void replaceTemporary(table::WorkArea &held)
     rename(copy.path(), heldPath);
     copy.close();
     held.close();
+    return true;
 }
 
 } // namespace
@@ -158,8 +164,7 @@ bool GEN_TEMP()
     if (openWithRetry(held, kTemporary, true, table::IndexUse::Ignore)
         != table::OpenResult::Opened)
         return false;
-    replaceTemporary(held);
-    return true;
+    return replaceTemporary(held);
 }
 
 } // namespace setup

@@ -29,8 +29,9 @@ bool anyIndexFileMissing();
 int GEN_DBF();
 
 // `GEN_TEMP`: rebuilds "T_ARTICO" (the article fields and tags) from the articles that are not
-// deleted. "T_ARTICO" is held exclusive before it is replaced; false when it could not be held
-// (another workstation's inventory is using it) and nothing was changed.
+// deleted. "T_ARTICO" is held exclusive before it is replaced; false, with nothing changed, when
+// it could not be held (another workstation's inventory is using it) or the articles could not
+// be read.
 bool GEN_TEMP();
 
 } // namespace setup

@@ -219,8 +219,8 @@ QString rebuildSummary(const std::map<QString, std::uint32_t> &counts, qint64 el
 
 QString notRebuiltMessage(const QStringList &tables)
 {
-    return QStringLiteral("Questi archivi sono occupati da un altro utente e non sono stati "
-                          "ricostruiti (resta il loro indice precedente):\r\n") +
+    return QStringLiteral("Questi archivi non sono stati ricostruiti perch\u00e9 in uso da un "
+                          "altro utente (o mancanti); resta il loro indice precedente:\r\n") +
            tables.join(QStringLiteral(", ")) +
            QStringLiteral("\r\nRipetere la Verifica Archivi quando nessuno li usa.");
 }

@@ -64,7 +64,8 @@ TEST(DISABLED_SetupChild, HoldTable)
     const QString folder = qEnvironmentVariable(kFolderVariable);
     QDir::setCurrent(folder);
     WorkArea area;
-    ASSERT_EQ(area.open(qEnvironmentVariable(kRoleVariable), false), OpenResult::Opened);
+    const bool exclusive = qEnvironmentVariableIntValue("MURENO_SETUP_CHILD_EXCLUSIVE") == 1;
+    ASSERT_EQ(area.open(qEnvironmentVariable(kRoleVariable), exclusive), OpenResult::Opened);
     QFile(folder + "/READY").open(QIODevice::WriteOnly);
     const int holdFor = qEnvironmentVariableIntValue("MURENO_SETUP_CHILD_MS");
     if (holdFor > 0)
@@ -86,9 +87,10 @@ protected:
     }
 
     // Starts the other workstation holding table; returns when it holds it.
-    void holdElsewhere(const QString &table, int milliseconds = 0)
+    void holdElsewhere(const QString &table, int milliseconds = 0, bool exclusive = false)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("MURENO_SETUP_CHILD_EXCLUSIVE", exclusive ? "1" : "0");
         environment.insert(kRoleVariable, table);
         environment.insert(kFolderVariable, folder());
         environment.insert("MURENO_SETUP_CHILD_MS", QString::number(milliseconds));
@@ -375,4 +377,20 @@ TEST_F(Indici, TheStockRecountAndTheLedgerRebuildFollowTheTables)
     setup::rebuildAll(nullptr);
     setup::rebuildFollowUps() = {};
     EXPECT_EQ(calls, (QStringList{"VER_MAG 100", "VER_CONT"}));
+}
+
+TEST_F(Indici, TemporaryArticlesAreNotReplacedWhenTheArticlesCannotBeRead)
+{
+    setup::GEN_DBF();
+    addRecord("ARTICOLI", {{"CODART", Value("A1")}});
+    ASSERT_TRUE(setup::GEN_TEMP());
+    const QByteArray table = fileHash(path("T_ARTICO.DBF"));
+    holdElsewhere("ARTICOLI", 0, true);
+
+    MessageScript answers({"Annulla"});
+    EXPECT_FALSE(setup::GEN_TEMP());
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_TRUE(answers.seen()[0].text.contains("ARTICOLI"));
+    EXPECT_EQ(fileHash(path("T_ARTICO.DBF")), table);
+    EXPECT_EQ(QDir::current().entryList({"T_ARTICO_*"}, QDir::Files), QStringList());
 }
