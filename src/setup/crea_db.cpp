@@ -143,7 +143,9 @@ int GEN_DBF()
     int sum = 0;
     for (const Archive &archive : archivesInCreationOrder())
         sum += createArchive(archive);
-    if (sum > 0 || anyIndexFileMissing())
+    // A rebuild cut short may have left an index without all its tags, or the stock counted
+    // only in part: it is done again.
+    if (sum > 0 || anyIndexFileMissing() || QFileInfo::exists(rebuildMarker()))
         GEN_CDX();
     return sum;
 }

@@ -24,8 +24,8 @@ int createArchive(const char *prefix);
 // True when one of the 33 index files is missing from the current folder.
 bool anyIndexFileMissing();
 
-// `GEN_DBF`: the 26 creators in order, then the whole rebuild when a table was created or an
-// index file is missing. Returns the creators' sum.
+// `GEN_DBF`: the 26 creators in order, then the whole rebuild when a table was created, an
+// index file is missing or the last rebuild was cut short. Returns the creators' sum.
 int GEN_DBF();
 
 // `GEN_TEMP`: rebuilds "T_ARTICO" (the article fields and tags) from the articles that are not

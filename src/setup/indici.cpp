@@ -139,9 +139,18 @@ RebuildFollowUps &rebuildFollowUps()
     return steps;
 }
 
+QString rebuildMarker()
+{
+    return QStringLiteral("VERIFICA.TMP");
+}
+
 RebuildOutcome rebuildAll(QWidget *parent)
 {
     RebuildOutcome outcome;
+    QFile marker(rebuildMarker());
+    if (!marker.open(QIODevice::WriteOnly))
+        throw table::TableError(rebuildMarker(), marker.errorString());
+    marker.close();
     {
         auto dialog = std::make_unique<gui::MeterDialog>(parent, kCaption, 8, 55);
         gui::MeterLabel &label = *dialog->label();
@@ -160,6 +169,7 @@ RebuildOutcome rebuildAll(QWidget *parent)
         if (followUps.VER_CONT)
             followUps.VER_CONT(label, meter);
     }
+    marker.remove();
     if (!outcome.notRebuilt.isEmpty())
         gui::msgAlert(notRebuiltMessage(outcome.notRebuilt), kCaption, parent);
     return outcome;

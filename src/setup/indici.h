@@ -61,8 +61,12 @@ struct RebuildOutcome
 
 // The whole rebuild with its progress dialog "Verifica Archivi" over parent: every archive in
 // rebuild order, then VER_MAG and VER_CONT. Tables that could not be held are named to the user
-// in one message at the end.
+// in one message at the end. While it runs the file named by rebuildMarker() stands in the
+// folder, so a rebuild cut short by a crash is run again at the next start.
 RebuildOutcome rebuildAll(QWidget *parent);
+
+// "VERIFICA.TMP": present only while a rebuild runs or after one was cut short.
+QString rebuildMarker();
 
 // `GEN_CDX`: the whole rebuild, without question or summary. Returns true.
 bool GEN_CDX();

@@ -3,6 +3,7 @@
 #include "masterdata/schemas.h"
 #include "platform/table/work_area.h"
 #include "setup/archive_list.h"
+#include "setup/indici.h"
 #include "setup_test_support.h"
 
 #include <QDir>
@@ -233,4 +234,15 @@ TEST_F(CreaDb, TemporaryArticlesHoldTheLiveArticlesWithTheArticleTags)
     EXPECT_EQ(recordsInFile("ARTICOLI"), 3u); // the articles themselves are untouched
     for (const QString &name : QDir::current().entryList(QDir::Files))
         EXPECT_FALSE(name.startsWith("T_ARTICO_")) << name.toStdString();
+}
+
+TEST_F(CreaDb, ARebuildCutShortRunsAgainAtTheNextStart)
+{
+    setup::GEN_DBF();
+    EXPECT_FALSE(QFile::exists(setup::rebuildMarker()));
+    addRecord("FORNITO", {{"CODFOR", Value(7)}}, true);
+    QFile(setup::rebuildMarker()).open(QIODevice::WriteOnly); // as a crash mid-rebuild leaves it
+    EXPECT_EQ(setup::GEN_DBF(), 0);
+    EXPECT_EQ(recordsInFile("FORNITO"), 0u);
+    EXPECT_FALSE(QFile::exists(setup::rebuildMarker()));
 }
