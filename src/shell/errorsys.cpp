@@ -2,7 +2,10 @@
 
 #include "platform/os/system_info.h"
 #include "platform/table/table_error.h"
+#include "platform/table/work_area.h"
+#include "platform/table/work_areas.h"
 #include "shell/error_report_dialog.h"
+#include "shell/open_table.h"
 #include "shell/program.h"
 
 #include <QApplication>
@@ -30,7 +33,6 @@ namespace {
 int g_handlerDepth = 0;
 bool g_loopRunning = false;
 std::function<void(int)> g_terminateHook;
-std::function<QStringList()> g_openTables;
 
 QStringList &secrets()
 {
@@ -184,6 +186,47 @@ QString memorySection()
     return text;
 }
 
+QString flag(bool on)
+{
+    return on ? QStringLiteral(".T.") : QStringLiteral(".F.");
+}
+
+// Every work area holding a table: alias, position and orders. The engine has no relations.
+QString openTablesSection()
+{
+    QString text;
+    table::WorkAreas &areas = workAreas();
+    for (int number = 1; number <= table::WorkAreas::kCount; ++number) {
+        table::WorkArea *area = areas.area(number);
+        if (!area)
+            continue;
+        try {
+            const bool current = number == areas.current();
+            text += kEol + padLeft(number, 3) + QStringLiteral(": ")
+                    + (current ? QStringLiteral("=> ") : QStringLiteral("   "))
+                    + area->alias().leftJustified(15) + QString(20, QLatin1Char(' '))
+                    + QStringLiteral("RddName: DBFCDX") + kEol;
+            text += QStringLiteral("     ==============================") + kEol;
+            text += QStringLiteral("     RecNo    RecCount    BOF   EOF") + kEol;
+            text += QStringLiteral("    ") + padLeft(area->recordNumber(), 7) + QString(6, QLatin1Char(' '))
+                    + padLeft(area->recordCount(), 7) + QString(6, QLatin1Char(' '))
+                    + flag(area->bof()) + QStringLiteral("   ") + flag(area->eof()) + kEol + kEol;
+            text += QStringLiteral("     Indexes in use") + QString(23, QLatin1Char(' '))
+                    + QStringLiteral("TagName") + kEol;
+            for (int order = 1; order <= std::min(15, area->orderCount()); ++order) {
+                text += QString(8, QLatin1Char(' '))
+                        + (order == area->order() ? QStringLiteral("=> ") : QStringLiteral("   "))
+                        + area->keyExpression(order).leftJustified(35) + area->tagName(order)
+                        + kEol;
+            }
+            text += kEol + QStringLiteral("     Relations in use") + kEol;
+        } catch (...) {
+            text += QStringLiteral("     (not readable)") + kEol;
+        }
+    }
+    return text;
+}
+
 QString masked(QString text)
 {
     for (const QString &secret : secrets()) {
@@ -203,6 +246,11 @@ void writeLog(const QString &report)
 
 void defaultTerminate(int exitCode)
 {
+    try {
+        workAreas().closeAll();
+    } catch (...) {
+        // ending anyway
+    }
     for (QWidget *window : QApplication::topLevelWidgets())
         window->hide();
     std::fflush(nullptr);
@@ -277,10 +325,7 @@ QString errorReport(const ErrorInfo &error)
     text += kEol + title(QStringLiteral("Linked RDDs"));
     text += QStringLiteral("   DBFCDX") + kEol;
     text += kEol + title(QStringLiteral("DataBases in use"));
-    if (g_openTables) {
-        for (const QString &line : g_openTables())
-            text += line + kEol;
-    }
+    text += openTablesSection();
     text += kEol + classesSection();
     text += kEol + memorySection();
     return masked(text);
@@ -374,11 +419,6 @@ void terminateProgram(int exitCode)
 void setTerminateHook(std::function<void(int)> hook)
 {
     g_terminateHook = std::move(hook);
-}
-
-void setOpenTablesReporter(std::function<QStringList()> reporter)
-{
-    g_openTables = std::move(reporter);
 }
 
 void registerSecret(const QString &secret)

@@ -69,9 +69,6 @@ void setEventLoopRunning(bool running);
 void terminateProgram(int exitCode);
 void setTerminateHook(std::function<void(int)> hook); // hook runs instead; empty: the default
 
-// Extra lines for the "DataBases in use" section, from the table engine once it is loaded.
-void setOpenTablesReporter(std::function<QStringList()> reporter);
-
 // A text that must never reach the log (the access password); it is masked there.
 void registerSecret(const QString &secret);
 

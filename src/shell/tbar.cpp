@@ -1,6 +1,6 @@
 #include "shell/tbar.h"
 
-#include "shell/bitmaps.h"
+#include "platform/gui/bitmap_button.h"
 #include "shell/errorsys.h"
 #include "shell/tmenu.h"
 
@@ -167,19 +167,11 @@ QToolButton *TBar::AddButton(const QString &bitmap, const QString &tooltip,
                              std::function<void()> action, bool groupStart,
                              const QString &caption, const QString &message)
 {
-    auto *button = new QToolButton(this);
-    const QIcon icon = bitmapIcon(bitmap);
-    button->setIcon(icon);
-    const int framedLess = isFramed() ? 7 : 0;
-    button->setIconSize(QSize(m_buttonWidth - 8, m_buttonHeight - 8 - framedLess));
-    button->setToolTip(tooltip);
-    button->setStatusTip(message);
+    auto *button = new gui::BitmapButton(bitmap, caption, tooltip, this);
+    if (!message.isEmpty())
+        button->setMessage(message);
     button->setAutoRaise(true);
-    if (!caption.isEmpty()) {
-        button->setText(caption);
-        button->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly
-                                                 : Qt::ToolButtonTextBesideIcon);
-    } else if (icon.isNull()) {
+    if (caption.isEmpty() && button->icon().isNull()) {
         // No picture yet: the name's prefix stands in for it.
         button->setText(bitmap.section(QLatin1Char('_'), 0, 0));
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);

@@ -1,7 +1,7 @@
 #include "shell/tmenu.h"
 
+#include "platform/gui/resource_registry.h"
 #include "platform/os/desktop.h"
-#include "shell/bitmaps.h"
 #include "shell/errorsys.h"
 #include "shell/program.h"
 
@@ -14,6 +14,11 @@
 #include <QMenuBar>
 
 namespace shell {
+
+static QIcon bitmapIcon(const QString &name)
+{
+    return name.isEmpty() ? QIcon() : gui::ResourceRegistry::icon(name);
+}
 
 static int g_nextId = 1;
 static TMenuItem *g_lastItem = nullptr;

@@ -1,7 +1,9 @@
 #include "shell/zefo.h"
 
+#include "platform/gui/font_registry.h"
+#include "platform/gui/resource_registry.h"
+#include "platform/gui/status_bar.h"
 #include "setup/config_file.h"
-#include "shell/bitmaps.h"
 #include "shell/errorsys.h"
 #include "shell/main_frame.h"
 #include "shell/mainmenu.h"
@@ -32,12 +34,9 @@ static const QStringList kWeekdays = {
     QStringLiteral("Giovedì"), QStringLiteral("Venerdì"), QStringLiteral("Sabato"),
     QStringLiteral("Domenica")};
 
-static QFont font(const QString &family, int height, bool bold = false)
+static QFont font(const QString &face, int height, bool bold = false)
 {
-    QFont made(family);
-    made.setPixelSize(height);
-    made.setBold(bold);
-    return made;
+    return gui::FontRegistry::font(face, height, bold);
 }
 
 StartupSteps &startupSteps()
@@ -183,30 +182,12 @@ bool MAIN_DATA()
 bool MAIN_MSG()
 {
     Program &state = program();
-    QStatusBar *bar = state.OMAINWIN->statusBar();
-    bar->setSizeGripEnabled(false);
-    bar->setStyleSheet(QStringLiteral("QStatusBar::item { border: none; }"));
-    auto *folder = new QLabel(QStringLiteral("Percorso Archivi: ") + state.PRG_ARC, bar);
-    folder->setObjectName(QStringLiteral("folderItem"));
-    folder->setFixedWidth(std::max(0, state.PRG_WDT - 655));
-    auto *credit = new QLabel(state.PRG_MSG, bar);
-    credit->setObjectName(QStringLiteral("creditItem"));
-    credit->setFixedWidth(389);
-    bar->addWidget(folder);
-    bar->addWidget(credit);
-    auto *date = new QLabel(bar);
-    auto *clock = new QLabel(bar);
-    const auto tick = [date, clock] {
-        const QDateTime now = QDateTime::currentDateTime();
-        date->setText(now.toString(QStringLiteral("dd-MM-yyyy")));
-        clock->setText(now.toString(QStringLiteral("hh:mm:ss")));
-    };
-    tick();
-    auto *timer = new QTimer(bar);
-    QObject::connect(timer, &QTimer::timeout, bar, tick);
-    timer->start(1000);
-    bar->addPermanentWidget(date);
-    bar->addPermanentWidget(clock);
+    auto *bar = new gui::StatusBar(state.OMAINWIN);
+    state.OMAINWIN->setStatusBar(bar);
+    bar->addItem(QStringLiteral("Percorso Archivi: ") + state.PRG_ARC, std::max(0, state.PRG_WDT - 655))
+        ->setObjectName(QStringLiteral("folderItem"));
+    bar->addItem(state.PRG_MSG, 389)->setObjectName(QStringLiteral("creditItem"));
+    bar->addClock();
     state.OMAINMSG = bar;
     return true;
 }
@@ -218,7 +199,7 @@ MainFrame *buildMainFrame()
     state.PRG_NAM = QStringLiteral("Mureno - Release ") + state.PRG_VER;
     state.PRG_MSG = QStringLiteral("Mureno - gestione commesse, magazzino e fatturazione");
     state.PRG_TIT = state.PRG_NAM;
-    state.OMAINICO = bitmapIcon(QStringLiteral("AAAAICO"));
+    state.OMAINICO = gui::ResourceRegistry::icon(QStringLiteral("AAAAICO"));
 
     auto *frame = new MainFrame;
     state.OMAINWIN = frame;
