@@ -6,8 +6,8 @@
 #include "platform/table/table_files.h"
 #include "platform/table/work_area.h"
 #include "setup/indici.h"
-#include "shell/main_frame.h"
 #include "shell/program.h"
+#include "shell/zefofw.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -27,11 +27,10 @@ bool fileExists(const QString &name, const char *extension)
     return QFileInfo::exists(table::tableFilePath(name, QString::fromLatin1(extension)));
 }
 
-// The wait box of a creator, captioned with the program title, closed when it goes.
-std::unique_ptr<gui::WaitBox> BOXMSG(const QString &line)
+// A wait box captioned with the program title, closed when it goes.
+std::unique_ptr<gui::WaitBox> waitBox(const QString &line)
 {
-    shell::Program &state = shell::program();
-    return std::make_unique<gui::WaitBox>(state.OMAINWIN, state.PRG_TIT, QStringList{line});
+    return std::unique_ptr<gui::WaitBox>(shell::BOXMSG(shell::program().PRG_TIT, line));
 }
 
 void rename(const QString &from, const QString &to)
@@ -54,13 +53,14 @@ bool replaceTemporary(table::WorkArea &held)
     table::WorkArea copy;
     if (copy.open(building, true) != table::OpenResult::Opened)
         throw table::TableError(building, QStringLiteral("the new copy cannot be opened"));
-    table::WorkArea articles;
-    if (openWithRetry(articles, QStringLiteral("ARTICOLI"), false) != table::OpenResult::Opened) {
+    shell::OpenTable opened = shell::APRI_DB(QStringLiteral("ARTICOLI"));
+    if (!opened) {
         copy.close();
         for (const char *extension : {"DBF", "CDX"})
             QFile::remove(table::tableFilePath(building, QString::fromLatin1(extension)));
         return false;
     }
+    table::WorkArea &articles = opened.area();
     // Fields matched by name once: an older article table may differ in its structure.
     std::vector<std::pair<int, int>> fields;
     for (int i = 0; i < copy.fieldCount(); ++i) {
@@ -75,7 +75,7 @@ bool replaceTemporary(table::WorkArea &held)
         for (const auto &[from, to] : fields)
             copy.setValue(to, articles.value(from));
     }
-    articles.close();
+    opened.close();
     for (const table::TagSchema &tag : masterdata::ARTICOLI.tags)
         copy.createTag(QString::fromLatin1(tag.name), QString::fromLatin1(tag.key),
                        tag.condition ? QString::fromLatin1(tag.condition) : QString());
@@ -114,7 +114,7 @@ int createArchive(const Archive &archive)
             indexMissing = true;
         if (fileExists(name, "DBF"))
             continue;
-        auto box = BOXMSG(QString::fromLatin1(entry.creationNotice));
+        auto box = waitBox(QString::fromLatin1(entry.creationNotice));
         table::WorkArea::create(name, fieldSpecs(*entry.schema));
         ++missing;
     }
@@ -152,7 +152,7 @@ int GEN_DBF()
 
 bool GEN_TEMP()
 {
-    auto box = BOXMSG(QStringLiteral("Generazione Archivio Temporanei in corso ..."));
+    auto box = waitBox(QStringLiteral("Generazione Archivio Temporanei in corso ..."));
     if (!fileExists(kTemporary, "DBF")) {
         try {
             table::WorkArea::create(kTemporary, fieldSpecs(masterdata::ARTICOLI));

@@ -3,6 +3,7 @@
 #include "platform/gui/message_box.h"
 #include "platform/gui/meter.h"
 #include "platform/gui/meter_dialog.h"
+#include "platform/os/wait.h"
 #include "platform/table/table_error.h"
 #include "platform/table/table_files.h"
 #include "platform/xbase/picture.h"
@@ -11,10 +12,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QTimer>
 
 #include <memory>
 
@@ -26,14 +25,6 @@ constexpr qint64 kRetryMilliseconds = 5000;
 constexpr int kRetryPauseMilliseconds = 100;
 
 const QString kCaption = QStringLiteral("Verifica Archivi");
-
-// Waits while the window messages keep flowing (input stays queued).
-void pause(int milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-}
 
 // One line of the summary: the header table counted, and its word when 1 and otherwise.
 struct SummaryLine
@@ -97,7 +88,8 @@ table::OpenResult openWithRetry(table::WorkArea &area, const QString &name, bool
         return result;
     const QString question = QStringLiteral("L'Archivio ") + name +
                              QStringLiteral(" \u00e8 occupato da un altro utente !");
-    if (!gui::msgRetryCancel(question, QStringLiteral("Apertura Archivio")))
+    if (!gui::msgRetryCancel(question, QStringLiteral("Apertura Archivio"),
+                             shell::program().OMAINWIN))
         return result;
     QElapsedTimer sinceRetry;
     sinceRetry.start();
@@ -105,7 +97,7 @@ table::OpenResult openWithRetry(table::WorkArea &area, const QString &name, bool
         result = area.open(name, exclusive, QString(), index);
         if (result != table::OpenResult::Refused || sinceRetry.elapsed() > kRetryMilliseconds)
             return result;
-        pause(kRetryPauseMilliseconds);
+        os::waitKeepingEvents(kRetryPauseMilliseconds);
     }
 }
 

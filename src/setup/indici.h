@@ -20,8 +20,9 @@ class MeterLabel;
 
 namespace setup {
 
-// Opens a table, asking "Apertura Archivio" and retrying for at most 5 seconds after Retry
-// when another opening holds it (the same question and limits as every table open).
+// Opens a table into area, asking "Apertura Archivio" and retrying for at most 5 seconds after
+// Retry when another opening holds it: the question and limits of APRI_DB, for the openings
+// APRI_DB cannot make (the rebuild's, which must not read the old index).
 table::OpenResult openWithRetry(table::WorkArea &area, const QString &name, bool exclusive,
                                 table::IndexUse index = table::IndexUse::Attach);
 
