@@ -148,8 +148,9 @@ ConfigDialog::ConfigDialog(const Settings &settings, QWidget *parent)
     const int top = dialogUnits.y(0.3);
     const int left = dialogUnits.x(1);
     const int buttonsHeight = dialogUnits.y(3);
-    const int content = std::max(general->childrenRect().bottom(),
-                                 options->childrenRect().bottom()) + dialogUnits.y(0.6);
+    const int content =
+        std::max(general->childrenRect().bottom(), options->childrenRect().bottom()) +
+        dialogUnits.y(0.6);
     const int folderHeight = std::max(height() - top - buttonsHeight,
                                       m_folder->tabBar()->sizeHint().height() + content + 4);
     setFixedSize(width(), top + folderHeight + buttonsHeight);
@@ -166,8 +167,8 @@ ConfigDialog::ConfigDialog(const Settings &settings, QWidget *parent)
     QPushButton *saveButton = addButton(QStringLiteral("&SALVA"), buttonRow,
                                         lastColumn - buttonColumns - 1, 52, 18, [this] { save(); });
     QPushButton *exitButton = addButton(
-        QStringLiteral("&ESCI"), buttonRow, lastColumn, 52, 18, [this] { closeAccepted(); },
-        false, true);
+        QStringLiteral("&ESCI"), buttonRow, lastColumn, 52, 18, [this] { closeAccepted(); }, false,
+        true);
     saveButton->setFont(buttonFont);
     exitButton->setFont(buttonFont);
     // Esc and the close box are "&ESCI": nothing to confirm.
@@ -259,9 +260,9 @@ void ConfigDialog::buildOptionsPage(QWidget *page)
     const QFont getFont = gui::FontRegistry::shared(gui::SharedFont::Get);
     constexpr double kLabelColumn = 0.5;
     double labelColumnWidth = 0;
-    for (const char *text : {"RITENUTA ACCONTO SU % DELL'IMPONIBILE:",
-                             "RICARICO SU MATERIALI CONSUMO MURENO %",
-                             "Lunghezza Descrizione Libera in Stampa"})
+    for (const char *text :
+         {"RITENUTA ACCONTO SU % DELL'IMPONIBILE:", "RICARICO SU MATERIALI CONSUMO MURENO %",
+          "Lunghezza Descrizione Libera in Stampa"})
         labelColumnWidth =
             labelWidth(pageUnits, sayFont, QString::fromLatin1(text), labelColumnWidth);
     const double fieldColumn = columnAfter(pageUnits, kLabelColumn, labelColumnWidth + 6);
@@ -283,8 +284,8 @@ void ConfigDialog::buildOptionsPage(QWidget *page)
                         kLabelColumn, labelColumnWidth, gui::SAY_H, page);
         say->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         const QString key = QString::fromLatin1(line.name);
-        auto *edit = new gui::EditField(gui::ValueRef::of(m_values[key]),
-                                        QString::fromLatin1(line.picture));
+        auto *edit =
+            new gui::EditField(gui::ValueRef::of(m_values[key]), QString::fromLatin1(line.picture));
         edit->setObjectName(key);
         edit->setFont(getFont);
         add(edit, fieldRow(line.row), fieldColumn, line.pixels, gui::GET_H, page);

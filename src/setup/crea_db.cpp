@@ -163,8 +163,7 @@ bool GEN_TEMP()
         }
     }
     table::WorkArea held;
-    if (openWithRetry(held, kTemporary, true, table::IndexUse::Ignore)
-        != table::OpenResult::Opened)
+    if (openWithRetry(held, kTemporary, true, table::IndexUse::Ignore) != table::OpenResult::Opened)
         return false;
     return replaceTemporary(held);
 }

@@ -54,8 +54,8 @@ constexpr SummaryLine kSummary[] = {
 };
 
 // Rebuilds one table already held exclusive (its old index not attached).
-std::uint32_t rebuildHeld(table::WorkArea &area, const ArchiveTable &entry,
-                          gui::MeterLabel &label, gui::Meter &meter)
+std::uint32_t rebuildHeld(table::WorkArea &area, const ArchiveTable &entry, gui::MeterLabel &label,
+                          gui::Meter &meter)
 {
     // Held: no other workstation can be using the index we erase now.
     const QString cdx = table::siblingFilePath(area.path(), QStringLiteral("CDX"));
@@ -110,8 +110,7 @@ std::vector<TableRebuild> rebuildArchive(const Archive &archive, gui::MeterLabel
         TableRebuild outcome{name};
         // Held before anything is erased: a refused table keeps the index others are using.
         table::WorkArea area;
-        if (openWithRetry(area, name, true, table::IndexUse::Ignore)
-            == table::OpenResult::Opened) {
+        if (openWithRetry(area, name, true, table::IndexUse::Ignore) == table::OpenResult::Opened) {
             outcome.count = rebuildHeld(area, entry, label, meter);
             outcome.rebuilt = true;
         }

@@ -30,8 +30,8 @@ table::OpenResult openWithRetry(table::WorkArea &area, const QString &name, bool
 struct TableRebuild
 {
     QString name;
-    bool rebuilt = false;     // false: it could not be held and kept its old index
-    std::uint32_t count = 0;  // records after the pack
+    bool rebuilt = false;    // false: it could not be held and kept its old index
+    std::uint32_t count = 0; // records after the pack
 };
 
 // The rebuilder of every archive (`CLI_IDX`, `DDT_IDX`, ...): for each of its tables, hold it

@@ -105,7 +105,10 @@ TEST_F(ConfigDialogTest, ExitWritesNothing)
 TEST_F(ConfigDialogTest, FromTheMenuThePasswordComesFirst)
 {
     int asked = 0;
-    setup::accessPasswordPrompt() = [&] { ++asked; return false; };
+    setup::accessPasswordPrompt() = [&] {
+        ++asked;
+        return false;
+    };
     EXPECT_FALSE(setup::CFG_PRG());
     EXPECT_EQ(asked, 1);
 
@@ -113,7 +116,10 @@ TEST_F(ConfigDialogTest, FromTheMenuThePasswordComesFirst)
     EXPECT_FALSE(setup::CFG_PRG());
 
     bool shown = false;
-    setup::accessPasswordPrompt() = [&] { ++asked; return true; };
+    setup::accessPasswordPrompt() = [&] {
+        ++asked;
+        return true;
+    };
     whenDialogUp([&](ConfigDialog &dialog) {
         shown = true;
         button(dialog, "&ESCI")->click();
@@ -219,5 +225,6 @@ TEST_F(ConfigDialogTest, ADamagedFileIsReportedAndDefaultsAreUsed)
     EXPECT_TRUE(setup::CFG_PRG("noPAS"));
     EXPECT_TRUE(shown);
     ASSERT_EQ(answers.seen().size(), 1u);
-    EXPECT_TRUE(answers.seen()[0].text.startsWith(QString::fromUtf8("Il file CONFIG.MEM è danneggiato")));
+    EXPECT_TRUE(
+        answers.seen()[0].text.startsWith(QString::fromUtf8("Il file CONFIG.MEM è danneggiato")));
 }

@@ -194,20 +194,22 @@ TEST_P(CreaDbRemoved, RunsTheWholeRebuild)
     EXPECT_EQ(filesWithExtension("CDX").size(), 33u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, CreaDbRemoved,
-    ::testing::Values(RemovedFile{"CLIENTI.CDX", 1}, // its creator counts it
-                      RemovedFile{"CONTAMUR.CDX", 0}, // only the list of 33 notices it
-                      RemovedFile{"FATTURE2.CDX", 1}, // either index of a pair
-                      RemovedFile{"MOVCOS.DBF", 1}));  // created empty again
+INSTANTIATE_TEST_SUITE_P(Files, CreaDbRemoved,
+                         ::testing::Values(RemovedFile{"CLIENTI.CDX", 1}, // its creator counts it
+                                           RemovedFile{"CONTAMUR.CDX",
+                                                       0}, // only the list of 33 notices it
+                                           RemovedFile{"FATTURE2.CDX", 1}, // either index of a pair
+                                           RemovedFile{"MOVCOS.DBF", 1})); // created empty again
 
 TEST_F(CreaDb, TemporaryArticlesHoldTheLiveArticlesWithTheArticleTags)
 {
     setup::GEN_DBF();
     addRecord("ARTICOLI", {{"CODART", Value("B2")}, {"DESART", Value("VITE")}});
     addRecord("ARTICOLI", {{"CODART", Value("X9")}, {"DESART", Value("TOLTO")}}, true);
-    addRecord("ARTICOLI", {{"CODART", Value("A1")}, {"DESART", Value("OPERAIO")},
-                           {"MANODOP", Value(true)}, {"PRVEN", Value(12.5)}});
+    addRecord("ARTICOLI", {{"CODART", Value("A1")},
+                           {"DESART", Value("OPERAIO")},
+                           {"MANODOP", Value(true)},
+                           {"PRVEN", Value(12.5)}});
     for (int run = 0; run < 2; ++run) { // the second run replaces the first copy
         ASSERT_TRUE(setup::GEN_TEMP());
         WorkArea copy;

@@ -95,9 +95,9 @@ protected:
         environment.insert(kFolderVariable, folder());
         environment.insert("MURENO_SETUP_CHILD_MS", QString::number(milliseconds));
         m_child.setProcessEnvironment(environment);
-        m_child.start(QCoreApplication::applicationFilePath(),
-                      {"--gtest_filter=DISABLED_SetupChild.HoldTable",
-                       "--gtest_also_run_disabled_tests"});
+        m_child.start(
+            QCoreApplication::applicationFilePath(),
+            {"--gtest_filter=DISABLED_SetupChild.HoldTable", "--gtest_also_run_disabled_tests"});
         ASSERT_TRUE(waitFor(path("READY")));
     }
 
@@ -117,9 +117,8 @@ std::vector<int> meterPositions(const char *prefix)
     gui::MeterLabel label;
     gui::Meter meter;
     std::vector<int> positions;
-    QObject::connect(&meter, &QProgressBar::valueChanged, [&](int value) {
-        positions.push_back(value);
-    });
+    QObject::connect(&meter, &QProgressBar::valueChanged,
+                     [&](int value) { positions.push_back(value); });
     meter.set(50); // a position left over from the table before
     positions.clear();
     setup::rebuildArchive(prefix, label, meter);
@@ -144,17 +143,21 @@ TEST_F(Indici, VerificationPacksDeletedRecordsAndEveryOrderFollowsItsKeys)
     setup::GEN_DBF();
     const char *names[] = {"ROSSI", "BIANCHI", "VERDI", "ARANCIO", "NERI", "GIALLI"};
     for (int i = 0; i < 6; ++i)
-        addRecord("CLIENTI", {{"CODCLI", Value(10 - i)}, {"DESCLI", Value(names[i])},
-                              {"CITTA", Value(i % 2 ? "ROMA" : "MILANO")}},
+        addRecord("CLIENTI",
+                  {{"CODCLI", Value(10 - i)},
+                   {"DESCLI", Value(names[i])},
+                   {"CITTA", Value(i % 2 ? "ROMA" : "MILANO")}},
                   i == 2 || i == 4);
     addRecord("ARTICOLI", {{"CODART", Value("C3")}, {"DESART", Value("CHIODO")}});
-    addRecord("ARTICOLI", {{"CODART", Value("M1")}, {"DESART", Value("MANODOPERA")},
-                           {"MANODOP", Value(true)}});
+    addRecord("ARTICOLI",
+              {{"CODART", Value("M1")}, {"DESART", Value("MANODOPERA")}, {"MANODOP", Value(true)}});
     addRecord("ARTICOLI", {{"CODART", Value("A2")}, {"DESART", Value("ASSE")}}, true);
-    addRecord("DDT", {{"DESCLI", Value("ROSSI")}, {"DDTNUM", Value(2)},
+    addRecord("DDT", {{"DESCLI", Value("ROSSI")},
+                      {"DDTNUM", Value(2)},
                       {"DDTDEL", Value(xbase::Date::fromYmd(2026, 3, 1))}});
     addRecord("DDT", {{"DESCLI", Value("ROSSI")}, {"DDTNUM", Value(1)}});
-    addRecord("DDT", {{"DESCLI", Value("BIANCHI")}, {"DDTNUM", Value(3)},
+    addRecord("DDT", {{"DESCLI", Value("BIANCHI")},
+                      {"DDTNUM", Value(3)},
                       {"DDTDEL", Value(xbase::Date::fromYmd(2025, 1, 9))}});
 
     const setup::RebuildOutcome outcome = setup::rebuildAll(nullptr);
@@ -276,8 +279,8 @@ TEST_F(Indici, VerificationClosesTheWindowsRebuildsAndSummarises)
     ASSERT_EQ(answers.seen().size(), 2u);
     EXPECT_EQ(answers.seen()[1].caption, "Verifica Archivi");
     const QString summary = answers.seen()[1].text;
-    EXPECT_TRUE(summary.startsWith(
-        "Verifica Archivi e Ricostruzioni Indici completata in 00:00:0"));
+    EXPECT_TRUE(
+        summary.startsWith("Verifica Archivi e Ricostruzioni Indici completata in 00:00:0"));
     EXPECT_TRUE(summary.contains("In Archivio ci sono:\n1 CLIENTE\n0 FORNITORI\n"))
         << summary.toStdString();
     EXPECT_TRUE(summary.contains("\n1 FATTURE\n")) << summary.toStdString();
@@ -287,11 +290,10 @@ TEST_F(Indici, VerificationClosesTheWindowsRebuildsAndSummarises)
 TEST(RebuildSummary, TextWithCountsWordsAndElapsedTime)
 {
     const std::map<QString, std::uint32_t> counts{
-        {"CLIENTI", 1},   {"FORNITO", 2},   {"ARTICOLI", 123456}, {"CODIVA", 1},
-        {"CARICO", 1},    {"PRODUZIO", 0},  {"RETTIFI", 5},       {"SCARICO", 1000},
-        {"CONTAFOR", 12}, {"CONTACLI", 1},  {"DDT", 7},           {"FATTURE", 1},
-        {"NOTACRE", 3},   {"MURENO", 1234567}, {"PREVENT", 9}, {"ORDFOR", 1},
-        {"COSTI", 99}, // not in the summary
+        {"CLIENTI", 1},  {"FORNITO", 2}, {"ARTICOLI", 123456}, {"CODIVA", 1},       {"CARICO", 1},
+        {"PRODUZIO", 0}, {"RETTIFI", 5}, {"SCARICO", 1000},    {"CONTAFOR", 12},    {"CONTACLI", 1},
+        {"DDT", 7},      {"FATTURE", 1}, {"NOTACRE", 3},       {"MURENO", 1234567}, {"PREVENT", 9},
+        {"ORDFOR", 1},   {"COSTI", 99}, // not in the summary
     };
     EXPECT_EQ(setup::rebuildSummary(counts, 3725),
               QString::fromUtf8("Verifica Archivi e Ricostruzioni Indici completata in 01:02:05 !"
@@ -320,7 +322,7 @@ TEST(RebuildSummary, ElapsedTimes)
     {
         qint64 seconds;
         const char *text;
-    } cases[] = {{0, "00:00:00"}, {59, "00:00:59"}, {60, "00:01:00"},
+    } cases[] = {{0, "00:00:00"},    {59, "00:00:59"},    {60, "00:01:00"},
                  {3599, "00:59:59"}, {86399, "23:59:59"}, {90061, "25:01:01"}};
     for (const auto &c : cases)
         EXPECT_EQ(setup::elapsedText(c.seconds), c.text) << c.seconds;

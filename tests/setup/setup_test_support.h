@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <vector>
 #include <functional>
+#include <vector>
 
 #include <ostream>
 
@@ -43,8 +43,7 @@ private:
 
 // Runs act on the modal window of type Window once it is up (a modal dialog blocks the test
 // until it is answered).
-template <class Window>
-void whenModalUp(std::function<void(Window &)> act, int attempts = 400)
+template <class Window> void whenModalUp(std::function<void(Window &)> act, int attempts = 400)
 {
     QTimer::singleShot(5, [act = std::move(act), attempts] {
         if (auto *window = qobject_cast<Window *>(QApplication::activeModalWidget())) {
