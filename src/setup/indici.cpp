@@ -113,6 +113,10 @@ std::vector<TableRebuild> rebuildArchive(const Archive &archive, gui::MeterLabel
         if (openWithRetry(area, name, true, table::IndexUse::Ignore) == table::OpenResult::Opened) {
             outcome.count = rebuildHeld(area, entry, label, meter);
             outcome.rebuilt = true;
+        } else if (area.open(name, false, QString(), table::IndexUse::Ignore) ==
+                   table::OpenResult::Opened) {
+            // Kept as it was; the records not deleted are what the summary can say of it.
+            outcome.count = area.visibleCount();
         }
         done.push_back(outcome);
     }
@@ -148,9 +152,8 @@ RebuildOutcome rebuildAll(QWidget *parent)
         gui::Meter &meter = *dialog->meter();
         for (const Archive *archive : archivesInRebuildOrder()) {
             for (const TableRebuild &table : rebuildArchive(*archive, label, meter)) {
-                if (table.rebuilt)
-                    outcome.counts[table.name] = table.count;
-                else
+                outcome.counts[table.name] = table.count;
+                if (!table.rebuilt)
                     outcome.notRebuilt.append(table.name);
             }
         }

@@ -31,7 +31,7 @@ struct TableRebuild
 {
     QString name;
     bool rebuilt = false;    // false: it could not be held and kept its old index
-    std::uint32_t count = 0; // records after the pack
+    std::uint32_t count = 0; // records after the pack; when kept, those not deleted if readable
 };
 
 // The rebuilder of every archive (`CLI_IDX`, `DDT_IDX`, ...): for each of its tables, hold it
@@ -53,7 +53,8 @@ struct RebuildFollowUps
 };
 RebuildFollowUps &rebuildFollowUps();
 
-// The outcome of a whole rebuild: record counts by table name and the tables kept as they were.
+// The outcome of a whole rebuild: record counts by table name (every table) and the tables kept
+// as they were.
 struct RebuildOutcome
 {
     std::map<QString, std::uint32_t> counts;

@@ -213,6 +213,7 @@ TEST_F(Indici, ATableHeldElsewhereKeepsItsIndexAndIsNamed)
 {
     setup::GEN_DBF();
     addRecord("CLIENTI", {{"CODCLI", Value(1)}}, true);
+    addRecord("CLIENTI", {{"CODCLI", Value(2)}});
     addRecord("FORNITO", {{"CODFOR", Value(1)}}, true);
     const QByteArray before = fileHash(path("CLIENTI.CDX"));
     holdElsewhere("CLIENTI");
@@ -226,11 +227,11 @@ TEST_F(Indici, ATableHeldElsewhereKeepsItsIndexAndIsNamed)
     EXPECT_EQ(answers.seen()[1].caption, "Verifica Archivi");
     EXPECT_TRUE(answers.seen()[1].text.contains("CLIENTI"));
     EXPECT_EQ(outcome.notRebuilt, QStringList{"CLIENTI"});
-    EXPECT_EQ(outcome.counts.count("CLIENTI"), 0u);
+    EXPECT_EQ(outcome.counts.at("CLIENTI"), 1u); // read shared: the live records
     EXPECT_EQ(outcome.counts.at("FORNITO"), 0u); // the others went on
 
     EXPECT_EQ(fileHash(path("CLIENTI.CDX")), before);
-    EXPECT_EQ(recordsInFile("CLIENTI"), 1u); // not packed
+    EXPECT_EQ(recordsInFile("CLIENTI"), 2u); // not packed
     EXPECT_EQ(recordsInFile("FORNITO"), 0u);
 }
 
