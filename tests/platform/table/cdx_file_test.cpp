@@ -437,7 +437,9 @@ TEST_F(CdxPerlReader, WalksCharacterAndNumericTagsInOurOrder)
                                "NERI",
                                "\x8A"
                                "LITE"};
-        for (std::uint32_t record = 1; record <= 4000; ++record) {
+        // Record numbers up to 148,000 need wider leaf entries than the first thousands.
+        for (std::uint32_t i = 1; i <= 4000; ++i) {
+            const std::uint32_t record = i * 37;
             std::string name = words[random() % 6];
             name += std::to_string(random() % 50);
             names.insert({characterKey(name, 20), record});
@@ -445,7 +447,7 @@ TEST_F(CdxPerlReader, WalksCharacterAndNumericTagsInOurOrder)
             amounts.insert({numericKey(amount), record});
             const int day = random() % 10 == 0 ? 0 : 2451545 + static_cast<int>(random() % 3000);
             dates.insert({dateKey(day), record});
-            if (record <= 2500) { // the rest by bulk build below: both writers' pages are read
+            if (i <= 2500) { // the rest by bulk build below: both writers' pages are read
                 file.tree(0).insert(characterKey(name, 20), record);
                 file.tree(1).insert(numericKey(amount), record);
             }
