@@ -379,6 +379,26 @@ TEST_F(CdxFileTest, DamagedFilesGiveTableError)
     }
 }
 
+TEST_F(CdxFileTest, ADamagedTagCanBeBuiltAgainInPlace)
+{
+    buildCharacterTag(2000);
+    CdxFile file;
+    ASSERT_TRUE(file.open(m_path));
+    const qint64 root = readLe32(m_path, file.tag(0).headerOffset);
+    file.close();
+    QByteArray self(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        self[i] = static_cast<char>(root >> (24 - 8 * i));
+    patch(m_path, root + 12 + 16, self); // the first child is the root itself
+    ASSERT_TRUE(file.open(m_path));
+    EXPECT_THROW(file.tree(0).check(), TableError);
+    const std::vector<IndexEntry> entries = {{characterKey("A", 12), 1},
+                                             {characterKey("B", 12), 2}};
+    file.tree(0).build(entries);
+    file.tree(0).check();
+    EXPECT_EQ(file.tree(0).entries(), entries);
+}
+
 TEST_F(CdxFileTest, WritesThatFailAreReportedNotSwallowed)
 {
     buildCharacterTag(100);
