@@ -160,7 +160,7 @@ void WorkArea::openIndex(bool create)
     const QString cdxPath = siblingFilePath(m_dbf->path(), QStringLiteral("CDX"));
     auto index = std::make_unique<TableIndex>();
     if (create) {
-        index->create(cdxPath, *m_fieldMap, true);
+        index->create(cdxPath, true);
         m_dbf->setStructuralIndexFlag(true);
     } else if (!index->open(cdxPath, *m_fieldMap, m_locks->isExclusive())) {
         return;
@@ -250,7 +250,7 @@ bool WorkArea::setOrder(int order)
     if (order > 0 && !m_eof) {
         RecordView view(*m_dbf, m_fpt.get(), m_buffer.constData(), m_record);
         const auto key = m_index->recordKey(order - 1, view);
-        m_positionKey = key ? *key : QByteArray();
+        m_positionKey = key ? *key : std::string();
     }
     return true;
 }
@@ -338,10 +338,10 @@ void WorkArea::setEof()
     m_pendingMemos.clear();
 }
 
-std::vector<std::optional<QByteArray>> WorkArea::keysOf(const QByteArray &record,
+std::vector<std::optional<std::string>> WorkArea::keysOf(const QByteArray &record,
                                                         std::uint32_t number) const
 {
-    std::vector<std::optional<QByteArray>> keys;
+    std::vector<std::optional<std::string>> keys;
     if (!m_index)
         return keys;
     RecordView view(*m_dbf, m_fpt.get(), record.constData(), number);
@@ -387,7 +387,7 @@ void WorkArea::flush()
             }
             if (m_order > 0) {
                 const auto &key = newKeys[size_t(m_order - 1)];
-                m_positionKey = key ? *key : QByteArray();
+                m_positionKey = key ? *key : std::string();
             }
         }
     } catch (...) {
@@ -566,7 +566,7 @@ void WorkArea::goTo(std::uint32_t record)
     if (m_order > 0) {
         RecordView view(*m_dbf, m_fpt.get(), m_buffer.constData(), m_record);
         const auto key = m_index->recordKey(m_order - 1, view);
-        m_positionKey = key ? *key : QByteArray();
+        m_positionKey = key ? *key : std::string();
     }
 }
 
@@ -586,7 +586,7 @@ bool WorkArea::seek(const xbase::Value &value)
     positionOnEntry(m_index->atLeast(tag, *key, 0), true);
     if (m_eof)
         return false;
-    m_found = m_positionKey.startsWith(*key);
+    m_found = m_positionKey.compare(0, key->size(), *key) == 0;
     if (!m_found && !m_softSeek)
         setEof();
     return m_found;
@@ -759,7 +759,7 @@ bool WorkArea::append()
     if (m_order > 0) {
         RecordView view(*m_dbf, m_fpt.get(), m_buffer.constData(), m_record);
         const auto key = m_index->recordKey(m_order - 1, view);
-        m_positionKey = key ? *key : QByteArray();
+        m_positionKey = key ? *key : std::string();
     }
     return true;
 }
@@ -963,10 +963,7 @@ bool WorkArea::indexMatchesTable()
             if (auto key = m_index->recordKey(tag, view))
                 expected.push_back({*key, r});
         }
-        std::sort(expected.begin(), expected.end(), [](const IndexEntry &a, const IndexEntry &b) {
-            const int c = a.key.compare(b.key);
-            return c != 0 ? c < 0 : a.record < b.record;
-        });
+        std::sort(expected.begin(), expected.end());
         auto entry = m_index->first(tag);
         for (const IndexEntry &want : expected) {
             if (!entry || entry->key != want.key || entry->record != want.record)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/table/cdx_key.h"
 #include "platform/table/dbf_file.h"
 #include "platform/table/field_spec.h"
 #include "platform/xbase/expression.h"
@@ -13,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace table {
@@ -20,7 +22,6 @@ namespace table {
 class FptFile;
 class TableIndex;
 class TableLocks;
-struct IndexEntry;
 
 enum class OpenResult {
     Opened,
@@ -154,7 +155,7 @@ private:
     void stepNatural(bool forward);
     void checkIndexAgainstLastRecords();
     void openIndex(bool create);
-    std::vector<std::optional<QByteArray>> keysOf(const QByteArray &record,
+    std::vector<std::optional<std::string>> keysOf(const QByteArray &record,
                                                   std::uint32_t number) const;
     void requireExclusive(const char *what) const;
 
@@ -176,7 +177,7 @@ private:
     bool m_found = false;
     bool m_softSeek = true;
     int m_order = 0;
-    QByteArray m_positionKey; // the current record's key in the current order
+    std::string m_positionKey; // the current record's key in the current order
 
     xbase::Expression m_filterExpression;
     std::function<bool(const WorkArea &)> m_filterPredicate;
