@@ -12,8 +12,10 @@
 #include "shell/tbar.h"
 #include "shell/zefofw.h"
 
+#include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <QToolButton>
 
 namespace shell {
@@ -98,15 +100,16 @@ ListWindow::ListWindow(const ListWindowSpec &spec, const QString &alias)
 
     m_grid->setKeyHandler([this](int key) {
         const bool handled = isListKey(key, m_record);
-        BRW_KEY(m_record, key);
+        if (handled)
+            runCommand([this, key] { BRW_KEY(m_record, key); });
         return handled;
     });
     if (spec.rightClickMenu) {
         m_grid->setRightClickHandler([this](int row, int column, QPoint global) {
-            BRW_POP(m_record, row, column, global);
+            runCommand([this, row, column, global] { BRW_POP(m_record, row, column, global); });
         });
     }
-    m_grid->setDoubleClickHandler([this] { callEdit(m_record, 2); });
+    m_grid->setDoubleClickHandler([this] { runCommand([this] { callEdit(m_record, 2); }); });
 
     m_bar = new TBar(this, 110, 40, true, QStringLiteral("TOP"), std::nullopt, true);
     m_bar->setFont(gui::FontRegistry::shared(gui::SharedFont::Bar));
@@ -115,12 +118,13 @@ ListWindow::ListWindow(const ListWindowSpec &spec, const QString &alias)
     for (int i = 0; i < count; ++i) {
         const auto action = standard[std::size_t(i)].action;
         m_bar->AddButton(QString::number(standard[std::size_t(i)].bitmap), TIPS(i + 1, m_record),
-                         [this, action] { action(m_record); }, false,
-                         QString::fromUtf8(standard[std::size_t(i)].caption));
+                         [this, action] { runCommand([this, action] { action(m_record); }); },
+                         false, QString::fromUtf8(standard[std::size_t(i)].caption));
     }
     for (const ListButton &button : spec.buttons) {
         const auto action = button.action;
-        m_bar->AddButton(button.bitmap, button.tooltip, [this, action] { action(m_record); },
+        m_bar->AddButton(button.bitmap, button.tooltip,
+                         [this, action] { runCommand([this, action] { action(m_record); }); },
                          false, button.caption);
     }
     connect(m_bar, &TBar::placementChanged, this, &ListWindow::layoutGrid);
@@ -135,6 +139,39 @@ ListWindow::~ListWindow()
     m_grid = nullptr;
     m_source.reset();
     workAreas().close(m_record.alias);
+}
+
+void ListWindow::runCommand(const std::function<void()> &command)
+{
+    ++m_running;
+    command();
+    --m_running;
+    if (m_running == 0 && m_closePending) {
+        m_closePending = false;
+        QTimer::singleShot(0, this, [this] { closeWindow(); });
+    }
+}
+
+void ListWindow::closeWindow()
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+void ListWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_running == 0) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    m_closePending = true;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        sub->hide();
+    else
+        hide();
 }
 
 void ListWindow::showEvent(QShowEvent *event)

@@ -70,19 +70,28 @@ public:
     gui::Grid *grid() const { return m_grid; }
     TBar *bar() const { return m_bar; }
 
+    // Runs a command of the window's keys, bar, menu or double click. A close asked for while a
+    // command runs (a list print's preview lets the user work elsewhere) hides the window at
+    // once and closes it, with its table, when the command has returned.
+    void runCommand(const std::function<void()> &command);
+
 protected:
+    void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     ListWindow(const ListWindowSpec &spec, const QString &alias);
     void layoutGrid();
+    void closeWindow();
 
     WindowRecord m_record;
     std::unique_ptr<gui::WorkAreaSource> m_source;
     gui::Grid *m_grid = nullptr; // child
     TBar *m_bar = nullptr;       // child
     bool m_shown = false;
+    int m_running = 0;
+    bool m_closePending = false;
 };
 
 } // namespace shell
