@@ -89,7 +89,7 @@ protected:
     }
 
     // The other workstation: this test binary again, running the disabled child test in a role
-    // ("lockRecord2": holds a lock on record 2; "lockFile": holds the whole table), until
+    // ("lockRecord2": holds a lock on record 2; "holdAppend": holds the append lock), until
     // releaseChild().
     void startChild(const QString &role)
     {

@@ -1,3 +1,5 @@
+#include "platform/table/os_file.h"
+#include "platform/table/table_locks.h"
 #include "platform/table/work_area.h"
 
 #include <QDir>
@@ -7,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 // The other workstation of the framework tests: started by RegisterFixture::startChild, it
-// holds a lock on the test register until told to let go.
+// holds a lock on the test register (a record, or the append lock) until told to let go.
 TEST(DISABLED_ShellChild, Run)
 {
     const QString role = qEnvironmentVariable("MURENO_SHELL_CHILD_ROLE");
@@ -18,8 +22,14 @@ TEST(DISABLED_ShellChild, Run)
     ASSERT_EQ(area.open(QStringLiteral("VOCI"), false), table::OpenResult::Opened);
     if (role == QLatin1String("lockRecord2"))
         ASSERT_TRUE(area.lockRecord(2));
-    else if (role == QLatin1String("lockFile"))
-        ASSERT_TRUE(area.lockFile());
+    // Holds the append lock as another workstation does in the middle of its append.
+    table::OsFile file;
+    std::unique_ptr<table::TableLocks> appendLock;
+    if (role == QLatin1String("holdAppend")) {
+        ASSERT_TRUE(file.open(folder + QStringLiteral("/VOCI.DBF"), table::OsFile::Mode::ReadWrite));
+        appendLock = std::make_unique<table::TableLocks>(file);
+        ASSERT_TRUE(appendLock->lockAppend());
+    }
     QFile ready(folder + QStringLiteral("/READY"));
     ready.open(QIODevice::WriteOnly);
     ready.close();
