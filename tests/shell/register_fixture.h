@@ -16,11 +16,51 @@
 #include <QPushButton>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+// What a message box showed; the box is answered by the button with the given text.
+struct SeenBox
+{
+    bool shown = false;
+    QString caption;
+    QString text;
+    QString defaultButton;
+};
+
+// Answers the next message box (within about two seconds) from a timer owned by context, so
+// that a box that never came cannot be answered by a later test.
+inline void answerBoxFrom(QObject *context, SeenBox &seen, const QString &button, int attempts = 200)
+{
+    QTimer::singleShot(10, context, [context, &seen, button, attempts] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) {
+            if (attempts > 0)
+                answerBoxFrom(context, seen, button, attempts - 1);
+            return;
+        }
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box) {
+            modal->close();
+            return;
+        }
+        seen.shown = true;
+        seen.caption = box->windowTitle();
+        seen.text = box->text();
+        seen.defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+        for (QAbstractButton *b : box->buttons()) {
+            if (b->text().remove(QLatin1Char('&')) == button) {
+                b->click();
+                return;
+            }
+        }
+        box->close();
+    });
+}
 
 // A small register made for the tests: table "VOCI" (alias "VOC_n") in its own data folder,
 // with codes 7, 10, 12, 15, 20 and five orders: code, name, town, date, town + name.
@@ -46,6 +86,7 @@ protected:
 
     void TearDown() override
     {
+        m_answers.reset();
         releaseChild();
         shell::workAreas().closeAll();
         shell::RegisterFunctions::instance().forget(QStringLiteral("VOC_"));
@@ -129,38 +170,12 @@ protected:
         return true;
     }
 
+    void answerBox(SeenBox &seen, const QString &button) { answerBoxFrom(m_answers.get(), seen, button); }
+
     QTemporaryDir m_dir;
     QString m_previous;
     std::unique_ptr<QProcess> m_child;
+    std::unique_ptr<QObject> m_answers = std::make_unique<QObject>(); // owns pending answers
 };
 
-// What a message box showed; the box is answered by the button with the given text.
-struct SeenBox
-{
-    bool shown = false;
-    QString caption;
-    QString text;
-    QString defaultButton;
-};
 
-inline void answerBox(SeenBox &seen, const QString &button)
-{
-    answerNextModal([&seen, button](QWidget *modal) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        if (!box) {
-            modal->close();
-            return;
-        }
-        seen.shown = true;
-        seen.caption = box->windowTitle();
-        seen.text = box->text();
-        seen.defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
-        for (QAbstractButton *b : box->buttons()) {
-            if (b->text().remove(QLatin1Char('&')) == button) {
-                b->click();
-                return;
-            }
-        }
-        box->close();
-    });
-}
