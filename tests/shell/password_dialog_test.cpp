@@ -3,6 +3,7 @@
 #include "platform/gui/edit_field.h"
 #include "platform/gui/modal_answer.h"
 #include "shell/access_password.h"
+#include "shell/password_option.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
 
 #include <gtest/gtest.h>
 
@@ -86,5 +88,73 @@ INSTANTIATE_TEST_SUITE_P(
                     PasswordCase{"CancelWithTheRightText", "segreto", "&ANNULLA", false},
                     PasswordCase{"EscWithTheRightText", "segreto", "esc", false}),
     [](const testing::TestParamInfo<PasswordCase> &info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+class PasswordOption : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, m_dir.path());
+    }
+
+    int run(const QString &input, bool confirm)
+    {
+        QByteArray inBytes = input.toUtf8();
+        QTextStream in(&inBytes, QIODevice::ReadOnly);
+        m_output.clear();
+        QTextStream out(&m_output, QIODevice::WriteOnly);
+        const int code = shell::setPasswordFrom(in, out, confirm);
+        out.flush();
+        return code;
+    }
+
+    QTemporaryDir m_dir;
+    QByteArray m_output;
+};
+
+TEST_F(PasswordOption, StoresThePasswordReadFromTheInput)
+{
+    EXPECT_EQ(run("Mureno \n", false), 0);
+    EXPECT_TRUE(m_output.contains("Password di accesso impostata."));
+    EXPECT_TRUE(shell::isAccessPassword("MURENO"));
+    EXPECT_TRUE(shell::isAccessPassword(" mureno  "));
+    EXPECT_FALSE(shell::isAccessPassword("MUREN"));
+}
+
+TEST_F(PasswordOption, RefusesWithoutChangingTheStoredPassword)
+{
+    ASSERT_EQ(run("prima\n", false), 0);
+    const std::vector<std::pair<QString, bool>> refused = {
+        {"\n", false},                        // empty
+        {"   \n", false},                     // blanks only
+        {"undicilettere\n", false},           // longer than 10
+        {"nuova\nnuovo\n", true},             // the confirmation differs
+        {"", false}};                         // no input at all
+    for (const auto &[input, confirm] : refused) {
+        EXPECT_EQ(run(input, confirm), 1) << input.toStdString();
+        EXPECT_TRUE(shell::isAccessPassword("PRIMA")) << input.toStdString();
+    }
+}
+
+TEST_F(PasswordOption, ConfirmedTwiceAtATerminal)
+{
+    EXPECT_EQ(run("nuova\n NUOVA\n", true), 0);
+    EXPECT_TRUE(shell::isAccessPassword("nuova"));
+}
+
+TEST(PasswordOptionArguments, FoundAnywhereOnTheCommandLine)
+{
+    char program[] = "mureno";
+    char option[] = "--imposta-password";
+    char other[] = "-x";
+    char *with[] = {program, other, option};
+    char *without[] = {program, other};
+    EXPECT_TRUE(shell::hasSetPasswordOption(3, with));
+    EXPECT_FALSE(shell::hasSetPasswordOption(2, without));
+}
 
 } // namespace
