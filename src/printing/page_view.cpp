@@ -66,6 +66,9 @@ void PageView::paintEvent(QPaintEvent *)
     }
     p.translate(offset);
     p.scale(scale, scale);
+    // Undo QPicture's own scaling from its resolution to the widget's.
+    p.scale(double(m_picture.logicalDpiX()) / logicalDpiX(),
+            double(m_picture.logicalDpiY()) / logicalDpiY());
     p.drawPicture(0, 0, m_picture);
 }
 

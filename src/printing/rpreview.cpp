@@ -77,6 +77,11 @@ void playPage(QPainter &painter, const QString &file, double width, double heigh
         return;
     painter.save();
     painter.scale(width / size.width(), height / size.height());
+    // QPicture replays scaled by the target's resolution over its own; pages are recorded in
+    // device pixels already, so that scaling is undone.
+    const QPaintDevice *target = painter.device();
+    painter.scale(double(picture.logicalDpiX()) / target->logicalDpiX(),
+                  double(picture.logicalDpiY()) / target->logicalDpiY());
     painter.drawPicture(0, 0, picture);
     painter.restore();
 }
