@@ -19,7 +19,13 @@ QString dtoc(const Date &date);
 Date ctod(QStringView text);
 
 // Italian names: weekday 1 = "Lunedì" ... 7 = "Domenica"; month 1 = "Gennaio" ... 12 = "Dicembre".
+// A number out of range (0 from the empty date) gives an empty text.
 QString weekdayName(int weekday);
 QString monthName(int month);
+
+// The main window's date label: weekday, ", ", the day in two characters (blank-padded), two
+// blanks, the mixed-case month name, two blanks, the year: "Lunedì, 14  Dicembre  2026".
+// Empty text for the empty date.
+QString dateLabel(const Date &date);
 
 } // namespace xbase
