@@ -1,0 +1,246 @@
+#include "platform/xbase/picture_edit_state.h"
+
+#include "qt_print.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+using xbase::Date;
+using xbase::EditKey;
+using xbase::Picture;
+using xbase::PictureEditState;
+using xbase::Value;
+
+namespace {
+
+// Feeds a typing script: characters are typed, "{L}" "{R}" "{H}" "{E}" "{B}" "{D}" "{I}" press
+// Left, Right, Home, End, Backspace, Delete and Insert. Returns how many characters were refused.
+int play(PictureEditState &state, const QString &script)
+{
+    static const std::map<QChar, EditKey> keys = {
+        {u'L', EditKey::Left},   {u'R', EditKey::Right},     {u'H', EditKey::Home},
+        {u'E', EditKey::End},    {u'B', EditKey::Backspace}, {u'D', EditKey::Delete},
+        {u'I', EditKey::Insert},
+    };
+    int refused = 0;
+    for (int i = 0; i < script.size(); ++i) {
+        if (script[i] == u'{' && i + 2 < script.size() && script[i + 2] == u'}') {
+            state.press(keys.at(script[i + 1]));
+            i += 2;
+        } else if (!state.type(script[i])) {
+            ++refused;
+        }
+    }
+    return refused;
+}
+
+Value text(const char *utf8)
+{
+    return Value(QString::fromUtf8(utf8));
+}
+
+struct EditCase
+{
+    const char *picture;
+    Value initial;
+    int width;
+    int decimals;
+    const char *script;
+    const char *text;
+    Value value;
+    int refused = 0;
+    int cursor = -1; // -1: not checked
+};
+
+void PrintTo(const EditCase &c, std::ostream *os)
+{
+    QString script = QString::fromUtf8(c.script);
+    script.replace(u'\t', QStringLiteral("{TAB}"));
+    *os << '"' << c.picture << "\" from ";
+    xbase::PrintTo(c.initial, os);
+    *os << " typing " << script.toStdString();
+}
+
+class PictureEditing : public testing::TestWithParam<EditCase>
+{
+};
+
+TEST_P(PictureEditing, TypingGivesTextAndValue)
+{
+    const EditCase &c = GetParam();
+    PictureEditState state(Picture(QString::fromUtf8(c.picture)), c.initial, c.width, c.decimals);
+    EXPECT_EQ(play(state, QString::fromUtf8(c.script)), c.refused);
+    EXPECT_EQ(state.text(), QString::fromUtf8(c.text));
+    EXPECT_EQ(state.value(), c.value);
+    if (c.cursor >= 0) {
+        EXPECT_EQ(state.cursor(), c.cursor);
+    }
+}
+
+const EditCase kNumberCases[] = {
+    {"@E 999,999.99", Value(0.0), -1, -1, "1234,5", "  1.234,50", Value(1234.5), 0, 9},
+    {"@E 999,999.99", Value(987.65), -1, -1, "1234,5", "  1.234,50", Value(1234.5)},
+    {"@E 999,999.99", Value(0.0), -1, -1, "1234.5", "  1.234,50", Value(1234.5)},
+    {"@E 999,999.99", Value(0.0), -1, -1, "1234", "  1.234,00", Value(1234.0), 0, 7},
+    {"@E 999,999.99", Value(0.0), -1, -1, "1234,", "  1.234,00", Value(1234.0), 0, 8},
+    {"@E 999,999.99", Value(0.0), -1, -1, "12,34", "     12,34", Value(12.34), 0, 10},
+    {"@E 999,999.99", Value(12.0), -1, -1, ",5", "     12,50", Value(12.5)},
+    {"@E 999,999.99", Value(0.0), -1, -1, "-12,34", "    -12,34", Value(-12.34)},
+    {"@E 999,999.99", Value(0.0), -1, -1, "12-", "    -12,00", Value(-12.0)},
+    {"@E 999,999.99", Value(0.0), -1, -1, "1234567", "123.456,00", Value(123456.0), 1},
+    {"@E 999,999.99", Value(0.0), -1, -1, "-123456", "-12.345,00", Value(-12345.0), 1},
+    {"@E 999,999.99", Value(0.0), -1, -1, "12,345", "     12,34", Value(12.34), 1},
+    {"@E 999,999.99", Value(0.0), -1, -1, "007", "      7,00", Value(7.0)},
+    {"@E 999,999.99", Value(0.0), -1, -1, "1a2", "     12,00", Value(12.0), 1},
+    {"@E 999,999.99", Value(1234.5), -1, -1, "{B}", "    123,50", Value(123.5)},
+    {"@E 999,999.99", Value(1234.5), -1, -1, "{B}9", "  1.239,50", Value(1239.5)},
+    {"@E 999,999.99", Value(12.34), -1, -1, "{R}9", "     12,94", Value(12.94)},
+    {"@E 999,999.99", Value(0.0), -1, -1, "12,3{B}{B}4", "    124,00", Value(124.0)},
+    {"@E 999,999.99", Value(-5.0), -1, -1, "{B}{B}", "      0,00", Value(0.0)},
+    {"@E 999,999.99", Value(5.0), -1, -1, "{D}", "      0,00", Value(0.0)},
+    {"@E 999,999.99", Value(1e7), -1, -1, "", "**********", Value(1e7)},
+    {"@E 999,999.99", Value(1e7), -1, -1, "3", "      3,00", Value(3.0)},
+    {"@ZE 999,999.99", Value(0.0), -1, -1, "", "          ", Value(0.0)},
+    {"@ZE 999,999.99", Value(0.0), -1, -1, "0", "      0,00", Value(0.0)},
+    {"@ZE 999,999.99", Value(0.0), -1, -1, "25", "     25,00", Value(25.0)},
+    {"@E 99999.9999", Value(0.0), -1, -1, "12,5", "   12,5000", Value(12.5)},
+    {"@E 99999.9999", Value(0.0), -1, -1, "3,14159", "    3,1415", Value(3.1415), 1},
+    {"@E 999", Value(5.0), -1, -1, ",", "  5", Value(5.0), 1},
+    {"@KE 999", Value(22.0), -1, -1, "4", "  4", Value(4.0)},
+    {"@K 99999", Value(12.0), -1, -1, "345", "  345", Value(345.0)},
+    {"@E 99 %", Value(22.0), -1, -1, "5", " 5 %", Value(5.0), 0, 2},
+    {"@E 99 %", Value(22.0), -1, -1, "100", "10 %", Value(10.0), 1},
+    {"999.99", Value(0.0), -1, -1, "1,5", "  1.50", Value(1.5)},
+    {"@E", Value(0.0), 8, 2, "1234,5", " 1234,50", Value(1234.5)},
+    {"", Value(0.0), 3, 0, "1234", "123", Value(123.0), 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Numbers, PictureEditing, testing::ValuesIn(kNumberCases));
+
+const EditCase kTextCases[] = {
+    {"@!", text(""), 10, 0, "via po", "VIA PO    ", text("VIA PO    "), 0, 6},
+    {"@!", text("città"), -1, 0, "{E}x", "CITTÀ", text("CITTÀ"), 1},
+    {"@K", text("Via Roma"), 10, 0, "Corso", "Corso     ", text("Corso     ")},
+    {"@K", text("Via Roma"), 10, 0, "{E}1", "Via Roma1 ", text("Via Roma1 ")},
+    {"@K", text("Via Roma"), 10, 0, "\t", "Via Roma  ", text("Via Roma  "), 1},
+    {"@K!", text("MI"), 2, 0, "pv", "PV", text("PV"), 0, 2},
+    {"@K!", text("MI"), 2, 0, "pvx", "PV", text("PV"), 1},
+    {"@", text("abc"), 5, 0, "{E}de", "abcde", text("abcde")},
+    {"@", text("abc"), 5, 0, "xyz", "xyz  ", text("xyz  ")},
+    {"@", text("abc"), 5, 0, "{I}X", "Xabc ", text("Xabc "), 0, 1},
+    {"@", text("abcde"), 5, 0, "{I}X", "abcde", text("abcde"), 1},
+    {"@", text("abc"), 5, 0, "{R}{D}", "ac   ", text("ac   "), 0, 1},
+    {"@", text("abc"), 5, 0, "{E}{B}", "ab   ", text("ab   "), 0, 2},
+    {"@", text("abc"), 5, 0, "{H}{L}{B}z", "zbc  ", text("zbc  "), 0, 1},
+    {"!!", text(""), -1, 0, "pv", "PV", text("PV")},
+    {"XX-XX", text(""), -1, 0, "abcd", "ab-cd", text("ab-cd"), 0, 5},
+    {"AAA", text(""), -1, 0, "a1b", "ab ", text("ab "), 1, 2},
+    {"NNN", text(""), -1, 0, "a1-", "a1 ", text("a1 "), 1},
+    {"999999", text(""), -1, 0, "12x3", "123   ", text("123   "), 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Texts, PictureEditing, testing::ValuesIn(kTextCases));
+
+const EditCase kDateCases[] = {
+    {"", Value(Date()), -1, 0, "", "  -  -    ", Value(Date()), 0, 0},
+    {"", Value(Date()), -1, 0, "01032026", "01-03-2026", Value(Date::fromYmd(2026, 3, 1)), 0, 10},
+    {"", Value(Date()), -1, 0, "010326", "01-03-26  ", Value(Date::fromYmd(2026, 3, 1)), 0, 8},
+    {"@D", Value(Date::fromYmd(2026, 3, 5)), -1, 0, "150499", "15-04-99  ",
+     Value(Date::fromYmd(2099, 4, 15))},
+    {"", Value(Date::fromYmd(2026, 3, 5)), -1, 0, "", "05-03-2026",
+     Value(Date::fromYmd(2026, 3, 5))},
+    {"", Value(Date::fromYmd(2026, 3, 5)), -1, 0, "{R}{R}{R}7", "05-07-2026",
+     Value(Date::fromYmd(2026, 7, 5))},
+    {"", Value(Date::fromYmd(2026, 3, 5)), -1, 0, "3112", "31-12-    ", Value(Date())},
+    {"", Value(Date()), -1, 0, "0a1-", "01-  -    ", Value(Date()), 2},
+    {"", Value(Date()), -1, 0, "31022026", "31-02-2026", Value(Date())},
+};
+
+INSTANTIATE_TEST_SUITE_P(Dates, PictureEditing, testing::ValuesIn(kDateCases));
+
+TEST(PictureEditState, EditablePositionsOfANumber)
+{
+    const PictureEditState state(Picture(u"@E 999,999.99"), Value(0.0));
+    const QString editable = QStringLiteral("yyynyyyyyy");
+    for (int i = 0; i < editable.size(); ++i)
+        EXPECT_EQ(state.isEditable(i), editable[i] == u'y') << i;
+    EXPECT_FALSE(state.isEditable(10));
+    EXPECT_TRUE(state.accepts(0, u'7'));
+    EXPECT_TRUE(state.accepts(0, u'-'));
+    EXPECT_FALSE(state.accepts(0, u'a'));
+    EXPECT_TRUE(state.accepts(7, u','));
+    EXPECT_TRUE(state.accepts(7, u'.'));
+    EXPECT_FALSE(state.accepts(8, u','));
+}
+
+TEST(PictureEditState, EditablePositionsOfADateAndAText)
+{
+    const PictureEditState date{Picture(), Value(Date())};
+    EXPECT_TRUE(date.isEditable(0));
+    EXPECT_FALSE(date.isEditable(2));
+    EXPECT_FALSE(date.accepts(5, u'1'));
+    EXPECT_TRUE(date.accepts(6, u'1'));
+    EXPECT_FALSE(date.accepts(6, u'x'));
+
+    const PictureEditState text(Picture(u"!X-A"), Value(QString()));
+    EXPECT_TRUE(text.accepts(0, u'x'));
+    EXPECT_TRUE(text.accepts(1, u'%'));
+    EXPECT_FALSE(text.isEditable(2));
+    EXPECT_FALSE(text.accepts(3, u'1'));
+    EXPECT_TRUE(text.accepts(3, u'q'));
+}
+
+TEST(PictureEditState, UpperCaseAsTyped)
+{
+    PictureEditState state(Picture(u"@!"), Value(QString()), 6);
+    EXPECT_TRUE(state.type(u'r'));
+    EXPECT_EQ(state.text(), QStringLiteral("R     "));
+    EXPECT_TRUE(state.type(u'è'));
+    EXPECT_EQ(state.text(), QStringLiteral("RÈ    "));
+}
+
+TEST(PictureEditState, ClickPutsTheCaretOnAnEditablePosition)
+{
+    PictureEditState date(Picture(), Value(Date::fromYmd(2026, 3, 5)));
+    date.setCursor(2);
+    EXPECT_EQ(date.cursor(), 3);
+    EXPECT_TRUE(date.type(u'1')); // a click counts as a first key: nothing is cleared
+    EXPECT_EQ(date.text(), QStringLiteral("05-13-2026"));
+
+    PictureEditState number(Picture(u"@E 999,999.99"), Value(12.34));
+    number.setCursor(9);
+    EXPECT_TRUE(number.type(u'7'));
+    EXPECT_EQ(number.text(), QStringLiteral("     12,37"));
+    number.setCursor(0);
+    EXPECT_TRUE(number.type(u'5'));
+    EXPECT_EQ(number.value(), Value(125.37));
+}
+
+TEST(PictureEditState, LoneMinusGivesAPlainZero)
+{
+    PictureEditState state(Picture(u"@E 999,999.99"), Value(5.0));
+    EXPECT_TRUE(state.type(u'-'));
+    EXPECT_EQ(state.text(), QStringLiteral("     -0,00"));
+    EXPECT_FALSE(std::signbit(state.value().number()));
+    EXPECT_TRUE(state.type(u'3'));
+    EXPECT_EQ(state.value(), Value(-3.0));
+}
+
+TEST(PictureEditState, InsertKeyTogglesTheMode)
+{
+    PictureEditState state(Picture(), Value(QStringLiteral("ac")), 3);
+    EXPECT_FALSE(state.isInsertMode());
+    state.press(EditKey::Insert);
+    EXPECT_TRUE(state.isInsertMode());
+    state.press(EditKey::Right);
+    EXPECT_TRUE(state.type(u'b'));
+    EXPECT_EQ(state.text(), QStringLiteral("abc"));
+    state.press(EditKey::Insert);
+    state.press(EditKey::Home);
+    EXPECT_TRUE(state.type(u'z'));
+    EXPECT_EQ(state.text(), QStringLiteral("zbc"));
+}
+
+} // namespace
