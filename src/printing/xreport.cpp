@@ -1,6 +1,7 @@
 #include "printing/xreport.h"
 
 #include "platform/print/printer_device.h"
+#include "platform/xbase/text.h"
 #include "printing/repxls.h"
 #include "printing/rpreview.h"
 
@@ -33,7 +34,7 @@ TXReport::Notifier TXReport::setNotifier(Notifier notify)
 
 QString xlsFileName(const QString &reportName)
 {
-    QString name = reportName.trimmed().toUpper();
+    QString name = xbase::upper(reportName.trimmed());
     const qsizetype dash = name.indexOf(QStringLiteral(" - "));
     if (dash >= 0)
         name = name.left(dash).trimmed();
