@@ -27,6 +27,8 @@ public:
     void close();
     bool isOpen() const { return m_fd >= 0; }
     const QString &path() const { return m_path; }
+    // After the file was renamed: the name used in messages.
+    void setPath(const QString &path) { m_path = path; }
 
     // Reads up to size bytes at offset; returns the number read (short at end of file).
     std::int64_t readAt(std::int64_t offset, void *data, std::int64_t size) const;

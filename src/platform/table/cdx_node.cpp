@@ -1,0 +1,341 @@
+#include "platform/table/cdx_node.h"
+
+#include "platform/table/cdx_format.h"
+#include "platform/table/table_error.h"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <cstring>
+
+// A compressed leaf page:
+//
+//   0      12     24                      free space                         512
+//   | head | bits | e0 e1 e2 ... e(n-1)  | ......... | k(n-1) ... k2 k1 k0 |
+//
+// Each entry e is an N-byte little-endian integer holding, from the low bits, the record
+// number (R bits), the bytes shared with the previous key (D bits) and the filler bytes cut
+// from the end (T bits). Key k holds only the remaining middle bytes; k0 sits at the very end.
+
+namespace table {
+
+using namespace cdx;
+
+static std::uint16_t get16(const std::uint8_t *p)
+{
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+static std::uint32_t get32(const std::uint8_t *p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+static std::uint32_t get32be(const std::uint8_t *p)
+{
+    return (static_cast<std::uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+}
+
+static void put16(std::uint8_t *p, std::uint16_t v)
+{
+    p[0] = static_cast<std::uint8_t>(v);
+    p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+static void put32(std::uint8_t *p, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+static void put32be(std::uint8_t *p, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
+}
+
+// Bit widths of a leaf: the common rule of compact indexes, N grown until the records fit.
+struct LeafWidths
+{
+    int entryBytes;
+    int recordBits;
+    int duplicateBits;
+    int trailBits;
+};
+
+static LeafWidths leafWidths(int keyLength, std::uint32_t largestRecord)
+{
+    const int b = std::bit_width(static_cast<unsigned>(keyLength));
+    int n = b <= 8 ? 3 : (b <= 12 ? 4 : 5);
+    const int needed = std::bit_width(largestRecord);
+    while (std::min(8 * n - 2 * b, 32) < needed)
+        ++n;
+    return {n, std::min(8 * n - 2 * b, 32), b, b};
+}
+
+CdxNode::CdxNode(int keyLength, char filler, bool leaf)
+    : m_keyLength(keyLength), m_filler(filler), m_leaf(leaf)
+{
+    assert(keyLength > 0 && keyLength <= kMaxKeyLength);
+}
+
+KeyView CdxNode::key(int i) const
+{
+    return KeyView(m_keys.data() + static_cast<std::size_t>(i) * m_keyLength,
+                   static_cast<std::size_t>(m_keyLength));
+}
+
+int CdxNode::interiorCapacity(int keyLength)
+{
+    return kInteriorSpace / (keyLength + 8);
+}
+
+int CdxNode::leafEntrySize(int keyLength, std::uint32_t largestRecord)
+{
+    return leafWidths(keyLength, largestRecord).entryBytes;
+}
+
+int CdxNode::leafEntryBytes() const
+{
+    std::uint32_t largest = 0;
+    for (std::uint32_t r : m_records)
+        largest = std::max(largest, r);
+    return leafWidths(m_keyLength, largest).entryBytes;
+}
+
+// Filler bytes at the end of key, and bytes shared with previous (0 for the first key),
+// limited so that both together never exceed the key length.
+static void compression(KeyView key, const char *previous, char filler, int &duplicate, int &trail)
+{
+    const int length = static_cast<int>(key.size());
+    trail = 0;
+    while (trail < length && key[length - 1 - trail] == filler)
+        ++trail;
+    duplicate = 0;
+    if (previous) {
+        const int limit = length - trail;
+        while (duplicate < limit && key[duplicate] == previous[duplicate])
+            ++duplicate;
+    }
+}
+
+int CdxNode::leafKeyBytes(KeyView key, KeyView previous, char filler)
+{
+    int duplicate, trail;
+    compression(key, previous.empty() ? nullptr : previous.data(), filler, duplicate, trail);
+    return static_cast<int>(key.size()) - duplicate - trail;
+}
+
+int CdxNode::encodedSize() const
+{
+    const int n = count();
+    if (!m_leaf)
+        return kInteriorEntries + n * (m_keyLength + 8);
+    int size = kLeafEntries + n * leafEntryBytes();
+    for (int i = 0; i < n; ++i) {
+        int duplicate, trail;
+        compression(key(i), i ? m_keys.data() + (i - 1) * m_keyLength : nullptr, m_filler,
+                    duplicate, trail);
+        size += m_keyLength - duplicate - trail;
+    }
+    return size;
+}
+
+bool CdxNode::fits() const
+{
+    return encodedSize() <= kPageSize;
+}
+
+void CdxNode::encode(std::uint8_t *page) const
+{
+    assert(fits());
+    std::memset(page, 0, kPageSize);
+    const int n = count();
+    std::uint16_t attribute = (m_leaf ? kAttributeLeaf : 0) | (m_root ? kAttributeRoot : 0);
+    put16(page + kNodeAttribute, attribute);
+    put16(page + kNodeKeyCount, static_cast<std::uint16_t>(n));
+    put32(page + kNodeLeft, m_left);
+    put32(page + kNodeRight, m_right);
+    if (!m_leaf) {
+        std::uint8_t *p = page + kInteriorEntries;
+        for (int i = 0; i < n; ++i) {
+            std::memcpy(p, key(i).data(), m_keyLength);
+            put32be(p + m_keyLength, m_records[i]);
+            put32be(p + m_keyLength + 4, m_children[i]);
+            p += m_keyLength + 8;
+        }
+        return;
+    }
+    std::uint32_t largest = 0;
+    for (std::uint32_t r : m_records)
+        largest = std::max(largest, r);
+    const LeafWidths w = leafWidths(m_keyLength, largest);
+    const std::uint64_t recordMask =
+        w.recordBits >= 32 ? 0xFFFFFFFFull : (1ull << w.recordBits) - 1;
+    put32(page + kLeafRecordMask, static_cast<std::uint32_t>(recordMask));
+    page[kLeafDuplicateMask] = static_cast<std::uint8_t>((1u << w.duplicateBits) - 1);
+    page[kLeafTrailMask] = static_cast<std::uint8_t>((1u << w.trailBits) - 1);
+    page[kLeafRecordBits] = static_cast<std::uint8_t>(w.recordBits);
+    page[kLeafDuplicateBits] = static_cast<std::uint8_t>(w.duplicateBits);
+    page[kLeafTrailBits] = static_cast<std::uint8_t>(w.trailBits);
+    page[kLeafEntryBytes] = static_cast<std::uint8_t>(w.entryBytes);
+    int end = kPageSize;
+    for (int i = 0; i < n; ++i) {
+        int duplicate, trail;
+        const KeyView k = key(i);
+        compression(k, i ? m_keys.data() + (i - 1) * m_keyLength : nullptr, m_filler, duplicate,
+                    trail);
+        const int fresh = m_keyLength - duplicate - trail;
+        end -= fresh;
+        std::memcpy(page + end, k.data() + duplicate, fresh);
+        const std::uint64_t v = m_records[i]
+                                | (static_cast<std::uint64_t>(duplicate) << w.recordBits)
+                                | (static_cast<std::uint64_t>(trail)
+                                   << (w.recordBits + w.duplicateBits));
+        std::uint8_t *e = page + kLeafEntries + i * w.entryBytes;
+        for (int b = 0; b < w.entryBytes; ++b)
+            e[b] = static_cast<std::uint8_t>(v >> (8 * b));
+    }
+    put16(page + kLeafFree, static_cast<std::uint16_t>(end - kLeafEntries - n * w.entryBytes));
+}
+
+CdxNode CdxNode::decode(const std::uint8_t *page, int keyLength, char filler, const QString &file,
+                        std::int64_t offset)
+{
+    const auto damaged = [&](const char *what) {
+        return TableError(file, QStringLiteral("damaged index node at offset %1: %2")
+                                    .arg(offset)
+                                    .arg(QString::fromLatin1(what)));
+    };
+    const std::uint16_t attribute = get16(page + kNodeAttribute);
+    if (attribute > (kAttributeLeaf | kAttributeRoot))
+        throw damaged("bad node attribute");
+    const bool leaf = attribute & kAttributeLeaf;
+    CdxNode node(keyLength, filler, leaf);
+    node.m_root = attribute & kAttributeRoot;
+    node.m_left = get32(page + kNodeLeft);
+    node.m_right = get32(page + kNodeRight);
+    const int n = get16(page + kNodeKeyCount);
+    node.m_keys.resize(static_cast<std::size_t>(n) * keyLength);
+    node.m_records.resize(n);
+    if (!leaf) {
+        if (n > interiorCapacity(keyLength))
+            throw damaged("too many keys");
+        node.m_children.resize(n);
+        const std::uint8_t *p = page + kInteriorEntries;
+        for (int i = 0; i < n; ++i) {
+            std::memcpy(node.m_keys.data() + i * keyLength, p, keyLength);
+            node.m_records[i] = get32be(p + keyLength);
+            node.m_children[i] = get32be(p + keyLength + 4);
+            p += keyLength + 8;
+        }
+        return node;
+    }
+    const std::uint32_t recordMask = get32(page + kLeafRecordMask);
+    const std::uint32_t duplicateMask = page[kLeafDuplicateMask];
+    const std::uint32_t trailMask = page[kLeafTrailMask];
+    const int recordBits = page[kLeafRecordBits];
+    const int duplicateBits = page[kLeafDuplicateBits];
+    const int entryBytes = page[kLeafEntryBytes];
+    if (entryBytes < 1 || entryBytes > 8 || recordBits > 32
+        || recordBits + duplicateBits + page[kLeafTrailBits] > 8 * entryBytes)
+        throw damaged("bad bit widths");
+    if (n * entryBytes > kLeafSpace)
+        throw damaged("too many keys");
+    const int entriesEnd = kLeafEntries + n * entryBytes;
+    int end = kPageSize;
+    char *keys = node.m_keys.data();
+    for (int i = 0; i < n; ++i) {
+        const std::uint8_t *e = page + kLeafEntries + i * entryBytes;
+        std::uint64_t v = 0;
+        for (int b = entryBytes - 1; b >= 0; --b)
+            v = (v << 8) | e[b];
+        node.m_records[i] = static_cast<std::uint32_t>(v & recordMask);
+        const int duplicate = static_cast<int>((v >> recordBits) & duplicateMask);
+        const int trail = static_cast<int>((v >> (recordBits + duplicateBits)) & trailMask);
+        if (duplicate + trail > keyLength || (i == 0 && duplicate != 0))
+            throw damaged("bad key compression counts");
+        const int fresh = keyLength - duplicate - trail;
+        end -= fresh;
+        if (end < entriesEnd)
+            throw damaged("keys overrun the entries");
+        char *k = keys + i * keyLength;
+        if (duplicate)
+            std::memcpy(k, k - keyLength, duplicate);
+        std::memcpy(k + duplicate, page + end, fresh);
+        std::memset(k + duplicate + fresh, filler, trail);
+    }
+    return node;
+}
+
+int CdxNode::lowerBound(KeyView key, std::uint32_t record) const
+{
+    int low = 0;
+    int high = count();
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (compareEntries(this->key(mid), m_records[mid], key, record) < 0)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
+}
+
+void CdxNode::insert(int i, KeyView key, std::uint32_t record, std::uint32_t child)
+{
+    assert(static_cast<int>(key.size()) == m_keyLength && i >= 0 && i <= count());
+    m_keys.insert(static_cast<std::size_t>(i) * m_keyLength, key.data(), key.size());
+    m_records.insert(m_records.begin() + i, record);
+    if (!m_leaf)
+        m_children.insert(m_children.begin() + i, child);
+}
+
+void CdxNode::append(KeyView key, std::uint32_t record, std::uint32_t child)
+{
+    assert(static_cast<int>(key.size()) == m_keyLength);
+    m_keys.append(key.data(), key.size());
+    m_records.push_back(record);
+    if (!m_leaf)
+        m_children.push_back(child);
+}
+
+void CdxNode::replace(int i, KeyView key, std::uint32_t record)
+{
+    assert(static_cast<int>(key.size()) == m_keyLength && i >= 0 && i < count());
+    m_keys.replace(static_cast<std::size_t>(i) * m_keyLength, m_keyLength, key.data(), key.size());
+    m_records[i] = record;
+}
+
+void CdxNode::erase(int i)
+{
+    assert(i >= 0 && i < count());
+    m_keys.erase(static_cast<std::size_t>(i) * m_keyLength, m_keyLength);
+    m_records.erase(m_records.begin() + i);
+    if (!m_leaf)
+        m_children.erase(m_children.begin() + i);
+}
+
+CdxNode CdxNode::splitOff(int from)
+{
+    assert(from >= 0 && from <= count());
+    CdxNode other(m_keyLength, m_filler, m_leaf);
+    other.m_keys = m_keys.substr(static_cast<std::size_t>(from) * m_keyLength);
+    other.m_records.assign(m_records.begin() + from, m_records.end());
+    m_keys.resize(static_cast<std::size_t>(from) * m_keyLength);
+    m_records.resize(from);
+    if (!m_leaf) {
+        other.m_children.assign(m_children.begin() + from, m_children.end());
+        m_children.resize(from);
+    }
+    return other;
+}
+
+void CdxNode::clear()
+{
+    m_keys.clear();
+    m_records.clear();
+    m_children.clear();
+}
+
+} // namespace table

@@ -1,0 +1,159 @@
+#include "platform/table/cdx_page_store.h"
+
+#include "platform/table/os_file.h"
+#include "platform/table/table_error.h"
+
+#include <cstring>
+
+namespace table {
+
+using namespace cdx;
+
+// Past this many cached pages the cache starts again from empty: simple, and a tree walk
+// refills it with the pages that matter.
+static constexpr std::size_t kCacheLimit = 1u << 16;
+
+static std::uint32_t get32(const std::uint8_t *p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+static void put32(std::uint8_t *p, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+CdxPageStore::CdxPageStore(OsFile &file) : m_file(file), m_fileSize(file.size()) {}
+
+const QString &CdxPageStore::path() const
+{
+    return m_file.path();
+}
+
+const CdxPage &CdxPageStore::read(std::int64_t offset)
+{
+    auto found = m_cache.find(offset);
+    if (found != m_cache.end())
+        return *found->second;
+    if (offset < 0 || offset % kPageSize != 0)
+        throw TableError(path(), QStringLiteral("bad page offset %1").arg(offset));
+    if (offset + kPageSize > m_fileSize)
+        m_fileSize = std::max(m_fileSize, m_file.size());
+    if (offset + kPageSize > m_fileSize)
+        throw TableError(path(), QStringLiteral("page offset %1 is past the end of the file")
+                                     .arg(offset));
+    if (m_cache.size() >= kCacheLimit)
+        m_cache.clear();
+    auto page = std::make_unique<CdxPage>();
+    m_file.readExactlyAt(offset, page->data(), kPageSize);
+    return *m_cache.emplace(offset, std::move(page)).first->second;
+}
+
+void CdxPageStore::write(std::int64_t offset, const CdxPage &page)
+{
+    if (offset < 0 || offset % kPageSize != 0)
+        throw TableError(path(), QStringLiteral("bad page offset %1").arg(offset));
+    m_file.writeAt(offset, page.data(), kPageSize);
+    m_fileSize = std::max(m_fileSize, offset + kPageSize);
+    if (offset != 0) // the file header holds no node: cursors and decoded nodes stay valid
+        ++m_generation;
+    auto found = m_cache.find(offset);
+    if (found != m_cache.end()) {
+        *found->second = page;
+        return;
+    }
+    if (m_cache.size() >= kCacheLimit)
+        m_cache.clear();
+    m_cache.emplace(offset, std::make_unique<CdxPage>(page));
+}
+
+std::uint32_t CdxPageStore::freeListHead()
+{
+    const std::uint32_t head = get32(read(0).data() + kHeaderFreeList);
+    return head == kNoPage ? 0 : head;
+}
+
+void CdxPageStore::setFreeListHead(std::uint32_t offset)
+{
+    CdxPage header = read(0);
+    put32(header.data() + kHeaderFreeList, offset);
+    write(0, header);
+}
+
+std::int64_t CdxPageStore::allocate()
+{
+    const std::uint32_t head = freeListHead();
+    if (head == 0)
+        return allocateAtEnd(1);
+    if (head < kHeaderSize || head % kPageSize != 0)
+        throw TableError(path(), QStringLiteral("damaged free list (offset %1)").arg(head));
+    const std::uint32_t next = get32(read(head).data());
+    if (next != 0 && next != kNoPage && (next < kHeaderSize || next % kPageSize != 0))
+        throw TableError(path(), QStringLiteral("damaged free list (offset %1)").arg(next));
+    setFreeListHead(next == kNoPage ? 0 : next);
+    return head;
+}
+
+std::int64_t CdxPageStore::allocateAtEnd(int count)
+{
+    m_fileSize = std::max(m_fileSize, m_file.size());
+    const std::int64_t offset = (m_fileSize + kPageSize - 1) / kPageSize * kPageSize;
+    // Claimed by moving the known end; the caller writes every page it allocates.
+    m_fileSize = offset + static_cast<std::int64_t>(count) * kPageSize;
+    return offset;
+}
+
+void CdxPageStore::release(std::int64_t offset)
+{
+    CdxPage page{};
+    put32(page.data(), freeListHead());
+    write(offset, page);
+    setFreeListHead(static_cast<std::uint32_t>(offset));
+}
+
+void CdxPageStore::bumpChangeCounter()
+{
+    CdxPage header = read(0);
+    std::uint8_t *p = header.data() + kHeaderChangeCounter;
+    std::uint32_t counter = (static_cast<std::uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8)
+                            | p[3];
+    ++counter;
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<std::uint8_t>(counter >> (24 - 8 * i));
+    write(0, header);
+}
+
+std::uint32_t CdxPageStore::changeCounter()
+{
+    const std::uint8_t *p = read(0).data() + kHeaderChangeCounter;
+    return (static_cast<std::uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+}
+
+bool CdxPageStore::refresh()
+{
+    std::uint8_t p[4];
+    m_file.readExactlyAt(kHeaderChangeCounter, p, 4);
+    const std::uint32_t onDisk =
+        (static_cast<std::uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+    // Without the header in the cache nothing proves the pages are current: drop them too.
+    if (m_cache.count(0) && onDisk == changeCounter())
+        return false;
+    dropCache();
+    return true;
+}
+
+void CdxPageStore::dropCache()
+{
+    m_cache.clear();
+    m_fileSize = m_file.size();
+    ++m_generation;
+}
+
+void CdxPageStore::truncate(std::int64_t size)
+{
+    m_file.truncate(size);
+    dropCache();
+}
+
+} // namespace table

@@ -1,0 +1,772 @@
+#include "platform/table/cdx_tree.h"
+
+#include "platform/table/cdx_format.h"
+#include "platform/table/cdx_node.h"
+#include "platform/table/cdx_page_store.h"
+#include "platform/table/table_error.h"
+
+#include <algorithm>
+#include <cassert>
+#include <optional>
+#include <unordered_set>
+
+// Each interior entry holds the largest (key, record) of its child, so a search goes down
+// into the first child whose entry is >= the target. Writers keep those entries exact; readers
+// also cope with a larger entry (they step right along the leaves). Every node of a level is
+// linked to its neighbours, which is how cursors move and how other programs read the tags.
+
+namespace table {
+
+using namespace cdx;
+
+static constexpr int kMaxDepth = 32;
+static constexpr std::size_t kNodeCacheLimit = 4096;
+
+struct CdxTree::Step
+{
+    std::int64_t offset;
+    NodePtr node;
+    int index;
+};
+
+static std::uint32_t get32(const std::uint8_t *p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+static void put32(std::uint8_t *p, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+CdxTree::CdxTree(CdxPageStore &store, std::int64_t headerOffset, KeyType type)
+    : m_store(store), m_headerOffset(headerOffset), m_type(type), m_filler(keyFiller(type))
+{
+    const std::uint8_t *header = m_store.read(headerOffset).data();
+    m_keyLength = header[kHeaderKeyLength] | (header[kHeaderKeyLength + 1] << 8);
+    if (m_keyLength < 1 || m_keyLength > kMaxKeyLength)
+        throw TableError(m_store.path(), QStringLiteral("bad key length %1 in the tag header at %2")
+                                             .arg(m_keyLength)
+                                             .arg(headerOffset));
+}
+
+std::int64_t CdxTree::maxSteps() const
+{
+    return m_store.fileSize() / kPageSize + 1;
+}
+
+CdxTree::NodePtr CdxTree::readNode(std::int64_t offset) const
+{
+    if (m_cacheGeneration != m_store.generation()) {
+        m_nodes.clear();
+        m_cacheGeneration = m_store.generation();
+    }
+    auto found = m_nodes.find(offset);
+    if (found != m_nodes.end())
+        return found->second;
+    if (offset < kHeaderSize || (offset >= m_headerOffset && offset < m_headerOffset + kHeaderSize))
+        throw TableError(m_store.path(), QStringLiteral("bad node offset %1").arg(offset));
+    const CdxPage &page = m_store.read(offset);
+    auto node = std::make_shared<const CdxNode>(
+        CdxNode::decode(page.data(), m_keyLength, m_filler, m_store.path(), offset));
+    if (m_nodes.size() >= kNodeCacheLimit)
+        m_nodes.clear();
+    m_nodes.emplace(offset, node);
+    return node;
+}
+
+void CdxTree::writeNode(std::int64_t offset, const CdxNode &node)
+{
+    CdxPage page;
+    node.encode(page.data());
+    const bool current = m_cacheGeneration == m_store.generation();
+    m_store.write(offset, page);
+    if (!current)
+        return;
+    m_cacheGeneration = m_store.generation();
+    if (m_nodes.size() >= kNodeCacheLimit)
+        m_nodes.clear();
+    m_nodes[offset] = std::make_shared<const CdxNode>(node);
+}
+
+std::int64_t CdxTree::root() const
+{
+    return get32(m_store.read(m_headerOffset).data() + kHeaderRoot);
+}
+
+void CdxTree::setRoot(std::int64_t offset)
+{
+    CdxPage header = m_store.read(m_headerOffset);
+    put32(header.data() + kHeaderRoot, static_cast<std::uint32_t>(offset));
+    m_store.write(m_headerOffset, header);
+}
+
+std::vector<CdxTree::Step> CdxTree::descend(KeyView key, std::uint32_t record) const
+{
+    std::vector<Step> path;
+    std::int64_t offset = root();
+    for (int depth = 0;; ++depth) {
+        if (depth >= kMaxDepth)
+            throw TableError(m_store.path(), QStringLiteral("index tree too deep (a cycle?)"));
+        NodePtr node = readNode(offset);
+        if (node->isLeaf()) {
+            const int index = node->lowerBound(key, record);
+            path.push_back({offset, std::move(node), index});
+            return path;
+        }
+        if (node->count() == 0)
+            throw TableError(m_store.path(),
+                             QStringLiteral("empty interior node at offset %1").arg(offset));
+        const int index = std::min(node->lowerBound(key, record), node->count() - 1);
+        const std::int64_t child = node->child(index);
+        path.push_back({offset, std::move(node), index});
+        offset = child;
+    }
+}
+
+// Splits an overfull node into pieces that each fit a page. After an append at the right edge
+// the left pieces are filled up (keys arriving in order then give full pages); otherwise the
+// split is even.
+static std::vector<CdxNode> partition(CdxNode node, bool appended)
+{
+    std::vector<CdxNode> pieces;
+    const int n = node.count();
+    if (!node.isLeaf()) {
+        const int capacity = CdxNode::interiorCapacity(node.keyLength());
+        const int parts = (n + capacity - 1) / capacity;
+        std::vector<int> sizes(parts, appended ? capacity : n / parts);
+        if (appended)
+            sizes.back() = n - capacity * (parts - 1);
+        else
+            for (int i = 0; i < n % parts; ++i)
+                ++sizes[i];
+        int start = n;
+        std::vector<CdxNode> reversed;
+        for (int p = parts - 1; p > 0; --p) {
+            start -= sizes[p];
+            reversed.push_back(node.splitOff(start));
+        }
+        pieces.push_back(std::move(node));
+        pieces.insert(pieces.end(), std::make_move_iterator(reversed.rbegin()),
+                      std::make_move_iterator(reversed.rend()));
+        return pieces;
+    }
+    // Leaf: bytes of the prefix [0, m) and of the suffix [m, n) for every split point m.
+    const int keyLength = node.keyLength();
+    std::vector<int> withPrevious(n), alone(n);
+    for (int i = 0; i < n; ++i) {
+        alone[i] = CdxNode::leafKeyBytes(node.key(i), KeyView(), node.filler());
+        withPrevious[i] = i ? CdxNode::leafKeyBytes(node.key(i), node.key(i - 1), node.filler())
+                            : alone[i];
+    }
+    std::vector<int> prefix(n + 1, kLeafEntries), suffix(n + 1, kLeafEntries);
+    {
+        std::uint32_t largest = 0;
+        int bytes = 0;
+        for (int m = 1; m <= n; ++m) {
+            largest = std::max(largest, node.record(m - 1));
+            bytes += withPrevious[m - 1];
+            prefix[m] = kLeafEntries + m * CdxNode::leafEntrySize(keyLength, largest) + bytes;
+        }
+        largest = 0;
+        bytes = 0;
+        for (int m = n - 1; m >= 0; --m) {
+            largest = std::max(largest, node.record(m));
+            bytes += withPrevious[m];
+            suffix[m] = kLeafEntries + (n - m) * CdxNode::leafEntrySize(keyLength, largest)
+                        + bytes - withPrevious[m] + alone[m];
+        }
+    }
+    int best = -1;
+    for (int m = 1; m < n; ++m) {
+        if (prefix[m] > kPageSize || suffix[m] > kPageSize)
+            continue;
+        if (appended) {
+            best = m; // the largest left piece that fits
+        } else if (best < 0
+                   || std::abs(prefix[m] - suffix[m]) < std::abs(prefix[best] - suffix[best])) {
+            best = m;
+        }
+    }
+    if (best < 0) {
+        // No two-way split fits (long keys near the limit): as many pieces as needed.
+        int m = 1;
+        while (m < n && prefix[m + 1] <= kPageSize)
+            ++m;
+        CdxNode rest = node.splitOff(m);
+        pieces.push_back(std::move(node));
+        if (rest.fits()) {
+            pieces.push_back(std::move(rest));
+        } else {
+            std::vector<CdxNode> more = partition(std::move(rest), true);
+            pieces.insert(pieces.end(), std::make_move_iterator(more.begin()),
+                          std::make_move_iterator(more.end()));
+        }
+        return pieces;
+    }
+    CdxNode right = node.splitOff(best);
+    pieces.push_back(std::move(node));
+    pieces.push_back(std::move(right));
+    return pieces;
+}
+
+void CdxTree::setLeftLink(std::uint32_t offset, std::uint32_t left)
+{
+    CdxNode node = *readNode(offset);
+    node.setLeft(left);
+    writeNode(offset, node);
+}
+
+void CdxTree::setRightLink(std::uint32_t offset, std::uint32_t right)
+{
+    CdxNode node = *readNode(offset);
+    node.setRight(right);
+    writeNode(offset, node);
+}
+
+void CdxTree::storeGrown(std::vector<Step> &path, int level, CdxNode node, bool appended)
+{
+    const std::int64_t offset = path[level].offset;
+    if (node.fits()) {
+        writeNode(offset, node);
+        // The node's last entry may be new: carry it up while it is the last of its parent.
+        for (int l = level; l > 0 && node.count() > 0; --l) {
+            const Step &up = path[l - 1];
+            const int last = node.count() - 1;
+            if (up.node->key(up.index) == node.key(last)
+                && up.node->record(up.index) == node.record(last))
+                break;
+            CdxNode parent = *up.node;
+            parent.replace(up.index, node.key(last), node.record(last));
+            writeNode(up.offset, parent);
+            node = std::move(parent);
+        }
+        return;
+    }
+    const bool wasRoot = node.isRoot();
+    const std::uint32_t left = node.left();
+    const std::uint32_t right = node.right();
+    std::vector<CdxNode> pieces = partition(std::move(node), appended);
+    std::vector<std::int64_t> offsets{offset};
+    for (std::size_t j = 1; j < pieces.size(); ++j)
+        offsets.push_back(m_store.allocate());
+    for (std::size_t j = 0; j < pieces.size(); ++j) {
+        pieces[j].setRoot(false);
+        pieces[j].setLeft(j ? static_cast<std::uint32_t>(offsets[j - 1]) : left);
+        pieces[j].setRight(j + 1 < pieces.size() ? static_cast<std::uint32_t>(offsets[j + 1])
+                                                 : right);
+    }
+    if (right != kNoPage)
+        setLeftLink(right, static_cast<std::uint32_t>(offsets.back()));
+    for (std::size_t j = 0; j < pieces.size(); ++j)
+        writeNode(offsets[j], pieces[j]);
+
+    if (wasRoot || level == 0) {
+        CdxNode top(m_keyLength, m_filler, false);
+        top.setRoot(true);
+        for (std::size_t j = 0; j < pieces.size(); ++j) {
+            const int last = pieces[j].count() - 1;
+            top.append(pieces[j].key(last), pieces[j].record(last),
+                       static_cast<std::uint32_t>(offsets[j]));
+        }
+        const std::int64_t topOffset = m_store.allocate();
+        setRoot(topOffset);
+        std::vector<Step> topPath{{topOffset, nullptr, 0}};
+        storeGrown(topPath, 0, std::move(top), appended);
+        return;
+    }
+    const Step &up = path[level - 1];
+    CdxNode parent = *up.node;
+    const int first = pieces[0].count() - 1;
+    parent.replace(up.index, pieces[0].key(first), pieces[0].record(first));
+    for (std::size_t j = 1; j < pieces.size(); ++j) {
+        const int last = pieces[j].count() - 1;
+        parent.insert(up.index + static_cast<int>(j), pieces[j].key(last), pieces[j].record(last),
+                      static_cast<std::uint32_t>(offsets[j]));
+    }
+    storeGrown(path, level - 1, std::move(parent), appended);
+}
+
+void CdxTree::storeShrunk(std::vector<Step> &path, int level, CdxNode node)
+{
+    const std::int64_t offset = path[level].offset;
+    if (level > 0 && node.count() == 0) {
+        if (node.left() != kNoPage)
+            setRightLink(node.left(), node.right());
+        if (node.right() != kNoPage)
+            setLeftLink(node.right(), node.left());
+        m_store.release(offset);
+        const Step &up = path[level - 1];
+        CdxNode parent = *up.node;
+        parent.erase(up.index);
+        storeShrunk(path, level - 1, std::move(parent));
+        return;
+    }
+    if (level == 0) {
+        if (!node.isLeaf() && node.count() == 0) {
+            node = CdxNode(m_keyLength, m_filler, true);
+            node.setRoot(true);
+        }
+        if (node.isLeaf() || node.count() > 1) {
+            writeNode(offset, node);
+            return;
+        }
+        // A root with one child: the child becomes the root (repeatedly).
+        std::int64_t top = offset;
+        CdxNode current = std::move(node);
+        while (!current.isLeaf() && current.count() == 1) {
+            const std::int64_t child = current.child(0);
+            m_store.release(top);
+            current = *readNode(child);
+            top = child;
+        }
+        current.setRoot(true);
+        current.setLeft(kNoPage);
+        current.setRight(kNoPage);
+        writeNode(top, current);
+        setRoot(top);
+        return;
+    }
+    writeNode(offset, node);
+    for (int l = level; l > 0; --l) {
+        const Step &up = path[l - 1];
+        const int last = node.count() - 1;
+        if (up.node->key(up.index) == node.key(last)
+            && up.node->record(up.index) == node.record(last))
+            break;
+        CdxNode parent = *up.node;
+        parent.replace(up.index, node.key(last), node.record(last));
+        writeNode(up.offset, parent);
+        node = std::move(parent);
+    }
+}
+
+void CdxTree::insert(KeyView key, std::uint32_t record)
+{
+    assert(static_cast<int>(key.size()) == m_keyLength);
+    std::vector<Step> path = descend(key, record);
+    const Step &leafStep = path.back();
+    const CdxNode &leaf = *leafStep.node;
+    const int index = leafStep.index;
+    if (index < leaf.count() && leaf.record(index) == record && leaf.key(index) == key)
+        return;
+    m_store.bumpChangeCounter();
+    CdxNode changed = leaf;
+    changed.insert(index, key, record);
+    const bool appended = index == leaf.count() && leaf.right() == kNoPage;
+    storeGrown(path, static_cast<int>(path.size()) - 1, std::move(changed), appended);
+}
+
+bool CdxTree::remove(KeyView key, std::uint32_t record)
+{
+    std::vector<Step> path = descend(key, record);
+    const Step &leafStep = path.back();
+    const CdxNode &leaf = *leafStep.node;
+    const int index = leafStep.index;
+    if (index >= leaf.count() || leaf.record(index) != record || leaf.key(index) != key)
+        return false;
+    m_store.bumpChangeCounter();
+    CdxNode changed = leaf;
+    changed.erase(index);
+    storeShrunk(path, static_cast<int>(path.size()) - 1, std::move(changed));
+    return true;
+}
+
+bool CdxTree::contains(KeyView key, std::uint32_t record) const
+{
+    const Cursor cursor = seekAtLeast(key, record);
+    return cursor.isValid() && cursor.entry().record == record && cursor.entry().key == key;
+}
+
+CdxTree::Cursor CdxTree::leafCursor(std::int64_t leaf, NodePtr node, int index) const
+{
+    Cursor cursor;
+    cursor.m_valid = true;
+    cursor.m_entry = node->entry(index);
+    cursor.m_node = std::move(node);
+    cursor.m_leaf = leaf;
+    cursor.m_index = index;
+    cursor.m_generation = m_store.generation();
+    return cursor;
+}
+
+// The entry at index in the leaf, or the first one after it along the right links. after:
+// the entry every found one must exceed (a check against cyclic or misordered links).
+static void checkOrder(const QString &file, const CdxNode &node, int index, const IndexEntry *bound,
+                       int direction, std::int64_t offset)
+{
+    if (!bound)
+        return;
+    const int c = compareEntries(node.key(index), node.record(index), bound->key, bound->record);
+    if (c * direction <= 0)
+        throw TableError(file, QStringLiteral("index entries out of order in the node at "
+                                              "offset %1 (damaged sibling links?)")
+                                   .arg(offset));
+}
+
+CdxTree::Cursor CdxTree::first() const
+{
+    std::int64_t offset = root();
+    NodePtr node;
+    for (int depth = 0;; ++depth) {
+        if (depth >= kMaxDepth)
+            throw TableError(m_store.path(), QStringLiteral("index tree too deep (a cycle?)"));
+        node = readNode(offset);
+        if (node->isLeaf())
+            break;
+        if (node->count() == 0)
+            throw TableError(m_store.path(),
+                             QStringLiteral("empty interior node at offset %1").arg(offset));
+        offset = node->child(0);
+    }
+    Cursor cursor;
+    cursor.m_node = node;
+    cursor.m_leaf = offset;
+    cursor.m_index = -1;
+    stepForward(cursor);
+    return cursor;
+}
+
+CdxTree::Cursor CdxTree::last() const
+{
+    std::int64_t offset = root();
+    NodePtr node;
+    for (int depth = 0;; ++depth) {
+        if (depth >= kMaxDepth)
+            throw TableError(m_store.path(), QStringLiteral("index tree too deep (a cycle?)"));
+        node = readNode(offset);
+        if (node->isLeaf())
+            break;
+        if (node->count() == 0)
+            throw TableError(m_store.path(),
+                             QStringLiteral("empty interior node at offset %1").arg(offset));
+        offset = node->child(node->count() - 1);
+    }
+    Cursor cursor;
+    cursor.m_node = node;
+    cursor.m_leaf = offset;
+    cursor.m_index = node->count();
+    stepBackward(cursor);
+    return cursor;
+}
+
+CdxTree::Cursor CdxTree::seekAtLeast(KeyView key) const
+{
+    return seekAtLeast(key, 0);
+}
+
+CdxTree::Cursor CdxTree::seekAtLeast(KeyView key, std::uint32_t record) const
+{
+    std::int64_t offset = root();
+    for (int depth = 0;; ++depth) {
+        if (depth >= kMaxDepth)
+            throw TableError(m_store.path(), QStringLiteral("index tree too deep (a cycle?)"));
+        NodePtr node = readNode(offset);
+        const int index = node->lowerBound(key, record);
+        if (node->isLeaf()) {
+            Cursor cursor;
+            cursor.m_node = std::move(node);
+            cursor.m_leaf = offset;
+            cursor.m_index = index - 1;
+            stepForward(cursor);
+            return cursor;
+        }
+        if (index == node->count())
+            return Cursor();
+        offset = node->child(index);
+    }
+}
+
+// Moves from (m_leaf, m_index) to the next entry; the cursor's entry, when valid, bounds the
+// order of what it finds.
+void CdxTree::stepForward(Cursor &cursor) const
+{
+    const IndexEntry bound = cursor.m_entry;
+    const bool checked = cursor.m_valid;
+    std::int64_t leaf = cursor.m_leaf;
+    NodePtr node = cursor.m_node;
+    int index = cursor.m_index + 1;
+    const std::int64_t limit = maxSteps();
+    for (std::int64_t steps = 0;; ++steps) {
+        if (index < node->count()) {
+            checkOrder(m_store.path(), *node, index, checked ? &bound : nullptr, 1, leaf);
+            cursor = leafCursor(leaf, std::move(node), index);
+            return;
+        }
+        const std::uint32_t right = node->right();
+        if (right == kNoPage) {
+            cursor = Cursor();
+            return;
+        }
+        if (steps > limit)
+            throw TableError(m_store.path(), QStringLiteral("the chain of index leaves does not end"));
+        leaf = right;
+        node = readNode(leaf);
+        if (!node->isLeaf())
+            throw TableError(m_store.path(),
+                             QStringLiteral("leaf sibling at offset %1 is not a leaf").arg(leaf));
+        index = 0;
+    }
+}
+
+void CdxTree::stepBackward(Cursor &cursor) const
+{
+    const IndexEntry bound = cursor.m_entry;
+    const bool checked = cursor.m_valid;
+    std::int64_t leaf = cursor.m_leaf;
+    NodePtr node = cursor.m_node;
+    int index = cursor.m_index - 1;
+    const std::int64_t limit = maxSteps();
+    for (std::int64_t steps = 0;; ++steps) {
+        if (index >= 0 && index < node->count()) {
+            checkOrder(m_store.path(), *node, index, checked ? &bound : nullptr, -1, leaf);
+            cursor = leafCursor(leaf, std::move(node), index);
+            return;
+        }
+        const std::uint32_t left = node->left();
+        if (left == kNoPage) {
+            cursor = Cursor();
+            return;
+        }
+        if (steps > limit)
+            throw TableError(m_store.path(), QStringLiteral("the chain of index leaves does not end"));
+        leaf = left;
+        node = readNode(leaf);
+        if (!node->isLeaf())
+            throw TableError(m_store.path(),
+                             QStringLiteral("leaf sibling at offset %1 is not a leaf").arg(leaf));
+        index = node->count() - 1;
+    }
+}
+
+void CdxTree::next(Cursor &cursor) const
+{
+    assert(cursor.isValid());
+    if (cursor.m_generation == m_store.generation() && cursor.m_node) {
+        stepForward(cursor);
+        return;
+    }
+    // Pages changed since: find the entry again (or the first one after it, if it is gone).
+    Cursor found = seekAtLeast(cursor.m_entry.key, cursor.m_entry.record);
+    if (found.isValid() && found.m_entry == cursor.m_entry)
+        stepForward(found);
+    cursor = std::move(found);
+}
+
+void CdxTree::previous(Cursor &cursor) const
+{
+    assert(cursor.isValid());
+    if (cursor.m_generation == m_store.generation() && cursor.m_node) {
+        stepBackward(cursor);
+        return;
+    }
+    Cursor found = seekAtLeast(cursor.m_entry.key, cursor.m_entry.record);
+    if (found.isValid())
+        stepBackward(found);
+    else
+        found = last();
+    cursor = std::move(found);
+}
+
+std::vector<IndexEntry> CdxTree::entries() const
+{
+    std::vector<IndexEntry> all;
+    for (Cursor c = first(); c.isValid(); next(c))
+        all.push_back(c.entry());
+    return all;
+}
+
+std::uint64_t CdxTree::count() const
+{
+    std::uint64_t total = 0;
+    Cursor c = first();
+    if (!c.isValid())
+        return 0;
+    std::int64_t leaf = c.m_leaf;
+    NodePtr node = c.m_node;
+    const std::int64_t limit = maxSteps();
+    for (std::int64_t steps = 0;; ++steps) {
+        total += static_cast<std::uint64_t>(node->count());
+        if (node->right() == kNoPage)
+            return total;
+        if (steps > limit)
+            throw TableError(m_store.path(), QStringLiteral("the chain of index leaves does not end"));
+        leaf = node->right();
+        node = readNode(leaf);
+        if (!node->isLeaf())
+            throw TableError(m_store.path(),
+                             QStringLiteral("leaf sibling at offset %1 is not a leaf").arg(leaf));
+    }
+}
+
+void CdxTree::clear()
+{
+    m_store.bumpChangeCounter();
+    const std::int64_t top = root();
+    std::vector<std::int64_t> pages;
+    try {
+        std::unordered_set<std::int64_t> seen{top};
+        std::vector<std::int64_t> level{top};
+        for (int depth = 0; !level.empty(); ++depth) {
+            if (depth >= kMaxDepth)
+                throw TableError(m_store.path(), QStringLiteral("index tree too deep"));
+            std::vector<std::int64_t> below;
+            for (std::int64_t offset : level) {
+                NodePtr node = readNode(offset);
+                if (node->isLeaf())
+                    continue;
+                for (int i = 0; i < node->count(); ++i) {
+                    if (!seen.insert(node->child(i)).second)
+                        throw TableError(m_store.path(), QStringLiteral("node used twice"));
+                    below.push_back(node->child(i));
+                    pages.push_back(node->child(i));
+                }
+            }
+            level = std::move(below);
+        }
+    } catch (const TableError &) {
+        // A damaged tree: leave its pages where they are rather than free pages in use.
+        pages.clear();
+        CdxNode empty(m_keyLength, m_filler, true);
+        empty.setRoot(true);
+        const std::int64_t fresh = m_store.allocate();
+        writeNode(fresh, empty);
+        setRoot(fresh);
+        return;
+    }
+    for (std::int64_t offset : pages)
+        m_store.release(offset);
+    CdxNode empty(m_keyLength, m_filler, true);
+    empty.setRoot(true);
+    writeNode(top, empty);
+}
+
+void CdxTree::build(std::span<const IndexEntry> sorted)
+{
+    assert(std::is_sorted(sorted.begin(), sorted.end()));
+    clear();
+    if (sorted.empty())
+        return;
+    struct Built
+    {
+        std::string key;
+        std::uint32_t record;
+        std::uint32_t offset;
+    };
+    std::vector<Built> level;
+    const auto finish = [&](CdxNode &node, std::int64_t offset, std::uint32_t right, bool top) {
+        node.setRight(right);
+        node.setRoot(top);
+        writeNode(offset, node);
+        const int last = node.count() - 1;
+        level.push_back({std::string(node.key(last)), node.record(last),
+                         static_cast<std::uint32_t>(offset)});
+    };
+
+    std::int64_t offset = root(); // the empty root left by clear() becomes the first leaf
+    CdxNode leaf(m_keyLength, m_filler, true);
+    int keyBytes = 0;
+    std::uint32_t largest = 0;
+    for (const IndexEntry &entry : sorted) {
+        assert(static_cast<int>(entry.key.size()) == m_keyLength);
+        const int count = leaf.count();
+        int fresh = CdxNode::leafKeyBytes(entry.key, count ? leaf.key(count - 1) : KeyView(),
+                                          m_filler);
+        std::uint32_t newLargest = std::max(largest, entry.record);
+        const int size = kLeafEntries + (count + 1) * CdxNode::leafEntrySize(m_keyLength, newLargest)
+                         + keyBytes + fresh;
+        if (count > 0 && size > kPageSize) {
+            const std::int64_t nextOffset = m_store.allocate();
+            finish(leaf, offset, static_cast<std::uint32_t>(nextOffset), false);
+            leaf = CdxNode(m_keyLength, m_filler, true);
+            leaf.setLeft(static_cast<std::uint32_t>(offset));
+            offset = nextOffset;
+            keyBytes = 0;
+            fresh = CdxNode::leafKeyBytes(entry.key, KeyView(), m_filler);
+            newLargest = entry.record;
+        }
+        leaf.append(entry.key, entry.record);
+        keyBytes += fresh;
+        largest = newLargest;
+    }
+    finish(leaf, offset, kNoPage, level.empty());
+
+    const int capacity = CdxNode::interiorCapacity(m_keyLength);
+    while (level.size() > 1) {
+        std::vector<Built> below = std::move(level);
+        level.clear();
+        CdxNode node(m_keyLength, m_filler, false);
+        offset = m_store.allocate();
+        for (const Built &child : below) {
+            if (node.count() == capacity) {
+                const std::int64_t nextOffset = m_store.allocate();
+                finish(node, offset, static_cast<std::uint32_t>(nextOffset), false);
+                node = CdxNode(m_keyLength, m_filler, false);
+                node.setLeft(static_cast<std::uint32_t>(offset));
+                offset = nextOffset;
+            }
+            node.append(child.key, child.record, child.offset);
+        }
+        finish(node, offset, kNoPage, level.empty());
+    }
+    setRoot(level.front().offset);
+}
+
+void CdxTree::check() const
+{
+    const QString &file = m_store.path();
+    const auto fail = [&](const QString &what, std::int64_t offset) {
+        return TableError(file, QStringLiteral("index check: %1 (node at offset %2)")
+                                    .arg(what)
+                                    .arg(offset));
+    };
+    std::unordered_set<std::int64_t> seen;
+    std::vector<std::int64_t> offsets{root()};
+    std::vector<IndexEntry> separators; // expected last entry of each node of the level
+    for (int depth = 0; !offsets.empty(); ++depth) {
+        if (depth >= kMaxDepth)
+            throw fail(QStringLiteral("tree too deep"), offsets.front());
+        std::vector<std::int64_t> below;
+        std::vector<IndexEntry> belowSeparators;
+        std::optional<IndexEntry> previous;
+        bool leaves = false;
+        for (std::size_t j = 0; j < offsets.size(); ++j) {
+            const std::int64_t offset = offsets[j];
+            if (!seen.insert(offset).second)
+                throw fail(QStringLiteral("node reached twice"), offset);
+            NodePtr node = readNode(offset);
+            if (j == 0)
+                leaves = node->isLeaf();
+            else if (node->isLeaf() != leaves)
+                throw fail(QStringLiteral("leaves and interior nodes on one level"), offset);
+            if (node->isRoot() != (depth == 0))
+                throw fail(QStringLiteral("wrong root mark"), offset);
+            const std::uint32_t left = j ? static_cast<std::uint32_t>(offsets[j - 1]) : kNoPage;
+            const std::uint32_t right =
+                j + 1 < offsets.size() ? static_cast<std::uint32_t>(offsets[j + 1]) : kNoPage;
+            if (node->left() != left || node->right() != right)
+                throw fail(QStringLiteral("wrong sibling links"), offset);
+            if (node->count() == 0 && depth > 0)
+                throw fail(QStringLiteral("empty node"), offset);
+            for (int i = 0; i < node->count(); ++i) {
+                if (previous
+                    && compareEntries(previous->key, previous->record, node->key(i),
+                                      node->record(i))
+                           >= 0)
+                    throw fail(QStringLiteral("entries out of order"), offset);
+                previous = node->entry(i);
+                if (!node->isLeaf()) {
+                    below.push_back(node->child(i));
+                    belowSeparators.push_back(node->entry(i));
+                }
+            }
+            if (depth > 0 && node->entry(node->count() - 1) != separators[j])
+                throw fail(QStringLiteral("parent entry differs from the last entry"), offset);
+        }
+        offsets = std::move(below);
+        separators = std::move(belowSeparators);
+    }
+}
+
+} // namespace table

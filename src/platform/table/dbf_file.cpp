@@ -1,0 +1,273 @@
+#include "platform/table/dbf_file.h"
+
+#include "platform/table/dbf_format.h"
+#include "platform/table/table_error.h"
+
+#include <QDate>
+
+#include <cctype>
+#include <cstring>
+
+namespace table {
+
+static std::uint32_t le32(const unsigned char *b)
+{
+    return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16
+           | std::uint32_t(b[3]) << 24;
+}
+
+static std::uint16_t le16(const unsigned char *b)
+{
+    return std::uint16_t(b[0] | b[1] << 8);
+}
+
+static void putLe32(unsigned char *b, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[i] = (unsigned char)(v >> (8 * i));
+}
+
+static void putLe16(unsigned char *b, std::uint16_t v)
+{
+    b[0] = (unsigned char)(v & 0xFF);
+    b[1] = (unsigned char)(v >> 8);
+}
+
+static void putToday(unsigned char *b)
+{
+    const QDate today = QDate::currentDate();
+    b[0] = (unsigned char)(today.year() - 1900);
+    b[1] = (unsigned char)today.month();
+    b[2] = (unsigned char)today.day();
+}
+
+static bool validFieldName(const QString &name)
+{
+    if (name.isEmpty() || name.size() > 10 || !name.at(0).isLetter())
+        return false;
+    for (QChar c : name) {
+        if (c.unicode() > 127 || !(c.isLetterOrNumber() || c == QLatin1Char('_')))
+            return false;
+    }
+    return true;
+}
+
+void DbfFile::create(const QString &path, const std::vector<FieldSpec> &fields)
+{
+    if (fields.empty() || fields.size() > 255)
+        throw TableError(path, QStringLiteral("a table needs 1 to 255 fields"));
+    QByteArray header(dbf::kHeaderSize + int(fields.size()) * dbf::kFieldSize + 2, '\0');
+    auto *h = reinterpret_cast<unsigned char *>(header.data());
+    int recordLength = 1;
+    bool memo = false;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        FieldSpec f = fields[i];
+        f.name = f.name.toUpper();
+        if (!validFieldName(f.name))
+            throw TableError(path, QStringLiteral("invalid field name \"%1\"").arg(f.name));
+        switch (f.type) {
+        case 'C':
+            if (f.length < 1 || f.length > 254)
+                throw TableError(path, QStringLiteral("field %1: width 1 to 254").arg(f.name));
+            f.decimals = 0;
+            break;
+        case 'N':
+            if (f.length < 1 || f.length > 20 || f.decimals < 0
+                || (f.decimals > 0 && f.decimals > f.length - 2))
+                throw TableError(path, QStringLiteral("field %1: bad width or decimals").arg(f.name));
+            break;
+        case 'D':
+            f.length = 8; // also when the field list says 10
+            f.decimals = 0;
+            break;
+        case 'L':
+            f.length = 1;
+            f.decimals = 0;
+            break;
+        case 'M':
+            f.length = dbf::kMemoTextLength;
+            f.decimals = 0;
+            memo = true;
+            break;
+        default:
+            throw TableError(path, QStringLiteral("field %1: unknown type").arg(f.name));
+        }
+        for (size_t j = 0; j < i; ++j) {
+            if (fields[j].name.compare(f.name, Qt::CaseInsensitive) == 0)
+                throw TableError(path, QStringLiteral("field %1 appears twice").arg(f.name));
+        }
+        unsigned char *d = h + dbf::kHeaderSize + i * dbf::kFieldSize;
+        const QByteArray name = f.name.toLatin1();
+        std::memcpy(d + dbf::kFieldNameOffset, name.constData(), size_t(name.size()));
+        d[dbf::kFieldTypeOffset] = (unsigned char)f.type;
+        putLe32(d + dbf::kFieldDisplacementOffset, std::uint32_t(recordLength));
+        d[dbf::kFieldLengthOffset] = (unsigned char)f.length;
+        d[dbf::kFieldDecimalsOffset] = (unsigned char)f.decimals;
+        recordLength += f.length;
+    }
+    if (recordLength > dbf::kMaxRecordLength)
+        throw TableError(path, QStringLiteral("records longer than %1 bytes").arg(dbf::kMaxRecordLength));
+    h[dbf::kVersionOffset] = memo ? dbf::kVersionFoxMemo : dbf::kVersionPlain;
+    putToday(h + dbf::kUpdateOffset);
+    putLe32(h + dbf::kCountOffset, 0);
+    putLe16(h + dbf::kHeaderLengthOffset, std::uint16_t(header.size()));
+    putLe16(h + dbf::kRecordLengthOffset, std::uint16_t(recordLength));
+    h[dbf::kCodePageOffset] = dbf::kCodePage850;
+    header[header.size() - 2] = char(dbf::kFieldTerminator);
+    header.append(char(dbf::kEndOfFile));
+
+    OsFile file;
+    if (!file.open(path, OsFile::Mode::CreateNew))
+        throw TableError(path, QStringLiteral("the file already exists"));
+    file.writeAt(0, header.constData(), header.size());
+}
+
+void DbfFile::damaged(const QString &what) const
+{
+    throw TableError(m_file.path(), QStringLiteral("damaged table: ") + what);
+}
+
+bool DbfFile::open(const QString &path)
+{
+    if (!m_file.open(path, OsFile::Mode::ReadWrite))
+        return false;
+    unsigned char h[dbf::kHeaderSize];
+    if (m_file.readAt(0, h, sizeof h) != sizeof h)
+        damaged(QStringLiteral("shorter than a header"));
+    m_version = h[dbf::kVersionOffset];
+    m_flags = h[dbf::kFlagsOffset];
+    m_count = le32(h + dbf::kCountOffset);
+    m_headerLength = le16(h + dbf::kHeaderLengthOffset);
+    m_recordLength = le16(h + dbf::kRecordLengthOffset);
+    switch (m_version) {
+    case dbf::kVersionPlain:
+    case dbf::kVersionFoxMemo:
+    case dbf::kVersionDbase3Memo:
+    case dbf::kVersionVisualFox:
+    case dbf::kVersionVisualFoxAuto:
+        break;
+    default:
+        damaged(QStringLiteral("unknown version byte 0x%1").arg(m_version, 2, 16, QLatin1Char('0')));
+    }
+    if (m_headerLength < dbf::kHeaderSize + dbf::kFieldSize + 1 || m_recordLength < 2)
+        damaged(QStringLiteral("bad header or record length"));
+    const std::int64_t size = m_file.size();
+    if (m_headerLength > size)
+        damaged(QStringLiteral("header longer than the file"));
+
+    QByteArray descriptors(m_headerLength - dbf::kHeaderSize, '\0');
+    m_file.readExactlyAt(dbf::kHeaderSize, descriptors.data(), descriptors.size());
+    const auto *d = reinterpret_cast<const unsigned char *>(descriptors.constData());
+    m_fields.clear();
+    m_hasMemo = false;
+    int offset = 1;
+    int at = 0;
+    for (;;) {
+        if (at >= descriptors.size())
+            damaged(QStringLiteral("field list without its end mark"));
+        if (d[at] == dbf::kFieldTerminator)
+            break;
+        if (at + dbf::kFieldSize > descriptors.size())
+            damaged(QStringLiteral("field list without its end mark"));
+        const unsigned char *f = d + at;
+        FieldSpec spec;
+        int nameLength = 0;
+        while (nameLength < dbf::kFieldNameLength && f[nameLength] != 0)
+            ++nameLength;
+        spec.name = QString::fromLatin1(reinterpret_cast<const char *>(f), nameLength)
+                        .trimmed().toUpper();
+        spec.type = char(std::toupper(f[dbf::kFieldTypeOffset]));
+        spec.length = f[dbf::kFieldLengthOffset];
+        spec.decimals = f[dbf::kFieldDecimalsOffset];
+        if (spec.type == 'C') { // long character fields keep the high byte in the decimals
+            spec.length |= spec.decimals << 8;
+            spec.decimals = 0;
+        }
+        if (spec.name.isEmpty() || spec.length == 0)
+            damaged(QStringLiteral("field %1 has no name or no width").arg(m_fields.size() + 1));
+        DbfField field(spec, offset);
+        m_hasMemo = m_hasMemo || field.isMemo();
+        offset += spec.length;
+        m_fields.push_back(field);
+        at += dbf::kFieldSize;
+    }
+    if (m_fields.empty())
+        damaged(QStringLiteral("no fields"));
+    if (offset > m_recordLength)
+        damaged(QStringLiteral("fields longer than the record length"));
+    const std::int64_t needed = m_headerLength + std::int64_t(m_count) * m_recordLength;
+    if (needed > size)
+        damaged(QStringLiteral("the header counts %1 records but the file is shorter").arg(m_count));
+    return true;
+}
+
+int DbfFile::fieldIndex(QStringView name) const
+{
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        if (name.compare(m_fields[i].name(), Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+void DbfFile::setStructuralIndexFlag(bool on)
+{
+    const std::uint8_t flags = on ? (m_flags | dbf::kFlagStructuralCdx)
+                                  : (m_flags & ~dbf::kFlagStructuralCdx);
+    if (flags == m_flags)
+        return;
+    m_flags = flags;
+    m_file.writeAt(dbf::kFlagsOffset, &m_flags, 1);
+}
+
+std::uint32_t DbfFile::refreshRecordCount()
+{
+    unsigned char b[4];
+    m_file.readExactlyAt(dbf::kCountOffset, b, 4);
+    const std::uint32_t count = le32(b);
+    if (count != m_count && m_headerLength + std::int64_t(count) * m_recordLength > m_file.size())
+        damaged(QStringLiteral("the header counts %1 records but the file is shorter").arg(count));
+    m_count = count;
+    return m_count;
+}
+
+void DbfFile::writeRecordCount(std::uint32_t count)
+{
+    unsigned char b[7];
+    putToday(b);
+    putLe32(b + 3, count);
+    m_file.writeAt(dbf::kUpdateOffset, b, sizeof b);
+    m_count = count;
+}
+
+void DbfFile::readRecord(std::uint32_t record, char *buffer) const
+{
+    m_file.readExactlyAt(recordOffset(record), buffer, m_recordLength);
+}
+
+void DbfFile::writeRecord(std::uint32_t record, const char *buffer)
+{
+    m_file.writeAt(recordOffset(record), buffer, m_recordLength);
+}
+
+void DbfFile::writeRecordAfter(std::uint32_t count, const char *buffer)
+{
+    QByteArray bytes(buffer, m_recordLength);
+    bytes.append(char(dbf::kEndOfFile));
+    m_file.writeAt(recordOffset(count + 1), bytes.constData(), bytes.size());
+}
+
+QByteArray DbfFile::blankRecord() const
+{
+    QByteArray record(m_recordLength, ' ');
+    for (const DbfField &field : m_fields) {
+        if (field.isMemo() && field.length() == dbf::kMemoBinaryLength)
+            std::memset(record.data() + field.offset(), 0, 4);
+        else if (field.type() == 'I' || field.type() == 'B' || field.type() == 'Y'
+                 || field.type() == 'T')
+            std::memset(record.data() + field.offset(), 0, size_t(field.length()));
+    }
+    return record;
+}
+
+} // namespace table

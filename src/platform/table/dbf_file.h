@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/table/dbf_field.h"
+#include "platform/table/dbf_format.h"
+#include "platform/table/field_spec.h"
+#include "platform/table/os_file.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace table {
+
+// The header, field list and records of one DBF file, through one descriptor (its OFD locks are
+// this object's). Reads every variant (0x03, 0x83, 0xF5, 0x30/0x31 with the backlink); writes
+// FoxPro 2.x. Damaged files throw TableError naming the file.
+class DbfFile final
+{
+public:
+    DbfFile() = default;
+    DbfFile(const DbfFile &) = delete;
+    DbfFile &operator=(const DbfFile &) = delete;
+
+    // Writes an empty table with these fields (D of length 10 is stored in 8, memo fields get
+    // 10, logical 1). Fails (TableError) when the file exists or the field list is unusable.
+    static void create(const QString &path, const std::vector<FieldSpec> &fields);
+
+    // False when the file does not exist.
+    bool open(const QString &path);
+    void close() { m_file.close(); }
+    bool isOpen() const { return m_file.isOpen(); }
+    const QString &path() const { return m_file.path(); }
+    OsFile &file() { return m_file; }
+
+    const std::vector<DbfField> &fields() const { return m_fields; }
+    // -1 when there is no such field (names compare without case).
+    int fieldIndex(QStringView name) const;
+    bool hasMemo() const { return m_hasMemo; }
+    int recordLength() const { return m_recordLength; }
+    int headerLength() const { return m_headerLength; }
+    std::uint8_t version() const { return m_version; }
+    bool hasStructuralIndexFlag() const { return (m_flags & dbf::kFlagStructuralCdx) != 0; }
+    void setStructuralIndexFlag(bool on);
+
+    // The count as last read or written by this object.
+    std::uint32_t recordCount() const { return m_count; }
+    // Reads the count again from the header (other workstations append).
+    std::uint32_t refreshRecordCount();
+    // Writes the count and today's date into the header.
+    void writeRecordCount(std::uint32_t count);
+
+    // Requires: 1 <= record <= the file's record count; buffer holds recordLength() bytes.
+    void readRecord(std::uint32_t record, char *buffer) const;
+    void writeRecord(std::uint32_t record, const char *buffer);
+    // Writes record number count + 1 and the end-of-file mark after it; the header count is
+    // not changed (the caller writes it afterwards, so a crash in between leaves the old count).
+    void writeRecordAfter(std::uint32_t count, const char *buffer);
+    // A record of blanks, not deleted.
+    QByteArray blankRecord() const;
+
+private:
+    std::int64_t recordOffset(std::uint32_t record) const
+    {
+        return m_headerLength + std::int64_t(record - 1) * m_recordLength;
+    }
+    [[noreturn]] void damaged(const QString &what) const;
+
+    OsFile m_file;
+    std::vector<DbfField> m_fields;
+    std::uint8_t m_version = 0;
+    std::uint8_t m_flags = 0;
+    bool m_hasMemo = false;
+    int m_headerLength = 0;
+    int m_recordLength = 0;
+    std::uint32_t m_count = 0;
+};
+
+} // namespace table

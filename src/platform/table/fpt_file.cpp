@@ -1,0 +1,113 @@
+#include "platform/table/fpt_file.h"
+
+#include "platform/table/fpt_format.h"
+#include "platform/table/table_error.h"
+
+#include <cstring>
+
+namespace table {
+
+// Lock byte serialising the allocation of new blocks between workstations.
+constexpr std::int64_t kAllocationLock = 0x7FFFFFFE;
+
+static std::uint32_t be32(const unsigned char *b)
+{
+    return std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 | std::uint32_t(b[2]) << 8
+           | std::uint32_t(b[3]);
+}
+
+static void putBe32(unsigned char *b, std::uint32_t v)
+{
+    b[0] = (unsigned char)(v >> 24);
+    b[1] = (unsigned char)(v >> 16);
+    b[2] = (unsigned char)(v >> 8);
+    b[3] = (unsigned char)v;
+}
+
+void FptFile::create(const QString &path, int blockSize)
+{
+    unsigned char header[fpt::kHeaderSize] = {};
+    const std::uint32_t firstFree = std::uint32_t((fpt::kHeaderSize + blockSize - 1) / blockSize);
+    putBe32(header + fpt::kNextFreeOffset, firstFree);
+    header[fpt::kBlockSizeOffset] = (unsigned char)(blockSize >> 8);
+    header[fpt::kBlockSizeOffset + 1] = (unsigned char)(blockSize & 0xFF);
+    OsFile file;
+    if (!file.open(path, OsFile::Mode::CreateNew))
+        throw TableError(path, QStringLiteral("the file already exists"));
+    file.writeAt(0, header, sizeof header);
+}
+
+bool FptFile::open(const QString &path)
+{
+    if (!m_file.open(path, OsFile::Mode::ReadWrite))
+        return false;
+    unsigned char header[8];
+    if (m_file.readAt(0, header, sizeof header) != sizeof header)
+        throw TableError(path, QStringLiteral("damaged memo file: no header"));
+    m_blockSize = header[fpt::kBlockSizeOffset] << 8 | header[fpt::kBlockSizeOffset + 1];
+    if (m_blockSize == 0)
+        m_blockSize = fpt::kHeaderSize; // some writers leave 0 for 512-byte blocks
+    if (m_blockSize < 1)
+        throw TableError(path, QStringLiteral("damaged memo file: block size 0"));
+    return true;
+}
+
+QByteArray FptFile::read(std::uint32_t block) const
+{
+    if (block == 0)
+        return QByteArray();
+    const std::int64_t offset = std::int64_t(block) * m_blockSize;
+    unsigned char head[fpt::kBlockHeaderSize];
+    const std::int64_t size = m_file.size();
+    if (offset < fpt::kHeaderSize || offset + fpt::kBlockHeaderSize > size)
+        throw TableError(m_file.path(),
+                         QStringLiteral("damaged memo file: block %1 outside the file").arg(block));
+    m_file.readExactlyAt(offset, head, sizeof head);
+    const std::uint32_t length = be32(head + 4);
+    if (offset + fpt::kBlockHeaderSize + std::int64_t(length) > size)
+        throw TableError(m_file.path(),
+                         QStringLiteral("damaged memo file: memo at block %1 runs past the end")
+                             .arg(block));
+    QByteArray bytes(qsizetype(length), '\0');
+    m_file.readExactlyAt(offset + fpt::kBlockHeaderSize, bytes.data(), length);
+    return bytes;
+}
+
+std::uint32_t FptFile::write(const QByteArray &bytes, bool exclusive)
+{
+    if (bytes.isEmpty())
+        return 0;
+    if (!exclusive)
+        m_file.lock(kAllocationLock, 1, OsFile::LockKind::Exclusive);
+    try {
+        unsigned char head[4];
+        m_file.readExactlyAt(fpt::kNextFreeOffset, head, 4);
+        std::uint32_t block = be32(head);
+        const std::uint32_t minimum = std::uint32_t((fpt::kHeaderSize + m_blockSize - 1) / m_blockSize);
+        if (block < minimum)
+            block = minimum;
+        const std::int64_t total = fpt::kBlockHeaderSize + bytes.size();
+        const std::int64_t blocks = (total + m_blockSize - 1) / m_blockSize;
+        if (std::int64_t(block) + blocks > 0xFFFFFFFFll)
+            throw TableError(m_file.path(), QStringLiteral("memo file full"));
+        QByteArray data(qsizetype(blocks * m_blockSize), '\0');
+        auto *d = reinterpret_cast<unsigned char *>(data.data());
+        putBe32(d, fpt::kTypeText);
+        putBe32(d + 4, std::uint32_t(bytes.size()));
+        std::memcpy(d + fpt::kBlockHeaderSize, bytes.constData(), size_t(bytes.size()));
+        // The memo first, then the pointer to the next free block: a crash in between only
+        // leaves unused space.
+        m_file.writeAt(std::int64_t(block) * m_blockSize, data.constData(), data.size());
+        putBe32(head, std::uint32_t(block + blocks));
+        m_file.writeAt(fpt::kNextFreeOffset, head, 4);
+        if (!exclusive)
+            m_file.unlock(kAllocationLock, 1);
+        return block;
+    } catch (...) {
+        if (!exclusive)
+            m_file.unlock(kAllocationLock, 1);
+        throw;
+    }
+}
+
+} // namespace table

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/table/os_file.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+namespace table {
+
+// An FPT memo file. Reads any block size; writes new memos at the end (a memo is never
+// rewritten in place, so a reader or a crash never sees half a memo: the record's block number
+// switches to the new memo when the record is written). Faults throw TableError.
+class FptFile final
+{
+public:
+    FptFile() = default;
+    FptFile(const FptFile &) = delete;
+    FptFile &operator=(const FptFile &) = delete;
+
+    // Writes an empty memo file (fails when it exists).
+    static void create(const QString &path, int blockSize = 64);
+
+    // False when the file does not exist.
+    bool open(const QString &path);
+    void close() { m_file.close(); }
+    bool isOpen() const { return m_file.isOpen(); }
+    const QString &path() const { return m_file.path(); }
+    int blockSize() const { return m_blockSize; }
+
+    // The memo's bytes (code page 850 text); empty for block 0.
+    QByteArray read(std::uint32_t block) const;
+    // Stores bytes as a new memo; returns its block, 0 for empty bytes (no memo at all).
+    // Requires: the caller holds the record's lock or the table exclusively; the file's own
+    // allocation lock is taken here unless exclusive is set.
+    std::uint32_t write(const QByteArray &bytes, bool exclusive);
+
+private:
+    OsFile m_file;
+    int m_blockSize = 64;
+};
+
+} // namespace table

@@ -1,0 +1,1010 @@
+#include "platform/table/work_area.h"
+
+#include "platform/table/dbf_format.h"
+#include "platform/table/fpt_file.h"
+#include "platform/table/table_error.h"
+#include "platform/table/table_files.h"
+#include "platform/table/table_index.h"
+#include "platform/table/table_locks.h"
+#include "platform/xbase/text.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <algorithm>
+#include <cassert>
+#include <cstdio>
+
+namespace table {
+
+// Fields as the expression compiler sees them.
+class WorkArea::FieldMap final : public xbase::ExpressionFields
+{
+public:
+    explicit FieldMap(const DbfFile &dbf) : m_dbf(dbf) {}
+    std::optional<xbase::ExpressionField> field(const QString &name) const override
+    {
+        const int index = m_dbf.fieldIndex(name);
+        if (index < 0)
+            return std::nullopt;
+        const DbfField &f = m_dbf.fields()[size_t(index)];
+        xbase::ExpressionField out;
+        out.index = index;
+        out.width = f.length();
+        out.decimals = f.decimals();
+        switch (f.type()) {
+        case 'N':
+        case 'F':
+        case 'I':
+        case 'B':
+        case 'Y':
+            out.type = 'N';
+            if (f.type() != 'N' && f.type() != 'F') {
+                out.width = 20;
+                out.decimals = f.type() == 'Y' ? 4 : (f.type() == 'B' ? f.decimals() : 0);
+            }
+            break;
+        case 'D':
+        case 'T':
+            out.type = 'D';
+            out.width = 8;
+            break;
+        case 'L':
+            out.type = 'L';
+            break;
+        default:
+            out.type = f.isMemo() ? 'M' : 'C';
+            break;
+        }
+        return out;
+    }
+
+private:
+    const DbfFile &m_dbf;
+};
+
+// A record's bytes as an expression sees them.
+class WorkArea::RecordView final : public xbase::ExpressionRecord
+{
+public:
+    RecordView(const DbfFile &dbf, const FptFile *fpt, const char *bytes, std::uint32_t number)
+        : m_dbf(dbf), m_fpt(fpt), m_bytes(bytes), m_number(number)
+    {
+    }
+    xbase::Value fieldValue(int index) const override
+    {
+        const DbfField &f = m_dbf.fields()[size_t(index)];
+        if (!m_bytes)
+            return f.emptyValue();
+        if (f.isMemo()) {
+            if (!m_fpt)
+                return xbase::Value(QString());
+            return xbase::Value(xbase::fromCp850(m_fpt->read(f.memoBlock(m_bytes))));
+        }
+        return f.decode(m_bytes);
+    }
+    bool isDeleted() const override { return m_bytes && m_bytes[0] == dbf::kDeletedFlag; }
+    int recordNumber() const override { return int(m_number); }
+
+private:
+    const DbfFile &m_dbf;
+    const FptFile *m_fpt;
+    const char *m_bytes;
+    std::uint32_t m_number;
+};
+
+WorkArea::WorkArea() = default;
+
+WorkArea::~WorkArea()
+{
+    try {
+        close();
+    } catch (...) {
+        // a destructor cannot report; close() explicitly to see faults
+    }
+}
+
+void WorkArea::create(const QString &name, const std::vector<FieldSpec> &fields)
+{
+    const QString path = tableFilePath(name, QStringLiteral("DBF"));
+    DbfFile::create(path, fields);
+    const bool memo = std::any_of(fields.begin(), fields.end(),
+                                  [](const FieldSpec &f) { return f.type == 'M'; });
+    if (memo) {
+        const QString fpt = siblingFilePath(path, QStringLiteral("FPT"));
+        QFile::remove(fpt); // a memo file left without its table belongs to nobody
+        FptFile::create(fpt);
+    }
+}
+
+OpenResult WorkArea::open(const QString &name, bool exclusive, const QString &alias)
+{
+    assert(!isOpen());
+    const QString path = tableFilePath(name, QStringLiteral("DBF"));
+    auto dbf = std::make_unique<DbfFile>();
+    if (!QFileInfo::exists(path) || !dbf->open(path))
+        return OpenResult::Missing;
+    auto locks = std::make_unique<TableLocks>(dbf->file());
+    if (!locks->claimOpen(exclusive))
+        return OpenResult::Refused;
+    m_dbf = std::move(dbf);
+    m_locks = std::move(locks);
+    m_alias = alias.isEmpty() ? tableBaseName(name).toUpper() : alias;
+    m_fieldMap = std::make_unique<FieldMap>(*m_dbf);
+    try {
+        if (m_dbf->hasMemo()) {
+            const QString fptPath = siblingFilePath(path, QStringLiteral("FPT"));
+            auto fpt = std::make_unique<FptFile>();
+            if (fpt->open(fptPath))
+                m_fpt = std::move(fpt);
+            else
+                throw TableError(fptPath, QStringLiteral("the memo file is missing"));
+        }
+        openIndex(false);
+    } catch (...) {
+        m_index.reset();
+        m_fpt.reset();
+        m_locks->releaseAll();
+        m_locks.reset();
+        m_dbf.reset();
+        throw;
+    }
+    m_order = hasIndex() && orderCount() > 0 ? 1 : 0;
+    goTop();
+    return OpenResult::Opened;
+}
+
+void WorkArea::openIndex(bool create)
+{
+    const QString cdxPath = siblingFilePath(m_dbf->path(), QStringLiteral("CDX"));
+    auto index = std::make_unique<TableIndex>();
+    if (create) {
+        index->create(cdxPath, true);
+        m_dbf->setStructuralIndexFlag(true);
+    } else if (!index->open(cdxPath, *m_fieldMap, m_locks->isExclusive())) {
+        return;
+    }
+    m_index = std::move(index);
+    if (!create)
+        checkIndexAgainstLastRecords();
+}
+
+void WorkArea::close()
+{
+    if (!m_dbf)
+        return;
+    try {
+        flush();
+    } catch (...) {
+        m_index.reset();
+        m_fpt.reset();
+        m_locks->releaseAll();
+        m_locks.reset();
+        m_dbf.reset();
+        throw;
+    }
+    m_index.reset();
+    m_fpt.reset();
+    m_locks->releaseAll();
+    m_locks.reset();
+    m_dbf.reset();
+    m_fieldMap.reset();
+    m_filterExpression = xbase::Expression();
+    m_filterPredicate = nullptr;
+    m_record = 0;
+    m_eof = true;
+    m_bof = false;
+    m_order = 0;
+}
+
+bool WorkArea::isOpen() const
+{
+    return m_dbf != nullptr;
+}
+
+bool WorkArea::isExclusive() const
+{
+    return m_locks && m_locks->isExclusive();
+}
+
+const QString &WorkArea::path() const
+{
+    static const QString none;
+    return m_dbf ? m_dbf->path() : none;
+}
+
+int WorkArea::fieldCount() const
+{
+    return int(m_dbf->fields().size());
+}
+
+const DbfField &WorkArea::field(int index) const
+{
+    return m_dbf->fields()[size_t(index)];
+}
+
+int WorkArea::fieldIndex(QStringView name) const
+{
+    return m_dbf->fieldIndex(name);
+}
+
+// ---- orders
+
+bool WorkArea::hasIndex() const
+{
+    return m_index != nullptr;
+}
+
+int WorkArea::orderCount() const
+{
+    return m_index ? m_index->tagCount() : 0;
+}
+
+bool WorkArea::setOrder(int order)
+{
+    if (order < 0 || order > orderCount())
+        return false;
+    flush();
+    m_order = order;
+    if (order > 0 && !m_eof) {
+        RecordView view(*m_dbf, m_fpt.get(), m_buffer.constData(), m_record);
+        const auto key = m_index->recordKey(order - 1, view);
+        m_positionKey = key ? *key : std::string();
+    }
+    return true;
+}
+
+QString WorkArea::tagName(int order) const
+{
+    return order >= 1 && order <= orderCount() ? m_index->tag(order - 1).name : QString();
+}
+
+QString WorkArea::keyExpression(int order) const
+{
+    return order >= 1 && order <= orderCount() ? m_index->tag(order - 1).keyText : QString();
+}
+
+QString WorkArea::forExpression(int order) const
+{
+    return order >= 1 && order <= orderCount() ? m_index->tag(order - 1).forText : QString();
+}
+
+namespace {
+class ValuesRecord final : public xbase::ExpressionRecord
+{
+public:
+    ValuesRecord(const DbfFile &dbf, const std::map<QString, xbase::Value> &values)
+        : m_dbf(dbf)
+    {
+        for (const auto &[name, value] : values) {
+            const int index = dbf.fieldIndex(name);
+            assert(index >= 0);
+            if (index >= 0)
+                m_values[index] = value;
+        }
+    }
+    xbase::Value fieldValue(int index) const override
+    {
+        const auto it = m_values.find(index);
+        const DbfField &f = m_dbf.fields()[size_t(index)];
+        if (it == m_values.end())
+            return f.emptyValue();
+        // As stored: text padded to the width, numbers rounded to the decimals.
+        if (f.type() == 'C')
+            return xbase::Value(xbase::padRight(it->second.text(), f.length()));
+        if (f.type() == 'N' && it->second.isNumber()) {
+            QByteArray bytes(f.offset() + f.length(), ' ');
+            if (f.encode(it->second, bytes.data()))
+                return f.decode(bytes.constData());
+        }
+        return it->second;
+    }
+    bool isDeleted() const override { return false; }
+    int recordNumber() const override { return 0; }
+
+private:
+    const DbfFile &m_dbf;
+    std::map<int, xbase::Value> m_values;
+};
+} // namespace
+
+xbase::Value WorkArea::tagKey(int order, const std::map<QString, xbase::Value> &values) const
+{
+    assert(order >= 1 && order <= orderCount());
+    const ValuesRecord record(*m_dbf, values);
+    return m_index->tag(order - 1).key.evaluate(record);
+}
+
+// ---- record buffer
+
+void WorkArea::load(std::uint32_t record)
+{
+    m_buffer.resize(m_dbf->recordLength());
+    m_dbf->readRecord(record, m_buffer.data());
+    m_original = m_buffer;
+    m_record = record;
+    m_eof = false;
+    m_pendingMemos.clear();
+}
+
+void WorkArea::setEof()
+{
+    m_record = m_dbf->recordCount() + 1;
+    m_eof = true;
+    m_buffer.clear();
+    m_original.clear();
+    m_positionKey.clear();
+    m_pendingMemos.clear();
+}
+
+std::vector<std::optional<std::string>> WorkArea::keysOf(const QByteArray &record,
+                                                        std::uint32_t number) const
+{
+    std::vector<std::optional<std::string>> keys;
+    if (!m_index)
+        return keys;
+    RecordView view(*m_dbf, m_fpt.get(), record.constData(), number);
+    keys.reserve(size_t(m_index->tagCount()));
+    for (int tag = 0; tag < m_index->tagCount(); ++tag)
+        keys.push_back(m_index->recordKey(tag, view));
+    return keys;
+}
+
+void WorkArea::flush()
+{
+    if (!m_dbf || !m_dirty || m_eof)
+        return;
+    for (const auto &[index, text] : m_pendingMemos) {
+        const DbfField &f = field(index);
+        const std::uint32_t block =
+            m_fpt ? m_fpt->write(xbase::toCp850(text), isExclusive()) : 0;
+        f.setMemoBlock(block, m_buffer.data());
+    }
+    m_pendingMemos.clear();
+    const bool shared = !isExclusive();
+    if (m_index && shared)
+        m_index->beginUpdate();
+    try {
+        if (m_fresh && !shared) {
+            // Exclusive appends write the record and then the count, once.
+            m_dbf->writeRecordAfter(m_record - 1, m_buffer.constData());
+            m_dbf->writeRecordCount(m_record);
+        } else {
+            m_dbf->writeRecord(m_record, m_buffer.constData());
+        }
+        if (m_index) {
+            const auto newKeys = keysOf(m_buffer, m_record);
+            const auto oldKeys = m_fresh ? decltype(newKeys)(newKeys.size())
+                                         : keysOf(m_original, m_record);
+            for (int tag = 0; tag < m_index->tagCount(); ++tag) {
+                if (oldKeys[size_t(tag)] == newKeys[size_t(tag)])
+                    continue;
+                if (oldKeys[size_t(tag)])
+                    m_index->remove(tag, *oldKeys[size_t(tag)], m_record);
+                if (newKeys[size_t(tag)])
+                    m_index->insert(tag, *newKeys[size_t(tag)], m_record);
+            }
+            if (m_order > 0) {
+                const auto &key = newKeys[size_t(m_order - 1)];
+                m_positionKey = key ? *key : std::string();
+            }
+        }
+    } catch (...) {
+        if (m_index && shared)
+            m_index->endUpdate();
+        throw;
+    }
+    if (m_index && shared)
+        m_index->endUpdate();
+    m_original = m_buffer;
+    m_dirty = false;
+    m_fresh = false;
+}
+
+void WorkArea::commit()
+{
+    flush();
+}
+
+// ---- visibility and navigation
+
+bool WorkArea::visible() const
+{
+    if (m_eof || m_buffer.isEmpty() || m_buffer[0] == dbf::kDeletedFlag)
+        return false;
+    if (m_filterPredicate)
+        return m_filterPredicate(*this);
+    if (!m_filterExpression.isNull()) {
+        RecordView view(*m_dbf, m_fpt.get(), m_buffer.constData(), m_record);
+        return m_filterExpression.evaluate(view).logical();
+    }
+    return true;
+}
+
+bool WorkArea::visibleAt(std::uint32_t record)
+{
+    load(record);
+    return visible();
+}
+
+void WorkArea::goTop()
+{
+    flush();
+    m_bof = false;
+    m_dbf->refreshRecordCount();
+    if (m_order == 0) {
+        for (std::uint32_t r = 1; r <= m_dbf->recordCount(); ++r) {
+            if (visibleAt(r))
+                return;
+        }
+        setEof();
+        return;
+    }
+    positionOnEntry(m_index->first(m_order - 1), true);
+}
+
+void WorkArea::goBottom()
+{
+    flush();
+    m_bof = false;
+    m_dbf->refreshRecordCount();
+    if (m_order == 0) {
+        for (std::uint32_t r = m_dbf->recordCount(); r >= 1; --r) {
+            if (visibleAt(r))
+                return;
+        }
+        setEof();
+        return;
+    }
+    positionOnEntry(m_index->last(m_order - 1), false);
+}
+
+void WorkArea::positionOnEntry(const std::optional<IndexEntry> &start, bool forward)
+{
+    const int tag = m_order - 1;
+    std::optional<IndexEntry> entry = start;
+    while (entry) {
+        if (entry->record < 1 || entry->record > m_dbf->recordCount()) {
+            if (entry->record > m_dbf->refreshRecordCount() || entry->record < 1)
+                throw TableError(m_index->path(),
+                                 QStringLiteral("the index is out of date (tag %1 points at "
+                                                "record %2): rebuild the indexes")
+                                     .arg(m_index->tag(tag).name)
+                                     .arg(entry->record));
+        }
+        load(entry->record);
+        m_positionKey = entry->key;
+        if (visible())
+            return;
+        entry = forward ? m_index->after(tag, *entry) : m_index->before(tag, *entry);
+    }
+    if (forward) {
+        setEof();
+    } else {
+        // Nothing before: beginning of file, on the first visible record.
+        positionOnEntry(m_index->first(tag), true);
+        m_bof = true;
+    }
+}
+
+void WorkArea::stepNatural(bool forward)
+{
+    const std::uint32_t count = m_dbf->refreshRecordCount();
+    if (forward) {
+        for (std::uint32_t r = m_record + 1; r <= count; ++r) {
+            if (visibleAt(r))
+                return;
+        }
+        setEof();
+        return;
+    }
+    for (std::uint32_t r = std::min(m_record, count + 1) - 1; r >= 1; --r) {
+        if (visibleAt(r))
+            return;
+    }
+    goTop();
+    m_bof = true;
+}
+
+void WorkArea::stepIndexed(bool forward)
+{
+    const int tag = m_order - 1;
+    m_dbf->refreshRecordCount();
+    if (m_eof) {
+        if (forward)
+            return;
+        positionOnEntry(m_index->last(tag), false);
+        return;
+    }
+    const IndexEntry here{m_positionKey, m_record};
+    if (forward) {
+        positionOnEntry(m_index->after(tag, here), true);
+        return;
+    }
+    const auto previous = m_index->before(tag, here);
+    if (!previous) {
+        goTop();
+        m_bof = true;
+        return;
+    }
+    positionOnEntry(previous, false);
+}
+
+void WorkArea::skip(int count)
+{
+    flush();
+    m_bof = false;
+    const bool forward = count > 0;
+    if (count == 0) {
+        if (!m_eof)
+            load(m_record);
+        return;
+    }
+    for (int i = 0; i < std::abs(count); ++i) {
+        if (forward && m_eof)
+            break;
+        if (m_order == 0)
+            stepNatural(forward);
+        else
+            stepIndexed(forward);
+        if (m_bof || (forward && m_eof))
+            break;
+    }
+}
+
+void WorkArea::goTo(std::uint32_t record)
+{
+    flush();
+    m_bof = false;
+    const std::uint32_t count = m_dbf->refreshRecordCount();
+    if (record < 1 || record > count) {
+        setEof();
+        return;
+    }
+    load(record);
+    if (m_order > 0) {
+        RecordView view(*m_dbf, m_fpt.get(), m_buffer.constData(), m_record);
+        const auto key = m_index->recordKey(m_order - 1, view);
+        m_positionKey = key ? *key : std::string();
+    }
+}
+
+bool WorkArea::seek(const xbase::Value &value)
+{
+    assert(m_order > 0);
+    flush();
+    m_bof = false;
+    m_found = false;
+    m_dbf->refreshRecordCount();
+    const int tag = m_order - 1;
+    const auto key = m_index->encode(tag, value, true);
+    if (!key) {
+        setEof();
+        return false;
+    }
+    positionOnEntry(m_index->atLeast(tag, *key, 0), true);
+    if (m_eof)
+        return false;
+    m_found = m_positionKey.compare(0, key->size(), *key) == 0;
+    if (!m_found && !m_softSeek)
+        setEof();
+    return m_found;
+}
+
+std::uint32_t WorkArea::recordCount()
+{
+    return m_dbf->refreshRecordCount();
+}
+
+std::uint32_t WorkArea::visibleCount()
+{
+    flush();
+    const std::uint32_t count = m_dbf->refreshRecordCount();
+    const std::uint32_t here = m_eof ? 0 : m_record;
+    std::uint32_t visibleRecords = 0;
+    for (std::uint32_t r = 1; r <= count; ++r) {
+        if (visibleAt(r))
+            ++visibleRecords;
+    }
+    if (here)
+        load(here);
+    else
+        setEof();
+    return visibleRecords;
+}
+
+bool WorkArea::isDeleted() const
+{
+    return !m_eof && !m_buffer.isEmpty() && m_buffer[0] == dbf::kDeletedFlag;
+}
+
+// ---- fields
+
+xbase::Value WorkArea::value(int index) const
+{
+    assert(index >= 0 && index < fieldCount());
+    const DbfField &f = field(index);
+    if (m_eof || m_buffer.isEmpty())
+        return f.isMemo() ? xbase::Value(QString()) : f.emptyValue();
+    if (f.isMemo()) {
+        const auto pending = m_pendingMemos.find(index);
+        if (pending != m_pendingMemos.end())
+            return xbase::Value(pending->second);
+        if (!m_fpt)
+            return xbase::Value(QString());
+        return xbase::Value(xbase::fromCp850(m_fpt->read(f.memoBlock(m_buffer.constData()))));
+    }
+    return f.decode(m_buffer.constData());
+}
+
+xbase::Value WorkArea::value(QStringView name) const
+{
+    const int index = fieldIndex(name);
+    assert(index >= 0);
+    return index >= 0 ? value(index) : xbase::Value();
+}
+
+bool WorkArea::setValue(int index, const xbase::Value &value)
+{
+    assert(index >= 0 && index < fieldCount());
+    assert(!m_eof);
+    assert(isLocked(m_record));
+    if (m_eof)
+        return false;
+    const DbfField &f = field(index);
+    if (f.isMemo()) {
+        if (!value.isText() && !value.isNil())
+            return false;
+        m_pendingMemos[index] = value.text();
+        m_dirty = true;
+        return true;
+    }
+    if (!f.encode(value, m_buffer.data()))
+        return false;
+    m_dirty = true;
+    return true;
+}
+
+bool WorkArea::setValue(QStringView name, const xbase::Value &value)
+{
+    const int index = fieldIndex(name);
+    assert(index >= 0);
+    return index >= 0 && setValue(index, value);
+}
+
+// ---- filters
+
+void WorkArea::setFilter(const QString &text, const xbase::VariableLookup &variables)
+{
+    flush();
+    m_filterPredicate = nullptr;
+    if (text.trimmed().isEmpty()) {
+        m_filterExpression = xbase::Expression();
+        return;
+    }
+    m_filterExpression = xbase::Expression::compile(text, m_fieldMap.get(), variables);
+}
+
+void WorkArea::setFilter(std::function<bool(const WorkArea &)> predicate)
+{
+    flush();
+    m_filterExpression = xbase::Expression();
+    m_filterPredicate = std::move(predicate);
+}
+
+void WorkArea::clearFilter()
+{
+    flush();
+    m_filterExpression = xbase::Expression();
+    m_filterPredicate = nullptr;
+}
+
+bool WorkArea::hasFilter() const
+{
+    return m_filterPredicate || !m_filterExpression.isNull();
+}
+
+// ---- writing
+
+bool WorkArea::append()
+{
+    flush();
+    // Other appenders hold the lock for a moment only; a longer refusal is a table held by
+    // another user.
+    bool locked = m_locks->lockAppend();
+    for (int attempt = 0; !locked && attempt < 100; ++attempt) {
+        QThread::msleep(10);
+        locked = m_locks->lockAppend();
+    }
+    if (!locked)
+        return false;
+    std::uint32_t count;
+    const QByteArray blank = m_dbf->blankRecord();
+    try {
+        count = m_dbf->refreshRecordCount();
+        if (isExclusive()) {
+            // Written once, with its contents, by flush().
+        } else {
+            m_dbf->writeRecordAfter(count, blank.constData());
+            if (m_index) {
+                m_index->beginUpdate();
+                try {
+                    const auto keys = keysOf(blank, count + 1);
+                    for (int tag = 0; tag < int(keys.size()); ++tag) {
+                        if (keys[size_t(tag)])
+                            m_index->insert(tag, *keys[size_t(tag)], count + 1);
+                    }
+                } catch (...) {
+                    m_index->endUpdate();
+                    throw;
+                }
+                m_index->endUpdate();
+            }
+            m_dbf->writeRecordCount(count + 1);
+        }
+        m_locks->lockRecord(count + 1);
+    } catch (...) {
+        m_locks->unlockAppend();
+        throw;
+    }
+    m_locks->unlockAppend();
+    m_record = count + 1;
+    m_buffer = blank;
+    m_original = blank;
+    m_pendingMemos.clear();
+    m_eof = m_bof = false;
+    m_fresh = isExclusive();
+    m_dirty = m_fresh;
+    if (m_order > 0) {
+        RecordView view(*m_dbf, m_fpt.get(), m_buffer.constData(), m_record);
+        const auto key = m_index->recordKey(m_order - 1, view);
+        m_positionKey = key ? *key : std::string();
+    }
+    return true;
+}
+
+void WorkArea::markDeleted()
+{
+    assert(!m_eof && isLocked(m_record));
+    if (m_eof)
+        return;
+    m_buffer[0] = dbf::kDeletedFlag;
+    m_dirty = true;
+}
+
+void WorkArea::recall()
+{
+    assert(!m_eof && isLocked(m_record));
+    if (m_eof)
+        return;
+    m_buffer[0] = dbf::kLiveFlag;
+    m_dirty = true;
+}
+
+bool WorkArea::lockRecord()
+{
+    return !m_eof && lockRecord(m_record);
+}
+
+bool WorkArea::lockRecord(std::uint32_t record)
+{
+    if (!m_locks->lockRecord(record))
+        return false;
+    // Another workstation may have changed it before we held the lock.
+    if (record == m_record && !m_eof && !m_dirty)
+        load(record);
+    return true;
+}
+
+void WorkArea::unlockRecord(std::uint32_t record)
+{
+    if (record == m_record)
+        flush();
+    m_locks->unlockRecord(record);
+}
+
+void WorkArea::unlockAll()
+{
+    flush();
+    m_locks->unlockAllRecords();
+    m_locks->unlockFile();
+}
+
+bool WorkArea::lockFile()
+{
+    return m_locks->lockFile();
+}
+
+bool WorkArea::isLocked(std::uint32_t record) const
+{
+    return m_locks && m_locks->holdsRecord(record);
+}
+
+void WorkArea::requireExclusive(const char *what) const
+{
+    if (!isExclusive())
+        throw TableError(path(), QStringLiteral("%1 needs the table open exclusive")
+                                     .arg(QLatin1String(what)));
+}
+
+// ---- pack and index building
+
+void WorkArea::pack()
+{
+    requireExclusive("pack");
+    flush();
+    const QString path = m_dbf->path();
+    const QString temporary = path + QStringLiteral(".PACK");
+    QFile::remove(temporary);
+    {
+        OsFile out;
+        if (!out.open(temporary, OsFile::Mode::CreateNew))
+            throw TableError(temporary, QStringLiteral("cannot create the packed copy"));
+        QByteArray header(m_dbf->headerLength(), '\0');
+        m_dbf->file().readExactlyAt(0, header.data(), header.size());
+        out.writeAt(0, header.constData(), header.size());
+        const std::uint32_t count = m_dbf->refreshRecordCount();
+        const int length = m_dbf->recordLength();
+        constexpr int kBatch = 256;
+        QByteArray chunk;
+        chunk.reserve(kBatch * length);
+        QByteArray record(length, '\0');
+        std::int64_t at = header.size();
+        std::uint32_t kept = 0;
+        for (std::uint32_t r = 1; r <= count; ++r) {
+            m_dbf->readRecord(r, record.data());
+            if (record[0] == dbf::kDeletedFlag)
+                continue;
+            chunk.append(record);
+            ++kept;
+            if (chunk.size() >= kBatch * length) {
+                out.writeAt(at, chunk.constData(), chunk.size());
+                at += chunk.size();
+                chunk.clear();
+            }
+        }
+        chunk.append(char(dbf::kEndOfFile));
+        out.writeAt(at, chunk.constData(), chunk.size());
+        unsigned char countBytes[4] = {(unsigned char)(kept & 0xFF),
+                                       (unsigned char)((kept >> 8) & 0xFF),
+                                       (unsigned char)((kept >> 16) & 0xFF),
+                                       (unsigned char)(kept >> 24)};
+        out.writeAt(dbf::kCountOffset, countBytes, 4);
+        out.sync();
+    }
+    // Lock the copy before it takes the table's name, so no other opening slips in between.
+    auto packed = std::make_unique<DbfFile>();
+    if (!packed->open(temporary))
+        throw TableError(temporary, QStringLiteral("the packed copy vanished"));
+    auto locks = std::make_unique<TableLocks>(packed->file());
+    if (!locks->claimOpen(true))
+        throw TableError(temporary, QStringLiteral("the packed copy is in use"));
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData())
+        != 0)
+        throw TableError(path, QStringLiteral("cannot replace the table with its packed copy"));
+    m_locks->releaseAll();
+    m_locks = std::move(locks);
+    m_dbf = std::move(packed);
+    m_dbf->file().setPath(path); // same descriptor, same locks, the table's name
+    m_fieldMap = std::make_unique<FieldMap>(*m_dbf);
+    if (m_index)
+        reindex();
+    goTop();
+}
+
+void WorkArea::createTag(const QString &name, const QString &keyText, const QString &forText)
+{
+    requireExclusive("creating an index tag");
+    flush();
+    if (!m_index)
+        openIndex(true);
+    const std::uint32_t count = m_dbf->refreshRecordCount();
+    const int length = m_dbf->recordLength();
+    m_index->addTag(name, keyText, forText, *m_fieldMap,
+                    [&](const std::function<void(const xbase::ExpressionRecord &, std::uint32_t)>
+                            &take) {
+                        constexpr std::uint32_t kBatch = 512;
+                        QByteArray chunk;
+                        for (std::uint32_t first = 1; first <= count; first += kBatch) {
+                            const std::uint32_t n = std::min(kBatch, count - first + 1);
+                            chunk.resize(qsizetype(n) * length);
+                            m_dbf->file().readExactlyAt(
+                                m_dbf->headerLength() + std::int64_t(first - 1) * length,
+                                chunk.data(), chunk.size());
+                            for (std::uint32_t i = 0; i < n; ++i) {
+                                RecordView view(*m_dbf, m_fpt.get(),
+                                                chunk.constData() + qsizetype(i) * length,
+                                                first + i);
+                                take(view, first + i);
+                            }
+                        }
+                    });
+}
+
+void WorkArea::reindex()
+{
+    requireExclusive("rebuilding the index");
+    flush();
+    if (!m_index)
+        return;
+    struct Definition
+    {
+        QString name, key, condition;
+    };
+    std::vector<Definition> definitions;
+    for (int tag = 0; tag < m_index->tagCount(); ++tag) {
+        const TagInfo &info = m_index->tag(tag);
+        definitions.push_back({info.name, info.keyText, info.forText});
+    }
+    const QString cdxPath = m_index->path();
+    m_index.reset();
+    if (!QFile::remove(cdxPath) && QFileInfo::exists(cdxPath))
+        throw TableError(cdxPath, QStringLiteral("cannot erase the index file"));
+    const int order = m_order;
+    m_order = 0;
+    for (const Definition &d : definitions)
+        createTag(d.name, d.key, d.condition);
+    m_order = order <= orderCount() ? order : 0;
+}
+
+bool WorkArea::indexMatchesTable()
+{
+    flush();
+    if (!m_index)
+        return true;
+    const std::uint32_t count = m_dbf->refreshRecordCount();
+    QByteArray record(m_dbf->recordLength(), '\0');
+    for (int tag = 0; tag < m_index->tagCount(); ++tag) {
+        std::vector<IndexEntry> expected;
+        for (std::uint32_t r = 1; r <= count; ++r) {
+            m_dbf->readRecord(r, record.data());
+            RecordView view(*m_dbf, m_fpt.get(), record.constData(), r);
+            if (auto key = m_index->recordKey(tag, view))
+                expected.push_back({*key, r});
+        }
+        std::sort(expected.begin(), expected.end());
+        auto entry = m_index->first(tag);
+        for (const IndexEntry &want : expected) {
+            if (!entry || entry->key != want.key || entry->record != want.record)
+                return false;
+            entry = m_index->after(tag, *entry);
+        }
+        if (entry)
+            return false;
+    }
+    return true;
+}
+
+void WorkArea::checkIndexAgainstLastRecords()
+{
+    // Records appended by a program that does not keep our index show up at the end of the
+    // table; a cheap look at the last few finds most stale indexes at open time.
+    const std::uint32_t count = m_dbf->refreshRecordCount();
+    constexpr std::uint32_t kChecked = 3;
+    QByteArray record(m_dbf->recordLength(), '\0');
+    for (std::uint32_t r = count; r >= 1 && r + kChecked > count; --r) {
+        // A record another opening holds may be half written: skip it.
+        if (!isExclusive() && !m_dbf->file().tryLock(TableLocks::kHeaderByte - r, 1,
+                                                     OsFile::LockKind::Shared))
+            continue;
+        if (!isExclusive())
+            m_dbf->file().unlock(TableLocks::kHeaderByte - r, 1);
+        m_dbf->readRecord(r, record.data());
+        RecordView view(*m_dbf, m_fpt.get(), record.constData(), r);
+        for (int tag = 0; tag < m_index->tagCount(); ++tag) {
+            const auto key = m_index->recordKey(tag, view);
+            if (!key)
+                continue;
+            const auto entry = m_index->atLeast(tag, *key, r);
+            if (!entry || entry->key != *key || entry->record != r)
+                throw TableError(m_index->path(),
+                                 QStringLiteral("the index is out of date (tag %1 lacks record "
+                                                "%2): rebuild the indexes")
+                                     .arg(m_index->tag(tag).name)
+                                     .arg(r));
+        }
+    }
+}
+
+} // namespace table

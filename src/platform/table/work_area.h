@@ -1,0 +1,186 @@
+#pragma once
+
+#include "platform/table/cdx_key.h"
+#include "platform/table/dbf_file.h"
+#include "platform/table/field_spec.h"
+#include "platform/xbase/expression.h"
+#include "platform/xbase/value.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace table {
+
+class FptFile;
+class TableIndex;
+class TableLocks;
+
+enum class OpenResult {
+    Opened,
+    Missing, // no such DBF
+    Refused, // another opening holds the table in a conflicting mode (the "network error")
+};
+
+// One opening of a table under an alias: its record buffer, order, filter and locks. Deleted
+// records are hidden from navigation, seeks, filters and visible counts. Orders are tags by
+// position (1..n); order 0 is record order. Field writes go to the record buffer and reach the
+// file, the memo file and every tag on commit() or when the area moves to another record.
+// Faults and damaged files throw TableError (ExpressionError for bad filter text).
+class WorkArea final
+{
+public:
+    WorkArea();
+    ~WorkArea();
+    WorkArea(const WorkArea &) = delete;
+    WorkArea &operator=(const WorkArea &) = delete;
+
+    // Writes an empty table (DBF, and FPT when a field is a memo) with these fields.
+    // name as in tableFilePath(); throws when the DBF exists or the list is unusable.
+    static void create(const QString &name, const std::vector<FieldSpec> &fields);
+
+    // Opens the DBF and, when present, its CDX (order 1 on the first record) and FPT.
+    // Requires: not open.
+    OpenResult open(const QString &name, bool exclusive, const QString &alias = QString());
+    void close(); // commits, releases every lock
+    bool isOpen() const;
+    bool isExclusive() const;
+    const QString &alias() const { return m_alias; }
+    const QString &path() const;
+
+    // Structure.
+    int fieldCount() const;
+    const DbfField &field(int index) const;
+    int fieldIndex(QStringView name) const; // -1 when missing
+
+    // Orders.
+    bool hasIndex() const;
+    int orderCount() const;
+    int order() const { return m_order; }
+    // False (order unchanged) when there is no such order. Keeps the current record.
+    bool setOrder(int order);
+    QString tagName(int order) const;
+    QString keyExpression(int order) const;
+    QString forExpression(int order) const;
+    // The key the order's tag would hold for a record with these field values (missing fields
+    // read empty), computed with the tag's own expression: seek() it to find such records.
+    xbase::Value tagKey(int order, const std::map<QString, xbase::Value> &values) const;
+
+    // Navigation. Every move commits pending changes first.
+    void goTop();
+    void goBottom();
+    // Moves to a record by number, visible or not; beyond the count gives end of file.
+    void goTo(std::uint32_t record);
+    void skip(int count = 1);
+    // Seeks value on the current order (texts: the key begins with the value, over the value's
+    // length). Not found: soft seek stays on the next higher key (or end of file), else end of
+    // file. A value of a type the key cannot hold finds nothing. Returns found().
+    // Requires: order() > 0.
+    bool seek(const xbase::Value &value);
+    bool found() const { return m_found; }
+    void setSoftSeek(bool on) { m_softSeek = on; }
+    bool softSeek() const { return m_softSeek; }
+    bool bof() const { return m_bof; }
+    bool eof() const { return m_eof; }
+    std::uint32_t recordNumber() const { return m_record; } // count + 1 at end of file
+    // Records in the file, deleted included (read again from the header).
+    std::uint32_t recordCount();
+    // Records neither deleted nor filtered out.
+    std::uint32_t visibleCount();
+    bool isDeleted() const;
+
+    // Fields of the current record; at end of file the type's empty value. Memo fields read their
+    // text. Requires: 0 <= index < fieldCount().
+    xbase::Value value(int index) const;
+    xbase::Value value(QStringView name) const; // asserts the field exists
+    // Requires: a current record held by this opening's lock (or exclusive use). False when the
+    // value does not suit the field (wrong type, number too wide): the record is unchanged.
+    bool setValue(int index, const xbase::Value &value);
+    bool setValue(QStringView name, const xbase::Value &value);
+
+    // Filters: the text is compiled at once, program variables bound now by value.
+    void setFilter(const QString &text, const xbase::VariableLookup &variables = {});
+    void setFilter(std::function<bool(const WorkArea &)> predicate);
+    void clearFilter();
+    bool hasFilter() const;
+
+    // Writing.
+    // Appends a blank record under the append lock; it becomes current and locked. False (and
+    // nothing written) when another opening holds the append lock or the whole table.
+    bool append();
+    // Marks the current record deleted (it stays current until the area moves).
+    void markDeleted();
+    void recall();
+    // Writes the pending record changes, the memos and every tag.
+    void commit();
+    bool lockRecord(); // the current record; an area may hold several
+    bool lockRecord(std::uint32_t record);
+    void unlockRecord(std::uint32_t record);
+    void unlockAll();
+    bool lockFile();
+    bool isLocked(std::uint32_t record) const;
+
+    // Exclusive use only. Removes deleted records for good, through a new file that replaces the
+    // old one; rebuilds the tags when an index is attached. Goes to the top.
+    void pack();
+    // Exclusive use only. Adds a tag to the table's CDX (created when missing), from its key
+    // text and optional FOR text; tags are kept in the order they are created. Throws
+    // ExpressionError for bad texts.
+    void createTag(const QString &name, const QString &keyText, const QString &forText = {});
+    // Exclusive use only. Builds every tag again from its definition.
+    void reindex();
+    // True when every tag holds exactly the entries the records call for (slow: reads all).
+    bool indexMatchesTable();
+
+private:
+    class RecordView;
+    class FieldMap;
+
+    void load(std::uint32_t record);
+    void setEof();
+    void flush();
+    bool visible() const;
+    bool visibleAt(std::uint32_t record);
+    void settleForward(bool fromTop);
+    void settleBackward();
+    void positionOnEntry(const std::optional<IndexEntry> &entry, bool forward);
+    void stepIndexed(bool forward);
+    void stepNatural(bool forward);
+    void checkIndexAgainstLastRecords();
+    void openIndex(bool create);
+    std::vector<std::optional<std::string>> keysOf(const QByteArray &record,
+                                                  std::uint32_t number) const;
+    void requireExclusive(const char *what) const;
+
+    QString m_alias;
+    std::unique_ptr<DbfFile> m_dbf;
+    std::unique_ptr<FptFile> m_fpt;
+    std::unique_ptr<TableIndex> m_index;
+    std::unique_ptr<TableLocks> m_locks;
+    std::unique_ptr<FieldMap> m_fieldMap;
+
+    std::uint32_t m_record = 0;
+    QByteArray m_buffer;    // current record as it will be written
+    QByteArray m_original;  // current record as read (its keys are in the tags)
+    std::map<int, QString> m_pendingMemos;
+    bool m_dirty = false;
+    bool m_fresh = false;   // appended, its keys not yet in the tags
+    bool m_bof = false;
+    bool m_eof = true;
+    bool m_found = false;
+    bool m_softSeek = true;
+    int m_order = 0;
+    std::string m_positionKey; // the current record's key in the current order
+
+    xbase::Expression m_filterExpression;
+    std::function<bool(const WorkArea &)> m_filterPredicate;
+};
+
+} // namespace table

@@ -1,0 +1,93 @@
+#include "platform/table/cdx_key.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace table;
+
+static std::string hex(const std::string &bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+TEST(CdxKey, NumericKeyBytes)
+{
+    struct Case
+    {
+        double value;
+        const char *bytes;
+    };
+    const std::vector<Case> cases = {
+        {0.0, "8000000000000000"},
+        {-0.0, "8000000000000000"},
+        {1.0, "bff0000000000000"},
+        {-1.0, "400fffffffffffff"},
+        {2451545.0, "c142b42c80000000"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(hex(numericKey(c.value)), c.bytes) << c.value;
+        EXPECT_EQ(numericKeyValue(numericKey(c.value)), c.value == 0.0 ? 0.0 : c.value);
+    }
+}
+
+TEST(CdxKey, NumericKeysSortAsTheirNumbers)
+{
+    const std::vector<double> values = {-1e300, -123456.78, -1.0, -0.5, -1e-300, 0.0,
+                                        1e-300,  0.01,       0.5,  1.0,  2.0,     123456.78,
+                                        1e300};
+    for (std::size_t i = 0; i + 1 < values.size(); ++i) {
+        EXPECT_LT(compareKeys(numericKey(values[i]), numericKey(values[i + 1])), 0)
+            << values[i] << " vs " << values[i + 1];
+        EXPECT_EQ(numericKeyValue(numericKey(values[i])), values[i]);
+    }
+}
+
+TEST(CdxKey, DateKeysAreJulianDaysAndBlankSortsFirst)
+{
+    EXPECT_EQ(dateKey(2451545), numericKey(2451545.0));
+    EXPECT_EQ(dateKey(0), numericKey(0.0));
+    EXPECT_LT(compareKeys(dateKey(0), dateKey(1721426)), 0);   // 0001-01-01
+    EXPECT_LT(compareKeys(dateKey(2451545), dateKey(2451546)), 0);
+    EXPECT_EQ(numericKeyValue(dateKey(2460000)), 2460000.0);
+}
+
+TEST(CdxKey, CharacterKeysArePaddedOrCut)
+{
+    EXPECT_EQ(characterKey("ROSSI", 8), "ROSSI   ");
+    EXPECT_EQ(characterKey("", 3), "   ");
+    EXPECT_EQ(characterKey("ABCDEFGHIJ", 4), "ABCD");
+    EXPECT_EQ(characterKey(std::string("\x85\x8a", 2), 3), std::string("\x85\x8a ", 3));
+}
+
+TEST(CdxKey, LogicalKeysAndFillers)
+{
+    EXPECT_EQ(logicalKey(true), "T");
+    EXPECT_EQ(logicalKey(false), "F");
+    EXPECT_EQ(keyFiller(KeyType::Character), ' ');
+    EXPECT_EQ(keyFiller(KeyType::Logical), ' ');
+    EXPECT_EQ(keyFiller(KeyType::Numeric), '\0');
+    EXPECT_EQ(keyFiller(KeyType::Date), '\0');
+    EXPECT_EQ(keyTypeFromLetter('D'), KeyType::Date);
+    EXPECT_EQ(keyTypeFromLetter('X'), KeyType::Unknown);
+}
+
+TEST(CdxKey, BytesCompareUnsignedThenRecord)
+{
+    // 0x85 (a grave in code page 850) sorts after every ASCII byte.
+    EXPECT_GT(compareKeys(std::string("\x85", 1), "z"), 0);
+    EXPECT_LT(compareKeys("AB", "ABC"), 0);
+    EXPECT_LT(compareEntries("AB", 7, "AB", 9), 0);
+    EXPECT_GT(compareEntries("AC", 1, "AB", 9), 0);
+    std::vector<IndexEntry> entries = {{"B", 1}, {"A", 2}, {"A", 1}};
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<IndexEntry>{{"A", 1}, {"A", 2}, {"B", 1}}));
+}
