@@ -7,13 +7,13 @@
 #include "printing/printer.h"
 #include "printing/xreport.h"
 
+#include "platform/gui/message_box.h"
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPointer>
@@ -56,7 +56,7 @@ std::function<bool(const QString &, const QStringList &)> &launcher()
 std::function<void(const QString &)> &messenger()
 {
     static std::function<void(const QString &)> tell = [](const QString &text) {
-        QMessageBox::warning(QApplication::activeWindow(), QString(), text);
+        gui::msgAlert(text, QString());
     };
     return tell;
 }
@@ -381,7 +381,7 @@ void TPreview::showPage()
 void TPreview::NextPage()
 {
     if (m_page >= pageCount() || (m_twoPages && m_page + 1 >= pageCount())) {
-        QApplication::beep();
+        gui::beep();
         return;
     }
     ++m_page;
@@ -391,7 +391,7 @@ void TPreview::NextPage()
 void TPreview::PrevPage()
 {
     if (m_page <= 1) {
-        QApplication::beep();
+        gui::beep();
         return;
     }
     --m_page;
@@ -401,7 +401,7 @@ void TPreview::PrevPage()
 void TPreview::TopPage()
 {
     if (m_page <= 1) {
-        QApplication::beep();
+        gui::beep();
         return;
     }
     m_page = 1;
@@ -411,7 +411,7 @@ void TPreview::TopPage()
 void TPreview::BottomPage()
 {
     if (m_page >= pageCount()) {
-        QApplication::beep();
+        gui::beep();
         return;
     }
     m_page = pageCount();
@@ -424,7 +424,7 @@ void TPreview::TwoPages(bool)
 {
     if (!m_twoPages) {
         if (pageCount() == 1) {
-            QApplication::beep();
+            gui::beep();
             return;
         }
         if (m_page == pageCount()) {
@@ -432,7 +432,7 @@ void TPreview::TwoPages(bool)
             showPage();
         }
         if (m_device->nHorzSize() >= m_device->nVertSize()) {
-            QApplication::beep();
+            gui::beep();
             return;
         }
         if (m_zoom)

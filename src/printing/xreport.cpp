@@ -5,9 +5,9 @@
 #include "printing/repxls.h"
 #include "printing/rpreview.h"
 
+#include "platform/gui/message_box.h"
 #include <QApplication>
 #include <QDir>
-#include <QMessageBox>
 
 namespace printing {
 
@@ -18,9 +18,9 @@ TXReport::Notifier &notifier()
     static TXReport::Notifier notify = [](bool ok, const QString &text) {
         const QString title = QApplication::applicationDisplayName();
         if (ok)
-            QMessageBox::information(QApplication::activeWindow(), title, text);
+            gui::msgInfo(text, title);
         else
-            QMessageBox::warning(QApplication::activeWindow(), title, text);
+            gui::msgAlert(text, title);
     };
     return notify;
 }
