@@ -254,7 +254,7 @@ void TPreview::buildBar()
     gui.setPixelSize(12);
     m_bar->setFont(gui);
     m_combo->setFont(gui);
-    m_combo->setGeometry(425 + 35 * exportButtons() - 35, 5, 45, 24);
+    m_combo->setGeometry(425 + 35 * exportButtons(), 5, 45, 24);
     connect(m_combo, &QComboBox::activated, this, [this](int index) { SetFactor(index + 1); });
 }
 
@@ -269,9 +269,8 @@ bool TPreview::eventFilter(QObject *watched, QEvent *event)
         QPainter p(m_bar);
         p.setFont(m_bar->font());
         p.setPen(Qt::black);
-        // The texts sit 35 pixels further left for each export button missing (Word is never
-        // offered here, so one is always missing).
-        const int d = 35 * exportButtons() - 35;
+        // The texts move 35 pixels right for each export button present.
+        const int d = 35 * exportButtons();
         p.drawText(QPoint(385 + d, 9 + p.fontMetrics().ascent()), QStringLiteral("ZOOM"));
         p.drawText(QPoint(490 + d, 9 + p.fontMetrics().ascent()), pageIndicator());
         return true;

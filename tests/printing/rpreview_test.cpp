@@ -247,7 +247,7 @@ TEST_F(PreviewTest, ExcelButtonOnlyWhenRegisteredAndTheReportCanReplay)
     EXPECT_FALSE(p->barButton(QStringLiteral("Export Word")));
     EXPECT_TRUE(p->barButton(QStringLiteral("Stampa")));
     EXPECT_TRUE(p->barButton(QStringLiteral("Uscita")));
-    EXPECT_EQ(p->factorCombo()->geometry().x(), 425 - 35);
+    EXPECT_EQ(p->factorCombo()->geometry().x(), 425); // no export button: d is 0
 }
 
 TEST_F(PreviewTest, ClosingDeletesEveryPageFile)
