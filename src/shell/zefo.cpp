@@ -28,10 +28,10 @@ static const QStringList kMonths = {
     QStringLiteral("Luglio"),  QStringLiteral("Agosto"),   QStringLiteral("Settembre"),
     QStringLiteral("Ottobre"), QStringLiteral("Novembre"), QStringLiteral("Dicembre")};
 
-static const QStringList kWeekdays = {
-    QStringLiteral("Lunedì"),  QStringLiteral("Martedì"), QStringLiteral("Mercoledì"),
-    QStringLiteral("Giovedì"), QStringLiteral("Venerdì"), QStringLiteral("Sabato"),
-    QStringLiteral("Domenica")};
+static const QStringList kWeekdays = {QStringLiteral("Lunedì"),    QStringLiteral("Martedì"),
+                                      QStringLiteral("Mercoledì"), QStringLiteral("Giovedì"),
+                                      QStringLiteral("Venerdì"),   QStringLiteral("Sabato"),
+                                      QStringLiteral("Domenica")};
 
 static QFont font(const QString &face, int height, bool bold = false)
 {
@@ -98,9 +98,9 @@ bool PRG_DEF()
     state.MESE_A.clear();
     for (const QString &month : kMonths)
         state.MESE_A.append(month.toUpper());
-    state.TRIM_A = {QStringLiteral("Gennaio-Febbraio-Marzo"), QStringLiteral("Aprile-Maggio-Giugno"),
-                    QStringLiteral("Luglio-Agosto-Settembre"),
-                    QStringLiteral("Ottobre-Novembre-Dicembre")};
+    state.TRIM_A = {
+        QStringLiteral("Gennaio-Febbraio-Marzo"), QStringLiteral("Aprile-Maggio-Giugno"),
+        QStringLiteral("Luglio-Agosto-Settembre"), QStringLiteral("Ottobre-Novembre-Dicembre")};
     if (MainFrame *frame = state.OMAINWIN) {
         // The frame's client area: below the menu, the bar, the child area and the message bar.
         const int statusHeight = state.OMAINMSG ? state.OMAINMSG->height() : 0;
@@ -153,9 +153,9 @@ QString mainDateText(const xbase::Date &date, const QStringList &monthNames)
     if (date.isEmpty())
         return {};
     const QString day = QString::number(date.day()).rightJustified(2, QLatin1Char(' '));
-    return kWeekdays.value(date.dayOfWeek() - 1) + QStringLiteral(", ") + day
-        + QStringLiteral("  ") + monthNames.value(date.month() - 1) + QStringLiteral("  ")
-        + QString::number(date.year()).rightJustified(4, QLatin1Char('0'));
+    return kWeekdays.value(date.dayOfWeek() - 1) + QStringLiteral(", ") + day +
+           QStringLiteral("  ") + monthNames.value(date.month() - 1) + QStringLiteral("  ") +
+           QString::number(date.year()).rightJustified(4, QLatin1Char('0'));
 }
 
 bool MAIN_DATA()
@@ -181,7 +181,8 @@ bool MAIN_MSG()
     Program &state = program();
     auto *bar = new gui::StatusBar(state.OMAINWIN);
     state.OMAINWIN->setStatusBar(bar);
-    bar->addItem(QStringLiteral("Percorso Archivi: ") + state.PRG_ARC, std::max(0, state.PRG_WDT - 655))
+    bar->addItem(QStringLiteral("Percorso Archivi: ") + state.PRG_ARC,
+                 std::max(0, state.PRG_WDT - 655))
         ->setObjectName(QStringLiteral("folderItem"));
     bar->addItem(state.PRG_MSG, 389)->setObjectName(QStringLiteral("creditItem"));
     bar->addClock();

@@ -99,8 +99,8 @@ TEST_F(ErrorSysTest, ExceptionInMenuActionWritesLogAndAsks)
         at = found;
     }
     EXPECT_TRUE(log.startsWith("Application\r\n"));
-    EXPECT_TRUE(log.contains(
-        "   ERRORE: Error BASE/???  indice fuori dai limiti: std::runtime_error\r\n"));
+    EXPECT_TRUE(
+        log.contains("   ERRORE: Error BASE/???  indice fuori dai limiti: std::runtime_error\r\n"));
     EXPECT_TRUE(log.contains(" => failDeepInside(")) << "the stack names the routine that threw";
     EXPECT_TRUE(log.contains("   Errore verificatosi il "));
     EXPECT_TRUE(log.contains("   CPU type: "));
@@ -220,14 +220,14 @@ static ErrorInfo made(int osCode, int severity, QString subsystem, int subCode, 
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, ErrorMessage,
-    ::testing::Values(
-        MessageCase{made(0, 2, "DBFCDX", 1001, "Open error", "CLIENTI.DBF", "USE"),
-                    "Error DBFCDX/1001  Open error: CLIENTI.DBF"},
-        MessageCase{made(0, 1, "BASE", 1003, "Variable does not exist", "", "ACODCLI"),
-                    "Warning BASE/1003  Variable does not exist: ACODCLI"},
-        MessageCase{made(32, 2, "DBFCDX", 1001, "Open error", "FATTURE.DBF", ""),
-                    "(DOS Error 32) DBFCDX/1001  Open error: FATTURE.DBF"},
-        MessageCase{made(0, 2, "", -1, "", "", ""), "Error ?\?\?/?\?\?"}));
+    ::testing::Values(MessageCase{made(0, 2, "DBFCDX", 1001, "Open error", "CLIENTI.DBF", "USE"),
+                                  "Error DBFCDX/1001  Open error: CLIENTI.DBF"},
+                      MessageCase{
+                          made(0, 1, "BASE", 1003, "Variable does not exist", "", "ACODCLI"),
+                          "Warning BASE/1003  Variable does not exist: ACODCLI"},
+                      MessageCase{made(32, 2, "DBFCDX", 1001, "Open error", "FATTURE.DBF", ""),
+                                  "(DOS Error 32) DBFCDX/1001  Open error: FATTURE.DBF"},
+                      MessageCase{made(0, 2, "", -1, "", "", ""), "Error ?\?\?/?\?\?"}));
 
 TEST(CGetInfo, ValueTexts)
 {

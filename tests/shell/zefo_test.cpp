@@ -6,8 +6,10 @@
 #include "shell/zefo.h"
 
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QStatusBar>
 
 using namespace shell;
@@ -85,8 +87,9 @@ class DateLabel : public ::testing::TestWithParam<DateLabelCase>
 TEST_P(DateLabel, ReadsWeekdayDayMonthYear)
 {
     const auto &c = GetParam();
-    const QStringList months = {"Gennaio", "Febbraio", "Marzo",     "Aprile",  "Maggio",   "Giugno",
-                                "Luglio",  "Agosto",   "Settembre", "Ottobre", "Novembre", "Dicembre"};
+    const QStringList months = {"Gennaio",   "Febbraio", "Marzo",    "Aprile",
+                                "Maggio",    "Giugno",   "Luglio",   "Agosto",
+                                "Settembre", "Ottobre",  "Novembre", "Dicembre"};
     EXPECT_EQ(mainDateText(xbase::Date::fromYmd(c.year, c.month, c.day), months), c.text);
 }
 
@@ -204,8 +207,30 @@ TEST_P(StartCaption, FollowsCompanyName)
     EXPECT_EQ(ran, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StartCaption,
-    ::testing::Values(CaptionCase{true, "  Rossi Impianti  ", "Rossi Impianti - Release 1.62"},
-                      CaptionCase{true, "   ", "Mureno - Release 1.62"},
-                      CaptionCase{false, "Rossi", "Mureno - Release 1.62"}));
+INSTANTIATE_TEST_SUITE_P(Cases, StartCaption,
+                         ::testing::Values(CaptionCase{true, "  Rossi Impianti  ",
+                                                       "Rossi Impianti - Release 1.62"},
+                                           CaptionCase{true, "   ", "Mureno - Release 1.62"},
+                                           CaptionCase{false, "Rossi", "Mureno - Release 1.62"}));
+
+TEST_F(ZefoTest, BackgroundPictureStretchedOnlyWhenPresent)
+{
+    PRG_INIT();
+    program().PRG_DIR = folder() + "/";
+    QImage canvas(40, 20, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    {
+        QPainter painter(&canvas);
+        EXPECT_TRUE(PRG_SFONDO(painter, canvas.size()));
+    }
+    EXPECT_EQ(canvas.pixelColor(39, 19), QColor(Qt::white)) << "no SFONDO.BMP: nothing drawn";
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.fill(QColor(0, 0, 128));
+    ASSERT_TRUE(picture.save(folder() + "/SFONDO.BMP", "BMP"));
+    {
+        QPainter painter(&canvas);
+        PRG_SFONDO(painter, canvas.size());
+    }
+    EXPECT_EQ(canvas.pixelColor(0, 0), QColor(0, 0, 128));
+    EXPECT_EQ(canvas.pixelColor(39, 19), QColor(0, 0, 128)) << "stretched over the whole size";
+}
