@@ -128,7 +128,12 @@ Grid::Grid(RecordSource &source, std::vector<GridColumn> columns, QWidget *paren
     rebuild(0);
 }
 
-Grid::~Grid() = default;
+Grid::~Grid()
+{
+    // The view and the model read the columns, which die before QWidget deletes children.
+    delete m_view;
+    delete m_model;
+}
 
 GridModel *Grid::model() const
 {
@@ -197,6 +202,7 @@ void Grid::rebuild(int screenRow)
 {
     std::vector<GridModel::Row> rows;
     if (m_source.isEmpty()) {
+        m_builtRows = visibleRowCount();
         m_cursor = -1;
         m_syncing = true;
         m_model->setRows({});
@@ -482,6 +488,20 @@ bool Grid::eventFilter(QObject *watched, QEvent *event)
         }
         if (event->type() == QEvent::Resize && visibleRowCount() != m_builtRows)
             rebuild(std::max(0, m_cursor));
+        // The view settles its scroll bars and header lazily, sometimes without a resize
+        // event reaching us: the first paint after such a change refits the window of rows.
+        if (event->type() == QEvent::Paint && visibleRowCount() != m_builtRows
+            && !m_refitQueued) {
+            m_refitQueued = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_refitQueued = false;
+                    if (visibleRowCount() != m_builtRows)
+                        rebuild(std::max(0, m_cursor));
+                },
+                Qt::QueuedConnection);
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -104,6 +104,7 @@ private:
     int m_cursor = -1;
     int m_builtRows = 0;
     bool m_syncing = false;
+    bool m_refitQueued = false;
 };
 
 } // namespace gui
