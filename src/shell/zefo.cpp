@@ -1,5 +1,6 @@
 #include "shell/zefo.h"
 
+#include "platform/xbase/dates.h"
 #include "platform/gui/font_registry.h"
 #include "platform/gui/resource_registry.h"
 #include "platform/gui/status_bar.h"
@@ -22,16 +23,14 @@
 
 namespace shell {
 
-static const QStringList kMonths = {
-    QStringLiteral("Gennaio"), QStringLiteral("Febbraio"), QStringLiteral("Marzo"),
-    QStringLiteral("Aprile"),  QStringLiteral("Maggio"),   QStringLiteral("Giugno"),
-    QStringLiteral("Luglio"),  QStringLiteral("Agosto"),   QStringLiteral("Settembre"),
-    QStringLiteral("Ottobre"), QStringLiteral("Novembre"), QStringLiteral("Dicembre")};
-
-static const QStringList kWeekdays = {QStringLiteral("Lunedì"),    QStringLiteral("Martedì"),
-                                      QStringLiteral("Mercoledì"), QStringLiteral("Giovedì"),
-                                      QStringLiteral("Venerdì"),   QStringLiteral("Sabato"),
-                                      QStringLiteral("Domenica")};
+// The month names as the start-up sets them, mixed case.
+static QStringList monthNames()
+{
+    QStringList names;
+    for (int month = 1; month <= 12; ++month)
+        names.append(xbase::monthName(month));
+    return names;
+}
 
 static QFont font(const QString &face, int height, bool bold = false)
 {
@@ -61,7 +60,7 @@ bool PRG_INIT()
     state.PRG_DATA = xbase::Date::today();
     state.SAY_H = 10;
     state.GET_H = 12;
-    state.MESE_A = kMonths;
+    state.MESE_A = monthNames();
     state.PC_COD = QStringLiteral("@E 999,999");
     state.PC_IMP = QStringLiteral("@E 999,999,999.99");
     state.PZ_IMP = QStringLiteral("@ZE 999,999,999.99");
@@ -96,7 +95,7 @@ bool PRG_DEF()
     state.PZ_IMP = QStringLiteral("@ZE 999,999,999.99");
     state.PC_IMP9 = QStringLiteral("@E 999,999,999.99");
     state.MESE_A.clear();
-    for (const QString &month : kMonths)
+    for (const QString &month : monthNames())
         state.MESE_A.append(month.toUpper());
     state.TRIM_A = {
         QStringLiteral("Gennaio-Febbraio-Marzo"), QStringLiteral("Aprile-Maggio-Giugno"),
@@ -153,7 +152,7 @@ QString mainDateText(const xbase::Date &date, const QStringList &monthNames)
     if (date.isEmpty())
         return {};
     const QString day = QString::number(date.day()).rightJustified(2, QLatin1Char(' '));
-    return kWeekdays.value(date.dayOfWeek() - 1) + QStringLiteral(", ") + day +
+    return xbase::weekdayName(date.dayOfWeek()) + QStringLiteral(", ") + day +
            QStringLiteral("  ") + monthNames.value(date.month() - 1) + QStringLiteral("  ") +
            QString::number(date.year()).rightJustified(4, QLatin1Char('0'));
 }
