@@ -1,9 +1,10 @@
 #include "shell/zefo.h"
 
-#include "platform/xbase/dates.h"
 #include "platform/gui/font_registry.h"
 #include "platform/gui/resource_registry.h"
 #include "platform/gui/status_bar.h"
+#include "platform/xbase/dates.h"
+#include "setup/config_file.h"
 #include "shell/errorsys.h"
 #include "shell/main_frame.h"
 #include "shell/mainmenu.h"
@@ -122,11 +123,15 @@ bool PRG_START()
         steps.GEN_DBF();
     if (steps.LOAD_IVA)
         steps.LOAD_IVA();
-    const auto configExists = [] { return QFileInfo::exists(QStringLiteral("CONFIG.MEM")); };
+    const QString folder = QDir::currentPath();
+    const auto configExists = [&folder] {
+        return !setup::ConfigFile::existingPath(folder).isEmpty();
+    };
     if (!configExists() && steps.CFG_PRG_FIRST)
         steps.CFG_PRG_FIRST();
-    if (configExists() && steps.companyName) {
-        const QString company = steps.companyName().trimmed();
+    if (configExists()) {
+        const QString company =
+            setup::ConfigReader(folder).text(QStringLiteral("C_RAG1")).trimmed();
         if (!company.isEmpty() && state.OMAINWIN)
             state.OMAINWIN->setWindowTitle(company + QStringLiteral(" - Release ") + state.PRG_VER);
     }

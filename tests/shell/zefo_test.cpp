@@ -1,6 +1,7 @@
 #include "shell_fixture.h"
 
 #include "platform/gui/font_registry.h"
+#include "setup/config_file.h"
 #include "shell/main_frame.h"
 #include "shell/tbar.h"
 #include "shell/zefo.h"
@@ -186,14 +187,15 @@ TEST_P(StartCaption, FollowsCompanyName)
 {
     const auto &c = GetParam();
     if (c.writeConfig) {
-        QFile config("CONFIG.MEM");
-        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        QString error;
+        ASSERT_TRUE(
+            setup::ConfigFile::write(folder(), {{"C_RAG1", xbase::Value(c.company)}}, &error))
+            << error.toStdString();
     }
     std::vector<QString> ran;
     startupSteps().GEN_DBF = [&] { ran.push_back("GEN_DBF"); };
     startupSteps().LOAD_IVA = [&] { ran.push_back("LOAD_IVA"); };
     startupSteps().CFG_PRG_FIRST = [&] { ran.push_back("CFG_PRG"); };
-    startupSteps().companyName = [&] { return c.company; };
     startupSteps().CHK_SCA = [&] { ran.push_back("CHK_SCA"); };
     PRG_INIT();
     MainFrame *frame = buildMainFrame();
@@ -233,4 +235,20 @@ TEST_F(ZefoTest, BackgroundPictureStretchedOnlyWhenPresent)
     }
     EXPECT_EQ(canvas.pixelColor(0, 0), QColor(0, 0, 128));
     EXPECT_EQ(canvas.pixelColor(39, 19), QColor(0, 0, 128)) << "stretched over the whole size";
+}
+
+TEST_F(ZefoTest, CompanyNameSavedInFirstStartDialogGivesTheCaption)
+{
+    const QString dataFolder = folder();
+    bool asked = false;
+    startupSteps().CFG_PRG_FIRST = [&] {
+        asked = true;
+        QString error;
+        setup::ConfigFile::write(dataFolder, {{"C_RAG1", xbase::Value("Bianchi Srl")}}, &error);
+    };
+    PRG_INIT();
+    MainFrame *frame = buildMainFrame();
+    PRG_START();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(frame->windowTitle(), "Bianchi Srl - Release 1.62");
 }
