@@ -17,16 +17,16 @@ namespace shell {
 struct ErrorInfo
 {
     int genCode = 0;
-    int osCode = 0;      // 0: none
-    int severity = 2;    // above 1: an error, else a warning
-    QString subsystem;   // empty: "???"
-    int subCode = -1;    // -1: none
+    int osCode = 0;    // 0: none
+    int severity = 2;  // above 1: an error, else a warning
+    QString subsystem; // empty: "???"
+    int subCode = -1;  // -1: none
     QString description;
     QString filename;
     QString operation;
     QList<xbase::Value> args;
     bool canRetry = false;
-    bool canDefault = false; // "&CONTINUA": go on without the operation's result
+    bool canDefault = false;           // "&CONTINUA": go on without the operation's result
     std::vector<os::StackFrame> stack; // innermost first
 };
 
@@ -68,9 +68,6 @@ void setEventLoopRunning(bool running);
 // Ends the program with the exit code: tables closed, GUI released. Tests replace the ending.
 void terminateProgram(int exitCode);
 void setTerminateHook(std::function<void(int)> hook); // hook runs instead; empty: the default
-
-// Extra lines for the "DataBases in use" section, from the table engine once it is loaded.
-void setOpenTablesReporter(std::function<QStringList()> reporter);
 
 // A text that must never reach the log (the access password); it is masked there.
 void registerSecret(const QString &secret);

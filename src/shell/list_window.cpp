@@ -5,8 +5,7 @@
 #include "platform/gui/resource_registry.h"
 #include "platform/gui/work_area_source.h"
 #include "platform/table/work_area.h"
-#include "platform/table/work_areas.h"
-#include "shell/apri_db.h"
+#include "shell/zefofw.h"
 #include "shell/main_frame.h"
 #include "shell/program.h"
 #include "shell/tbar.h"
@@ -48,17 +47,17 @@ const std::vector<StandardButton> &standardButtons()
 
 ListWindow *ListWindow::open(const ListWindowSpec &spec)
 {
-    const QString alias = APRI_DB(spec.table);
-    table::WorkArea *area = aliasArea(alias);
-    if (!area)
+    OpenTable table = APRI_DB(spec.table);
+    if (!table)
         return nullptr;
+    table::WorkArea &area = table.area();
     if (spec.order > 0)
-        area->setOrder(spec.order);
-    area->goTop();
+        area.setOrder(spec.order);
+    area.goTop();
     if (spec.prepare)
-        spec.prepare(*area);
+        spec.prepare(area);
 
-    auto *window = new ListWindow(spec, alias);
+    auto *window = new ListWindow(spec, std::move(table));
     window->setAttribute(Qt::WA_DeleteOnClose);
     MainFrame *frame = program().OMAINWIN;
     if (frame && frame->mdiArea()) {
@@ -73,10 +72,12 @@ ListWindow *ListWindow::open(const ListWindowSpec &spec)
     return window;
 }
 
-ListWindow::ListWindow(const ListWindowSpec &spec, const QString &alias)
+ListWindow::ListWindow(const ListWindowSpec &spec, OpenTable table)
+    : m_table(std::move(table))
 {
     setWindowIcon(gui::ResourceRegistry::icon(spec.icon));
-    table::WorkArea &area = *aliasArea(alias);
+    const QString alias = m_table.alias();
+    table::WorkArea &area = m_table.area();
     m_source = std::make_unique<gui::WorkAreaSource>(area);
     m_grid = new gui::Grid(*m_source,
                            gridColumns(spec.columns, area, [this] { return m_grid; }), this);
@@ -138,7 +139,7 @@ ListWindow::~ListWindow()
     delete m_grid;
     m_grid = nullptr;
     m_source.reset();
-    workAreas().close(m_record.alias);
+    m_table.close();
 }
 
 void ListWindow::runCommand(const std::function<void()> &command)

@@ -2,6 +2,7 @@
 
 #include "platform/gui/grid_column.h"
 #include "shell/list_column.h"
+#include "shell/open_table.h"
 #include "shell/window_record.h"
 
 #include <QFont>
@@ -81,10 +82,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    ListWindow(const ListWindowSpec &spec, const QString &alias);
+    ListWindow(const ListWindowSpec &spec, OpenTable table);
     void layoutGrid();
     void closeWindow();
 
+    OpenTable m_table;
     WindowRecord m_record;
     std::unique_ptr<gui::WorkAreaSource> m_source;
     gui::Grid *m_grid = nullptr; // child

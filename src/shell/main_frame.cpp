@@ -1,6 +1,8 @@
 #include "shell/main_frame.h"
 
-#include "shell/messages.h"
+#include "platform/gui/message_box.h"
+#include "platform/table/work_areas.h"
+#include "shell/open_table.h"
 #include "shell/program.h"
 #include "shell/tbar.h"
 #include "shell/tmenu.h"
@@ -80,7 +82,7 @@ void MainFrame::showEvent(QShowEvent *event)
 
 void MainFrame::closeEvent(QCloseEvent *event)
 {
-    if (!askYesNo(this, program().PRG_TIT, QStringLiteral("Fine Mureno ?"))) {
+    if (!gui::msgYesNo(QStringLiteral("Fine Mureno ?"), program().PRG_TIT, this)) {
         event->ignore();
         return;
     }
@@ -89,6 +91,7 @@ void MainFrame::closeEvent(QCloseEvent *event)
         event->ignore(); // a child window refused to close
         return;
     }
+    workAreas().closeAll();
     event->accept();
 }
 

@@ -6,12 +6,10 @@
 #include "platform/gui/virtual_key.h"
 #include "platform/gui/work_area_source.h"
 #include "platform/table/work_area.h"
-#include "platform/table/work_areas.h"
 #include "platform/xbase/numbers.h"
 #include "platform/xbase/text.h"
-#include "shell/apri_db.h"
+#include "shell/zefofw.h"
 #include "shell/edit_buffers.h"
-#include "shell/msgcerca.h"
 #include "shell/zefofw.h"
 
 #include <QApplication>
@@ -122,10 +120,11 @@ bool runPicker(const PickerSpec &spec, const PickerCall &call)
     if (text.isEmpty() && call.acceptEmpty)
         return true;
 
-    const QString alias = APRI_DB(spec.table);
-    table::WorkArea *area = aliasArea(alias);
-    if (!area)
+    OpenTable table = APRI_DB(spec.table);
+    if (!table)
         return false;
+    const QString alias = table.alias();
+    table::WorkArea *area = &table.area();
 
     bool chosen = seekTypedCode(spec, *area, text);
     if (!chosen) {
@@ -138,7 +137,6 @@ bool runPicker(const PickerSpec &spec, const PickerCall &call)
         if (call.chosen)
             call.chosen(*area);
     }
-    workAreas().close(alias);
     return chosen;
 }
 

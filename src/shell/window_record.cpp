@@ -1,6 +1,6 @@
 #include "shell/window_record.h"
 
-#include "shell/apri_db.h"
+#include "shell/zefofw.h"
 
 namespace shell {
 

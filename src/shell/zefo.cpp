@@ -1,6 +1,10 @@
 #include "shell/zefo.h"
 
-#include "shell/bitmaps.h"
+#include "platform/gui/font_registry.h"
+#include "platform/gui/resource_registry.h"
+#include "platform/gui/status_bar.h"
+#include "platform/xbase/dates.h"
+#include "setup/config_file.h"
 #include "shell/errorsys.h"
 #include "shell/main_frame.h"
 #include "shell/mainmenu.h"
@@ -20,23 +24,18 @@
 
 namespace shell {
 
-static const QStringList kMonths = {
-    QStringLiteral("Gennaio"), QStringLiteral("Febbraio"), QStringLiteral("Marzo"),
-    QStringLiteral("Aprile"),  QStringLiteral("Maggio"),   QStringLiteral("Giugno"),
-    QStringLiteral("Luglio"),  QStringLiteral("Agosto"),   QStringLiteral("Settembre"),
-    QStringLiteral("Ottobre"), QStringLiteral("Novembre"), QStringLiteral("Dicembre")};
-
-static const QStringList kWeekdays = {
-    QStringLiteral("Lunedì"),  QStringLiteral("Martedì"), QStringLiteral("Mercoledì"),
-    QStringLiteral("Giovedì"), QStringLiteral("Venerdì"), QStringLiteral("Sabato"),
-    QStringLiteral("Domenica")};
-
-static QFont font(const QString &family, int height, bool bold = false)
+// The month names as the start-up sets them, mixed case.
+static QStringList monthNames()
 {
-    QFont made(family);
-    made.setPixelSize(height);
-    made.setBold(bold);
-    return made;
+    QStringList names;
+    for (int month = 1; month <= 12; ++month)
+        names.append(xbase::monthName(month));
+    return names;
+}
+
+static QFont font(const QString &face, int height, bool bold = false)
+{
+    return gui::FontRegistry::font(face, height, bold);
 }
 
 StartupSteps &startupSteps()
@@ -62,7 +61,7 @@ bool PRG_INIT()
     state.PRG_DATA = xbase::Date::today();
     state.SAY_H = 10;
     state.GET_H = 12;
-    state.MESE_A = kMonths;
+    state.MESE_A = monthNames();
     state.PC_COD = QStringLiteral("@E 999,999");
     state.PC_IMP = QStringLiteral("@E 999,999,999.99");
     state.PZ_IMP = QStringLiteral("@ZE 999,999,999.99");
@@ -97,11 +96,11 @@ bool PRG_DEF()
     state.PZ_IMP = QStringLiteral("@ZE 999,999,999.99");
     state.PC_IMP9 = QStringLiteral("@E 999,999,999.99");
     state.MESE_A.clear();
-    for (const QString &month : kMonths)
+    for (const QString &month : monthNames())
         state.MESE_A.append(month.toUpper());
-    state.TRIM_A = {QStringLiteral("Gennaio-Febbraio-Marzo"), QStringLiteral("Aprile-Maggio-Giugno"),
-                    QStringLiteral("Luglio-Agosto-Settembre"),
-                    QStringLiteral("Ottobre-Novembre-Dicembre")};
+    state.TRIM_A = {
+        QStringLiteral("Gennaio-Febbraio-Marzo"), QStringLiteral("Aprile-Maggio-Giugno"),
+        QStringLiteral("Luglio-Agosto-Settembre"), QStringLiteral("Ottobre-Novembre-Dicembre")};
     if (MainFrame *frame = state.OMAINWIN) {
         // The frame's client area: below the menu, the bar, the child area and the message bar.
         const int statusHeight = state.OMAINMSG ? state.OMAINMSG->height() : 0;
@@ -124,11 +123,15 @@ bool PRG_START()
         steps.GEN_DBF();
     if (steps.LOAD_IVA)
         steps.LOAD_IVA();
-    const auto configExists = [] { return QFileInfo::exists(QStringLiteral("CONFIG.MEM")); };
+    const QString folder = QDir::currentPath();
+    const auto configExists = [&folder] {
+        return !setup::ConfigFile::existingPath(folder).isEmpty();
+    };
     if (!configExists() && steps.CFG_PRG_FIRST)
         steps.CFG_PRG_FIRST();
-    if (configExists() && steps.companyName) {
-        const QString company = steps.companyName().trimmed();
+    if (configExists()) {
+        const QString company =
+            setup::ConfigReader(folder).text(QStringLiteral("C_RAG1")).trimmed();
         if (!company.isEmpty() && state.OMAINWIN)
             state.OMAINWIN->setWindowTitle(company + QStringLiteral(" - Release ") + state.PRG_VER);
     }
@@ -154,9 +157,9 @@ QString mainDateText(const xbase::Date &date, const QStringList &monthNames)
     if (date.isEmpty())
         return {};
     const QString day = QString::number(date.day()).rightJustified(2, QLatin1Char(' '));
-    return kWeekdays.value(date.dayOfWeek() - 1) + QStringLiteral(", ") + day
-        + QStringLiteral("  ") + monthNames.value(date.month() - 1) + QStringLiteral("  ")
-        + QString::number(date.year()).rightJustified(4, QLatin1Char('0'));
+    return xbase::weekdayName(date.dayOfWeek()) + QStringLiteral(", ") + day +
+           QStringLiteral("  ") + monthNames.value(date.month() - 1) + QStringLiteral("  ") +
+           QString::number(date.year()).rightJustified(4, QLatin1Char('0'));
 }
 
 bool MAIN_DATA()
@@ -180,30 +183,13 @@ bool MAIN_DATA()
 bool MAIN_MSG()
 {
     Program &state = program();
-    QStatusBar *bar = state.OMAINWIN->statusBar();
-    bar->setSizeGripEnabled(false);
-    bar->setStyleSheet(QStringLiteral("QStatusBar::item { border: none; }"));
-    auto *folder = new QLabel(QStringLiteral("Percorso Archivi: ") + state.PRG_ARC, bar);
-    folder->setObjectName(QStringLiteral("folderItem"));
-    folder->setFixedWidth(std::max(0, state.PRG_WDT - 655));
-    auto *credit = new QLabel(state.PRG_MSG, bar);
-    credit->setObjectName(QStringLiteral("creditItem"));
-    credit->setFixedWidth(389);
-    bar->addWidget(folder);
-    bar->addWidget(credit);
-    auto *date = new QLabel(bar);
-    auto *clock = new QLabel(bar);
-    const auto tick = [date, clock] {
-        const QDateTime now = QDateTime::currentDateTime();
-        date->setText(now.toString(QStringLiteral("dd-MM-yyyy")));
-        clock->setText(now.toString(QStringLiteral("hh:mm:ss")));
-    };
-    tick();
-    auto *timer = new QTimer(bar);
-    QObject::connect(timer, &QTimer::timeout, bar, tick);
-    timer->start(1000);
-    bar->addPermanentWidget(date);
-    bar->addPermanentWidget(clock);
+    auto *bar = new gui::StatusBar(state.OMAINWIN);
+    state.OMAINWIN->setStatusBar(bar);
+    bar->addItem(QStringLiteral("Percorso Archivi: ") + state.PRG_ARC,
+                 std::max(0, state.PRG_WDT - 655))
+        ->setObjectName(QStringLiteral("folderItem"));
+    bar->addItem(state.PRG_MSG, 389)->setObjectName(QStringLiteral("creditItem"));
+    bar->addClock();
     state.OMAINMSG = bar;
     return true;
 }
@@ -215,7 +201,7 @@ MainFrame *buildMainFrame()
     state.PRG_NAM = QStringLiteral("Mureno - Release ") + state.PRG_VER;
     state.PRG_MSG = QStringLiteral("Mureno - gestione commesse, magazzino e fatturazione");
     state.PRG_TIT = state.PRG_NAM;
-    state.OMAINICO = bitmapIcon(QStringLiteral("AAAAICO"));
+    state.OMAINICO = gui::ResourceRegistry::icon(QStringLiteral("AAAAICO"));
 
     auto *frame = new MainFrame;
     state.OMAINWIN = frame;

@@ -4,7 +4,7 @@
 #include "platform/table/work_area.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/dates.h"
-#include "shell/apri_db.h"
+#include "shell/zefofw.h"
 #include "shell/program.h"
 #include "shell/register_functions.h"
 
@@ -136,11 +136,11 @@ protected:
     {
         m_child = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("MURENO_SHELL_CHILD_ROLE"), role);
-        environment.insert(QStringLiteral("MURENO_SHELL_CHILD_FOLDER"), m_dir.path());
+        environment.insert(QStringLiteral("MURENO_FRAMEWORK_CHILD_ROLE"), role);
+        environment.insert(QStringLiteral("MURENO_FRAMEWORK_CHILD_FOLDER"), m_dir.path());
         m_child->setProcessEnvironment(environment);
         m_child->start(QCoreApplication::applicationFilePath(),
-                       {QStringLiteral("--gtest_filter=DISABLED_ShellChild.Run"),
+                       {QStringLiteral("--gtest_filter=DISABLED_FrameworkChild.Run"),
                         QStringLiteral("--gtest_also_run_disabled_tests")});
         ASSERT_TRUE(waitForFile(QStringLiteral("READY")));
     }

@@ -127,8 +127,24 @@ void DbfFile::damaged(const QString &what) const
     throw TableError(m_file.path(), QStringLiteral("damaged table: ") + what);
 }
 
+DbfFile::~DbfFile()
+{
+    try {
+        flushAppends();
+    } catch (...) {
+        // close() reports; a destructor cannot
+    }
+}
+
+void DbfFile::close()
+{
+    flushAppends();
+    m_file.close();
+}
+
 bool DbfFile::open(const QString &path)
 {
+    m_appended.clear();
     if (!m_file.open(path, OsFile::Mode::ReadWrite))
         return false;
     unsigned char h[dbf::kHeaderSize];
@@ -222,6 +238,8 @@ void DbfFile::setStructuralIndexFlag(bool on)
 
 std::uint32_t DbfFile::refreshRecordCount()
 {
+    if (m_exclusive)
+        return m_count;
     unsigned char b[4];
     m_file.readExactlyAt(dbf::kCountOffset, b, 4);
     const std::uint32_t count = le32(b);
@@ -240,13 +258,24 @@ void DbfFile::writeRecordCount(std::uint32_t count)
     m_count = count;
 }
 
-void DbfFile::readRecord(std::uint32_t record, char *buffer) const
+void DbfFile::readRecord(std::uint32_t record, char *buffer)
 {
+    if (!m_appended.isEmpty() && record >= m_firstAppended) {
+        std::memcpy(buffer,
+                    m_appended.constData() + qsizetype(record - m_firstAppended) * m_recordLength,
+                    size_t(m_recordLength));
+        return;
+    }
     m_file.readExactlyAt(recordOffset(record), buffer, m_recordLength);
 }
 
 void DbfFile::writeRecord(std::uint32_t record, const char *buffer)
 {
+    if (!m_appended.isEmpty() && record >= m_firstAppended) {
+        std::memcpy(m_appended.data() + qsizetype(record - m_firstAppended) * m_recordLength,
+                    buffer, size_t(m_recordLength));
+        return;
+    }
     m_file.writeAt(recordOffset(record), buffer, m_recordLength);
 }
 
@@ -255,6 +284,27 @@ void DbfFile::writeRecordAfter(std::uint32_t count, const char *buffer)
     QByteArray bytes(buffer, m_recordLength);
     bytes.append(char(dbf::kEndOfFile));
     m_file.writeAt(recordOffset(count + 1), bytes.constData(), bytes.size());
+}
+
+void DbfFile::appendRecord(const char *buffer)
+{
+    constexpr qsizetype kGathered = 1 << 20;
+    if (m_appended.isEmpty())
+        m_firstAppended = m_count + 1;
+    m_appended.append(buffer, m_recordLength);
+    ++m_count;
+    if (m_appended.size() >= kGathered)
+        flushAppends();
+}
+
+void DbfFile::flushAppends()
+{
+    if (m_appended.isEmpty())
+        return;
+    m_appended.append(char(dbf::kEndOfFile));
+    m_file.writeAt(recordOffset(m_firstAppended), m_appended.constData(), m_appended.size());
+    m_appended.clear();
+    writeRecordCount(m_count);
 }
 
 QByteArray DbfFile::blankRecord() const

@@ -65,7 +65,7 @@ private:
 };
 
 // A record's bytes as an expression sees them.
-class WorkArea::RecordView final : public xbase::ExpressionRecord
+class WorkArea::RecordView final : public IndexRecord
 {
 public:
     RecordView(const DbfFile &dbf, const FptFile *fpt, const char *bytes, std::uint32_t number)
@@ -86,6 +86,7 @@ public:
     }
     bool isDeleted() const override { return m_bytes && m_bytes[0] == dbf::kDeletedFlag; }
     int recordNumber() const override { return int(m_number); }
+    const char *bytes() const override { return m_bytes; }
 
 private:
     const DbfFile &m_dbf;
@@ -128,6 +129,7 @@ OpenResult WorkArea::open(const QString &name, bool exclusive, const QString &al
     auto locks = std::make_unique<TableLocks>(dbf->file());
     if (!locks->claimOpen(exclusive))
         return OpenResult::Refused;
+    dbf->setExclusive(exclusive);
     m_dbf = std::move(dbf);
     m_locks = std::move(locks);
     m_alias = alias.isEmpty() ? tableBaseName(name).toUpper() : alias;
@@ -159,6 +161,7 @@ void WorkArea::openIndex(bool create)
 {
     const QString cdxPath = siblingFilePath(m_dbf->path(), QStringLiteral("CDX"));
     auto index = std::make_unique<TableIndex>();
+    index->setLayout(&m_dbf->fields());
     if (create) {
         index->create(cdxPath, true);
         m_dbf->setStructuralIndexFlag(true);
@@ -176,6 +179,9 @@ void WorkArea::close()
         return;
     try {
         flush();
+        m_dbf->flushAppends();
+        if (m_index)
+            m_index->flush();
     } catch (...) {
         m_index.reset();
         m_fpt.reset();
@@ -322,7 +328,7 @@ void WorkArea::load(std::uint32_t record)
 {
     m_buffer.resize(m_dbf->recordLength());
     m_dbf->readRecord(record, m_buffer.data());
-    m_original = m_buffer;
+    m_original.clear();
     m_record = record;
     m_eof = false;
     m_pendingMemos.clear();
@@ -367,9 +373,8 @@ void WorkArea::flush()
         m_index->beginUpdate();
     try {
         if (m_fresh && !shared) {
-            // Exclusive appends write the record and then the count, once.
-            m_dbf->writeRecordAfter(m_record - 1, m_buffer.constData());
-            m_dbf->writeRecordCount(m_record);
+            // Exclusive appends are gathered and written in large pieces.
+            m_dbf->appendRecord(m_buffer.constData());
         } else {
             m_dbf->writeRecord(m_record, m_buffer.constData());
         }
@@ -397,14 +402,25 @@ void WorkArea::flush()
     }
     if (m_index && shared)
         m_index->endUpdate();
-    m_original = m_buffer;
+    m_original.clear();
     m_dirty = false;
     m_fresh = false;
+}
+
+void WorkArea::keepOriginal()
+{
+    // The record as the tags know it, taken before its first change (shares the bytes until
+    // the change is made).
+    if (!m_dirty && m_original.isEmpty())
+        m_original = m_buffer;
 }
 
 void WorkArea::commit()
 {
     flush();
+    m_dbf->flushAppends();
+    if (m_index)
+        m_index->flush();
 }
 
 // ---- visibility and navigation
@@ -431,6 +447,8 @@ bool WorkArea::visibleAt(std::uint32_t record)
 void WorkArea::goTop()
 {
     flush();
+    if (m_index)
+        m_index->refresh();
     m_bof = false;
     m_dbf->refreshRecordCount();
     if (m_order == 0) {
@@ -447,6 +465,8 @@ void WorkArea::goTop()
 void WorkArea::goBottom()
 {
     flush();
+    if (m_index)
+        m_index->refresh();
     m_bof = false;
     m_dbf->refreshRecordCount();
     if (m_order == 0) {
@@ -490,7 +510,7 @@ void WorkArea::positionOnEntry(const std::optional<IndexEntry> &start, bool forw
 
 void WorkArea::stepNatural(bool forward)
 {
-    const std::uint32_t count = m_dbf->refreshRecordCount();
+    const std::uint32_t count = m_dbf->recordCount();
     if (forward) {
         for (std::uint32_t r = m_record + 1; r <= count; ++r) {
             if (visibleAt(r))
@@ -510,7 +530,6 @@ void WorkArea::stepNatural(bool forward)
 void WorkArea::stepIndexed(bool forward)
 {
     const int tag = m_order - 1;
-    m_dbf->refreshRecordCount();
     if (m_eof) {
         if (forward)
             return;
@@ -535,6 +554,10 @@ void WorkArea::skip(int count)
 {
     flush();
     m_bof = false;
+    if (m_order > 0)
+        m_index->refresh(); // entries past the known count read the count again themselves
+    else
+        m_dbf->refreshRecordCount();
     const bool forward = count > 0;
     if (count == 0) {
         if (!m_eof)
@@ -576,6 +599,11 @@ bool WorkArea::seek(const xbase::Value &value)
     flush();
     m_bof = false;
     m_found = false;
+    if (m_order == 0) { // record order has no key: nothing is found
+        setEof();
+        return false;
+    }
+    m_index->refresh();
     m_dbf->refreshRecordCount();
     const int tag = m_order - 1;
     const auto key = m_index->encode(tag, value, true);
@@ -652,6 +680,7 @@ bool WorkArea::setValue(int index, const xbase::Value &value)
     assert(isLocked(m_record));
     if (m_eof)
         return false;
+    keepOriginal();
     const DbfField &f = field(index);
     if (f.isMemo()) {
         if (!value.isText() && !value.isNil())
@@ -726,7 +755,11 @@ bool WorkArea::append()
         if (isExclusive()) {
             // Written once, with its contents, by flush().
         } else {
+            // Record, count, then keys: a crash in between leaves a record the tags lack, which
+            // the next open finds among the last records.
             m_dbf->writeRecordAfter(count, blank.constData());
+            m_dbf->writeRecordCount(count + 1);
+            m_locks->lockRecord(count + 1);
             if (m_index) {
                 m_index->beginUpdate();
                 try {
@@ -741,7 +774,6 @@ bool WorkArea::append()
                 }
                 m_index->endUpdate();
             }
-            m_dbf->writeRecordCount(count + 1);
         }
         m_locks->lockRecord(count + 1);
     } catch (...) {
@@ -751,7 +783,7 @@ bool WorkArea::append()
     m_locks->unlockAppend();
     m_record = count + 1;
     m_buffer = blank;
-    m_original = blank;
+    m_original.clear();
     m_pendingMemos.clear();
     m_eof = m_bof = false;
     m_fresh = isExclusive();
@@ -769,6 +801,7 @@ void WorkArea::markDeleted()
     assert(!m_eof && isLocked(m_record));
     if (m_eof)
         return;
+    keepOriginal();
     m_buffer[0] = dbf::kDeletedFlag;
     m_dirty = true;
 }
@@ -778,6 +811,7 @@ void WorkArea::recall()
     assert(!m_eof && isLocked(m_record));
     if (m_eof)
         return;
+    keepOriginal();
     m_buffer[0] = dbf::kLiveFlag;
     m_dirty = true;
 }
@@ -833,7 +867,7 @@ void WorkArea::requireExclusive(const char *what) const
 void WorkArea::pack()
 {
     requireExclusive("pack");
-    flush();
+    commit();
     const QString path = m_dbf->path();
     const QString temporary = path + QStringLiteral(".PACK");
     QFile::remove(temporary);
@@ -877,6 +911,7 @@ void WorkArea::pack()
     auto packed = std::make_unique<DbfFile>();
     if (!packed->open(temporary))
         throw TableError(temporary, QStringLiteral("the packed copy vanished"));
+    packed->setExclusive(true);
     auto locks = std::make_unique<TableLocks>(packed->file());
     if (!locks->claimOpen(true))
         throw TableError(temporary, QStringLiteral("the packed copy is in use"));
@@ -888,22 +923,23 @@ void WorkArea::pack()
     m_dbf = std::move(packed);
     m_dbf->file().setPath(path); // same descriptor, same locks, the table's name
     m_fieldMap = std::make_unique<FieldMap>(*m_dbf);
-    if (m_index)
+    if (m_index) {
+        m_index->setLayout(&m_dbf->fields());
         reindex();
+    }
     goTop();
 }
 
 void WorkArea::createTag(const QString &name, const QString &keyText, const QString &forText)
 {
     requireExclusive("creating an index tag");
-    flush();
+    commit();
     if (!m_index)
         openIndex(true);
     const std::uint32_t count = m_dbf->refreshRecordCount();
     const int length = m_dbf->recordLength();
     m_index->addTag(name, keyText, forText, *m_fieldMap,
-                    [&](const std::function<void(const xbase::ExpressionRecord &, std::uint32_t)>
-                            &take) {
+                    [&](const TableIndex::Take &take) {
                         constexpr std::uint32_t kBatch = 512;
                         QByteArray chunk;
                         for (std::uint32_t first = 1; first <= count; first += kBatch) {

@@ -146,6 +146,7 @@ private:
     void load(std::uint32_t record);
     void setEof();
     void flush();
+    void keepOriginal();
     bool visible() const;
     bool visibleAt(std::uint32_t record);
     void settleForward(bool fromTop);
@@ -168,7 +169,7 @@ private:
 
     std::uint32_t m_record = 0;
     QByteArray m_buffer;    // current record as it will be written
-    QByteArray m_original;  // current record as read (its keys are in the tags)
+    QByteArray m_original;  // before its first change, the record whose keys are in the tags
     std::map<int, QString> m_pendingMemos;
     bool m_dirty = false;
     bool m_fresh = false;   // appended, its keys not yet in the tags

@@ -77,6 +77,27 @@ struct ExpressionProgram
     bool usesRecord = false;
 };
 
+// The width STR gives a number that is not a field's when no width is asked: 10 integer
+// places, then the point and the decimals.
+inline int computedNumberWidth(int decimals)
+{
+    return decimals > 0 ? 10 + 1 + decimals : 10;
+}
+
+// The width of a date (8) or a logical (1); 0 for other types.
+inline int widthOfType(ValueType type)
+{
+    return type == ValueType::Date ? 8 : (type == ValueType::Logical ? 1 : 0);
+}
+
+// The whole part of a number used as a count, a position or a width, kept within low..high
+// (0 for a value that is not a number), so no text argument can ask for an absurd length.
+int wholeNumber(double value, int low, int high);
+
+// The most STR shows: a larger width or count of decimals is taken as these.
+constexpr int kMaxStrWidth = 255;
+constexpr int kMaxStrDecimals = 20;
+
 // The slice SUBSTR(text, start[, length]) takes of a text of size characters: its first
 // character (0-based) and its length. LEFT(text, n) is SUBSTR(text, 1, n).
 std::pair<qsizetype, qsizetype> substrRange(qsizetype size, double start, bool hasLength,

@@ -27,11 +27,8 @@ TEST(CdxKey, NumericKeyBytes)
         const char *bytes;
     };
     const std::vector<Case> cases = {
-        {0.0, "8000000000000000"},
-        {-0.0, "8000000000000000"},
-        {1.0, "bff0000000000000"},
-        {-1.0, "400fffffffffffff"},
-        {2451545.0, "c142b42c80000000"},
+        {0.0, "8000000000000000"},  {-0.0, "8000000000000000"},      {1.0, "bff0000000000000"},
+        {-1.0, "400fffffffffffff"}, {2451545.0, "c142b42c80000000"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(hex(numericKey(c.value)), c.bytes) << c.value;
@@ -41,9 +38,8 @@ TEST(CdxKey, NumericKeyBytes)
 
 TEST(CdxKey, NumericKeysSortAsTheirNumbers)
 {
-    const std::vector<double> values = {-1e300, -123456.78, -1.0, -0.5, -1e-300, 0.0,
-                                        1e-300,  0.01,       0.5,  1.0,  2.0,     123456.78,
-                                        1e300};
+    const std::vector<double> values = {-1e300, -123456.78, -1.0, -0.5, -1e-300,   0.0,  1e-300,
+                                        0.01,   0.5,        1.0,  2.0,  123456.78, 1e300};
     for (std::size_t i = 0; i + 1 < values.size(); ++i) {
         EXPECT_LT(compareKeys(numericKey(values[i]), numericKey(values[i + 1])), 0)
             << values[i] << " vs " << values[i + 1];
@@ -55,7 +51,7 @@ TEST(CdxKey, DateKeysAreJulianDaysAndBlankSortsFirst)
 {
     EXPECT_EQ(dateKey(2451545), numericKey(2451545.0));
     EXPECT_EQ(dateKey(0), numericKey(0.0));
-    EXPECT_LT(compareKeys(dateKey(0), dateKey(1721426)), 0);   // 0001-01-01
+    EXPECT_LT(compareKeys(dateKey(0), dateKey(1721426)), 0); // 0001-01-01
     EXPECT_LT(compareKeys(dateKey(2451545), dateKey(2451546)), 0);
     EXPECT_EQ(numericKeyValue(dateKey(2460000)), 2460000.0);
 }

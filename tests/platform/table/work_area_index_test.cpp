@@ -217,6 +217,28 @@ TEST_F(IndexTest, TagsFollowEveryWrite)
     EXPECT_EQ(walk(area), (std::vector<std::uint32_t>{6, 5, 3}));
 }
 
+TEST_F(IndexTest, AnotherOpeningSeesWritesThroughTheSharedIndex)
+{
+    makeTable(sampleRows());
+    WorkArea writer, reader;
+    ASSERT_EQ(writer.open("ANAGR", false), OpenResult::Opened);
+    ASSERT_EQ(reader.open("ANAGR", false), OpenResult::Opened);
+    EXPECT_FALSE(reader.seek(Value("ZZ")));
+    appendRow(writer, {"ZZ", "ZETA", 5, Date::fromYmd(2025, 1, 1), true});
+    writer.unlockAll();
+    EXPECT_TRUE(reader.seek(Value("ZZ")));
+    EXPECT_EQ(reader.recordNumber(), 6u);
+    // A key changed by the writer moves the record in the reader's order too.
+    ASSERT_TRUE(writer.lockRecord(6));
+    writer.goTo(6);
+    ASSERT_TRUE(writer.setValue(u"CODICE", Value("A00")));
+    writer.unlockRecord(6);
+    EXPECT_FALSE(reader.seek(Value("ZZ")));
+    reader.goTop();
+    EXPECT_EQ(reader.recordNumber(), 6u);
+    EXPECT_TRUE(reader.indexMatchesTable());
+}
+
 TEST_F(IndexTest, TagKeyBuildsWhatTheTagStores)
 {
     makeTable(sampleRows());

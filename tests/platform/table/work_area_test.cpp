@@ -1,4 +1,6 @@
+#include "platform/table/os_file.h"
 #include "platform/table/table_error.h"
+#include "platform/table/table_locks.h"
 #include "platform/table/work_area.h"
 #include "platform/table/work_areas.h"
 
@@ -240,7 +242,7 @@ TEST_F(WorkAreaTest, RecordLocksBetweenTwoAreasOfOneProcess)
     EXPECT_EQ(a.value(u"NOME"), Value("CAMBIATO  "));
 }
 
-TEST_F(WorkAreaTest, AppendRefusedWhileAnotherAreaHoldsTheFile)
+TEST_F(WorkAreaTest, AppendLockLiesBesideTheFileLock)
 {
     makeCodes("CODES", 2);
     WorkAreas areas;
@@ -256,6 +258,26 @@ TEST_F(WorkAreaTest, AppendRefusedWhileAnotherAreaHoldsTheFile)
     // The append lock lies beside the file lock: appends go on under another area's file lock.
     EXPECT_TRUE(areas.append(first.alias));
     EXPECT_EQ(areas.find(first.alias)->recordCount(), 4u);
+}
+
+TEST_F(WorkAreaTest, AppendRefusedWhileAnotherHolderKeepsTheAppendLock)
+{
+    makeCodes("CODES", 2);
+    WorkAreas areas;
+    const auto opening = areas.open("CODES");
+    ASSERT_TRUE(opening.isOpen());
+    // Another workstation holding the header byte, as FoxPro does while it appends.
+    table::OsFile other;
+    ASSERT_TRUE(other.open(areas.find(opening.alias)->path(), table::OsFile::Mode::ReadWrite));
+    ASSERT_TRUE(other.tryLock(table::TableLocks::kHeaderByte, 1, table::OsFile::LockKind::Exclusive));
+    EXPECT_FALSE(areas.append(opening.alias));
+    EXPECT_TRUE(areas.networkError());
+    EXPECT_EQ(areas.find(opening.alias)->recordCount(), 2u); // nothing written
+    other.unlock(table::TableLocks::kHeaderByte, 1);
+    EXPECT_TRUE(areas.append(opening.alias));
+    EXPECT_FALSE(areas.networkError()); // reset by the next append
+    EXPECT_EQ(areas.find(opening.alias)->recordNumber(), 3u);
+    EXPECT_TRUE(areas.find(opening.alias)->isLocked(3));
 }
 
 TEST_F(WorkAreaTest, AliasesTakeTheLowestFreeArea)

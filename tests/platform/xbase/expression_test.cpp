@@ -129,6 +129,16 @@ std::vector<ValueCase> valueCases()
         {"STR(IMPORTO,10,1)", "   -1234.5"},
         {"STR(5)", "         5"},
         {"STR(123456,3)", "***"},
+        // Out-of-range counts are brought within bounds, never taken as they are.
+        {"STR(5,0)", ""},
+        {"STR(5,-3)", ""},
+        {"STR(5,1000000000000)", QString(254, ' ') + "5"},
+        {"STR(1.5,6,99)", "******"},
+        {"LEFT('ABC',100000000000)", "ABC"},
+        {"SUBSTR('ABC',100000000000)", ""},
+        {"SUBSTR('ABC',-100000000000)", "ABC"},
+        {"SUBSTR('ABC',2,-100000000000)", ""},
+        {"YEAR(DATAREG+100000000000)", 12031},
         {"VAL('  12.5kg')", 12.5},
         {"VAL('abc')", 0},
         {"DTOC(DATAREG)", "15-03-2011"},
@@ -171,7 +181,7 @@ class ValueTest : public testing::TestWithParam<ValueCase>
 
 TEST_P(ValueTest, EvaluatesToTheExpectedValue)
 {
-    EXPECT_EQ(evaluateText(GetParam().text), GetParam().expected);
+    EXPECT_VALUE(evaluateText(GetParam().text), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Language, ValueTest, testing::ValuesIn(valueCases()));
@@ -181,8 +191,8 @@ TEST(Expression, DateIsTodayAtEveryEvaluation)
     const Expression today = Expression::compile("DATE()");
     EXPECT_FALSE(today.usesRecord());
     EXPECT_EQ(today.type(), ValueType::Date);
-    EXPECT_EQ(today.evaluate(), Value(Date::today()));
-    EXPECT_EQ(Expression::compile("DATE()+7-DATE()").evaluate(), Value(7));
+    EXPECT_VALUE(today.evaluate(), Value(Date::today()));
+    EXPECT_VALUE(Expression::compile("DATE()+7-DATE()").evaluate(), Value(7));
 }
 
 TEST(Expression, DeletedAndRecnoReadTheRecord)
@@ -193,10 +203,10 @@ TEST(Expression, DeletedAndRecnoReadTheRecord)
     const Expression deleted = Expression::compile("DELETED()", &record);
     EXPECT_TRUE(recno.usesRecord());
     EXPECT_TRUE(deleted.usesRecord());
-    EXPECT_EQ(recno.evaluate(record), Value(42));
-    EXPECT_EQ(deleted.evaluate(record), Value(false));
+    EXPECT_VALUE(recno.evaluate(record), Value(42));
+    EXPECT_VALUE(deleted.evaluate(record), Value(false));
     record.setDeleted(true);
-    EXPECT_EQ(deleted.evaluate(record), Value(true));
+    EXPECT_VALUE(deleted.evaluate(record), Value(true));
 }
 
 struct ShapeCase
@@ -237,6 +247,8 @@ std::vector<ShapeCase> shapeCases()
         {"Str(IMPORTO,12,3)", C, 12, 0},
         {"Str(CODCLI*2)", C, 10, 0},
         {"Str(CODCLI,CODCLI)", C, -1, 0},
+        {"Str(CODCLI,100000)", C, 255, 0},
+        {"Str(CODCLI,-1)", C, 0, 0},
         {"UPPER(DESFOR)", C, 30, 0},
         {"LEFT(DESCLI,10)", C, 10, 0},
         {"LEFT(DESFOR,40)", C, 30, 0},
@@ -398,9 +410,9 @@ TEST(ExpressionError, DeeplyNestedTextsAreRefusedNotOverflowingTheStack)
         EXPECT_EQ(xbase::expressionType(text, &record), std::nullopt);
     }
     // Moderate nesting, and long chains of constants (worked out while compiling), are fine.
-    EXPECT_EQ(evaluateText(repeated("(", 50) + "CODCLI" + repeated(")", 50)), Value(12));
-    EXPECT_EQ(evaluateText("CODCLI" + repeated("+CODCLI", 99)), Value(1200));
-    EXPECT_EQ(evaluateText("0" + repeated("+1", 100000)), Value(100000));
+    EXPECT_VALUE(evaluateText(repeated("(", 50) + "CODCLI" + repeated(")", 50)), Value(12));
+    EXPECT_VALUE(evaluateText("CODCLI" + repeated("+CODCLI", 99)), Value(1200));
+    EXPECT_VALUE(evaluateText("0" + repeated("+1", 100000)), Value(100000));
 }
 
 TEST(Evaluate, WrongTypedFieldValueIsAnExpressionError)
@@ -417,7 +429,7 @@ TEST(Evaluate, WrongTypedFieldValueIsAnExpressionError)
     }
     // .AND. stops at a false left side, so the right side is never read.
     const Expression guarded = Expression::compile(".F. .AND. CODCLI==12", &record);
-    EXPECT_EQ(guarded.evaluate(record), Value(false));
+    EXPECT_VALUE(guarded.evaluate(record), Value(false));
 }
 
 TEST(Evaluate, NilFieldValueIsTheTypesEmptyValue)
@@ -426,8 +438,8 @@ TEST(Evaluate, NilFieldValueIsTheTypesEmptyValue)
     for (const char *name : {"DESFOR", "CODCLI", "DATAREG", "FATTO"})
         record.setRaw(name, Value());
     const Expression key = Expression::compile("DESFOR-DTOS(DATAREG)-Str(CODCLI)", &record);
-    EXPECT_EQ(key.evaluate(record), Value("     0" + QString(38, ' ')));
-    EXPECT_EQ(Expression::compile("FATTO", &record).evaluate(record), Value(false));
+    EXPECT_VALUE(key.evaluate(record), Value("     0" + QString(38, ' ')));
+    EXPECT_VALUE(Expression::compile("FATTO", &record).evaluate(record), Value(false));
 }
 
 TEST(Evaluate, ShortFieldTextIsPaddedToTheFieldWidth)
@@ -443,11 +455,11 @@ TEST(Names, FieldComesBeforeVariable)
     const TestRecord record = sampleRecord();
     const auto variables = variablesFrom({{"CODCLI", 99}, {"nSoglia", 10}});
     const Expression filter = Expression::compile("codcli>NSOGLIA", &record, variables);
-    EXPECT_EQ(filter.evaluate(record), Value(true));
+    EXPECT_VALUE(filter.evaluate(record), Value(true));
     const Expression both = Expression::compile("CODCLI", &record, variables);
-    EXPECT_EQ(both.evaluate(record), Value(12));
+    EXPECT_VALUE(both.evaluate(record), Value(12));
     // Without a table the variable is found.
-    EXPECT_EQ(Expression::compile("CODCLI", nullptr, variables).evaluate(), Value(99));
+    EXPECT_VALUE(Expression::compile("CODCLI", nullptr, variables).evaluate(), Value(99));
 }
 
 TEST(Names, VariablesAreBoundWhenCompiled)
@@ -468,7 +480,7 @@ TEST(Names, VariablesAreBoundWhenCompiled)
     EXPECT_EQ(lookups, 2);
     EXPECT_TRUE(filter.usesRecord());
     values["aANNO"] = 2012;
-    EXPECT_EQ(filter.evaluate(record), Value(true));
+    EXPECT_VALUE(filter.evaluate(record), Value(true));
     EXPECT_EQ(lookups, 2);
 }
 
@@ -500,7 +512,7 @@ TEST(Names, VariableShapes)
         EXPECT_EQ(expression.type(), c.type);
         EXPECT_EQ(expression.width(), c.width);
         EXPECT_EQ(expression.decimals(), c.decimals);
-        EXPECT_EQ(expression.evaluate(), c.value);
+        EXPECT_VALUE(expression.evaluate(), c.value);
     }
     try {
         Expression::compile("1+xNulla", nullptr, variables);

@@ -3,11 +3,14 @@
 #include "platform/xbase/expression_context.h"
 #include "platform/xbase/text.h"
 
+#include <gtest/gtest.h>
+
 #include <QHash>
 #include <QString>
 
 #include <cassert>
 #include <ostream>
+#include <string>
 #include <vector>
 
 // Readable failure messages for texts.
@@ -16,28 +19,35 @@ inline void PrintTo(const QString &text, std::ostream *out)
     *out << '"' << text.toStdString() << '"';
 }
 
-namespace xbase {
-inline void PrintTo(const Value &value, std::ostream *out)
+// A value as a failure message shows it. (A PrintTo for Value here would clash with the
+// byte dump other test files instantiate for the same type.)
+inline std::string shownValue(const xbase::Value &value)
 {
     switch (value.type()) {
-    case ValueType::Text:
-        *out << '"' << value.text().toStdString() << '"';
-        break;
-    case ValueType::Number:
-        *out << value.number();
-        break;
-    case ValueType::Date:
-        *out << "date " << value.date().julianDay();
-        break;
-    case ValueType::Logical:
-        *out << (value.logical() ? ".T." : ".F.");
-        break;
-    case ValueType::Nil:
-        *out << "nil";
+    case xbase::ValueType::Text:
+        return '"' + value.text().toStdString() + '"';
+    case xbase::ValueType::Number:
+        return QString::number(value.number(), 'g', 17).toStdString();
+    case xbase::ValueType::Date:
+        return "date " + std::to_string(value.date().julianDay());
+    case xbase::ValueType::Logical:
+        return value.logical() ? ".T." : ".F.";
+    case xbase::ValueType::Nil:
         break;
     }
+    return "nil";
 }
-} // namespace xbase
+
+inline testing::AssertionResult sameValue(const char *actualText, const char *expectedText,
+                                          const xbase::Value &actual, const xbase::Value &expected)
+{
+    if (actual == expected)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << actualText << " is " << shownValue(actual) << ", "
+                                       << expectedText << " is " << shownValue(expected);
+}
+
+#define EXPECT_VALUE(actual, expected) EXPECT_PRED_FORMAT2(sameValue, actual, expected)
 
 // A hand-made record that is both the field resolver and the current record, as a table's work
 // area is for the expressions evaluated on it.

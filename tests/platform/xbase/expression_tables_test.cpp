@@ -117,7 +117,15 @@ std::map<QString, TestRecord> makeTables()
     tables["DDT"] = document("DDTNUM", "DDTDEL", "TOTFAT", "CODCLI", "DESCLI", "Rossi Mario");
     tables["PREVENT"] = document("PRVNUM", "PRVDEL", "TOTFAT", "CODCLI", "DESCLI", "Rossi Mario");
     tables["ORDFOR"] = document("ORDNUM", "ORDDEL", "TOTFAT", "CODFOR", "DESFOR", "Ferramenta Sud");
-    tables["MURENO"] = document("MURNUM", "MURDEL", "TOTFAT", "CODCLI", "DESCLI", "Rossi Mario");
+    tables["MURENO"] = TestRecord({
+        {"FATTO", 'L', 1, 0, false},
+        {"MURNUM", 'N', 6, 0, 17},
+        {"MURDES", 'C', 30, 0, "Via \"Roma\" 5"},
+        {"MURDEL", 'D', 8, 0, ymd(2011, 3, 9)},
+        {"TOTFAT", 'N', 14, 2, -45.5},
+        {"CODCLI", 'N', 6, 0, 12},
+        {"DESCLI", 'C', 50, 0, "Rossi Mario"},
+    });
     tables["MOVCOS"] = TestRecord({
         {"DATAREG", 'D', 8, 0, ymd(2011, 3, 15)},
         {"DES1", 'C', 50, 0, "Affitto"},
@@ -315,7 +323,7 @@ TEST(PlainFieldKey, TakesTheFieldsTypeWidthAndValue)
         EXPECT_EQ(key.type(), type);
         EXPECT_EQ(key.width(), field.width);
         EXPECT_EQ(key.decimals(), field.decimals);
-        EXPECT_EQ(key.evaluate(record), field.value);
+        EXPECT_VALUE(key.evaluate(record), field.value);
     }
 }
 
@@ -370,12 +378,12 @@ TEST(ForCondition, SelectsArticlesOfNoneOfTheThreeKinds)
     const Expression condition =
         Expression::compile("!MANODOP .AND. !CONSUMO .AND. !ATTREZZO", &article);
     EXPECT_EQ(condition.type(), ValueType::Logical);
-    EXPECT_EQ(condition.evaluate(article), Value(true));
+    EXPECT_VALUE(condition.evaluate(article), Value(true));
     for (const char *flag : {"MANODOP", "CONSUMO", "ATTREZZO"}) {
         SCOPED_TRACE(flag);
         TestRecord flagged = article;
         flagged.set(flag, true);
-        EXPECT_EQ(condition.evaluate(flagged), Value(false));
+        EXPECT_VALUE(condition.evaluate(flagged), Value(false));
     }
 }
 
@@ -396,6 +404,11 @@ const QHash<QString, Value> &programVariables()
         {"aINIZ", ymd(2011, 3, 1)},
         {"aFINE", ymd(2011, 3, 31)},
         {"aDATA", ymd(2011, 3, 15)},
+        // Values typed by the user are bound as variables, never pasted into the text.
+        {"cCODART", "A10"},
+        {"cSITO", "Via \"Ro"},
+        {"nLEN", 7},
+        {"nCLI", 12},
     };
     return values;
 }
@@ -451,6 +464,18 @@ std::vector<FilterCase> filterCases()
          {},
          true},
         {"MOVRIC", "CODRIC==19", {}, false},
+        // Conditions the windows build from the user's choices.
+        {"SCARICO", "ALLTRIM(CODART)==cCODART", {}, true},
+        {"SCARICO", "ALLTRIM(CODART)==cCODART", {{"CODART", "A10.1"}}, false},
+        {"SCARICO", "ALLTRIM(CODART)==cCODART", {{"CODART", " A10"}}, true},
+        {"CARICO", "CODFOR==42", {}, true},
+        {"MURENO", "CODCLI==nCLI .AND. LEFT(MURDES,nLEN)==cSITO", {}, true},
+        {"MURENO", "CODCLI==nCLI .AND. LEFT(MURDES,nLEN)==cSITO", {{"MURDES", "Via Roma"}}, false},
+        {"MURENO", "!EMPTY(MURDEL) .AND. !FATTO", {}, true},
+        {"MURENO", "!EMPTY(MURDEL) .AND. !FATTO", {{"MURDEL", Date()}}, false},
+        {"MURENO", "FATTO .AND. MURDEL>=aINIZ .AND. MURDEL<=aFINE", {{"FATTO", true}}, true},
+        {"ARTICOLI", "CONSUMO", {{"CONSUMO", true}}, true},
+        {"ARTICOLI", "MANODOP", {}, false},
     };
 }
 
@@ -473,7 +498,7 @@ TEST_P(FilterTest, IsLogicalAndSelectsTheRightRecords)
         Expression::compile(c.filter, &record, variablesFrom(programVariables()));
     EXPECT_EQ(filter.type(), ValueType::Logical);
     EXPECT_EQ(filter.width(), 1);
-    EXPECT_EQ(filter.evaluate(record), Value(c.expected));
+    EXPECT_VALUE(filter.evaluate(record), Value(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFilter, FilterTest, testing::ValuesIn(filterCases()),

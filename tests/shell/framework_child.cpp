@@ -13,10 +13,10 @@
 
 // The other workstation of the framework tests: started by RegisterFixture::startChild, it
 // holds a lock on the test register (a record, or the append lock) until told to let go.
-TEST(DISABLED_ShellChild, Run)
+TEST(DISABLED_FrameworkChild, Run)
 {
-    const QString role = qEnvironmentVariable("MURENO_SHELL_CHILD_ROLE");
-    const QString folder = qEnvironmentVariable("MURENO_SHELL_CHILD_FOLDER");
+    const QString role = qEnvironmentVariable("MURENO_FRAMEWORK_CHILD_ROLE");
+    const QString folder = qEnvironmentVariable("MURENO_FRAMEWORK_CHILD_FOLDER");
     QDir::setCurrent(folder);
     table::WorkArea area;
     ASSERT_EQ(area.open(QStringLiteral("VOCI"), false), table::OpenResult::Opened);
