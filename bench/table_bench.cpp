@@ -238,6 +238,66 @@ void BM_BulkAppend_Sqlite(benchmark::State &state)
     }
 }
 
+// Shared use: every append is committed at once and seen by other workstations, with the tags
+// written key by key under the index lock; beside SQLite committing every row on its own.
+void BM_SharedAppend_Table(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QDir::setCurrent(folder().path());
+        QFile::remove("SHR.DBF");
+        QFile::remove("SHR.CDX");
+        WorkArea::create("SHR", kFields);
+        {
+            WorkArea area;
+            area.open("SHR", true);
+            createTags(area);
+        }
+        WorkArea area;
+        area.open("SHR", false);
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < rowCount() / 10; ++i) {
+            appendLines(area, 1);
+            area.unlockAll();
+        }
+        area.close();
+        g_seconds["shared/table"] = secondsSince(start);
+    }
+}
+
+void BM_SharedAppend_Sqlite(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const QString path = folder().filePath("shr.sqlite");
+        QFile::remove(path);
+        QFile::remove(path + "-wal");
+        sqlite3 *db = openSqlite(path);
+        sqliteCreateTable(db);
+        for (const char *sql : kSqliteIndexes)
+            exec(db, sql);
+        sqlite3_stmt *insert = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO righe VALUES (?,?,?,?,?,?,?)", -1, &insert, nullptr);
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < rowCount() / 10; ++i) {
+            const Line l = line(i);
+            char day[16];
+            std::snprintf(day, sizeof day, "%04d%02d%02d", l.date.year(), l.date.month(),
+                          l.date.day());
+            sqlite3_bind_text(insert, 1, l.code.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 2, l.description.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 3, day, -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(insert, 4, l.invoice);
+            sqlite3_bind_int(insert, 5, l.customer);
+            sqlite3_bind_double(insert, 6, l.quantity);
+            sqlite3_bind_double(insert, 7, l.price);
+            sqlite3_step(insert); // autocommit: one transaction per row
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        sqlite3_close(db);
+        g_seconds["shared/sqlite"] = secondsSince(start);
+    }
+}
+
 void BM_IndexBuild_Table(benchmark::State &state)
 {
     preparedDbf();
@@ -446,6 +506,8 @@ void BM_OrderedScanFilter_Sqlite(benchmark::State &state)
 
 BENCHMARK(BM_BulkAppend_Table)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BulkAppend_Sqlite)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SharedAppend_Table)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SharedAppend_Sqlite)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndexBuild_Table)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndexBuild_Sqlite)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndexBuild_ReadAndSort)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -469,6 +531,7 @@ int main(int argc, char **argv)
     std::printf("\n%d rows, %d seeks (ratio = table engine / reference; below 1 is faster)\n",
                 rowCount(), kSeeks);
     ratio("bulk append, 3 tags kept current / SQLite", "append/table", "append/sqlite");
+    ratio("shared appends (rows/10), each committed / SQLite", "shared/table", "shared/sqlite");
     ratio("index build, 3 tags / SQLite CREATE INDEX", "index/table", "index/sqlite");
     ratio("index build / read the DBF and sort the keys", "index/table", "index/floor");
     ratio("100,000 random seeks / SQLite point lookups", "seek/table", "seek/sqlite");

@@ -1,5 +1,7 @@
 #include "printing/page_range_dialog.h"
 
+#include "platform/gui/message_box.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -109,7 +111,7 @@ bool PageRangeDialog::eventFilter(QObject *watched, QEvent *event)
         QTimer::singleShot(0, field, &QLineEdit::selectAll);
     } else if (field && event->type() == QEvent::FocusOut && m_range->isChecked()
                && isVisible() && !fieldValid(field)) {
-        QApplication::beep();
+        gui::beep();
         QTimer::singleShot(0, field, [field] { field->setFocus(); });
     }
     return QDialog::eventFilter(watched, event);
@@ -123,7 +125,7 @@ void PageRangeDialog::confirm()
         QLineEdit *second = first == m_to ? m_from : m_to;
         for (QLineEdit *field : {first, second})
             if (!fieldValid(field)) {
-                QApplication::beep();
+                gui::beep();
                 field->setFocus();
                 return;
             }

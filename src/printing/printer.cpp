@@ -6,11 +6,11 @@
 #include "platform/print/printer_device.h"
 #include "printing/rpreview.h"
 
+#include "platform/gui/message_box.h"
 #include <QApplication>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
-#include <QMessageBox>
 #include <QPainter>
 
 namespace printing {
@@ -28,7 +28,11 @@ TPrinter::DeviceFactory &deviceFactory()
 TPrinter::Notifier &notifier()
 {
     static TPrinter::Notifier notify = [](const QString &text, const QString &caption) {
-        QMessageBox::warning(QApplication::activeWindow(), caption, text);
+        // The missing printer stops the print; the page file messages only warn.
+        if (caption.isEmpty())
+            gui::msgStop(text, caption);
+        else
+            gui::msgAlert(text, caption);
     };
     return notify;
 }
@@ -448,7 +452,7 @@ TPrinter *PRINTBEGIN(const QString &cDocument, bool lUser, bool lPreview, const 
                     break;
                 }
         if (chosen.isEmpty()) {
-            QApplication::beep();
+            gui::beep();
             user = true;
         }
         model = chosen;

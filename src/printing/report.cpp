@@ -1,11 +1,10 @@
 #include "printing/report.h"
 
 #include "printing/rptformat.h"
-#include "printing/rptprogress.h"
+#include "platform/gui/message_box.h"
+#include "platform/gui/report_progress_dialog.h"
 
 #include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
 
 namespace printing {
 
@@ -14,12 +13,7 @@ namespace {
 TReport::Question &question()
 {
     static TReport::Question ask = [](const QString &text) {
-        QMessageBox box(QMessageBox::Question, QString(), text, QMessageBox::NoButton,
-                        QApplication::activeWindow());
-        QPushButton *yes = box.addButton(QStringLiteral("Sì"), QMessageBox::YesRole);
-        box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
-        box.exec();
-        return box.clickedButton() == yes;
+        return gui::msgYesNo(text, QString());
     };
     return ask;
 }
@@ -331,13 +325,16 @@ void TReport::Activate(Condition bForArg, Condition bWhileArg, ActivateHooks hoo
         End();
         return;
     }
-    TRptProgress progress(cName, lScreen, lNoCancel, &lBreak);
-    oRptWnd = &progress;
-    progress.show();
-    QApplication::processEvents();
-    Play();
-    oRptWnd = nullptr;
-    progress.close();
+    gui::ReportProgressDialog::run(
+        QApplication::activeWindow(), cName,
+        lScreen ? gui::ReportProgressDialog::Target::Preview
+                : gui::ReportProgressDialog::Target::Printer,
+        [this](gui::ReportProgressDialog &dialog) {
+            oRptWnd = &dialog;
+            Play();
+            oRptWnd = nullptr;
+        },
+        !lNoCancel);
     if (lScreen && bPreview && oDevice && oDevice->hDC())
         bPreview(std::move(oDevice));
 }
@@ -348,7 +345,10 @@ void TReport::Play()
     if (bInit)
         bInit(*this);
     while (!lBreak && bWhile(*this)) {
-        QApplication::processEvents();
+        if (oRptWnd) {
+            oRptWnd->pump();
+            lBreak = lBreak || oRptWnd->isCancelled();
+        }
         if (lBreak)
             break;
         if (!bFor(*this)) {
@@ -428,7 +428,7 @@ void TReport::StartPage()
     ++nPage;
     if (oRptWnd) {
         oRptWnd->setPage(nPage);
-        QApplication::processEvents();
+        lBreak = lBreak || oRptWnd->isCancelled();
     }
     callGuarded(flags().startPage, bStartPage, *this);
     oHeader->Say();

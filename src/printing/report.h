@@ -11,9 +11,12 @@
 
 #include <memory>
 
+namespace gui {
+class ReportProgressDialog;
+}
+
 namespace printing {
 
-class TRptProgress;
 
 // Where a report's default skip and loop condition find their records: the table of the current
 // work area, or any list a caller or a test walks.
@@ -72,7 +75,7 @@ public:
     // The report font n (1-based, out of range gives font 1).
     const QFont &font(int n) const;
     const QPen &pen(int n) const;
-    TRptProgress *progressDialog() const { return oRptWnd; }
+    gui::ReportProgressDialog *progressDialog() const { return oRptWnd; }
     // The object whose life the report's callbacks depend on (a list window): once it is gone
     // the report no longer runs them (the preview's export is refused).
     void setOwner(QObject *owner) { m_owner = owner; m_hasOwner = owner != nullptr; }
@@ -86,7 +89,7 @@ public:
 
     std::unique_ptr<TPrinter> oDevice;
     std::unique_ptr<TRLine> oTitle, oHeader, oFooter;
-    TRptProgress *oRptWnd = nullptr; // lives while the report runs
+    gui::ReportProgressDialog *oRptWnd = nullptr; // lives while the report runs
     QPen oPenHorz;
     std::vector<std::unique_ptr<TRColumn>> aColumns;
     QList<QFont> aFont;

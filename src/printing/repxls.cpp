@@ -2,8 +2,8 @@
 
 #include "printing/xreport.h"
 
+#include "platform/gui/wait_box.h"
 #include <QApplication>
-#include <QLabel>
 
 #include <cmath>
 #include <map>
@@ -98,15 +98,14 @@ int TRepXLS::cFormat(const QString &picture, const QString &type) const
 
 bool TRepXLS::Save()
 {
-    QLabel wait(QStringLiteral("Esportazione EXCEL ..."), nullptr,
-                Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    wait.setMargin(20);
-    wait.show();
-    QApplication::processEvents();
-    Stabilize();
-    FormatColumns();
-    Play();
-    wait.close();
+    {
+        gui::WaitBox wait(QApplication::activeWindow(), QString(),
+                          {QStringLiteral("Esportazione EXCEL ...")});
+        QApplication::processEvents();
+        Stabilize();
+        FormatColumns();
+        Play();
+    }
     oXls->SetDisplay(0, 0, 200, 300, false, false, true, true, false);
     return oXls->End();
 }

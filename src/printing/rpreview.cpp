@@ -7,13 +7,13 @@
 #include "printing/printer.h"
 #include "printing/xreport.h"
 
+#include "platform/gui/message_box.h"
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPointer>
@@ -56,7 +56,7 @@ std::function<bool(const QString &, const QStringList &)> &launcher()
 std::function<void(const QString &)> &messenger()
 {
     static std::function<void(const QString &)> tell = [](const QString &text) {
-        QMessageBox::warning(QApplication::activeWindow(), QString(), text);
+        gui::msgAlert(text, QString());
     };
     return tell;
 }
@@ -77,6 +77,11 @@ void playPage(QPainter &painter, const QString &file, double width, double heigh
         return;
     painter.save();
     painter.scale(width / size.width(), height / size.height());
+    // QPicture replays scaled by the target's resolution over its own; pages are recorded in
+    // device pixels already, so that scaling is undone.
+    const QPaintDevice *target = painter.device();
+    painter.scale(double(picture.logicalDpiX()) / target->logicalDpiX(),
+                  double(picture.logicalDpiY()) / target->logicalDpiY());
     painter.drawPicture(0, 0, picture);
     painter.restore();
 }
@@ -249,7 +254,7 @@ void TPreview::buildBar()
     gui.setPixelSize(12);
     m_bar->setFont(gui);
     m_combo->setFont(gui);
-    m_combo->setGeometry(425 + 35 * exportButtons() - 35, 5, 45, 24);
+    m_combo->setGeometry(425 + 35 * exportButtons(), 5, 45, 24);
     connect(m_combo, &QComboBox::activated, this, [this](int index) { SetFactor(index + 1); });
 }
 
@@ -264,9 +269,8 @@ bool TPreview::eventFilter(QObject *watched, QEvent *event)
         QPainter p(m_bar);
         p.setFont(m_bar->font());
         p.setPen(Qt::black);
-        // The texts sit 35 pixels further left for each export button missing (Word is never
-        // offered here, so one is always missing).
-        const int d = 35 * exportButtons() - 35;
+        // The texts move 35 pixels right for each export button present.
+        const int d = 35 * exportButtons();
         p.drawText(QPoint(385 + d, 9 + p.fontMetrics().ascent()), QStringLiteral("ZOOM"));
         p.drawText(QPoint(490 + d, 9 + p.fontMetrics().ascent()), pageIndicator());
         return true;
@@ -376,7 +380,7 @@ void TPreview::showPage()
 void TPreview::NextPage()
 {
     if (m_page >= pageCount() || (m_twoPages && m_page + 1 >= pageCount())) {
-        QApplication::beep();
+        gui::beep();
         return;
     }
     ++m_page;
@@ -386,7 +390,7 @@ void TPreview::NextPage()
 void TPreview::PrevPage()
 {
     if (m_page <= 1) {
-        QApplication::beep();
+        gui::beep();
         return;
     }
     --m_page;
@@ -396,7 +400,7 @@ void TPreview::PrevPage()
 void TPreview::TopPage()
 {
     if (m_page <= 1) {
-        QApplication::beep();
+        gui::beep();
         return;
     }
     m_page = 1;
@@ -406,7 +410,7 @@ void TPreview::TopPage()
 void TPreview::BottomPage()
 {
     if (m_page >= pageCount()) {
-        QApplication::beep();
+        gui::beep();
         return;
     }
     m_page = pageCount();
@@ -419,7 +423,7 @@ void TPreview::TwoPages(bool)
 {
     if (!m_twoPages) {
         if (pageCount() == 1) {
-            QApplication::beep();
+            gui::beep();
             return;
         }
         if (m_page == pageCount()) {
@@ -427,7 +431,7 @@ void TPreview::TwoPages(bool)
             showPage();
         }
         if (m_device->nHorzSize() >= m_device->nVertSize()) {
-            QApplication::beep();
+            gui::beep();
             return;
         }
         if (m_zoom)

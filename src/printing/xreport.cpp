@@ -1,12 +1,13 @@
 #include "printing/xreport.h"
 
 #include "platform/print/printer_device.h"
+#include "platform/xbase/text.h"
 #include "printing/repxls.h"
 #include "printing/rpreview.h"
 
+#include "platform/gui/message_box.h"
 #include <QApplication>
 #include <QDir>
-#include <QMessageBox>
 
 namespace printing {
 
@@ -17,9 +18,9 @@ TXReport::Notifier &notifier()
     static TXReport::Notifier notify = [](bool ok, const QString &text) {
         const QString title = QApplication::applicationDisplayName();
         if (ok)
-            QMessageBox::information(QApplication::activeWindow(), title, text);
+            gui::msgInfo(text, title);
         else
-            QMessageBox::warning(QApplication::activeWindow(), title, text);
+            gui::msgAlert(text, title);
     };
     return notify;
 }
@@ -33,7 +34,7 @@ TXReport::Notifier TXReport::setNotifier(Notifier notify)
 
 QString xlsFileName(const QString &reportName)
 {
-    QString name = reportName.trimmed().toUpper();
+    QString name = xbase::upper(reportName.trimmed());
     const qsizetype dash = name.indexOf(QStringLiteral(" - "));
     if (dash >= 0)
         name = name.left(dash).trimmed();

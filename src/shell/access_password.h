@@ -5,7 +5,7 @@
 namespace shell {
 
 // The access password is an installation setting: only a salted PBKDF2 hash of it is kept, in
-// the installation's settings (/etc/xdg/Mureno/Mureno.conf), never in the shared data folder.
+// the installation's settings (/etc/xdg/Mureno/Mureno.ini), never in the shared data folder.
 // It is set by the administrator with "mureno --imposta-password".
 
 // True when an access password has been set for this installation.

@@ -143,7 +143,10 @@ std::function<void()> entryAction(const QString &key)
         return {};
     // "Codici IVA" reloads the VAT table as soon as its window is open.
     if (key == QLatin1String("IVA_BRW"))
-        return [] { runEntry(QStringLiteral("IVA_BRW")); runEntry(QStringLiteral("LOAD_IVA")); };
+        return [] {
+            runEntry(QStringLiteral("IVA_BRW"));
+            runEntry(QStringLiteral("LOAD_IVA"));
+        };
     return [key] { runEntry(key); };
 }
 

@@ -3,6 +3,7 @@
 #include "platform/gui/font_registry.h"
 #include "platform/gui/resource_registry.h"
 #include "platform/gui/status_bar.h"
+#include "platform/xbase/dates.h"
 #include "setup/config_file.h"
 #include "shell/errorsys.h"
 #include "shell/main_frame.h"
@@ -23,16 +24,14 @@
 
 namespace shell {
 
-static const QStringList kMonths = {
-    QStringLiteral("Gennaio"), QStringLiteral("Febbraio"), QStringLiteral("Marzo"),
-    QStringLiteral("Aprile"),  QStringLiteral("Maggio"),   QStringLiteral("Giugno"),
-    QStringLiteral("Luglio"),  QStringLiteral("Agosto"),   QStringLiteral("Settembre"),
-    QStringLiteral("Ottobre"), QStringLiteral("Novembre"), QStringLiteral("Dicembre")};
-
-static const QStringList kWeekdays = {
-    QStringLiteral("Lunedì"),  QStringLiteral("Martedì"), QStringLiteral("Mercoledì"),
-    QStringLiteral("Giovedì"), QStringLiteral("Venerdì"), QStringLiteral("Sabato"),
-    QStringLiteral("Domenica")};
+// The month names as the start-up sets them, mixed case.
+static QStringList monthNames()
+{
+    QStringList names;
+    for (int month = 1; month <= 12; ++month)
+        names.append(xbase::monthName(month));
+    return names;
+}
 
 static QFont font(const QString &face, int height, bool bold = false)
 {
@@ -62,7 +61,7 @@ bool PRG_INIT()
     state.PRG_DATA = xbase::Date::today();
     state.SAY_H = 10;
     state.GET_H = 12;
-    state.MESE_A = kMonths;
+    state.MESE_A = monthNames();
     state.PC_COD = QStringLiteral("@E 999,999");
     state.PC_IMP = QStringLiteral("@E 999,999,999.99");
     state.PZ_IMP = QStringLiteral("@ZE 999,999,999.99");
@@ -97,11 +96,11 @@ bool PRG_DEF()
     state.PZ_IMP = QStringLiteral("@ZE 999,999,999.99");
     state.PC_IMP9 = QStringLiteral("@E 999,999,999.99");
     state.MESE_A.clear();
-    for (const QString &month : kMonths)
+    for (const QString &month : monthNames())
         state.MESE_A.append(month.toUpper());
-    state.TRIM_A = {QStringLiteral("Gennaio-Febbraio-Marzo"), QStringLiteral("Aprile-Maggio-Giugno"),
-                    QStringLiteral("Luglio-Agosto-Settembre"),
-                    QStringLiteral("Ottobre-Novembre-Dicembre")};
+    state.TRIM_A = {
+        QStringLiteral("Gennaio-Febbraio-Marzo"), QStringLiteral("Aprile-Maggio-Giugno"),
+        QStringLiteral("Luglio-Agosto-Settembre"), QStringLiteral("Ottobre-Novembre-Dicembre")};
     if (MainFrame *frame = state.OMAINWIN) {
         // The frame's client area: below the menu, the bar, the child area and the message bar.
         const int statusHeight = state.OMAINMSG ? state.OMAINMSG->height() : 0;
@@ -124,13 +123,15 @@ bool PRG_START()
         steps.GEN_DBF();
     if (steps.LOAD_IVA)
         steps.LOAD_IVA();
-    const auto configExists = [] {
-        return !setup::ConfigFile::existingPath(QDir::currentPath()).isEmpty();
+    const QString folder = QDir::currentPath();
+    const auto configExists = [&folder] {
+        return !setup::ConfigFile::existingPath(folder).isEmpty();
     };
     if (!configExists() && steps.CFG_PRG_FIRST)
         steps.CFG_PRG_FIRST();
-    if (configExists() && steps.companyName) {
-        const QString company = steps.companyName().trimmed();
+    if (configExists()) {
+        const QString company =
+            setup::ConfigReader(folder).text(QStringLiteral("C_RAG1")).trimmed();
         if (!company.isEmpty() && state.OMAINWIN)
             state.OMAINWIN->setWindowTitle(company + QStringLiteral(" - Release ") + state.PRG_VER);
     }
@@ -156,9 +157,9 @@ QString mainDateText(const xbase::Date &date, const QStringList &monthNames)
     if (date.isEmpty())
         return {};
     const QString day = QString::number(date.day()).rightJustified(2, QLatin1Char(' '));
-    return kWeekdays.value(date.dayOfWeek() - 1) + QStringLiteral(", ") + day
-        + QStringLiteral("  ") + monthNames.value(date.month() - 1) + QStringLiteral("  ")
-        + QString::number(date.year()).rightJustified(4, QLatin1Char('0'));
+    return xbase::weekdayName(date.dayOfWeek()) + QStringLiteral(", ") + day +
+           QStringLiteral("  ") + monthNames.value(date.month() - 1) + QStringLiteral("  ") +
+           QString::number(date.year()).rightJustified(4, QLatin1Char('0'));
 }
 
 bool MAIN_DATA()
@@ -184,7 +185,8 @@ bool MAIN_MSG()
     Program &state = program();
     auto *bar = new gui::StatusBar(state.OMAINWIN);
     state.OMAINWIN->setStatusBar(bar);
-    bar->addItem(QStringLiteral("Percorso Archivi: ") + state.PRG_ARC, std::max(0, state.PRG_WDT - 655))
+    bar->addItem(QStringLiteral("Percorso Archivi: ") + state.PRG_ARC,
+                 std::max(0, state.PRG_WDT - 655))
         ->setObjectName(QStringLiteral("folderItem"));
     bar->addItem(state.PRG_MSG, 389)->setObjectName(QStringLiteral("creditItem"));
     bar->addClock();

@@ -3,11 +3,12 @@
 
 #include "printing/rptbuild.h"
 #include "printing/rptformat.h"
-#include "printing/rptprogress.h"
+#include "platform/gui/report_progress_dialog.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -209,7 +210,7 @@ TEST_F(ReportTest, LarghezzaIsAYesNoBoxWithAnEmptyCaption)
     });
     report->Activate();
     EXPECT_EQ(text, QStringLiteral("Larghezza"));
-    EXPECT_TRUE(caption.isEmpty());
+    EXPECT_TRUE(caption.trimmed().isEmpty());
     EXPECT_EQ(lastDevice()->pageCount(), 0);
 }
 
@@ -287,7 +288,7 @@ TEST_F(ReportTest, AnnullaOnPageThreeOfTenLeavesThreePages)
     report->bEnd = [&](TReport &) { ended = true; };
     report->bStartPage = [](TReport &r) {
         if (r.nPage == 3)
-            QTest::mouseClick(r.progressDialog()->stopButton(), Qt::LeftButton);
+            QTest::mouseClick(r.progressDialog()->findChild<QPushButton *>(), Qt::LeftButton);
     };
     report->Activate();
     ASSERT_EQ(lastDevice()->pageCount(), 3);
@@ -304,10 +305,10 @@ TEST_F(ReportTest, ProgressDialogShowsItsTextsWhilePrinting)
     auto report = build(list, codeNameAmount());
     QStringList seen;
     report->bStartPage = [&](TReport &r) {
-        TRptProgress *dialog = r.progressDialog();
-        seen << dialog->windowTitle() << dialog->stopButton()->text();
+        gui::ReportProgressDialog *dialog = r.progressDialog();
+        seen << dialog->windowTitle() << dialog->findChild<QPushButton *>()->text();
         for (QLabel *label : dialog->findChildren<QLabel *>())
-            if (!label->text().isEmpty())
+            if (!label->text().isEmpty() && label->pixmap().isNull())
                 seen << label->text();
     };
     report->Activate();

@@ -556,9 +556,10 @@ void WorkArea::skip(int count)
 {
     flush();
     m_bof = false;
-    if (m_index)
-        m_index->refresh();
-    m_dbf->refreshRecordCount();
+    if (m_order > 0)
+        m_index->refresh(); // entries past the known count read the count again themselves
+    else
+        m_dbf->refreshRecordCount();
     const bool forward = count > 0;
     if (count == 0) {
         if (!m_eof)

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace shell {
+
+// A list print as the framework describes it to the report builder: the shape every list
+// print of the program shares (two centred title lines, "Data: " and today's date on the left
+// of the page header, "Pag. " and the page number on the right of the footer, row separators
+// and joined grid lines), its columns, and how to walk its rows.
+struct ListReportColumn
+{
+    QString title;
+    int width = 10; // characters
+    bool alignRight = false;
+    std::function<QString()> data; // the text of the row being printed
+};
+
+struct ListReport
+{
+    QStringList titles;     // two lines; the second may be empty
+    QString header;         // "Data: " + today's date
+    QString name;           // the report's name: the window's caption
+    bool preview = true;    // false: straight to the printer
+    std::vector<ListReportColumn> columns;
+    // The rows: print the current one, then skip(); go on while more(). skip() moves one row
+    // forward and gives the rows moved (1, or 0 at the last row).
+    std::function<int()> skip;
+    std::function<bool()> more;
+};
+
+// Runs a list print; false when no report could be started (no printer).
+using ListReportRunner = std::function<bool(ListReport &report)>;
+
+// The runner the list prints use: the report builder's, unless a test puts its own.
+void setListReportRunner(ListReportRunner runner);
+const ListReportRunner &listReportRunner();
+
+} // namespace shell

@@ -1,0 +1,12 @@
+#include "shell/window_record.h"
+
+#include "shell/zefofw.h"
+
+namespace shell {
+
+table::WorkArea *WindowRecord::area() const
+{
+    return aliasArea(alias);
+}
+
+} // namespace shell

@@ -1,0 +1,262 @@
+#include "list_window_fixture.h"
+
+#include "shell/tbar.h"
+
+#include <QAbstractButton>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QMenu>
+
+using shell::GET_DES;
+using shell::TIPS;
+
+namespace {
+
+// ---- the keys of a list window
+
+struct KeyCase
+{
+    const char *name;
+    int qtKey;
+    Qt::KeyboardModifiers modifiers;
+    std::vector<std::pair<const char *, int>> expected; // function, argument
+};
+
+void PrintTo(const KeyCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ListKeys : public ListWindowFixture, public testing::WithParamInterface<KeyCase>
+{
+};
+
+TEST_P(ListKeys, CallTheRegistersFunctionsByName)
+{
+    openWindow();
+    const KeyCase &c = GetParam();
+    press(c.qtKey, c.modifiers);
+    std::vector<Call> expected;
+    for (const auto &[function, argument] : c.expected)
+        expected.push_back({QString::fromLatin1(function), argument});
+    EXPECT_EQ(calls, expected);
+}
+
+const Qt::KeyboardModifiers kNone = Qt::NoModifier;
+const Qt::KeyboardModifiers kPad = Qt::KeypadModifier;
+
+INSTANTIATE_TEST_SUITE_P(
+    Framework, ListKeys,
+    testing::Values(KeyCase{"F1", Qt::Key_F1, kNone, {{"GET", 1}}},
+                    KeyCase{"Ins", Qt::Key_Insert, kNone, {{"GET", 1}}},
+                    KeyCase{"F2", Qt::Key_F2, kNone, {{"GET", 2}}},
+                    KeyCase{"F3", Qt::Key_F3, kNone, {{"GET", 3}}},
+                    KeyCase{"Del", Qt::Key_Delete, kNone, {{"GET", 3}}},
+                    KeyCase{"F4", Qt::Key_F4, kNone, {{"GET", 4}}},
+                    KeyCase{"F5", Qt::Key_F5, kNone, {{"STA", 1}}},
+                    KeyCase{"F6", Qt::Key_F6, kNone, {{"STA", 0}}},
+                    KeyCase{"F8", Qt::Key_F8, kNone, {{"SRC", 0}}},
+                    KeyCase{"LetterA", Qt::Key_A, kNone, {{"SRC", 'A'}}},
+                    KeyCase{"LetterZ", Qt::Key_Z, kNone, {{"SRC", 'Z'}}},
+                    KeyCase{"Digit0", Qt::Key_0, kNone, {{"SRC", '0'}}},
+                    KeyCase{"Digit9", Qt::Key_9, kNone, {{"SRC", '9'}}},
+                    KeyCase{"F7", Qt::Key_F7, kNone, {}},
+                    KeyCase{"F9", Qt::Key_F9, kNone, {}},
+                    KeyCase{"F10", Qt::Key_F10, kNone, {}},
+                    KeyCase{"F11", Qt::Key_F11, kNone, {}},
+                    KeyCase{"Keypad0", Qt::Key_0, kPad, {}},
+                    KeyCase{"Keypad7", Qt::Key_7, kPad, {}},
+                    KeyCase{"KeypadPlus", Qt::Key_Plus, kPad, {}},
+                    KeyCase{"KeypadMinus", Qt::Key_Minus, kPad, {}},
+                    KeyCase{"KeypadTimes", Qt::Key_Asterisk, kPad, {}},
+                    KeyCase{"KeypadDivide", Qt::Key_Slash, kPad, {}},
+                    KeyCase{"KeypadPoint", Qt::Key_Period, kPad, {}},
+                    KeyCase{"Down", Qt::Key_Down, kNone, {}},
+                    KeyCase{"Enter", Qt::Key_Return, kNone, {}}),
+    [](const testing::TestParamInfo<KeyCase> &info) { return std::string(info.param.name); });
+
+TEST_F(ListWindowFixture, WithoutSearchF8AndLettersDoNothing)
+{
+    openWindow(false);
+    for (int key : {int(Qt::Key_F8), int(Qt::Key_A), int(Qt::Key_5)})
+        press(key);
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(ListWindowFixture, ArrowsStillMoveTheGrid)
+{
+    openWindow();
+    EXPECT_EQ(currentCode(), 7); // ABATE, first by name
+    press(Qt::Key_Down);
+    EXPECT_EQ(currentCode(), 10); // BIANCHI
+    EXPECT_EQ(gridCode(), "10");
+}
+
+TEST_F(ListWindowFixture, DoubleClickModifies)
+{
+    openWindow();
+    QWidget *viewport = grid().view()->viewport();
+    const QRect cell = grid().view()->visualRect(grid().view()->model()->index(0, 0));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, cell.center());
+    QApplication::processEvents();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back(), (Call{"GET", 2}));
+}
+
+// ---- Space and header clicks
+
+TEST_F(ListWindowFixture, SpaceTogglesTheFirstTwoOrders)
+{
+    openWindow();
+    EXPECT_EQ(area().order(), 2);
+    press(Qt::Key_Space);
+    EXPECT_EQ(area().order(), 1);
+    press(Qt::Key_Space);
+    EXPECT_EQ(area().order(), 2);
+}
+
+TEST_F(ListWindowFixture, SpaceFromAHeaderClickOrderGoesToOrderTwoThenOne)
+{
+    openWindow();
+    area().setOrder(5);
+    grid().refresh();
+    press(Qt::Key_Space);
+    EXPECT_EQ(area().order(), 2);
+    press(Qt::Key_Space);
+    EXPECT_EQ(area().order(), 1);
+}
+
+TEST_F(ListWindowFixture, HeaderClickSetsTheColumnsOrder)
+{
+    openWindow();
+    QHeaderView *header = grid().view()->horizontalHeader();
+    const int x = header->sectionViewportPosition(2) + 5;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    QApplication::processEvents();
+    EXPECT_EQ(area().order(), 3);
+    grid().goTop();
+    EXPECT_EQ(area().value(u"CITTA").text().trimmed(), "MILANO");
+}
+
+// ---- words, tips, bar and menu
+
+TEST(FrameworkWords, EditModes)
+{
+    const std::vector<std::pair<int, const char *>> cases = {
+        {1, "Nuovo"}, {2, "Modifica"}, {3, "Cancella"}, {4, "Visualizza"}, {0, ""}, {5, ""}};
+    for (const auto &[mode, word] : cases)
+        EXPECT_EQ(GET_DES(mode), QString::fromLatin1(word)) << mode;
+}
+
+TEST(FrameworkWords, Tooltips)
+{
+    shell::WindowRecord record;
+    record.singular = QStringLiteral("Nominativo");
+    record.plural = QStringLiteral("Nominativi");
+    const std::vector<std::pair<int, const char *>> cases = {
+        {1, "[F1] Nuovo Nominativo"},
+        {2, "[F2] Modifica Nominativo"},
+        {3, "[F3] Cancella Nominativo"},
+        {4, "[F4] Mostra Nominativo"},
+        {5, "[F5] Anteprima Stampa Elenco Nominativi"},
+        {6, "[F6] Stampa Elenco Nominativi"},
+        {7, "[F8] Ricerca Nominativo"},
+        {0, ""},
+        {8, ""}};
+    for (const auto &[button, tip] : cases)
+        EXPECT_EQ(TIPS(button, record), QString::fromLatin1(tip)) << button;
+}
+
+TEST(FrameworkLayout, DialogRowsAndColumns)
+{
+    EXPECT_DOUBLE_EQ(shell::SAY_R(3.2), 3.65);
+    EXPECT_DOUBLE_EQ(shell::GET_R(3.3), 1.15 * 3.3 + 0.5);
+    EXPECT_DOUBLE_EQ(shell::DLG_COL(50), 512.0);
+}
+
+TEST_F(ListWindowFixture, BarCarriesTheSevenStandardButtons)
+{
+    openWindow();
+    const auto &buttons = window->bar()->buttons();
+    ASSERT_EQ(buttons.size(), 7u);
+    const QStringList captions = {"Nuovo    ", "Modifica ", "Cancella ", "Mostra   ",
+                                  "Anteprima", "Stampa   ", "Ricerca  "};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(buttons[std::size_t(i)]->text(), captions[i]);
+        EXPECT_EQ(buttons[std::size_t(i)]->toolTip(), TIPS(i + 1, record()));
+    }
+    buttons[1]->click();
+    buttons[4]->click();
+    buttons[6]->click();
+    EXPECT_EQ(calls, (std::vector<Call>{{"GET", 2}, {"STA", 1}, {"SRC", 0}}));
+}
+
+TEST_F(ListWindowFixture, CaptionComesFromTheRegistersInformationFunction)
+{
+    openWindow();
+    EXPECT_EQ(window->windowTitle(), "ARCHIVIO VOCI");
+}
+
+// Reads the pop-up menu when it is up and triggers the item with the given text.
+void answerPopup(QStringList &items, const QString &choose)
+{
+    QTimer::singleShot(50, [&items, choose] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        QAction *chosen = nullptr;
+        for (QAction *action : menu->actions()) {
+            items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+            if (!action->isSeparator() && !choose.isEmpty() && action->text() == choose)
+                chosen = action;
+        }
+        if (chosen)
+            menu->setActiveAction(chosen);
+        if (chosen)
+            QTest::keyClick(menu, Qt::Key_Return);
+        else
+            menu->close();
+    });
+}
+
+TEST_F(ListWindowFixture, RightClickMenuOffersTheCommandsAndClose)
+{
+    openWindow();
+    QStringList items;
+    answerPopup(items, "M&ostra\tF4");
+    shell::BRW_POP(record(), 0, 0, QPoint(10, 10));
+    EXPECT_EQ(items, (QStringList{"&Nuovo\tF1", "&Modifica\tF2", "&Cancella\tF3", "M&ostra\tF4", "-",
+                                  "&Anteprima\tF5", "&Stampa\tF6", "-", "&Ricerca\tF8", "-",
+                                  "Chi&udi\tCTRL+F4"}));
+    EXPECT_EQ(calls, (std::vector<Call>{{"GET", 4}}));
+}
+
+TEST_F(ListWindowFixture, RightClickMenuWithoutSearchHasNoSearchItem)
+{
+    openWindow(false);
+    QStringList items;
+    answerPopup(items, "");
+    shell::BRW_POP(record(), 0, 0, QPoint(10, 10));
+    EXPECT_FALSE(items.contains("&Ricerca\tF8"));
+    EXPECT_EQ(items.size(), 9);
+}
+
+TEST_F(ListWindowFixture, CloseItemClosesTheWindowAndItsTable)
+{
+    openWindow();
+    const QString alias = record().alias;
+    QStringList items;
+    answerPopup(items, "Chi&udi\tCTRL+F4");
+    const QRect cell = grid().view()->visualRect(grid().view()->model()->index(0, 0));
+    QContextMenuEvent click(QContextMenuEvent::Mouse, cell.center(),
+                            grid().view()->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(grid().view()->viewport(), &click);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    QTest::qWait(50);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(shell::aliasArea(alias), nullptr);
+}
+
+} // namespace
