@@ -38,12 +38,6 @@ static QFont font(const QString &face, int height, bool bold = false)
     return gui::FontRegistry::font(face, height, bold);
 }
 
-StartupSteps &startupSteps()
-{
-    static StartupSteps steps;
-    return steps;
-}
-
 bool PRG_INIT()
 {
     Program &state = program();
@@ -117,26 +111,22 @@ bool PRG_DEF()
 bool PRG_START()
 {
     Program &state = program();
-    const StartupSteps &steps = startupSteps();
     PRG_DEF();
-    if (steps.GEN_DBF)
-        steps.GEN_DBF();
-    if (steps.LOAD_IVA)
-        steps.LOAD_IVA();
+    runEntry(QStringLiteral("GEN_DBF"));
+    runEntry(QStringLiteral("LOAD_IVA"));
     const QString folder = QDir::currentPath();
     const auto configExists = [&folder] {
         return !setup::ConfigFile::existingPath(folder).isEmpty();
     };
-    if (!configExists() && steps.CFG_PRG_FIRST)
-        steps.CFG_PRG_FIRST();
+    if (!configExists())
+        runEntry(QStringLiteral("CFG_PRG START"));
     if (configExists()) {
         const QString company =
             setup::ConfigReader(folder).text(QStringLiteral("C_RAG1")).trimmed();
         if (!company.isEmpty() && state.OMAINWIN)
             state.OMAINWIN->setWindowTitle(company + QStringLiteral(" - Release ") + state.PRG_VER);
     }
-    if (steps.CHK_SCA)
-        steps.CHK_SCA();
+    runEntry(QStringLiteral("CHK_SCA"));
     return true;
 }
 
