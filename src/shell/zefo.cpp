@@ -207,8 +207,14 @@ MainFrame *buildMainFrame()
 
 bool MAIN()
 {
-    PRG_INIT();
-    MainFrame *frame = buildMainFrame();
+    MainFrame *frame = nullptr;
+    // A fault before the message loop runs is reported too; retrying it ends the program.
+    runGuarded([&frame] {
+        PRG_INIT();
+        frame = buildMainFrame();
+    });
+    if (!frame)
+        return false;
     frame->setAttribute(Qt::WA_DeleteOnClose);
     frame->showMaximized();
     setEventLoopRunning(true);
