@@ -3,11 +3,13 @@
 #include "platform/gui/font_registry.h"
 #include "platform/gui/resource_registry.h"
 #include "platform/gui/status_bar.h"
+#include "platform/table/work_areas.h"
 #include "platform/xbase/dates.h"
 #include "setup/config_file.h"
 #include "shell/errorsys.h"
 #include "shell/main_frame.h"
 #include "shell/mainmenu.h"
+#include "shell/open_table.h"
 #include "shell/program.h"
 #include "shell/tbar.h"
 #include "shell/tmenu.h"
@@ -220,6 +222,9 @@ bool MAIN()
     setEventLoopRunning(true);
     QApplication::exec();
     setEventLoopRunning(false);
+    workAreas().closeAll();
+    // Fonts and pictures go while the application that made them still exists.
+    resetProgram();
     return true;
 }
 
