@@ -1,10 +1,15 @@
 #include "platform/gui/dialog.h"
 
+#include "platform/gui/bitmap.h"
 #include "platform/gui/check_box.h"
 #include "platform/gui/combo_box.h"
 #include "platform/gui/edit_field.h"
+#include "platform/gui/font_registry.h"
 
 #include <QCloseEvent>
+#include <QDateEdit>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -12,6 +17,8 @@
 #include <algorithm>
 
 namespace gui {
+
+Dialog::Dialog(QWidget *parent) : Dialog(parent, FontRegistry::dialogFont()) {}
 
 Dialog::Dialog(QWidget *parent, const QFont &font) : QDialog(parent)
 {
@@ -41,7 +48,36 @@ void Dialog::place(QWidget *control, double row, double column, double width, do
 {
     QWidget *owner = container ? container : this;
     control->setParent(owner);
-    control->setGeometry(units(owner).rect(row, column, width, height));
+    const DialogUnits grid = units(owner);
+    const bool fieldLike = qobject_cast<EditField *>(control) || qobject_cast<QComboBox *>(control)
+                           || qobject_cast<QDateEdit *>(control);
+    QRect area = fieldLike ? grid.fieldRect(row, column, width, height)
+                           : grid.rect(row, column, width, height);
+    // Text must stay readable: fields and buttons are at least one line of their own font high,
+    // and a button is wide enough for its caption.
+    const QFontMetrics metrics(control->font());
+    if (fieldLike)
+        area.setHeight(std::max(area.height(), metrics.height() + 4));
+    else if (qobject_cast<QLabel *>(control) && !qobject_cast<Bitmap *>(control))
+        area.setHeight(std::max(area.height(), metrics.height()));
+    else if (qobject_cast<QAbstractButton *>(control) && !qobject_cast<QPushButton *>(control))
+        area.setHeight(std::max(area.height(), metrics.height() + 2)); // check and radio boxes
+    if (auto *button = qobject_cast<QPushButton *>(control)) {
+        area.setHeight(std::max(area.height(), metrics.height() + 6));
+        QString caption = button->text();
+        caption.remove(QLatin1Char('&'));
+        area.setWidth(std::max(area.width(), metrics.horizontalAdvance(caption) + 12));
+        // Fields grew to be readable: a button row just below a field moves down to clear it.
+        for (QWidget *other : owner->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            const bool otherField = qobject_cast<EditField *>(other)
+                                    || qobject_cast<QComboBox *>(other)
+                                    || qobject_cast<QDateEdit *>(other);
+            if (other != control && otherField && other->geometry().intersects(area)
+                && other->geometry().top() < area.top())
+                area.moveTop(other->geometry().bottom() + 3);
+        }
+    }
+    control->setGeometry(area);
     control->show();
     if (control->focusPolicy() != Qt::NoFocus)
         m_order.push_back(control);

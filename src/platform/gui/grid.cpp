@@ -515,6 +515,7 @@ void Grid::changeEvent(QEvent *event)
 {
     if (!event || event->type() == QEvent::FontChange) {
         m_view->setFont(font());
+        m_view->horizontalHeader()->setFont(font());
         const int height = QFontMetrics(font()).height() + 6;
         m_view->verticalHeader()->setDefaultSectionSize(height);
         m_view->verticalHeader()->setMinimumSectionSize(height);
