@@ -9,8 +9,8 @@
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QFontMetrics>
-#include <QLabel>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 
@@ -49,8 +49,8 @@ void Dialog::place(QWidget *control, double row, double column, double width, do
     QWidget *owner = container ? container : this;
     control->setParent(owner);
     const DialogUnits grid = units(owner);
-    const bool fieldLike = qobject_cast<EditField *>(control) || qobject_cast<QComboBox *>(control)
-                           || qobject_cast<QDateEdit *>(control);
+    const bool fieldLike = qobject_cast<EditField *>(control) ||
+                           qobject_cast<QComboBox *>(control) || qobject_cast<QDateEdit *>(control);
     QRect area = fieldLike ? grid.fieldRect(row, column, width, height)
                            : grid.rect(row, column, width, height);
     // Text must stay readable: fields and buttons are at least one line of their own font high,
@@ -69,11 +69,11 @@ void Dialog::place(QWidget *control, double row, double column, double width, do
         area.setWidth(std::max(area.width(), metrics.horizontalAdvance(caption) + 12));
         // Fields grew to be readable: a button row just below a field moves down to clear it.
         for (QWidget *other : owner->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-            const bool otherField = qobject_cast<EditField *>(other)
-                                    || qobject_cast<QComboBox *>(other)
-                                    || qobject_cast<QDateEdit *>(other);
-            if (other != control && otherField && other->geometry().intersects(area)
-                && other->geometry().top() < area.top())
+            const bool otherField = qobject_cast<EditField *>(other) ||
+                                    qobject_cast<QComboBox *>(other) ||
+                                    qobject_cast<QDateEdit *>(other);
+            if (other != control && otherField && other->geometry().intersects(area) &&
+                other->geometry().top() < area.top())
                 area.moveTop(other->geometry().bottom() + 3);
         }
     }
@@ -132,8 +132,8 @@ QPushButton *Dialog::defaultButton() const
 
 bool Dialog::isFocusable(const QWidget *widget) const
 {
-    return widget->isEnabled() && widget->isVisibleTo(this)
-           && widget->focusPolicy() != Qt::NoFocus && !qobject_cast<const QPushButton *>(widget);
+    return widget->isEnabled() && widget->isVisibleTo(this) &&
+           widget->focusPolicy() != Qt::NoFocus && !qobject_cast<const QPushButton *>(widget);
 }
 
 void Dialog::focusNeighbour(QWidget *from, int direction)
@@ -174,10 +174,15 @@ void Dialog::onFieldLeft(EditField *field, EndKey key)
         return;
     }
     case EndKey::Tab:
-    case EndKey::Down: focusNeighbour(field, 1); return;
+    case EndKey::Down:
+        focusNeighbour(field, 1);
+        return;
     case EndKey::BackTab:
-    case EndKey::Up: focusNeighbour(field, -1); return;
-    default: return;
+    case EndKey::Up:
+        focusNeighbour(field, -1);
+        return;
+    default:
+        return;
     }
 }
 

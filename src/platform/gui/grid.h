@@ -96,7 +96,7 @@ private:
     std::function<bool(int)> m_keyHandler;
     std::function<void(int, int, QPoint)> m_rightClick;
     std::function<void()> m_doubleClick;
-    QTableView *m_view = nullptr;   // children
+    QTableView *m_view = nullptr; // children
     QScrollBar *m_scroll = nullptr;
     GridModel *m_model = nullptr;
     QColor m_selectedBackground;

@@ -8,8 +8,8 @@
 
 namespace gui {
 
-ListDialog::ListDialog(QWidget *parent, const QString &caption, QSize size,
-                       RecordSource &source, std::vector<GridColumn> columns, const QFont &font)
+ListDialog::ListDialog(QWidget *parent, const QString &caption, QSize size, RecordSource &source,
+                       std::vector<GridColumn> columns, const QFont &font)
     : Dialog(parent, font)
 {
     setWindowTitle(caption);

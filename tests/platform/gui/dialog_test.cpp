@@ -1,11 +1,11 @@
 #include "platform/gui/dialog.h"
 
+#include "modal_answer.h"
 #include "platform/gui/check_box.h"
 #include "platform/gui/edit_field.h"
 #include "platform/gui/font_registry.h"
 #include "platform/gui/layout.h"
 #include "platform/gui/radio_menu.h"
-#include "modal_answer.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -29,16 +29,18 @@ class PromptFixture : public testing::Test
 protected:
     void SetUp() override
     {
-        dialog = std::make_unique<Dialog>(nullptr,
-                                          gui::FontRegistry::font("Arial", 20));
+        dialog = std::make_unique<Dialog>(nullptr, gui::FontRegistry::font("Arial", 20));
         first = dialog->add(new EditField(ValueRef::of(name), "@!"), 1, 5, 120, 12);
         second = dialog->add(new EditField(ValueRef::of(town), "@!"), 2, 5, 120, 12);
-        confirm = dialog->addButton("&CONFERMA", 3.2, 7, 37, 14, [this] {
-            ++confirmed;
-            dialog->closeAccepted();
-        }, true);
-        dialog->addButton("&ANNULLA", 3.2, 16, 37, 14, [this] { dialog->reject(); }, false,
-                          true);
+        confirm = dialog->addButton(
+            "&CONFERMA", 3.2, 7, 37, 14,
+            [this] {
+                ++confirmed;
+                dialog->closeAccepted();
+            },
+            true);
+        dialog->addButton(
+            "&ANNULLA", 3.2, 16, 37, 14, [this] { dialog->reject(); }, false, true);
         dialog->setExtent(0, 0, 10, 45);
         dialog->show();
         QApplication::setActiveWindow(dialog.get());
@@ -121,10 +123,11 @@ TEST(Dialog, EnterOutsideTheFieldsPressesTheDefaultButton)
 {
     Dialog dialog;
     Value flag(false);
-    auto *check = dialog.add(new gui::CheckBox("PREVENTIVO ACCETTATO", ValueRef::of(flag)), 1, 1,
-                             200, 12);
+    auto *check =
+        dialog.add(new gui::CheckBox("PREVENTIVO ACCETTATO", ValueRef::of(flag)), 1, 1, 200, 12);
     int pressed = 0;
-    dialog.addButton("&CONFERMA", 3, 1, 52, 18, [&] { ++pressed; }, true);
+    dialog.addButton(
+        "&CONFERMA", 3, 1, 52, 18, [&] { ++pressed; }, true);
     dialog.show();
     QApplication::setActiveWindow(&dialog);
     check->setFocus();

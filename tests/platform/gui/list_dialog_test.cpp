@@ -1,13 +1,13 @@
 #include "platform/gui/list_dialog.h"
 
+#include "counting_source.h"
+#include "modal_answer.h"
+#include "platform/gui/colours.h"
 #include "platform/gui/folder.h"
 #include "platform/gui/font_registry.h"
 #include "platform/gui/grid.h"
 #include "platform/gui/group_box.h"
 #include "platform/gui/virtual_key.h"
-#include "platform/gui/colours.h"
-#include "counting_source.h"
-#include "modal_answer.h"
 
 #include <QTableView>
 #include <QTest>
@@ -20,8 +20,7 @@ namespace {
 
 std::vector<gui::GridColumn> codeColumn(CountingSource &source)
 {
-    return {{"Codice", [&source] { return QString::number(source.recordNumber()); }, 80, true,
-             {}}};
+    return {{"Codice", [&source] { return QString::number(source.recordNumber()); }, 80, true, {}}};
 }
 
 class Picker : public testing::Test
@@ -31,8 +30,7 @@ protected:
     void SetUp() override { source.seek(120); }
     std::unique_ptr<ListDialog> make()
     {
-        return std::make_unique<ListDialog>(nullptr,
-                                            "Archivio Clienti - F1=Ins - F2=Mod - F3=Can",
+        return std::make_unique<ListDialog>(nullptr, "Archivio Clienti - F1=Ins - F2=Mod - F3=Can",
                                             QSize(740, 400), source, codeColumn(source),
                                             gui::FontRegistry::font("Arial", 20));
     }
