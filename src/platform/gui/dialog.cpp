@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
 
 #include <algorithm>
 
@@ -59,7 +60,7 @@ void Dialog::place(QWidget *control, double row, double column, double width, do
     if (fieldLike)
         area.setHeight(std::max(area.height(), metrics.height() + 4));
     else if (qobject_cast<QLabel *>(control) && !qobject_cast<Bitmap *>(control))
-        area.setHeight(std::max(area.height(), metrics.height()));
+        area.setHeight(std::max(area.height(), metrics.height() + 4)); // level with a field
     else if (qobject_cast<QAbstractButton *>(control) && !qobject_cast<QPushButton *>(control))
         area.setHeight(std::max(area.height(), metrics.height() + 2)); // check and radio boxes
     if (auto *button = qobject_cast<QPushButton *>(control)) {
@@ -67,14 +68,16 @@ void Dialog::place(QWidget *control, double row, double column, double width, do
         QString caption = button->text();
         caption.remove(QLatin1Char('&'));
         area.setWidth(std::max(area.width(), metrics.horizontalAdvance(caption) + 12));
-        // Fields grew to be readable: a button row just below a field moves down to clear it.
+        // Fields grew to be readable and folders take their size in pixels: a button row
+        // meant to stand below a field or a folder moves down to clear it.
         for (QWidget *other : owner->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-            const bool otherField = qobject_cast<EditField *>(other) ||
-                                    qobject_cast<QComboBox *>(other) ||
-                                    qobject_cast<QDateEdit *>(other);
-            if (other != control && otherField && other->geometry().intersects(area) &&
+            const bool clearsIt = qobject_cast<EditField *>(other) ||
+                                  qobject_cast<QComboBox *>(other) ||
+                                  qobject_cast<QDateEdit *>(other) ||
+                                  qobject_cast<QTabWidget *>(other);
+            if (other != control && clearsIt && other->geometry().intersects(area) &&
                 other->geometry().top() < area.top())
-                area.moveTop(other->geometry().bottom() + 3);
+                area.moveTop(other->geometry().bottom() + 4);
         }
     }
     control->setGeometry(area);

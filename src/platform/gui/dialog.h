@@ -37,7 +37,9 @@ public:
     // Places a control made by the caller as a child of container (the dialog when null) at
     // (row, column) with a size in library pixels, in the container's units (edit fields, drop-
     // down lists and date pickers on field rows); focusable controls join the field order in
-    // the order they are added. Set the control's font before adding it. Returns the control.
+    // the order they are added. Set the control's font before adding it. Fields and push
+    // buttons are made at least one line of their font high; a push button that would overlap
+    // a field or folder placed above it moves just below it. Returns the control.
     template <class Control>
     Control *add(Control *control, double row, double column, double width, double height,
                  QWidget *container = nullptr)

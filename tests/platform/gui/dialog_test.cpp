@@ -3,6 +3,7 @@
 #include "modal_answer.h"
 #include "platform/gui/check_box.h"
 #include "platform/gui/edit_field.h"
+#include "platform/gui/folder.h"
 #include "platform/gui/font_registry.h"
 #include "platform/gui/layout.h"
 #include "platform/gui/radio_menu.h"
@@ -243,6 +244,23 @@ TEST(DialogUnits, PromptControlsDoNotOverlap)
     EXPECT_LE(cancel->geometry().right(), dialog.width());
     EXPECT_LE(cancel->geometry().bottom(), dialog.height());
     EXPECT_LE(edit->geometry().right(), dialog.width());
+}
+
+} // namespace
+
+namespace {
+
+TEST(DialogLayout, ButtonsBelowAFolderClearIt)
+{
+    // The register dialogs: a 370 x 192 folder, buttons "below the folder" at row 11.2.
+    Dialog dialog;
+    auto *folder = dialog.add(new gui::Folder({" Anagrafica Cliente ", " Annotazioni "}), 0.2, 1,
+                              370, 192);
+    auto *button = new QPushButton("&SALVA");
+    button->setFont(gui::FontRegistry::shared(gui::SharedFont::Button));
+    dialog.add(button, 11.2, 1.5, 52, 18);
+    EXPECT_GT(button->geometry().top(), folder->geometry().bottom());
+    EXPECT_GE(button->height(), QFontMetrics(button->font()).height());
 }
 
 } // namespace
