@@ -133,11 +133,6 @@ Grid::~Grid()
     delete m_model;
 }
 
-GridModel *Grid::model() const
-{
-    return m_model;
-}
-
 void Grid::setLineStyle(int style)
 {
     m_lineStyle = style;
@@ -528,11 +523,6 @@ bool Grid::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void Grid::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
 }
 
 void Grid::changeEvent(QEvent *event)

@@ -77,11 +77,9 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
-    GridModel *model() const;
     void rebuild(int screenRow);
     void moveCursorBy(int rows);
     void selectScreenRow(int row);
