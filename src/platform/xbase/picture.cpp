@@ -34,6 +34,21 @@ int integerSlotCount(QStringView layout)
     return count;
 }
 
+NumberDigits splitNumber(double number, int decimals)
+{
+    assert(std::isfinite(number));
+    const double rounded = xbase::round(number, decimals);
+    const QString digits = QString::number(std::fabs(rounded), 'f', decimals);
+    const qsizetype point = digits.indexOf(u'.');
+    NumberDigits split;
+    split.negative = rounded < 0.0;
+    split.integerDigits = point < 0 ? digits : digits.left(point);
+    while (split.integerDigits.startsWith(u'0'))
+        split.integerDigits.remove(0, 1);
+    split.decimalDigits = point < 0 ? QString() : digits.mid(point + 1);
+    return split;
+}
+
 QString layoutNumber(QStringView layout, bool european, bool negative, QStringView integerDigits,
                      QStringView decimalDigits)
 {
@@ -173,16 +188,11 @@ QString Picture::formatNumber(double number, const QString &layout) const
     const int decimals = decimalCount(layout);
     if (!std::isfinite(number))
         return QString(layout.size(), u'*');
-    const double rounded = xbase::round(number, decimals);
-    if (rounded == 0.0 && m_blankWhenZero)
+    if (m_blankWhenZero && xbase::round(number, decimals) == 0.0)
         return QString(layout.size(), u' ');
-    const QString digits = QString::number(std::fabs(rounded), 'f', decimals);
-    const qsizetype point = digits.indexOf(u'.');
-    QStringView integerPart = QStringView(digits).left(point < 0 ? digits.size() : point);
-    while (integerPart.startsWith(u'0'))
-        integerPart = integerPart.mid(1);
-    const QStringView decimalPart = point < 0 ? QStringView() : QStringView(digits).mid(point + 1);
-    const QString out = layoutNumber(layout, m_european, rounded < 0.0, integerPart, decimalPart);
+    const NumberDigits digits = splitNumber(number, decimals);
+    const QString out = layoutNumber(layout, m_european, digits.negative, digits.integerDigits,
+                                     digits.decimalDigits);
     return out.isEmpty() ? QString(layout.size(), u'*') : out;
 }
 

@@ -34,7 +34,8 @@ public:
 
     // The layout a value of this type is shown and edited in: the picture's template, or one
     // made from the field's width and decimals: numbers "9999999.99" (default width 10, no
-    // decimals), texts width × 'X' (default: the text's own length), dates "99-99-9999".
+    // decimals), texts width × 'X' (empty without a width: the caller uses the text's own
+    // length), dates "99-99-9999".
     QString layoutFor(ValueType type, int width = -1, int decimals = -1) const;
 
     // The display text of value: numbers right-aligned in the layout and rounded to its

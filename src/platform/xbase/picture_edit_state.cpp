@@ -1,12 +1,11 @@
 #include "platform/xbase/picture_edit_state.h"
 
 #include "platform/xbase/dates.h"
-#include "platform/xbase/numbers.h"
 #include "platform/xbase/picture_internal.h"
 
 #include <algorithm>
 #include <cassert>
-#include <cmath>
+#include <utility>
 
 namespace xbase {
 
@@ -20,15 +19,10 @@ PictureEditState::PictureEditState(const Picture &picture, const Value &value, i
     switch (m_type) {
     case ValueType::Number: {
         m_layout = picture.layoutFor(m_type, width, decimals);
-        const int count = decimalCount(m_layout);
-        const QString digits =
-            QString::number(std::fabs(xbase::round(value.number(), count)), 'f', count);
-        const qsizetype point = digits.indexOf(u'.');
-        m_integerDigits = point < 0 ? digits : digits.left(point);
-        while (m_integerDigits.startsWith(u'0'))
-            m_integerDigits.remove(0, 1);
-        m_decimalDigits = point < 0 ? QString() : digits.mid(point + 1);
-        m_negative = xbase::round(value.number(), count) < 0.0;
+        NumberDigits digits = splitNumber(value.number(), decimalCount(m_layout));
+        m_negative = digits.negative;
+        m_integerDigits = std::move(digits.integerDigits);
+        m_decimalDigits = std::move(digits.decimalDigits);
         renderNumber();
         return;
     }
@@ -53,7 +47,8 @@ Value PictureEditState::value() const
         const QString digits = (m_negative ? QStringLiteral("-") : QString()) +
                                (m_integerDigits.isEmpty() ? QStringLiteral("0") : m_integerDigits) +
                                u'.' + m_decimalDigits + u'0';
-        return Value(digits.toDouble());
+        const double number = digits.toDouble();
+        return Value(number == 0.0 ? 0.0 : number); // no negative zero from a lone '-'
     }
     return m_picture.parse(m_text, m_type);
 }

@@ -30,6 +30,16 @@ int decimalCount(QStringView layout);
 // Digit positions before the decimal point.
 int integerSlotCount(QStringView layout);
 
+// A number rounded half away from zero to decimals, as the digits a layout shows.
+// Requires: number is finite.
+struct NumberDigits
+{
+    bool negative = false; // false for a number that rounds to zero
+    QString integerDigits; // without leading zeros: "" for a zero integer part
+    QString decimalDigits; // exactly decimals of them
+};
+NumberDigits splitNumber(double number, int decimals);
+
 // Lays a number out: integerDigits without leading zeros ("" for a zero integer part, shown as
 // "0"), decimalDigits as many as the layout has. Empty when the number does not fit (the caller
 // shows asterisks).

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 using xbase::Date;
@@ -215,6 +216,16 @@ TEST(PictureEditState, ClickPutsTheCaretOnAnEditablePosition)
     number.setCursor(0);
     EXPECT_TRUE(number.type(u'5'));
     EXPECT_EQ(number.value(), Value(125.37));
+}
+
+TEST(PictureEditState, LoneMinusGivesAPlainZero)
+{
+    PictureEditState state(Picture(u"@E 999,999.99"), Value(5.0));
+    EXPECT_TRUE(state.type(u'-'));
+    EXPECT_EQ(state.text(), QStringLiteral("     -0,00"));
+    EXPECT_FALSE(std::signbit(state.value().number()));
+    EXPECT_TRUE(state.type(u'3'));
+    EXPECT_EQ(state.value(), Value(-3.0));
 }
 
 TEST(PictureEditState, InsertKeyTogglesTheMode)

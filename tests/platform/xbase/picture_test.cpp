@@ -130,7 +130,7 @@ const FormatCase kNumberCases[] = {
     {"9999999", 1234567, "1234567"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, NumberFormat, testing::ValuesIn(kNumberCases));
+INSTANTIATE_TEST_SUITE_P(ProgramPictures, NumberFormat, testing::ValuesIn(kNumberCases));
 
 TEST(Picture, ParsesFunctionsAndTemplate)
 {

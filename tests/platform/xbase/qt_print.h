@@ -9,9 +9,10 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString &text, std::ostream *os)
+// Token for token the printer in expression_test_record.h, so the two stay one definition.
+inline void PrintTo(const QString &text, std::ostream *out)
 {
-    *os << '"' << text.toStdString() << '"';
+    *out << '"' << text.toStdString() << '"';
 }
 
 namespace xbase {
