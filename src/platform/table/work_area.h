@@ -105,6 +105,12 @@ public:
     bool setValue(int index, const xbase::Value &value);
     bool setValue(QStringView name, const xbase::Value &value);
 
+    // An expression over this table's fields (program variables bound now by value), and its
+    // value for the current record (the empty values at end of file). Throws ExpressionError.
+    xbase::Expression compile(const QString &text,
+                              const xbase::VariableLookup &variables = {}) const;
+    xbase::Value evaluate(const xbase::Expression &expression) const;
+
     // Filters: the text is compiled at once, program variables bound now by value.
     void setFilter(const QString &text, const xbase::VariableLookup &variables = {});
     void setFilter(std::function<bool(const WorkArea &)> predicate);
@@ -157,7 +163,7 @@ private:
     void checkIndexAgainstLastRecords();
     void openIndex(bool create);
     std::vector<std::optional<std::string>> keysOf(const QByteArray &record,
-                                                  std::uint32_t number) const;
+                                                   std::uint32_t number) const;
     void requireExclusive(const char *what) const;
 
     QString m_alias;
@@ -168,11 +174,11 @@ private:
     std::unique_ptr<FieldMap> m_fieldMap;
 
     std::uint32_t m_record = 0;
-    QByteArray m_buffer;    // current record as it will be written
-    QByteArray m_original;  // before its first change, the record whose keys are in the tags
+    QByteArray m_buffer;   // current record as it will be written
+    QByteArray m_original; // before its first change, the record whose keys are in the tags
     std::map<int, QString> m_pendingMemos;
     bool m_dirty = false;
-    bool m_fresh = false;   // appended, its keys not yet in the tags
+    bool m_fresh = false; // appended, its keys not yet in the tags
     bool m_bof = false;
     bool m_eof = true;
     bool m_found = false;
