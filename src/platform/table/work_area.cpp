@@ -619,6 +619,7 @@ bool WorkArea::seek(const xbase::Value &value)
 
 std::uint32_t WorkArea::recordCount()
 {
+    flush(); // a record just appended counts
     return m_dbf->refreshRecordCount();
 }
 

@@ -124,6 +124,22 @@ TEST_F(WorkAreaTest, DeletedRecordsAreHiddenEverywhere)
     EXPECT_EQ(area.recordNumber(), 4u);
 }
 
+TEST_F(WorkAreaTest, AnAppendedRecordCountsAtOnceInEitherMode)
+{
+    for (const bool exclusive : {false, true}) {
+        const QString name = exclusive ? QStringLiteral("EXCL") : QStringLiteral("SHAR");
+        makeCodes(name, 2);
+        WorkArea area;
+        ASSERT_EQ(area.open(name, exclusive), OpenResult::Opened);
+        ASSERT_TRUE(area.append());
+        EXPECT_EQ(area.recordNumber(), 3u);
+        EXPECT_EQ(area.recordCount(), 3u);
+        ASSERT_TRUE(area.setValue(u"CODICE", Value(3)));
+        area.goTop();
+        EXPECT_EQ(walk(area), (std::vector<int>{1, 2, 3}));
+    }
+}
+
 TEST_F(WorkAreaTest, BeginningAndEndOfFile)
 {
     makeCodes("CODES", 3);
