@@ -379,6 +379,21 @@ TEST_F(CdxFileTest, DamagedFilesGiveTableError)
     }
 }
 
+TEST_F(CdxFileTest, WritesThatFailAreReportedNotSwallowed)
+{
+    buildCharacterTag(100);
+    CdxFile file;
+    ASSERT_TRUE(file.open(m_path, OsFile::Mode::ReadOnly));
+    CdxTree &tree = file.tree(0);
+    EXPECT_EQ(tree.count(), 100u); // reading works
+    EXPECT_THROW(tree.insert(characterKey("K9", 12), 101), TableError);
+    EXPECT_THROW(tree.remove(characterKey("K100000", 12), 1), TableError);
+    file.close();
+    ASSERT_TRUE(file.open(m_path));
+    EXPECT_EQ(file.tree(0).count(), 100u); // nothing half-written
+    file.tree(0).check();
+}
+
 TEST_F(CdxFileTest, MissingFileIsNotAnError)
 {
     CdxFile file;

@@ -1,0 +1,181 @@
+// How much of a 1,000,000-row table a grid reads when it opens and scrolls. The counter
+// "records_read" is the number of records the grid positioned on per operation; the
+// "whole_table" run reads every row once for comparison.
+#include "platform/gui/grid.h"
+#include "platform/gui/record_source.h"
+
+#include <QApplication>
+#include <QTableView>
+#include <QKeyEvent>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr std::int64_t kRows = 1'000'000;
+
+// Records 1..n where every tenth is hidden (deleted or filtered), counting each record read.
+class CountingTable final : public gui::RecordSource
+{
+public:
+    std::int64_t reads = 0;
+
+    void goTop() override { m_record = firstVisible(1, 1); }
+    void goBottom() override { m_record = firstVisible(kRows, -1); }
+    std::int64_t skip(std::int64_t n) override
+    {
+        const int step = n > 0 ? 1 : -1;
+        std::int64_t moved = 0;
+        for (; moved != n; moved += step) {
+            const std::int64_t next = firstVisible(m_record + step, step);
+            if (next == 0)
+                break;
+            m_record = next;
+        }
+        return moved;
+    }
+    RecordNumber recordNumber() const override { return m_record; }
+    void goTo(RecordNumber record) override
+    {
+        ++reads;
+        m_record = record;
+    }
+    bool isEmpty() const override { return false; }
+    double position() const override { return double(m_record - 1) / double(kRows - 1); }
+    void goToPosition(double place) override
+    {
+        goTo(1 + std::llround(place * double(kRows - 1)));
+    }
+    void seek(std::int64_t record) { m_record = firstVisible(record, 1); }
+
+private:
+    std::int64_t firstVisible(std::int64_t from, int step)
+    {
+        for (std::int64_t r = from; r >= 1 && r <= kRows; r += step) {
+            ++reads;
+            if (r % 10 != 0)
+                return r;
+        }
+        return 0;
+    }
+
+    std::int64_t m_record = 1;
+};
+
+std::vector<gui::GridColumn> columns(CountingTable &table)
+{
+    return {{"Codice", [&table] { return QString::number(table.recordNumber()); }, 90, true, {}},
+            {"Nome", [&table] { return QStringLiteral("NOME %1").arg(table.recordNumber()); },
+             300, false, {}}};
+}
+
+void press(gui::Grid &grid, Qt::Key key)
+{
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(grid.view(), &event);
+}
+
+std::unique_ptr<gui::Grid> openGrid(CountingTable &table)
+{
+    auto grid = std::make_unique<gui::Grid>(table, columns(table));
+    grid->resize(800, 600);
+    grid->show();
+    QApplication::processEvents();
+    return grid;
+}
+
+void BM_GridOpen(benchmark::State &state)
+{
+    CountingTable table;
+    std::int64_t reads = 0;
+    for (auto _ : state) {
+        table.seek(kRows / 2);
+        table.reads = 0;
+        auto grid = openGrid(table);
+        reads = table.reads;
+        benchmark::DoNotOptimize(grid->rowsOnScreen());
+    }
+    state.counters["records_read"] = double(reads);
+}
+BENCHMARK(BM_GridOpen)->Unit(benchmark::kMicrosecond);
+
+void BM_GridEnd(benchmark::State &state)
+{
+    CountingTable table;
+    auto grid = openGrid(table);
+    std::int64_t reads = 0;
+    for (auto _ : state) {
+        grid->goTop();
+        table.reads = 0;
+        press(*grid, Qt::Key_End);
+        reads = table.reads;
+    }
+    state.counters["records_read"] = double(reads);
+}
+BENCHMARK(BM_GridEnd)->Unit(benchmark::kMicrosecond);
+
+void BM_GridPageDown(benchmark::State &state)
+{
+    CountingTable table;
+    auto grid = openGrid(table);
+    std::int64_t reads = 0;
+    std::int64_t pages = 0;
+    for (auto _ : state) {
+        table.reads = 0;
+        press(*grid, Qt::Key_PageDown);
+        reads += table.reads;
+        ++pages;
+        if (table.recordNumber() > kRows - 1000)
+            grid->goTop();
+    }
+    state.counters["records_read"] = double(reads) / double(std::max<std::int64_t>(1, pages));
+    state.counters["rows_on_screen"] = grid->visibleRowCount();
+}
+BENCHMARK(BM_GridPageDown)->Unit(benchmark::kMicrosecond);
+
+void BM_GridRefresh(benchmark::State &state)
+{
+    CountingTable table;
+    table.seek(kRows / 3);
+    auto grid = openGrid(table);
+    std::int64_t reads = 0;
+    for (auto _ : state) {
+        table.reads = 0;
+        grid->refresh();
+        reads = table.reads;
+    }
+    state.counters["records_read"] = double(reads);
+}
+BENCHMARK(BM_GridRefresh)->Unit(benchmark::kMicrosecond);
+
+// The reference: what reading the table through would cost.
+void BM_WholeTable(benchmark::State &state)
+{
+    CountingTable table;
+    for (auto _ : state) {
+        table.reads = 0;
+        table.goTop();
+        while (table.skip(1) == 1) {
+        }
+        benchmark::DoNotOptimize(table.recordNumber());
+    }
+    state.counters["records_read"] = double(table.reads);
+}
+BENCHMARK(BM_WholeTable)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,88 @@
+#include "platform/gui/cell_editor.h"
+
+#include "platform/gui/edit_field.h"
+#include "platform/gui/grid.h"
+
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTableView>
+
+namespace gui {
+
+namespace {
+
+// Ends the edit on Esc, which the edit field itself leaves to its owner.
+class EscapeWatcher final : public QObject
+{
+public:
+    explicit EscapeWatcher(std::function<void()> onEscape) : m_onEscape(std::move(onEscape)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            m_onEscape();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onEscape;
+};
+
+} // namespace
+
+CellEdit CellEditor::edit(Grid &grid, int column, const xbase::Value &value,
+                          const QString &picture, std::function<bool(EditField &)> validation,
+                          int width, int decimals)
+{
+    CellEdit result{value, EndKey::None};
+    if (grid.selectedRow() < 0)
+        return result;
+    grid.setCurrentColumn(column);
+    QTableView *view = grid.view();
+    const QRect cell = view->visualRect(view->model()->index(grid.selectedRow(), column));
+
+    xbase::Value current = value;
+    QPointer<EditField> editor = new EditField(ValueRef::of(current), picture, view->viewport(),
+                                               width, decimals);
+    editor->setFont(view->font());
+    editor->setGeometry(cell.adjusted(0, 0, 1, 1));
+    editor->setValid([validation = std::move(validation)](EditField &field) {
+        return field.endKey() != EndKey::Enter || !validation || validation(field);
+    });
+
+    QEventLoop loop;
+    QPointer<Grid> guard(&grid);
+    EndKey ended = EndKey::None;
+    auto finish = [&](EndKey key) {
+        if (ended != EndKey::None)
+            return;
+        ended = key;
+        loop.quit();
+    };
+    EscapeWatcher watcher([&] { finish(EndKey::Escape); });
+    editor->installEventFilter(&watcher);
+    QObject::connect(editor, &EditField::left, &loop, [&](EndKey key) { finish(key); });
+    QObject::connect(&grid, &QObject::destroyed, &loop, [&] { finish(EndKey::Escape); });
+    editor->show();
+    editor->setFocus(Qt::OtherFocusReason);
+    loop.exec();
+
+    if (editor) {
+        editor->removeEventFilter(&watcher);
+        editor->hide();
+        delete editor.data();
+    }
+    result.key = ended;
+    if (ended == EndKey::Enter)
+        result.value = current;
+    if (guard)
+        view->setFocus(Qt::OtherFocusReason);
+    return result;
+}
+
+} // namespace gui

@@ -1,0 +1,187 @@
+#include "platform/gui/dialog.h"
+
+#include "platform/gui/check_box.h"
+#include "platform/gui/combo_box.h"
+#include "platform/gui/edit_field.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace gui {
+
+Dialog::Dialog(QWidget *parent, const QFont &font) : QDialog(parent)
+{
+    setFont(font);
+    setModal(true);
+}
+
+DialogUnits Dialog::units(const QWidget *container) const
+{
+    return DialogUnits::forFont(container ? container->font() : font());
+}
+
+void Dialog::setExtent(double top, double left, double bottom, double right)
+{
+    setFixedSize(units().extent(top, left, bottom, right));
+    centreOnScreen();
+}
+
+void Dialog::centreOnScreen()
+{
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void Dialog::place(QWidget *control, double row, double column, double width, double height,
+                   QWidget *container)
+{
+    QWidget *owner = container ? container : this;
+    control->setParent(owner);
+    control->setGeometry(units(owner).rect(row, column, width, height));
+    control->show();
+    if (control->focusPolicy() != Qt::NoFocus)
+        m_order.push_back(control);
+    if (auto *field = qobject_cast<EditField *>(control)) {
+        connect(field, &EditField::edited, this, &Dialog::refreshWhens);
+        connect(field, &EditField::left, this,
+                [this, field](EndKey key) { onFieldLeft(field, key); });
+    } else if (auto *check = qobject_cast<CheckBox *>(control)) {
+        connect(check, &QCheckBox::toggled, this, &Dialog::refreshWhens);
+    } else if (auto *combo = qobject_cast<ComboBox *>(control)) {
+        connect(combo, &QComboBox::currentIndexChanged, this, &Dialog::refreshWhens);
+    }
+}
+
+QPushButton *Dialog::addButton(const QString &caption, double row, double column, double width,
+                               double height, std::function<void()> action, bool isDefault,
+                               bool skipsValidation, QWidget *container)
+{
+    auto *button = new QPushButton(caption);
+    place(button, row, column, width, height, container);
+    button->setAutoDefault(true);
+    button->setDefault(isDefault);
+    if (skipsValidation)
+        EditField::markSkipsValidation(button);
+    connect(button, &QPushButton::clicked, this, [action = std::move(action)] {
+        if (action)
+            action();
+    });
+    return button;
+}
+
+void Dialog::setWhen(QWidget *control, std::function<bool()> condition)
+{
+    m_whens.emplace_back(control, std::move(condition));
+    control->setEnabled(m_whens.back().second());
+}
+
+void Dialog::refreshWhens()
+{
+    for (auto &[control, condition] : m_whens)
+        control->setEnabled(condition());
+}
+
+QPushButton *Dialog::defaultButton() const
+{
+    for (QPushButton *button : findChildren<QPushButton *>()) {
+        if (button->isDefault() && button->isEnabled() && button->isVisible())
+            return button;
+    }
+    return nullptr;
+}
+
+bool Dialog::isFocusable(const QWidget *widget) const
+{
+    return widget->isEnabled() && widget->isVisibleTo(this)
+           && widget->focusPolicy() != Qt::NoFocus && !qobject_cast<const QPushButton *>(widget);
+}
+
+void Dialog::focusNeighbour(QWidget *from, int direction)
+{
+    auto it = std::find(m_order.begin(), m_order.end(), from);
+    if (it == m_order.end())
+        return;
+    std::ptrdiff_t index = it - m_order.begin();
+    const auto count = std::ptrdiff_t(m_order.size());
+    for (std::ptrdiff_t step = 1; step < count; ++step) {
+        QWidget *candidate = m_order[size_t(((index + direction * step) % count + count) % count)];
+        if (isFocusable(candidate)) {
+            candidate->setFocus(direction > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
+}
+
+void Dialog::onFieldLeft(EditField *field, EndKey key)
+{
+    m_lastEndKey = key;
+    refreshWhens();
+    switch (key) {
+    case EndKey::Enter: {
+        // The last field hands Enter to the default button.
+        QWidget *lastField = nullptr;
+        for (QWidget *widget : m_order) {
+            if (isFocusable(widget))
+                lastField = widget;
+        }
+        if (field == lastField) {
+            if (QPushButton *button = defaultButton()) {
+                button->click();
+                return;
+            }
+        }
+        focusNeighbour(field, 1);
+        return;
+    }
+    case EndKey::Tab:
+    case EndKey::Down: focusNeighbour(field, 1); return;
+    case EndKey::BackTab:
+    case EndKey::Up: focusNeighbour(field, -1); return;
+    default: return;
+    }
+}
+
+void Dialog::closeAccepted()
+{
+    m_closing = true;
+    accept();
+}
+
+void Dialog::reject()
+{
+    if (m_closing) {
+        QDialog::reject();
+        return;
+    }
+    if (m_closeCheck && !m_closeCheck())
+        return;
+    m_closing = true;
+    QDialog::reject();
+}
+
+void Dialog::closeEvent(QCloseEvent *event)
+{
+    if (m_closing || result() == QDialog::Accepted) {
+        QDialog::closeEvent(event);
+        return;
+    }
+    if (m_closeCheck && !m_closeCheck()) {
+        event->ignore();
+        return;
+    }
+    m_closing = true;
+    QDialog::closeEvent(event);
+}
+
+void Dialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_closing = false;
+    refreshWhens();
+}
+
+} // namespace gui

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "platform/gui/dialog_units.h"
+#include "platform/gui/end_key.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <vector>
+
+class QPushButton;
+
+namespace gui {
+
+class EditField;
+
+// The base of the program's dialogs: controls placed at text rows and columns with sizes in
+// the library's pixels (scaled by the container's font), "when" conditions re-evaluated after
+// every change, and the keys of the system:
+// - Enter, Tab and Down leave an edit field forwards (after its validation), Shift+Tab and Up
+//   backwards; Enter on the last field, or outside the fields, presses the default button;
+// - Esc, the close box and reject() pass through the close check.
+class Dialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit Dialog(QWidget *parent = nullptr, const QFont &font = QFont());
+
+    // The units of a container: the dialog itself, a folder page, a group box.
+    DialogUnits units(const QWidget *container = nullptr) const;
+    // Size in window text units (top, left, bottom, right); the dialog is then centred.
+    void setExtent(double top, double left, double bottom, double right);
+    void centreOnScreen();
+
+    // Places a control made by the caller as a child of container (the dialog when null) at
+    // (row, column) with a size in library pixels; focusable controls join the field order in
+    // the order they are added. Returns the control.
+    template <class Control>
+    Control *add(Control *control, double row, double column, double width, double height,
+                 QWidget *container = nullptr)
+    {
+        place(control, row, column, width, height, container);
+        return control;
+    }
+    // A push button; default: pressed by Enter outside the fields (and on the last one);
+    // skipsValidation: clicking it does not check the field being left (exit buttons).
+    QPushButton *addButton(const QString &caption, double row, double column, double width,
+                           double height, std::function<void()> action, bool isDefault = false,
+                           bool skipsValidation = false, QWidget *container = nullptr);
+
+    // The control is enabled only while condition() holds; checked after every change.
+    void setWhen(QWidget *control, std::function<bool()> condition);
+    void refreshWhens();
+    // Runs before the dialog closes by Esc, the close box or reject(); false keeps it open.
+    void setCloseCheck(std::function<bool()> check) { m_closeCheck = std::move(check); }
+    // Closes without the close check (after a save).
+    void closeAccepted();
+
+    QPushButton *defaultButton() const;
+    // The key that left the last edit field (what the windows ask instead of the keyboard).
+    EndKey lastEndKey() const { return m_lastEndKey; }
+
+public slots:
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void place(QWidget *control, double row, double column, double width, double height,
+               QWidget *container);
+    void onFieldLeft(EditField *field, EndKey key);
+    void focusNeighbour(QWidget *from, int direction);
+    bool isFocusable(const QWidget *widget) const;
+
+    std::vector<QWidget *> m_order; // children, in field order
+    std::vector<std::pair<QWidget *, std::function<bool()>>> m_whens;
+    std::function<bool()> m_closeCheck;
+    EndKey m_lastEndKey = EndKey::None;
+    bool m_closing = false;
+};
+
+} // namespace gui

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/gui/end_key.h"
+#include "platform/gui/value_ref.h"
+#include "platform/xbase/picture.h"
+#include "platform/xbase/picture_edit_state.h"
+
+#include <QLineEdit>
+
+#include <functional>
+#include <optional>
+
+namespace gui {
+
+// The edit field ("get"): a value typed under a picture. Every change is written back to the
+// bound value at once (so "when" conditions and validations see the live value). The field is
+// left by Enter, Tab, Shift+Tab, Up, Down or a click elsewhere; the validation runs then, and
+// when it answers false the focus stays in the field. endKey() tells which key left it.
+// Esc is not handled here: it reaches the dialog (or the cell editor), which cancels.
+class EditField final : public QLineEdit
+{
+    Q_OBJECT
+public:
+    // width and decimals are the buffer's, used when the picture has no template.
+    EditField(ValueRef value, const QString &picture, QWidget *parent = nullptr, int width = -1,
+              int decimals = -1);
+
+    void setValid(std::function<bool(EditField &)> valid) { m_valid = std::move(valid); }
+    void setPassword(bool on);
+    // Read-only display fields keep the colours they are given.
+    void setDisplayOnly(bool on);
+    void setColours(const QColor &text, const QColor &background);
+    // When the field gets the focus holding a non-blank text, the caret goes after the first
+    // character (a search prompt prefilled with one typed key goes on from it).
+    void setCaretAfterFirst(bool on) { m_caretAfterFirst = on; }
+    // Fields whose focus must not be checked by a click here (a dialog's exit button) carry
+    // this mark: leaving towards them runs no validation.
+    static void markSkipsValidation(QWidget *widget);
+
+    xbase::Value value() const { return m_state->value(); }
+    const xbase::Picture &picture() const { return m_picture; }
+    // Reads the bound value again and starts a new edit over it (after a picker wrote it).
+    void refresh();
+
+    // The key that left the field last (or is leaving it while its validation runs).
+    EndKey endKey() const { return m_endKey; }
+    // Runs the validation for leaving with key; false keeps the focus here.
+    bool tryLeave(EndKey key);
+
+signals:
+    // The value changed by typing.
+    void edited();
+    // The field was left by key after its validation passed.
+    void left(gui::EndKey key);
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void showState();
+    void restart();
+
+    ValueRef m_value;
+    xbase::Picture m_picture;
+    int m_width;
+    int m_decimals;
+    std::optional<xbase::PictureEditState> m_state;
+    std::function<bool(EditField &)> m_valid;
+    EndKey m_endKey = EndKey::None;
+    bool m_caretAfterFirst = false;
+    bool m_validating = false;
+};
+
+} // namespace gui

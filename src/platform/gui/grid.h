@@ -1,0 +1,110 @@
+#pragma once
+
+#include "platform/gui/grid_column.h"
+#include "platform/gui/record_source.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QScrollBar;
+class QTableView;
+
+namespace gui {
+
+class GridModel;
+
+// The xBase browse: a grid over a record source (a table's cursor or an array) that reads only
+// the rows on screen. Its selected row is the source's current row, both ways: moving in the
+// grid moves the cursor, and after the program moves the cursor (seek, skip, order change)
+// refresh() brings the grid to it. The vertical scroll bar shows the source's approximate
+// position, so opening, End and Page Down cost one screen of rows whatever the table's size.
+class Grid final : public QWidget
+{
+    Q_OBJECT
+public:
+    // Two looks the windows choose between: 3 (list windows, most grids) and 6 (some pickers).
+    enum LineStyle { Lines3 = 3, Lines6 = 6 };
+
+    // source: not owned, outlives the grid. Opens on the source's current row, shown first.
+    Grid(RecordSource &source, std::vector<GridColumn> columns, QWidget *parent = nullptr);
+    ~Grid() override;
+
+    void setLineStyle(int style);
+    int lineStyle() const { return m_lineStyle; }
+    // Per-row colours, read with the source on the row; the text colour holds on the selected
+    // row too.
+    void setRowColours(std::function<RowColours()> colours);
+    // Background of the selected row (or cell): light grey unless set.
+    void setSelectedBackground(const QColor &colour);
+    // Called with the virtual-key code of every key pressed in the grid, before the grid moves
+    // by itself on arrows, pages, Home and End; returning true keeps the grid from moving.
+    void setKeyHandler(std::function<bool(int key)> handler);
+    // Right click: the row (0-based on screen) and column of the click, and the screen point.
+    void setRightClickHandler(std::function<void(int row, int column, QPoint global)> handler);
+    void setDoubleClickHandler(std::function<void()> handler);
+
+    // Browse operations, each leaving the grid on the source's current row.
+    void goTop();
+    void goBottom();
+    std::int64_t skip(std::int64_t rows); // rows moved, as the source tells
+    void pageDown();
+    void pageUp();
+    // Re-reads the rows around the source's current row, keeping its place on screen when it can.
+    void refresh();
+    // Re-reads the selected row only.
+    void refreshCurrentRow();
+
+    int selectedRow() const { return m_cursor; } // on screen, 0-based; -1 when empty
+    int currentColumn() const;
+    void setCurrentColumn(int column);
+    // Whole rows (browsing) or single cells (while a cell is edited).
+    void setCellSelection(bool cells);
+    int visibleRowCount() const;
+    int rowsOnScreen() const;
+
+    // What the list print reads.
+    int columnCount() const { return int(m_columns.size()); }
+    QString cellText(int column) const; // of the selected row
+    QString header(int column) const;
+    int columnWidth(int column) const;
+    int letterWidth() const; // pixel width of "B" in the grid's font
+
+    QTableView *view() const { return m_view; }
+    QScrollBar *scrollBar() const { return m_scroll; }
+    RecordSource &source() const { return m_source; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    GridModel *model() const;
+    void rebuild(int screenRow);
+    void moveCursorBy(int rows);
+    void selectScreenRow(int row);
+    void syncScrollBar();
+    void onScrollAction(int action);
+    void applyLineStyle();
+    bool handleKey(QKeyEvent *event);
+
+    RecordSource &m_source;
+    std::vector<GridColumn> m_columns;
+    std::function<RowColours()> m_rowColours;
+    std::function<bool(int)> m_keyHandler;
+    std::function<void(int, int, QPoint)> m_rightClick;
+    std::function<void()> m_doubleClick;
+    QTableView *m_view = nullptr;   // children
+    QScrollBar *m_scroll = nullptr;
+    GridModel *m_model = nullptr;
+    QColor m_selectedBackground;
+    int m_lineStyle = Lines3;
+    int m_cursor = -1;
+    int m_builtRows = 0;
+    bool m_syncing = false;
+    bool m_refitQueued = false;
+};
+
+} // namespace gui

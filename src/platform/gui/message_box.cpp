@@ -1,0 +1,97 @@
+#include "platform/gui/message_box.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace gui {
+
+namespace {
+
+QWidget *ownerOf(QWidget *parent)
+{
+    return parent ? parent : QApplication::activeWindow();
+}
+
+int run(QMessageBox::Icon icon, const QString &text, const QString &caption, QWidget *parent,
+        QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
+        QMessageBox::StandardButton escapeButton)
+{
+    QMessageBox box(icon, caption, messageLines(text), buttons, ownerOf(parent));
+    // An empty caption must stay empty rather than show the application name.
+    box.setWindowTitle(caption.isEmpty() ? QStringLiteral(" ") : caption);
+    const struct {
+        QMessageBox::StandardButton button;
+        const char *text;
+    } italian[] = {{QMessageBox::Ok, "OK"},
+                   {QMessageBox::Yes, "S\u00ec"},
+                   {QMessageBox::No, "No"},
+                   {QMessageBox::Retry, "Riprova"},
+                   {QMessageBox::Cancel, "Annulla"}};
+    for (const auto &entry : italian) {
+        if (QAbstractButton *button = box.button(entry.button))
+            button->setText(QString::fromUtf8(entry.text));
+    }
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    if (escapeButton != QMessageBox::NoButton)
+        box.setEscapeButton(escapeButton);
+    return box.exec();
+}
+
+} // namespace
+
+QString messageLines(const QString &text)
+{
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return lines;
+}
+
+void msgInfo(const QString &text, const QString &caption, QWidget *parent)
+{
+    run(QMessageBox::Information, text, caption, parent, QMessageBox::Ok, QMessageBox::Ok,
+        QMessageBox::Ok);
+}
+
+void msgAlert(const QString &text, const QString &caption, QWidget *parent)
+{
+    run(QMessageBox::Warning, text, caption, parent, QMessageBox::Ok, QMessageBox::Ok,
+        QMessageBox::Ok);
+}
+
+void msgStop(const QString &text, const QString &caption, QWidget *parent)
+{
+    run(QMessageBox::Critical, text, caption, parent, QMessageBox::Ok, QMessageBox::Ok,
+        QMessageBox::Ok);
+}
+
+bool msgYesNo(const QString &text, const QString &caption, QWidget *parent)
+{
+    return run(QMessageBox::Question, text, caption, parent, QMessageBox::Yes | QMessageBox::No,
+               QMessageBox::Yes, QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+bool msgNoYes(const QString &text, const QString &caption, QWidget *parent)
+{
+    return run(QMessageBox::Question, text, caption, parent, QMessageBox::Yes | QMessageBox::No,
+               QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+bool msgRetryCancel(const QString &text, const QString &caption, QWidget *parent)
+{
+    return run(QMessageBox::Warning, text, caption, parent,
+               QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Retry,
+               QMessageBox::Cancel)
+           == QMessageBox::Retry;
+}
+
+void beep()
+{
+    QApplication::beep();
+}
+
+} // namespace gui

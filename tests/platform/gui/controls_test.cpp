@@ -1,0 +1,184 @@
+#include "platform/gui/check_box.h"
+#include "platform/gui/colours.h"
+#include "platform/gui/combo_box.h"
+#include "platform/gui/date_picker.h"
+#include "platform/gui/font_registry.h"
+#include "platform/gui/mdi_placement.h"
+#include "platform/gui/memo_edit.h"
+#include "platform/gui/popup_menu.h"
+#include "platform/gui/say.h"
+#include "platform/gui/status_bar.h"
+#include "platform/gui/virtual_key.h"
+#include "modal_answer.h"
+
+#include <QFontInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using gui::ValueRef;
+using xbase::Date;
+using xbase::Value;
+
+namespace {
+
+TEST(Colours, BgrIntegersOfTheWindows)
+{
+    EXPECT_EQ(gui::fromBgr(32768), gui::kGreen);
+    EXPECT_EQ(gui::fromBgr(8388608), gui::kNavy);
+    EXPECT_EQ(gui::fromBgr(12632256), gui::kLightGrey);
+    EXPECT_EQ(gui::fromBgr(0x0000ff), QColor(255, 0, 0));
+}
+
+TEST(Fonts, ArialAndLucidaConsoleAreServedByInstalledFaces)
+{
+    EXPECT_EQ(gui::FontRegistry::familyFor("Arial"), "Liberation Sans");
+    EXPECT_EQ(gui::FontRegistry::familyFor("Lucida Console"), "DejaVu Sans Mono");
+    const QFont say = gui::FontRegistry::shared(gui::SharedFont::Say);
+    EXPECT_EQ(say.pixelSize(), 18);
+    EXPECT_TRUE(say.bold());
+    EXPECT_EQ(QFontInfo(say).family(), "Liberation Sans");
+    const QFont get = gui::FontRegistry::shared(gui::SharedFont::Get);
+    EXPECT_TRUE(QFontInfo(get).fixedPitch());
+    EXPECT_EQ(gui::FontRegistry::shared(gui::SharedFont::Browse).pixelSize(), 21);
+    EXPECT_EQ(gui::FontRegistry::shared(gui::SharedFont::Element).pixelSize(), 24);
+    EXPECT_TRUE(gui::FontRegistry::shared(gui::SharedFont::Button).bold());
+}
+
+TEST(BoundControls, CheckComboDateAndMemoWriteTheirValues)
+{
+    Value accepted(false), month(0.0), when(Value(Date::fromYmd(2026, 12, 14))), note("");
+    gui::CheckBox check("PREVENTIVO ACCETTATO", ValueRef::of(accepted));
+    check.setTextColour(gui::kGreen);
+    check.click();
+    EXPECT_EQ(accepted, Value(true));
+    EXPECT_EQ(check.palette().color(QPalette::WindowText), gui::kGreen);
+
+    gui::ComboBox combo({"GENNAIO", "FEBBRAIO", "MARZO"}, ValueRef::of(month));
+    EXPECT_EQ(combo.currentIndex(), -1) << "no preselection for 0";
+    combo.setCurrentIndex(1);
+    EXPECT_EQ(month, Value(2.0));
+    month = Value(3.0);
+    combo.refresh();
+    EXPECT_EQ(combo.currentText(), "MARZO");
+
+    gui::DatePicker picker(ValueRef::of(when));
+    EXPECT_EQ(picker.displayFormat(), "dd-MM-yyyy");
+    EXPECT_EQ(picker.text(), "14-12-2026");
+    picker.setDate(QDate(2027, 1, 2));
+    EXPECT_EQ(when, Value(Date::fromYmd(2027, 1, 2)));
+    Value empty{Value(Date())};
+    gui::DatePicker holdsADate(ValueRef::of(empty));
+    EXPECT_EQ(empty, Value(Date::today())) << "a picker always holds a date";
+
+    gui::MemoEdit memo(ValueRef::of(note));
+    memo.setPlainText("riga uno\nriga due");
+    EXPECT_EQ(note, Value("riga uno\nriga due"));
+}
+
+TEST(Say, ColoursAndTransparency)
+{
+    gui::Say onBar("Saldo \u20ac");
+    EXPECT_FALSE(onBar.autoFillBackground());
+    gui::Say navyOnBlue("Lunedi");
+    navyOnBlue.setColours(gui::kNavy, gui::kLightBlue);
+    navyOnBlue.setAlignment(Qt::AlignRight);
+    EXPECT_TRUE(navyOnBlue.autoFillBackground());
+    EXPECT_EQ(navyOnBlue.palette().color(QPalette::WindowText), gui::kNavy);
+    EXPECT_EQ(navyOnBlue.palette().color(QPalette::Window), gui::kLightBlue);
+}
+
+TEST(StatusBar, ItemsIndicatorsDateAndClock)
+{
+    gui::StatusBar bar;
+    QLabel *path = bar.addItem("Percorso Archivi: /dati", 300);
+    EXPECT_EQ(path->width(), 300);
+    bar.addClock();
+    EXPECT_EQ(bar.dateText(), QDate::currentDate().toString("dd-MM-yyyy"));
+    EXPECT_EQ(bar.clockText().size(), 8);
+    EXPECT_FALSE(bar.insertOn());
+    bar.setIndicators(false, true, true);
+    EXPECT_TRUE(bar.insertOn());
+}
+
+TEST(PopupMenu, TheChosenActionRunsAfterTheMenuClosed)
+{
+    gui::PopupMenu menu;
+    bool menuVisibleDuringAction = true;
+    int runs = 0;
+    menu.addItem("&Nuovo\tF1", 161, [&] {
+        ++runs;
+        menuVisibleDuringAction = menu.isVisible();
+    });
+    menu.addSeparator();
+    QAction *close = menu.addItem("Chi&udi\tCTRL+F4", 169, [] {});
+    EXPECT_FALSE(close->icon().isNull());
+    EXPECT_TRUE(close->shortcut().isEmpty()) << "the text after the tab installs no key";
+    QTimer::singleShot(30, [&menu] {
+        QTest::keyClick(&menu, Qt::Key_Down);
+        QTest::keyClick(&menu, Qt::Key_Return);
+    });
+    QAction *chosen = menu.activate(QPoint(100, 100));
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->text(), "&Nuovo\tF1");
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(menuVisibleDuringAction);
+}
+
+TEST(Mdi, ChildrenAtTheFramesBoundsOrFittedAndTiled)
+{
+    QMdiArea area;
+    area.resize(800, 600);
+    area.show();
+    QMdiSubWindow *placed =
+        gui::placeChild(area, new QWidget, gui::ChildBounds{10, 20, 410, 620});
+    EXPECT_EQ(placed->geometry(), QRect(20, 10, 600, 400));
+    QMdiSubWindow *fitted = gui::placeChild(area, new QWidget, gui::ChildBounds{});
+    EXPECT_EQ(fitted->geometry().size(), area.viewport()->size());
+    placed->show();
+    fitted->show();
+    gui::tileVertically(area);
+    EXPECT_EQ(placed->height(), area.viewport()->height());
+    EXPECT_EQ(placed->width() + fitted->width(), area.viewport()->width());
+    gui::tileHorizontally(area);
+    EXPECT_EQ(placed->width(), area.viewport()->width());
+    EXPECT_EQ(placed->height() + fitted->height(), area.viewport()->height());
+}
+
+struct KeyCase
+{
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int expected;
+};
+
+class VirtualKeys : public testing::TestWithParam<KeyCase>
+{
+};
+
+TEST_P(VirtualKeys, QtKeysMapToTheWindowsCodes)
+{
+    const KeyCase &c = GetParam();
+    const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers);
+    EXPECT_EQ(gui::virtualKey(event), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, VirtualKeys,
+    testing::Values(KeyCase{Qt::Key_F1, {}, 0x70}, KeyCase{Qt::Key_F8, {}, 0x77},
+                    KeyCase{Qt::Key_F11, {}, 0x7A}, KeyCase{Qt::Key_Insert, {}, 0x2D},
+                    KeyCase{Qt::Key_Delete, {}, 0x2E}, KeyCase{Qt::Key_Space, {}, 0x20},
+                    KeyCase{Qt::Key_Return, {}, 0x0D}, KeyCase{Qt::Key_Escape, {}, 0x1B},
+                    KeyCase{Qt::Key_Backspace, {}, 0x08}, KeyCase{Qt::Key_Q, {}, 'Q'},
+                    KeyCase{Qt::Key_7, {}, '7'}, KeyCase{Qt::Key_7, Qt::KeypadModifier, 0x67},
+                    KeyCase{Qt::Key_Minus, Qt::KeypadModifier, 0x6D},
+                    KeyCase{Qt::Key_Asterisk, Qt::KeypadModifier, 0x6A},
+                    KeyCase{Qt::Key_Enter, Qt::KeypadModifier, 0x0D},
+                    KeyCase{Qt::Key_PageDown, {}, 0x22}, KeyCase{Qt::Key_Home, {}, 0x24}));
+
+} // namespace

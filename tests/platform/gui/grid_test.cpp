@@ -1,0 +1,332 @@
+#include "platform/gui/grid.h"
+
+#include "platform/gui/colours.h"
+#include "platform/gui/virtual_key.h"
+#include "counting_source.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using gui::Grid;
+using gui::GridColumn;
+
+namespace {
+
+std::vector<GridColumn> recordColumns(CountingSource &source)
+{
+    return {GridColumn{"Numero", [&source] { return QString::number(source.recordNumber()); },
+                       80, true, {}},
+            GridColumn{"Pari", [&source] {
+                           return source.recordNumber() % 2 == 0 ? QStringLiteral("pari")
+                                                                : QStringLiteral("dispari");
+                       },
+                       80, false, {}}};
+}
+
+class GridOverTable : public testing::Test
+{
+protected:
+    static constexpr std::int64_t kRecords = 100000;
+
+    void open(std::int64_t startRecord)
+    {
+        source.seek(startRecord);
+        source.resetReads();
+        grid = std::make_unique<Grid>(source, recordColumns(source));
+        grid->resize(400, 300);
+        grid->show();
+        QTest::qWait(50);
+    }
+
+    std::int64_t shownRecord() const { return grid->cellText(0).toLongLong(); }
+    // A grid may read a few screens' worth of rows, never the table.
+    std::int64_t readLimit() const { return 4 * grid->visibleRowCount() + 8; }
+
+    CountingSource source{kRecords};
+    std::unique_ptr<Grid> grid;
+};
+
+TEST_F(GridOverTable, OpensOnTheCurrentRecordReadingOnlyTheScreen)
+{
+    open(50000);
+    EXPECT_EQ(source.recordNumber(), 50000);
+    EXPECT_EQ(shownRecord(), 50000);
+    EXPECT_EQ(grid->selectedRow(), 0);
+    EXPECT_GT(grid->visibleRowCount(), 3);
+    EXPECT_EQ(grid->rowsOnScreen(), grid->visibleRowCount());
+    EXPECT_LE(source.reads(), readLimit());
+}
+
+TEST_F(GridOverTable, OpensNearTheEndWithAFullScreen)
+{
+    open(kRecords - 1);
+    EXPECT_EQ(shownRecord(), kRecords - 1);
+    EXPECT_EQ(grid->rowsOnScreen(), grid->visibleRowCount());
+    EXPECT_EQ(grid->selectedRow(), grid->visibleRowCount() - 2);
+}
+
+TEST_F(GridOverTable, FollowsASeekAfterRefresh)
+{
+    open(1);
+    source.resetReads();
+    source.seek(77777);
+    grid->refresh();
+    EXPECT_EQ(shownRecord(), 77777);
+    EXPECT_EQ(source.recordNumber(), 77777);
+    EXPECT_LE(source.reads(), readLimit());
+}
+
+TEST_F(GridOverTable, ASeekPastTheEndShowsTheLastRecord)
+{
+    open(10);
+    source.seek(kRecords + 5);
+    ASSERT_EQ(source.recordNumber(), 0);
+    grid->refresh();
+    EXPECT_EQ(shownRecord(), kRecords);
+}
+
+TEST_F(GridOverTable, ArrowsMoveTheRecordPointer)
+{
+    open(100);
+    QTest::keyClick(grid->view(), Qt::Key_Down);
+    QTest::keyClick(grid->view(), Qt::Key_Down);
+    EXPECT_EQ(source.recordNumber(), 102);
+    EXPECT_EQ(shownRecord(), 102);
+    QTest::keyClick(grid->view(), Qt::Key_Up);
+    EXPECT_EQ(source.recordNumber(), 101);
+}
+
+TEST_F(GridOverTable, DownPastTheScreenSlidesTheWindowOneRow)
+{
+    open(1);
+    const int visible = grid->visibleRowCount();
+    for (int i = 0; i < visible - 1; ++i)
+        QTest::keyClick(grid->view(), Qt::Key_Down);
+    ASSERT_EQ(grid->selectedRow(), visible - 1);
+    source.resetReads();
+    QTest::keyClick(grid->view(), Qt::Key_Down);
+    EXPECT_EQ(grid->selectedRow(), visible - 1);
+    EXPECT_EQ(source.recordNumber(), visible + 1);
+    EXPECT_LE(source.reads(), 3) << "one new row, not a new screen";
+}
+
+TEST_F(GridOverTable, EndAndHomeReadOneScreen)
+{
+    open(1);
+    source.resetReads();
+    QTest::keyClick(grid->view(), Qt::Key_End);
+    EXPECT_EQ(source.recordNumber(), kRecords);
+    EXPECT_EQ(grid->selectedRow(), grid->visibleRowCount() - 1);
+    EXPECT_LE(source.reads(), readLimit());
+    source.resetReads();
+    QTest::keyClick(grid->view(), Qt::Key_Home);
+    EXPECT_EQ(source.recordNumber(), 1);
+    EXPECT_LE(source.reads(), readLimit());
+}
+
+TEST_F(GridOverTable, PageDownGoesToTheLastRowThenAPageFurther)
+{
+    open(1);
+    const int visible = grid->visibleRowCount();
+    QTest::keyClick(grid->view(), Qt::Key_PageDown);
+    EXPECT_EQ(source.recordNumber(), visible);
+    QTest::keyClick(grid->view(), Qt::Key_PageDown);
+    EXPECT_EQ(source.recordNumber(), 2 * visible - 1);
+    EXPECT_EQ(shownRecord(), 2 * visible - 1);
+    QTest::keyClick(grid->view(), Qt::Key_PageUp);
+    EXPECT_EQ(grid->selectedRow(), 0);
+}
+
+TEST_F(GridOverTable, SkipReturnsTheRowsMoved)
+{
+    open(kRecords - 2);
+    EXPECT_EQ(grid->skip(1), 1);
+    EXPECT_EQ(grid->skip(5), 1);
+    EXPECT_EQ(grid->skip(1), 0) << "at the last row";
+    EXPECT_EQ(shownRecord(), kRecords);
+    EXPECT_EQ(grid->skip(-3), -3);
+    EXPECT_EQ(shownRecord(), kRecords - 3);
+}
+
+TEST_F(GridOverTable, ScrollBarShowsTheApproximatePosition)
+{
+    open(kRecords / 2);
+    EXPECT_NEAR(grid->scrollBar()->value(), 500, 2);
+    QTest::keyClick(grid->view(), Qt::Key_End);
+    EXPECT_EQ(grid->scrollBar()->value(), grid->scrollBar()->maximum());
+}
+
+TEST_F(GridOverTable, ClickOnARowMovesThePointer)
+{
+    open(200);
+    const QRect third = grid->view()->visualRect(grid->view()->model()->index(2, 0));
+    QTest::mouseClick(grid->view()->viewport(), Qt::LeftButton, {}, third.center());
+    EXPECT_EQ(source.recordNumber(), 202);
+}
+
+TEST(GridHiddenRecords, DeletedOrFilteredRecordsAreSkipped)
+{
+    // Every tenth record is deleted (or filtered out).
+    CountingSource source(1000, [](std::int64_t r) { return r % 10 == 0; });
+    source.seek(8);
+    Grid grid(source, recordColumns(source));
+    grid.resize(400, 300);
+    grid.show();
+    QTest::keyClick(grid.view(), Qt::Key_Down);
+    EXPECT_EQ(source.recordNumber(), 9);
+    QTest::keyClick(grid.view(), Qt::Key_Down);
+    EXPECT_EQ(source.recordNumber(), 11);
+    QTest::keyClick(grid.view(), Qt::Key_End);
+    EXPECT_EQ(source.recordNumber(), 999);
+    for (int row = 0; row < grid.rowsOnScreen(); ++row)
+        EXPECT_NE(grid.view()->model()->index(row, 0).data().toLongLong() % 10, 0);
+}
+
+TEST(GridColours, RowColoursHoldOnTheSelectedRowWithAGreyBackground)
+{
+    CountingSource source(50);
+    Grid grid(source, recordColumns(source));
+    grid.setRowColours([&source] {
+        return gui::RowColours{source.recordNumber() % 2 == 0 ? gui::kGreen : QColor(), {}};
+    });
+    grid.resize(400, 300);
+    grid.show();
+    const QAbstractItemModel *model = grid.view()->model();
+    EXPECT_EQ(model->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), gui::kGreen);
+    EXPECT_FALSE(model->index(0, 1).data(Qt::ForegroundRole).isValid());
+    EXPECT_EQ(grid.view()->palette().color(QPalette::Highlight).isValid(), true);
+    // The selected row is painted with the selected background and the row's own text colour.
+    QTest::keyClick(grid.view(), Qt::Key_Down);
+    QStyleOptionViewItem option;
+    option.initFrom(grid.view());
+    option.state |= QStyle::State_Selected;
+    const QImage shot = grid.view()->viewport()->grab().toImage();
+    const QRect row = grid.view()->visualRect(model->index(1, 1));
+    const QColor background = shot.pixelColor(row.right() - 3, row.center().y());
+    EXPECT_EQ(background, gui::kLightGrey);
+}
+
+TEST(GridColours, CellBackgroundFromTheRowCallback)
+{
+    CountingSource source(20);
+    Grid grid(source, recordColumns(source));
+    grid.setRowColours([&source] {
+        return gui::RowColours{gui::kNavy, source.recordNumber() == 3 ? gui::kLightBlue : QColor()};
+    });
+    grid.resize(400, 300);
+    grid.show();
+    const QAbstractItemModel *model = grid.view()->model();
+    EXPECT_EQ(model->index(2, 0).data(Qt::BackgroundRole).value<QColor>(), gui::kLightBlue);
+    EXPECT_EQ(model->index(4, 0).data(Qt::ForegroundRole).value<QColor>(), gui::kNavy);
+}
+
+TEST(GridKeys, HandlerGetsVirtualKeysAndCanStopTheGrid)
+{
+    CountingSource source(100);
+    Grid grid(source, recordColumns(source));
+    std::vector<int> keys;
+    grid.setKeyHandler([&](int key) {
+        keys.push_back(key);
+        return key == gui::vk::Down; // the handler takes Down for itself
+    });
+    grid.resize(400, 300);
+    grid.show();
+    QTest::keyClick(grid.view(), Qt::Key_F2);
+    QTest::keyClick(grid.view(), Qt::Key_A);
+    QTest::keyClick(grid.view(), Qt::Key_5);
+    QTest::keyClick(grid.view(), Qt::Key_5, Qt::KeypadModifier);
+    QTest::keyClick(grid.view(), Qt::Key_Plus, Qt::KeypadModifier);
+    QTest::keyClick(grid.view(), Qt::Key_Down);
+    EXPECT_EQ(keys, (std::vector<int>{gui::vk::F1 + 1, 'A', '5', gui::vk::Numpad0 + 5,
+                                      gui::vk::Add, gui::vk::Down}));
+    EXPECT_EQ(source.recordNumber(), 1) << "Down was the handler's";
+    EXPECT_TRUE(gui::isLetterOrDigitKey('A'));
+    EXPECT_FALSE(gui::isLetterOrDigitKey(gui::vk::Numpad0 + 5));
+}
+
+TEST(GridMouse, RightClickGivesRowAndColumnAndDoubleClickTheHandler)
+{
+    CountingSource source(100);
+    Grid grid(source, recordColumns(source));
+    int row = -1, column = -1, doubles = 0;
+    grid.setRightClickHandler([&](int r, int c, QPoint) {
+        row = r;
+        column = c;
+    });
+    grid.setDoubleClickHandler([&] { ++doubles; });
+    grid.resize(400, 300);
+    grid.show();
+    QTest::qWait(20);
+    const QRect cell = grid.view()->visualRect(grid.view()->model()->index(3, 1));
+    emit grid.view()->customContextMenuRequested(cell.center());
+    EXPECT_EQ(row, 3);
+    EXPECT_EQ(column, 1);
+    EXPECT_EQ(source.recordNumber(), 4) << "the clicked row becomes current";
+    // An item view takes a double click as the second click on the row just pressed.
+    QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(grid.view()->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(doubles, 1);
+}
+
+TEST(GridHeader, ClickRunsTheColumnsActionAndRefreshes)
+{
+    CountingSource source(100);
+    int clicks = 0;
+    std::vector<GridColumn> columns = recordColumns(source);
+    columns[1].onHeaderClick = [&] {
+        ++clicks;
+        source.seek(40); // an order change leaves the table elsewhere
+    };
+    Grid grid(source, std::move(columns));
+    grid.resize(400, 300);
+    grid.show();
+    grid.view()->horizontalHeader()->sectionClicked(1);
+    grid.view()->horizontalHeader()->sectionClicked(0);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(grid.cellText(0), "40");
+}
+
+TEST(GridLineStyles, ThreeAndSixLookDifferent)
+{
+    CountingSource source(10);
+    Grid grid(source, recordColumns(source));
+    grid.setLineStyle(Grid::Lines3);
+    const Qt::PenStyle three = grid.view()->gridStyle();
+    grid.setLineStyle(Grid::Lines6);
+    EXPECT_NE(grid.view()->gridStyle(), three);
+    EXPECT_EQ(grid.lineStyle(), 6);
+}
+
+TEST(GridListPrint, ReadsCellsHeadersWidthsAndTheLetterWidth)
+{
+    CountingSource source(10);
+    source.seek(4);
+    Grid grid(source, recordColumns(source));
+    grid.resize(400, 300);
+    grid.show();
+    EXPECT_EQ(grid.columnCount(), 2);
+    EXPECT_EQ(grid.cellText(0), "4");
+    EXPECT_EQ(grid.cellText(1), "pari");
+    EXPECT_EQ(grid.header(0), "Numero");
+    EXPECT_EQ(grid.columnWidth(1), 80);
+    EXPECT_GT(grid.letterWidth(), 3);
+}
+
+TEST(GridEmpty, AnEmptySourceShowsNoRowsAndIgnoresKeys)
+{
+    CountingSource source(0);
+    Grid grid(source, recordColumns(source));
+    grid.resize(400, 300);
+    grid.show();
+    EXPECT_EQ(grid.selectedRow(), -1);
+    QTest::keyClick(grid.view(), Qt::Key_Down);
+    QTest::keyClick(grid.view(), Qt::Key_End);
+    EXPECT_EQ(grid.rowsOnScreen(), 0);
+    EXPECT_EQ(grid.skip(1), 0);
+}
+
+} // namespace

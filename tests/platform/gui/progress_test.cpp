@@ -1,0 +1,117 @@
+#include "platform/gui/meter.h"
+#include "platform/gui/meter_dialog.h"
+#include "platform/gui/report_progress_dialog.h"
+#include "platform/gui/wait_box.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using gui::ReportProgressDialog;
+
+namespace {
+
+TEST(Meter, ProcessesEventsOnlyWhenItMoves)
+{
+    gui::Meter meter;
+    int timerRuns = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++timerRuns; });
+    timer.start(0);
+    meter.set(0); // no move
+    EXPECT_EQ(meter.dispatchCount(), 0);
+    for (int step = 1; step <= 14; ++step)
+        meter.set(100.0 / 14 * step);
+    EXPECT_EQ(meter.dispatchCount(), 14);
+    EXPECT_GT(timerRuns, 0) << "pending events ran while the meter moved";
+    const int before = meter.dispatchCount();
+    meter.set(100.0);
+    meter.set(250.0); // clamped: still 100
+    EXPECT_EQ(meter.dispatchCount(), before);
+    EXPECT_DOUBLE_EQ(meter.position(), 100.0);
+}
+
+TEST(MeterDialog, HandsOutItsLabelAndMeter)
+{
+    gui::MeterDialog dialog(nullptr, "Verifica Archivi");
+    dialog.label()->say("Verifica Clienti");
+    dialog.meter()->set(16.67);
+    EXPECT_EQ(dialog.label()->text(), "Verifica Clienti");
+    EXPECT_NEAR(dialog.meter()->position(), 16.67, 1e-9);
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.close(); // the user cannot close it
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
+}
+
+TEST(WaitBox, ShowsItsNonEmptyLinesAtOnce)
+{
+    QWidget frame;
+    auto box = std::make_unique<gui::WaitBox>(
+        &frame, "Mureno", QStringList{"Generazione Archivio Clienti in corso ...", "", "terza"});
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->lines(),
+              (QStringList{"Generazione Archivio Clienti in corso ...", "terza"}));
+    EXPECT_EQ(box->windowTitle(), "Mureno");
+    EXPECT_FALSE(box->windowFlags() & Qt::WindowCloseButtonHint);
+    const int oneLineHeight =
+        gui::WaitBox(&frame, "Mureno", QStringList{"una"}).height();
+    EXPECT_GT(box->height(), oneLineHeight) << "each further line makes the box taller";
+    box->close();
+    EXPECT_FALSE(box->isVisible());
+}
+
+TEST(ReportProgressDialog, WorkRunsInsideTheShownDialogAndShowsPages)
+{
+    QStringList seen;
+    const bool completed = ReportProgressDialog::run(
+        nullptr, "Elenco Clienti", ReportProgressDialog::Target::Preview,
+        [&](ReportProgressDialog &dialog) {
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_TRUE(dialog.isModal());
+            seen << dialog.findChild<QLabel *>("what")->text();
+            for (int page = 1; page <= 3; ++page) {
+                dialog.setPage(page);
+                seen << dialog.findChild<QLabel *>("page")->text();
+            }
+            seen << dialog.findChild<QPushButton *>()->text();
+        });
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(seen, (QStringList{"Anteprima pagina", "1", "2", "3", "ANTEPRIMA"}));
+}
+
+TEST(ReportProgressDialog, TheButtonStopsTheRun)
+{
+    int records = 0;
+    const bool completed = ReportProgressDialog::run(
+        nullptr, "Elenco", ReportProgressDialog::Target::Printer,
+        [&](ReportProgressDialog &dialog) {
+            auto *button = dialog.findChild<QPushButton *>();
+            EXPECT_EQ(button->text(), "ANNULLA");
+            QTimer::singleShot(0, button, &QPushButton::click);
+            while (!dialog.isCancelled() && records < 100000) {
+                ++records;
+                dialog.pump(); // once per record
+            }
+        });
+    EXPECT_FALSE(completed);
+    EXPECT_LT(records, 100000);
+}
+
+TEST(ReportProgressDialog, EscAndCloseDoNotStopIt)
+{
+    bool stillOpen = false;
+    ReportProgressDialog::run(nullptr, "Elenco", ReportProgressDialog::Target::Printer,
+                              [&](ReportProgressDialog &dialog) {
+                                  QTest::keyClick(&dialog, Qt::Key_Escape);
+                                  dialog.close();
+                                  dialog.pump();
+                                  stillOpen = dialog.isVisible();
+                              });
+    EXPECT_TRUE(stillOpen);
+}
+
+} // namespace
