@@ -170,6 +170,14 @@ void TableIndex::loadTags(const xbase::ExpressionFields &fields)
     m_tags.clear();
     for (int i = 0; i < m_cdx->tagCount(); ++i) {
         const CdxTagInfo &info = m_cdx->tag(i);
+        // Another program's descending or unique tag cannot be kept by this engine: walking or
+        // writing it as an ordinary tag would give wrong answers.
+        if (info.descending || (info.options & cdx::kOptionUnique))
+            throw TableError(m_cdx->path(),
+                             QStringLiteral("tag %1 is %2, which this program does not keep: "
+                                            "rebuild the indexes")
+                                 .arg(info.name, info.descending ? QStringLiteral("descending")
+                                                                 : QStringLiteral("unique")));
         TagInfo tag;
         tag.name = info.name;
         tag.keyText = info.keyExpression;

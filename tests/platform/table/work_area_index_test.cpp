@@ -1,3 +1,4 @@
+#include "platform/table/cdx_file.h"
 #include "platform/table/table_error.h"
 #include "platform/table/work_area.h"
 #include "platform/xbase/dates.h"
@@ -321,6 +322,42 @@ TEST_F(IndexTest, DamagedIndexNamesTheFile)
         EXPECT_TRUE(e.file().endsWith("ANAGR.CDX")) << e.what();
     }
     EXPECT_FALSE(area.isOpen());
+}
+
+TEST_F(IndexTest, DescendingOrUniqueTagsOfOtherProgramsAreRefused)
+{
+    makeTable(sampleRows());
+    std::int64_t header = 0;
+    {
+        table::CdxFile cdx;
+        ASSERT_TRUE(cdx.open("ANAGR.CDX"));
+        header = cdx.tag(1).headerOffset;
+    }
+    ASSERT_TRUE(QFile::copy("ANAGR.CDX", "SAVED.CDX"));
+    struct Patch
+    {
+        std::int64_t offset;
+        char byte;
+        const char *what;
+    };
+    for (const Patch &patch : {Patch{header + 502, 1, "descending"},
+                               Patch{header + 14, 0x21, "unique"}}) {
+        QFile::remove("ANAGR.CDX");
+        ASSERT_TRUE(QFile::copy("SAVED.CDX", "ANAGR.CDX"));
+        QFile cdx("ANAGR.CDX");
+        ASSERT_TRUE(cdx.open(QIODevice::ReadWrite));
+        cdx.seek(patch.offset);
+        cdx.write(&patch.byte, 1);
+        cdx.close();
+        WorkArea area;
+        try {
+            area.open("ANAGR", false);
+            FAIL() << patch.what << " tag accepted";
+        } catch (const table::TableError &e) {
+            EXPECT_TRUE(e.file().endsWith("ANAGR.CDX"));
+            EXPECT_NE(std::string(e.what()).find(patch.what), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST_F(IndexTest, CreatingTagsNeedsExclusiveUseAndGoodTexts)
