@@ -81,8 +81,8 @@ public:
     void skip(int count = 1);
     // Seeks value on the current order (texts: the key begins with the value, over the value's
     // length). Not found: soft seek stays on the next higher key (or end of file), else end of
-    // file. A value of a type the key cannot hold finds nothing. Returns found().
-    // Requires: order() > 0.
+    // file. A value of a type the key cannot hold finds nothing, and so does any seek in record
+    // order (order 0). Returns found().
     bool seek(const xbase::Value &value);
     bool found() const { return m_found; }
     void setSoftSeek(bool on) { m_softSeek = on; }
@@ -119,7 +119,7 @@ public:
 
     // Writing.
     // Appends a blank record under the append lock; it becomes current and locked. False (and
-    // nothing written) when another opening holds the append lock or the whole table.
+    // nothing written) when another opening keeps the append lock for more than a second.
     bool append();
     // Marks the current record deleted (it stays current until the area moves).
     void markDeleted();
@@ -155,8 +155,6 @@ private:
     void keepOriginal();
     bool visible() const;
     bool visibleAt(std::uint32_t record);
-    void settleForward(bool fromTop);
-    void settleBackward();
     void positionOnEntry(const std::optional<IndexEntry> &entry, bool forward);
     void stepIndexed(bool forward);
     void stepNatural(bool forward);
