@@ -50,9 +50,9 @@ static CdxPage emptyRootLeaf(int keyLength, char filler)
 }
 
 // The two pages of a header: fields, then the expression pool.
-static void writeHeader(CdxPageStore &store, std::int64_t offset, std::uint32_t root,
-                        int keyLength, std::uint8_t options, KeyType type,
-                        const QByteArray &keyExpression, const QByteArray &forExpression)
+static void writeHeader(CdxPageStore &store, std::int64_t offset, std::uint32_t root, int keyLength,
+                        std::uint8_t options, KeyType type, const QByteArray &keyExpression,
+                        const QByteArray &forExpression)
 {
     CdxPage fields{};
     put32(fields.data() + kHeaderRoot, root);
@@ -110,8 +110,8 @@ bool CdxFile::open(const QString &path, OsFile::Mode mode)
             throw TableError(path, QStringLiteral("index file too short"));
         m_store = std::make_unique<CdxPageStore>(m_file);
         const std::uint8_t *header = m_store->read(0).data();
-        if (!(header[kHeaderOptions] & kOptionCompact)
-            || get16(header + kHeaderKeyLength) != kTagNameLength)
+        if (!(header[kHeaderOptions] & kOptionCompact) ||
+            get16(header + kHeaderKeyLength) != kTagNameLength)
             throw TableError(path, QStringLiteral("not a compact compound index"));
         m_directory = std::make_unique<CdxTree>(*m_store, 0, KeyType::Character);
         loadTags();
@@ -147,14 +147,14 @@ void CdxFile::loadTags()
     std::vector<CdxTagInfo> tags;
     for (CdxTree::Cursor c = m_directory->first(); c.isValid(); m_directory->next(c)) {
         CdxTagInfo info;
-        info.name = QString::fromLatin1(c.entry().key.data(),
-                                        static_cast<qsizetype>(c.entry().key.size()))
-                        .trimmed();
+        info.name =
+            QString::fromLatin1(c.entry().key.data(), static_cast<qsizetype>(c.entry().key.size()))
+                .trimmed();
         while (info.name.endsWith(QChar(0)))
             info.name.chop(1);
         info.headerOffset = c.entry().record;
-        if (info.headerOffset < kHeaderSize || info.headerOffset % kPageSize != 0
-            || info.headerOffset + kHeaderSize > m_store->fileSize())
+        if (info.headerOffset < kHeaderSize || info.headerOffset % kPageSize != 0 ||
+            info.headerOffset + kHeaderSize > m_store->fileSize())
             throw TableError(file, QStringLiteral("bad header offset %1 of tag %2")
                                        .arg(info.headerOffset)
                                        .arg(info.name));
@@ -164,9 +164,9 @@ void CdxFile::loadTags()
         const CdxPage &pool = m_store->read(info.headerOffset + kPageSize);
         info.keyLength = get16(fields.data() + kHeaderKeyLength);
         if (info.keyLength < 1 || info.keyLength > kMaxKeyLength)
-            throw TableError(file, QStringLiteral("bad key length %1 of tag %2")
-                                       .arg(info.keyLength)
-                                       .arg(info.name));
+            throw TableError(
+                file,
+                QStringLiteral("bad key length %1 of tag %2").arg(info.keyLength).arg(info.name));
         info.options = fields[kHeaderOptions];
         info.descending = get16(fields.data() + kHeaderDescending) != 0;
         if (fields[kHeaderTypeMark] == 'M' && fields[kHeaderTypeMark + 1] == 'R')
@@ -175,8 +175,8 @@ void CdxFile::loadTags()
             if (length <= 0)
                 return QString();
             if (offset < 0 || offset + length > kPoolSize)
-                throw TableError(file, QStringLiteral("bad expression pool of tag %1")
-                                           .arg(info.name));
+                throw TableError(file,
+                                 QStringLiteral("bad expression pool of tag %1").arg(info.name));
             const char *text = reinterpret_cast<const char *>(pool.data()) + offset;
             return QString::fromLatin1(text, static_cast<qsizetype>(strnlen(text, length)));
         };
@@ -193,8 +193,8 @@ void CdxFile::loadTags()
     std::vector<std::unique_ptr<CdxTree>> trees(tags.size());
     for (std::size_t i = 0; i < tags.size(); ++i) {
         for (std::size_t j = 0; j < m_tags.size(); ++j) {
-            if (m_trees[j] && m_tags[j].headerOffset == tags[i].headerOffset
-                && m_tags[j].keyLength == tags[i].keyLength) {
+            if (m_trees[j] && m_tags[j].headerOffset == tags[i].headerOffset &&
+                m_tags[j].keyLength == tags[i].keyLength) {
                 if (tags[i].keyType == KeyType::Unknown)
                     tags[i].keyType = m_tags[j].keyType;
                 if (tags[i].keyType == m_tags[j].keyType)

@@ -18,10 +18,10 @@ class CdxPageStore;
 // What a new tag is made of. The expressions are stored as text, never evaluated here.
 struct CdxTagSpec
 {
-    QString name;            // at most 10 characters; stored upper case
-    QString keyExpression;   // e.g. "DESCLI-DTOS(DDTDEL)-Str(DDTNUM,6)"
-    QString forExpression;   // empty: no FOR condition
-    int keyLength = 0;       // 1..240 (8 for numeric and date keys, 1 for logical)
+    QString name;          // at most 10 characters; stored upper case
+    QString keyExpression; // e.g. "DESCLI-DTOS(DDTDEL)-Str(DDTNUM,6)"
+    QString forExpression; // empty: no FOR condition
+    int keyLength = 0;     // 1..240 (8 for numeric and date keys, 1 for logical)
     KeyType keyType = KeyType::Character;
 };
 

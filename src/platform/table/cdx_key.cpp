@@ -1,9 +1,9 @@
 #include "platform/table/cdx_key.h"
 
+#include <algorithm>
 #include <bit>
 #include <cassert>
 #include <cmath>
-#include <cstring>
 
 namespace table {
 
@@ -76,25 +76,43 @@ double numericKeyValue(KeyView key)
     return std::bit_cast<double>(bits);
 }
 
-int compareKeys(KeyView a, KeyView b)
+void sortIndexEntries(std::vector<IndexEntry> &entries)
 {
-    const std::size_t n = std::min(a.size(), b.size());
-    const int c = n == 0 ? 0 : std::memcmp(a.data(), b.data(), n);
-    if (c != 0)
-        return c < 0 ? -1 : 1;
-    if (a.size() == b.size())
-        return 0;
-    return a.size() < b.size() ? -1 : 1;
-}
-
-int compareEntries(KeyView keyA, std::uint32_t recordA, KeyView keyB, std::uint32_t recordB)
-{
-    const int c = compareKeys(keyA, keyB);
-    if (c != 0)
-        return c;
-    if (recordA == recordB)
-        return 0;
-    return recordA < recordB ? -1 : 1;
+    struct Item
+    {
+        std::uint64_t high; // key bytes 0..7, big-endian, so integers compare as the bytes
+        std::uint64_t low;  // key bytes 8..15
+        std::uint32_t record;
+        std::uint32_t index;
+    };
+    const auto prefix = [](const std::string &key, std::size_t from) {
+        std::uint64_t v = 0;
+        for (std::size_t i = from; i < from + 8; ++i)
+            v = (v << 8) | (i < key.size() ? static_cast<std::uint8_t>(key[i]) : 0u);
+        return v;
+    };
+    std::vector<Item> items(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        items[i] = {prefix(entries[i].key, 0), prefix(entries[i].key, 8), entries[i].record,
+                    static_cast<std::uint32_t>(i)};
+    std::sort(items.begin(), items.end(), [&](const Item &a, const Item &b) {
+        if (a.high != b.high)
+            return a.high < b.high;
+        if (a.low != b.low)
+            return a.low < b.low;
+        const std::string &ka = entries[a.index].key;
+        const std::string &kb = entries[b.index].key;
+        if (ka.size() > 16 || kb.size() > 16 || ka.size() != kb.size()) {
+            if (const int c = compareKeys(ka, kb))
+                return c < 0;
+        }
+        return a.record < b.record;
+    });
+    std::vector<IndexEntry> sorted;
+    sorted.reserve(entries.size());
+    for (const Item &item : items)
+        sorted.push_back(std::move(entries[item.index]));
+    entries = std::move(sorted);
 }
 
 } // namespace table

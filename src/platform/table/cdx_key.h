@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Index keys are byte strings of the tag's key length that sort as plain bytes; ties between
 // equal keys are broken by the record number. These functions build them from values the
@@ -13,7 +14,13 @@ using KeyView = std::string_view;
 
 // The type of a tag's keys. Files written by other programs carry no type: such a tag reads
 // Unknown until the caller, who knows the key expression, sets it.
-enum class KeyType : char { Unknown = 0, Character = 'C', Numeric = 'N', Date = 'D', Logical = 'L' };
+enum class KeyType : char {
+    Unknown = 0,
+    Character = 'C',
+    Numeric = 'N',
+    Date = 'D',
+    Logical = 'L'
+};
 
 constexpr int kNumericKeyLength = 8;
 constexpr int kDateKeyLength = 8;
@@ -52,12 +59,27 @@ struct IndexEntry
     friend bool operator==(const IndexEntry &, const IndexEntry &) = default;
 };
 
-// Order of entries: key bytes (unsigned), then record number.
-int compareKeys(KeyView a, KeyView b);
-int compareEntries(KeyView keyA, std::uint32_t recordA, KeyView keyB, std::uint32_t recordB);
+// Order of entries: key bytes (unsigned; a key that is a prefix of another sorts first), then
+// record number. Inline: sorts and searches call them millions of times.
+inline int compareKeys(KeyView a, KeyView b)
+{
+    const int c = a.compare(b); // char_traits<char> compares as unsigned bytes
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+inline int compareEntries(KeyView keyA, std::uint32_t recordA, KeyView keyB, std::uint32_t recordB)
+{
+    if (const int c = compareKeys(keyA, keyB))
+        return c;
+    return recordA < recordB ? -1 : (recordA > recordB ? 1 : 0);
+}
 inline bool operator<(const IndexEntry &a, const IndexEntry &b)
 {
     return compareEntries(a.key, a.record, b.key, b.record) < 0;
 }
+
+// Sorts entries into index order, faster than std::sort on them for large counts (it sorts
+// fixed-size key prefixes and touches whole keys only on ties). For bulk builds.
+void sortIndexEntries(std::vector<IndexEntry> &entries);
 
 } // namespace table

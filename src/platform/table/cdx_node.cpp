@@ -104,20 +104,47 @@ int CdxNode::leafEntryBytes() const
 }
 
 // Filler bytes at the end of key, and bytes shared with previous (0 for the first key),
-// limited so that both together never exceed the key length.
+// limited so that both together never exceed the key length. Eight bytes at a time: this runs
+// for every key of a leaf each time the leaf is written.
 static void compression(KeyView key, const char *previous, char filler, int &duplicate, int &trail)
 {
     const int length = static_cast<int>(key.size());
+    const char *k = key.data();
+    const std::uint64_t fillers = 0x0101010101010101ull * static_cast<std::uint8_t>(filler);
     trail = 0;
-    while (trail < length && key[length - 1 - trail] == filler)
-        ++trail;
-    duplicate = 0;
-    if (previous) {
-        const int limit = length - trail;
-        while (duplicate < limit && key[duplicate] == previous[duplicate])
-            ++duplicate;
+    while (length - trail >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, k + length - trail - 8, 8);
+        const std::uint64_t diff = word ^ fillers;
+        if (diff) {
+            // Little-endian: the last byte of the key is the word's highest byte.
+            trail += std::countl_zero(diff) / 8;
+            goto trailDone;
+        }
+        trail += 8;
     }
+    while (trail < length && k[length - 1 - trail] == filler)
+        ++trail;
+trailDone:
+    duplicate = 0;
+    if (!previous)
+        return;
+    const int limit = length - trail;
+    while (limit - duplicate >= 8) {
+        std::uint64_t a, b;
+        std::memcpy(&a, k + duplicate, 8);
+        std::memcpy(&b, previous + duplicate, 8);
+        if (a != b) {
+            duplicate += std::countr_zero(a ^ b) / 8;
+            return;
+        }
+        duplicate += 8;
+    }
+    while (duplicate < limit && k[duplicate] == previous[duplicate])
+        ++duplicate;
 }
+
+static_assert(std::endian::native == std::endian::little, "compression() reads words");
 
 int CdxNode::leafKeyBytes(KeyView key, KeyView previous, char filler)
 {
@@ -148,9 +175,16 @@ bool CdxNode::fits() const
 
 void CdxNode::encode(std::uint8_t *page) const
 {
-    assert(fits());
-    std::memset(page, 0, kPageSize);
+    [[maybe_unused]] const bool fitted = encodeIfFits(page);
+    assert(fitted);
+}
+
+bool CdxNode::encodeIfFits(std::uint8_t *page) const
+{
     const int n = count();
+    if (!m_leaf && kInteriorEntries + n * (m_keyLength + 8) > kPageSize)
+        return false;
+    std::memset(page, 0, kPageSize);
     std::uint16_t attribute = (m_leaf ? kAttributeLeaf : 0) | (m_root ? kAttributeRoot : 0);
     put16(page + kNodeAttribute, attribute);
     put16(page + kNodeKeyCount, static_cast<std::uint16_t>(n));
@@ -164,7 +198,7 @@ void CdxNode::encode(std::uint8_t *page) const
             put32be(p + m_keyLength + 4, m_children[i]);
             p += m_keyLength + 8;
         }
-        return;
+        return true;
     }
     std::uint32_t largest = 0;
     for (std::uint32_t r : m_records)
@@ -179,6 +213,9 @@ void CdxNode::encode(std::uint8_t *page) const
     page[kLeafDuplicateBits] = static_cast<std::uint8_t>(w.duplicateBits);
     page[kLeafTrailBits] = static_cast<std::uint8_t>(w.trailBits);
     page[kLeafEntryBytes] = static_cast<std::uint8_t>(w.entryBytes);
+    const int entriesEnd = kLeafEntries + n * w.entryBytes;
+    if (entriesEnd > kPageSize)
+        return false;
     int end = kPageSize;
     for (int i = 0; i < n; ++i) {
         int duplicate, trail;
@@ -187,40 +224,159 @@ void CdxNode::encode(std::uint8_t *page) const
                     trail);
         const int fresh = m_keyLength - duplicate - trail;
         end -= fresh;
+        if (end < entriesEnd)
+            return false;
         std::memcpy(page + end, k.data() + duplicate, fresh);
-        const std::uint64_t v = m_records[i]
-                                | (static_cast<std::uint64_t>(duplicate) << w.recordBits)
-                                | (static_cast<std::uint64_t>(trail)
-                                   << (w.recordBits + w.duplicateBits));
+        const std::uint64_t v =
+            m_records[i] | (static_cast<std::uint64_t>(duplicate) << w.recordBits) |
+            (static_cast<std::uint64_t>(trail) << (w.recordBits + w.duplicateBits));
         std::uint8_t *e = page + kLeafEntries + i * w.entryBytes;
         for (int b = 0; b < w.entryBytes; ++b)
             e[b] = static_cast<std::uint8_t>(v >> (8 * b));
     }
-    put16(page + kLeafFree, static_cast<std::uint16_t>(end - kLeafEntries - n * w.entryBytes));
+    put16(page + kLeafFree, static_cast<std::uint16_t>(end - entriesEnd));
+    return true;
+}
+
+static TableError damagedNode(const QString &file, std::int64_t offset, const char *what)
+{
+    return TableError(file, QStringLiteral("damaged index node at offset %1: %2")
+                                .arg(offset)
+                                .arg(QString::fromLatin1(what)));
+}
+
+namespace {
+
+// Reads the entries of a leaf page one by one, checking every count and offset on the way.
+class LeafReader
+{
+public:
+    LeafReader(const std::uint8_t *page, int keyLength, char filler, const QString &file,
+               std::int64_t offset)
+        : m_page(page), m_keyLength(keyLength), m_filler(filler), m_file(file), m_offset(offset)
+    {
+        m_count = get16(page + kNodeKeyCount);
+        m_recordMask = get32(page + kLeafRecordMask);
+        m_duplicateMask = page[kLeafDuplicateMask];
+        m_trailMask = page[kLeafTrailMask];
+        m_recordBits = page[kLeafRecordBits];
+        m_duplicateBits = page[kLeafDuplicateBits];
+        m_entryBytes = page[kLeafEntryBytes];
+        if (m_entryBytes < 1 || m_entryBytes > 8 || m_recordBits > 32 ||
+            m_recordBits + m_duplicateBits + page[kLeafTrailBits] > 8 * m_entryBytes)
+            throw damagedNode(file, offset, "bad bit widths");
+        if (m_count * m_entryBytes > kLeafSpace)
+            throw damagedNode(file, offset, "too many keys");
+        m_entriesEnd = kLeafEntries + m_count * m_entryBytes;
+    }
+
+    int count() const { return m_count; }
+
+    // Reads the next entry into key (keyLength bytes); previous: the key before it, or null
+    // for the first. Returns its record number.
+    std::uint32_t next(char *key, const char *previous)
+    {
+        const std::uint8_t *e = m_page + kLeafEntries + m_index * m_entryBytes;
+        std::uint64_t v = 0;
+        for (int b = m_entryBytes - 1; b >= 0; --b)
+            v = (v << 8) | e[b];
+        const int duplicate = static_cast<int>((v >> m_recordBits) & m_duplicateMask);
+        const int trail = static_cast<int>((v >> (m_recordBits + m_duplicateBits)) & m_trailMask);
+        if (duplicate + trail > m_keyLength || (!previous && duplicate != 0))
+            throw damagedNode(m_file, m_offset, "bad key compression counts");
+        const int fresh = m_keyLength - duplicate - trail;
+        m_end -= fresh;
+        if (m_end < m_entriesEnd)
+            throw damagedNode(m_file, m_offset, "keys overrun the entries");
+        if (duplicate && previous != key)
+            std::memcpy(key, previous, duplicate);
+        std::memcpy(key + duplicate, m_page + m_end, fresh);
+        std::memset(key + duplicate + fresh, m_filler, trail);
+        ++m_index;
+        return static_cast<std::uint32_t>(v & m_recordMask);
+    }
+
+private:
+    const std::uint8_t *m_page;
+    int m_keyLength;
+    char m_filler;
+    const QString &m_file;
+    std::int64_t m_offset;
+    int m_count;
+    std::uint32_t m_recordMask, m_duplicateMask, m_trailMask;
+    int m_recordBits, m_duplicateBits, m_entryBytes;
+    int m_entriesEnd;
+    int m_end = kPageSize;
+    int m_index = 0;
+};
+
+} // namespace
+
+bool CdxNode::pageIsLeaf(const std::uint8_t *page, const QString &file, std::int64_t offset)
+{
+    const std::uint16_t attribute = get16(page + kNodeAttribute);
+    if (attribute > (kAttributeLeaf | kAttributeRoot))
+        throw damagedNode(file, offset, "bad node attribute");
+    return attribute & kAttributeLeaf;
+}
+
+int CdxNode::searchInterior(const std::uint8_t *page, int keyLength, KeyView key,
+                            std::uint32_t record, std::uint32_t &child, const QString &file,
+                            std::int64_t offset)
+{
+    const int n = get16(page + kNodeKeyCount);
+    if (n > interiorCapacity(keyLength))
+        throw damagedNode(file, offset, "too many keys");
+    const int entrySize = keyLength + 8;
+    const std::uint8_t *entries = page + kInteriorEntries;
+    int low = 0;
+    int high = n;
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        const std::uint8_t *e = entries + mid * entrySize;
+        const KeyView midKey(reinterpret_cast<const char *>(e), keyLength);
+        if (compareEntries(midKey, get32be(e + keyLength), key, record) < 0)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    if (low < n)
+        child = get32be(entries + low * entrySize + keyLength + 4);
+    return low;
+}
+
+int CdxNode::searchLeaf(const std::uint8_t *page, int keyLength, char filler, KeyView key,
+                        std::uint32_t record, IndexEntry &found, const QString &file,
+                        std::int64_t offset)
+{
+    LeafReader reader(page, keyLength, filler, file, offset);
+    char buffer[kMaxKeyLength];
+    for (int i = 0; i < reader.count(); ++i) {
+        const std::uint32_t r = reader.next(buffer, i ? buffer : nullptr);
+        const KeyView k(buffer, keyLength);
+        if (compareEntries(k, r, key, record) >= 0) {
+            found.key.assign(buffer, keyLength);
+            found.record = r;
+            return i;
+        }
+    }
+    return reader.count();
 }
 
 CdxNode CdxNode::decode(const std::uint8_t *page, int keyLength, char filler, const QString &file,
                         std::int64_t offset)
 {
-    const auto damaged = [&](const char *what) {
-        return TableError(file, QStringLiteral("damaged index node at offset %1: %2")
-                                    .arg(offset)
-                                    .arg(QString::fromLatin1(what)));
-    };
-    const std::uint16_t attribute = get16(page + kNodeAttribute);
-    if (attribute > (kAttributeLeaf | kAttributeRoot))
-        throw damaged("bad node attribute");
-    const bool leaf = attribute & kAttributeLeaf;
+    const bool leaf = pageIsLeaf(page, file, offset);
     CdxNode node(keyLength, filler, leaf);
-    node.m_root = attribute & kAttributeRoot;
+    node.m_root = get16(page + kNodeAttribute) & kAttributeRoot;
     node.m_left = get32(page + kNodeLeft);
     node.m_right = get32(page + kNodeRight);
     const int n = get16(page + kNodeKeyCount);
-    node.m_keys.resize(static_cast<std::size_t>(n) * keyLength);
-    node.m_records.resize(n);
     if (!leaf) {
         if (n > interiorCapacity(keyLength))
-            throw damaged("too many keys");
+            throw damagedNode(file, offset, "too many keys");
+        node.m_keys.resize(static_cast<std::size_t>(n) * keyLength);
+        node.m_records.resize(n);
         node.m_children.resize(n);
         const std::uint8_t *p = page + kInteriorEntries;
         for (int i = 0; i < n; ++i) {
@@ -231,39 +387,13 @@ CdxNode CdxNode::decode(const std::uint8_t *page, int keyLength, char filler, co
         }
         return node;
     }
-    const std::uint32_t recordMask = get32(page + kLeafRecordMask);
-    const std::uint32_t duplicateMask = page[kLeafDuplicateMask];
-    const std::uint32_t trailMask = page[kLeafTrailMask];
-    const int recordBits = page[kLeafRecordBits];
-    const int duplicateBits = page[kLeafDuplicateBits];
-    const int entryBytes = page[kLeafEntryBytes];
-    if (entryBytes < 1 || entryBytes > 8 || recordBits > 32
-        || recordBits + duplicateBits + page[kLeafTrailBits] > 8 * entryBytes)
-        throw damaged("bad bit widths");
-    if (n * entryBytes > kLeafSpace)
-        throw damaged("too many keys");
-    const int entriesEnd = kLeafEntries + n * entryBytes;
-    int end = kPageSize;
+    LeafReader reader(page, keyLength, filler, file, offset);
+    node.m_keys.resize(static_cast<std::size_t>(n) * keyLength);
+    node.m_records.resize(n);
     char *keys = node.m_keys.data();
     for (int i = 0; i < n; ++i) {
-        const std::uint8_t *e = page + kLeafEntries + i * entryBytes;
-        std::uint64_t v = 0;
-        for (int b = entryBytes - 1; b >= 0; --b)
-            v = (v << 8) | e[b];
-        node.m_records[i] = static_cast<std::uint32_t>(v & recordMask);
-        const int duplicate = static_cast<int>((v >> recordBits) & duplicateMask);
-        const int trail = static_cast<int>((v >> (recordBits + duplicateBits)) & trailMask);
-        if (duplicate + trail > keyLength || (i == 0 && duplicate != 0))
-            throw damaged("bad key compression counts");
-        const int fresh = keyLength - duplicate - trail;
-        end -= fresh;
-        if (end < entriesEnd)
-            throw damaged("keys overrun the entries");
         char *k = keys + i * keyLength;
-        if (duplicate)
-            std::memcpy(k, k - keyLength, duplicate);
-        std::memcpy(k + duplicate, page + end, fresh);
-        std::memset(k + duplicate + fresh, filler, trail);
+        node.m_records[i] = reader.next(k, i ? k - keyLength : nullptr);
     }
     return node;
 }

@@ -21,10 +21,24 @@ public:
 
     // Decodes a page. Reads the bit widths and masks each leaf states. Throws TableError naming
     // file and offset when the page is damaged (bad attribute, count, widths or key bytes).
-    static CdxNode decode(const std::uint8_t *page, int keyLength, char filler,
-                          const QString &file, std::int64_t offset);
+    static CdxNode decode(const std::uint8_t *page, int keyLength, char filler, const QString &file,
+                          std::int64_t offset);
+    // Searches a page without building the node (the hot path of seeks); same checks as
+    // decode(). pageIsLeaf() also checks the attribute.
+    static bool pageIsLeaf(const std::uint8_t *page, const QString &file, std::int64_t offset);
+    static int pageCount(const std::uint8_t *page) { return page[2] | (page[3] << 8); }
+    // Index of the first entry >= (key, record), its child in child; count when none.
+    static int searchInterior(const std::uint8_t *page, int keyLength, KeyView key,
+                              std::uint32_t record, std::uint32_t &child, const QString &file,
+                              std::int64_t offset);
+    // Index of the first entry >= (key, record), that entry in found; count when none.
+    static int searchLeaf(const std::uint8_t *page, int keyLength, char filler, KeyView key,
+                          std::uint32_t record, IndexEntry &found, const QString &file,
+                          std::int64_t offset);
     // Requires: fits().
     void encode(std::uint8_t *page) const;
+    // Encodes in one pass; false (page contents undefined) when the entries do not fit.
+    bool encodeIfFits(std::uint8_t *page) const;
     // True when the entries fit one page.
     bool fits() const;
     // Bytes the node needs (header included); more than 512 means it must be split.

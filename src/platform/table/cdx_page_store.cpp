@@ -11,7 +11,7 @@ using namespace cdx;
 
 // Past this many cached pages the cache starts again from empty: simple, and a tree walk
 // refills it with the pages that matter.
-static constexpr std::size_t kCacheLimit = 1u << 16;
+static constexpr std::size_t kCacheLimit = 1u << 14; // 8 MB
 
 static std::uint32_t get32(const std::uint8_t *p)
 {
@@ -41,8 +41,8 @@ const CdxPage &CdxPageStore::read(std::int64_t offset)
     if (offset + kPageSize > m_fileSize)
         m_fileSize = std::max(m_fileSize, m_file.size());
     if (offset + kPageSize > m_fileSize)
-        throw TableError(path(), QStringLiteral("page offset %1 is past the end of the file")
-                                     .arg(offset));
+        throw TableError(path(),
+                         QStringLiteral("page offset %1 is past the end of the file").arg(offset));
     if (m_cache.size() >= kCacheLimit)
         m_cache.clear();
     auto page = std::make_unique<CdxPage>();
@@ -86,12 +86,23 @@ std::int64_t CdxPageStore::allocate()
     const std::uint32_t head = freeListHead();
     if (head == 0)
         return allocateAtEnd(1);
-    if (head < kHeaderSize || head % kPageSize != 0)
-        throw TableError(path(), QStringLiteral("damaged free list (offset %1)").arg(head));
-    const std::uint32_t next = get32(read(head).data());
-    if (next != 0 && next != kNoPage && (next < kHeaderSize || next % kPageSize != 0))
-        throw TableError(path(), QStringLiteral("damaged free list (offset %1)").arg(next));
-    setFreeListHead(next == kNoPage ? 0 : next);
+    // A free page we wrote is its successor's offset and then zeros; a node never has zeros in
+    // its sibling links (0 is the file header). A list entry that looks otherwise (another
+    // writer's list, a damaged or cyclic list) could be a page in use: the list is dropped and
+    // its pages are lost rather than handed out twice.
+    bool usable = head >= kHeaderSize && head % kPageSize == 0 && head + kPageSize <= fileSize();
+    std::uint32_t next = 0;
+    if (usable) {
+        const std::uint8_t *page = read(head).data();
+        next = get32(page);
+        usable = get32(page + 4) == 0 && get32(page + 8) == 0 && next != head &&
+                 (next == 0 || (next >= kHeaderSize && next % kPageSize == 0));
+    }
+    if (!usable) {
+        setFreeListHead(0);
+        return allocateAtEnd(1);
+    }
+    setFreeListHead(next);
     return head;
 }
 
@@ -116,8 +127,8 @@ void CdxPageStore::bumpChangeCounter()
 {
     CdxPage header = read(0);
     std::uint8_t *p = header.data() + kHeaderChangeCounter;
-    std::uint32_t counter = (static_cast<std::uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8)
-                            | p[3];
+    std::uint32_t counter =
+        (static_cast<std::uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
     ++counter;
     for (int i = 0; i < 4; ++i)
         p[i] = static_cast<std::uint8_t>(counter >> (24 - 8 * i));

@@ -19,8 +19,9 @@ namespace table {
 
 using namespace cdx;
 
-static constexpr int kMaxDepth = 32;
-static constexpr std::size_t kNodeCacheLimit = 4096;
+// Deeper than any real tree: with the longest keys an interior node holds only two entries.
+static constexpr int kMaxDepth = 64;
+static constexpr std::size_t kNodeCacheLimit = 1024;
 
 struct CdxTree::Step
 {
@@ -65,9 +66,7 @@ CdxTree::NodePtr CdxTree::readNode(std::int64_t offset) const
     auto found = m_nodes.find(offset);
     if (found != m_nodes.end())
         return found->second;
-    if (offset < kHeaderSize || (offset >= m_headerOffset && offset < m_headerOffset + kHeaderSize))
-        throw TableError(m_store.path(), QStringLiteral("bad node offset %1").arg(offset));
-    const CdxPage &page = m_store.read(offset);
+    const CdxPage &page = readPage(offset);
     auto node = std::make_shared<const CdxNode>(
         CdxNode::decode(page.data(), m_keyLength, m_filler, m_store.path(), offset));
     if (m_nodes.size() >= kNodeCacheLimit)
@@ -80,6 +79,11 @@ void CdxTree::writeNode(std::int64_t offset, const CdxNode &node)
 {
     CdxPage page;
     node.encode(page.data());
+    writeEncoded(offset, page, node);
+}
+
+void CdxTree::writeEncoded(std::int64_t offset, const CdxPage &page, const CdxNode &node)
+{
     const bool current = m_cacheGeneration == m_store.generation();
     m_store.write(offset, page);
     if (!current)
@@ -88,6 +92,13 @@ void CdxTree::writeNode(std::int64_t offset, const CdxNode &node)
     if (m_nodes.size() >= kNodeCacheLimit)
         m_nodes.clear();
     m_nodes[offset] = std::make_shared<const CdxNode>(node);
+}
+
+const CdxPage &CdxTree::readPage(std::int64_t offset) const
+{
+    if (offset < kHeaderSize || (offset >= m_headerOffset && offset < m_headerOffset + kHeaderSize))
+        throw TableError(m_store.path(), QStringLiteral("bad node offset %1").arg(offset));
+    return m_store.read(offset);
 }
 
 std::int64_t CdxTree::root() const
@@ -157,8 +168,8 @@ static std::vector<CdxNode> partition(CdxNode node, bool appended)
     std::vector<int> withPrevious(n), alone(n);
     for (int i = 0; i < n; ++i) {
         alone[i] = CdxNode::leafKeyBytes(node.key(i), KeyView(), node.filler());
-        withPrevious[i] = i ? CdxNode::leafKeyBytes(node.key(i), node.key(i - 1), node.filler())
-                            : alone[i];
+        withPrevious[i] =
+            i ? CdxNode::leafKeyBytes(node.key(i), node.key(i - 1), node.filler()) : alone[i];
     }
     std::vector<int> prefix(n + 1, kLeafEntries), suffix(n + 1, kLeafEntries);
     {
@@ -174,8 +185,8 @@ static std::vector<CdxNode> partition(CdxNode node, bool appended)
         for (int m = n - 1; m >= 0; --m) {
             largest = std::max(largest, node.record(m));
             bytes += withPrevious[m];
-            suffix[m] = kLeafEntries + (n - m) * CdxNode::leafEntrySize(keyLength, largest)
-                        + bytes - withPrevious[m] + alone[m];
+            suffix[m] = kLeafEntries + (n - m) * CdxNode::leafEntrySize(keyLength, largest) +
+                        bytes - withPrevious[m] + alone[m];
         }
     }
     int best = -1;
@@ -184,8 +195,8 @@ static std::vector<CdxNode> partition(CdxNode node, bool appended)
             continue;
         if (appended) {
             best = m; // the largest left piece that fits
-        } else if (best < 0
-                   || std::abs(prefix[m] - suffix[m]) < std::abs(prefix[best] - suffix[best])) {
+        } else if (best < 0 ||
+                   std::abs(prefix[m] - suffix[m]) < std::abs(prefix[best] - suffix[best])) {
             best = m;
         }
     }
@@ -211,6 +222,19 @@ static std::vector<CdxNode> partition(CdxNode node, bool appended)
     return pieces;
 }
 
+// Less than half the page used by entries: worth joining with a neighbour.
+static bool underfull(const CdxNode &node)
+{
+    const int header = node.isLeaf() ? kLeafEntries : kInteriorEntries;
+    return 2 * (node.encodedSize() - header) <= kPageSize - header;
+}
+
+static void appendAll(CdxNode &to, const CdxNode &from)
+{
+    for (int i = 0; i < from.count(); ++i)
+        to.append(from.key(i), from.record(i), from.isLeaf() ? 0 : from.child(i));
+}
+
 void CdxTree::setLeftLink(std::uint32_t offset, std::uint32_t left)
 {
     CdxNode node = *readNode(offset);
@@ -228,14 +252,15 @@ void CdxTree::setRightLink(std::uint32_t offset, std::uint32_t right)
 void CdxTree::storeGrown(std::vector<Step> &path, int level, CdxNode node, bool appended)
 {
     const std::int64_t offset = path[level].offset;
-    if (node.fits()) {
-        writeNode(offset, node);
+    CdxPage page;
+    if (node.encodeIfFits(page.data())) {
+        writeEncoded(offset, page, node);
         // The node's last entry may be new: carry it up while it is the last of its parent.
         for (int l = level; l > 0 && node.count() > 0; --l) {
             const Step &up = path[l - 1];
             const int last = node.count() - 1;
-            if (up.node->key(up.index) == node.key(last)
-                && up.node->record(up.index) == node.record(last))
+            if (up.node->key(up.index) == node.key(last) &&
+                up.node->record(up.index) == node.record(last))
                 break;
             CdxNode parent = *up.node;
             parent.replace(up.index, node.key(last), node.record(last));
@@ -328,18 +353,72 @@ void CdxTree::storeShrunk(std::vector<Step> &path, int level, CdxNode node)
         setRoot(top);
         return;
     }
+    if (level > 0 && underfull(node) && mergeWithSibling(path, level, node))
+        return;
     writeNode(offset, node);
     for (int l = level; l > 0; --l) {
         const Step &up = path[l - 1];
         const int last = node.count() - 1;
-        if (up.node->key(up.index) == node.key(last)
-            && up.node->record(up.index) == node.record(last))
+        if (up.node->key(up.index) == node.key(last) &&
+            up.node->record(up.index) == node.record(last))
             break;
         CdxNode parent = *up.node;
         parent.replace(up.index, node.key(last), node.record(last));
         writeNode(up.offset, parent);
         node = std::move(parent);
     }
+}
+
+// Joins the node at level (changed, not yet written) with its left or right neighbour under the
+// same parent when both fit one page; false when neither does. Keeps the tree shallow after
+// many removals.
+bool CdxTree::mergeWithSibling(std::vector<Step> &path, int level, const CdxNode &node)
+{
+    const std::int64_t offset = path[level].offset;
+    const Step &up = path[level - 1];
+    const CdxNode &parentNode = *up.node;
+    if (up.index > 0) {
+        const std::int64_t leftOffset = parentNode.child(up.index - 1);
+        CdxNode merged = *readNode(leftOffset);
+        if (merged.isLeaf() == node.isLeaf() && merged.right() == offset) {
+            appendAll(merged, node);
+            if (merged.fits()) {
+                merged.setRight(node.right());
+                if (node.right() != kNoPage)
+                    setLeftLink(node.right(), static_cast<std::uint32_t>(leftOffset));
+                writeNode(leftOffset, merged);
+                m_store.release(offset);
+                CdxNode parent = parentNode;
+                parent.erase(up.index);
+                const int last = merged.count() - 1;
+                parent.replace(up.index - 1, merged.key(last), merged.record(last));
+                storeShrunk(path, level - 1, std::move(parent));
+                return true;
+            }
+        }
+    }
+    if (up.index + 1 < parentNode.count()) {
+        const std::int64_t rightOffset = parentNode.child(up.index + 1);
+        const NodePtr right = readNode(rightOffset);
+        if (right->isLeaf() == node.isLeaf() && node.right() == rightOffset) {
+            CdxNode merged = node;
+            appendAll(merged, *right);
+            if (merged.fits()) {
+                merged.setRight(right->right());
+                if (right->right() != kNoPage)
+                    setLeftLink(right->right(), static_cast<std::uint32_t>(offset));
+                writeNode(offset, merged);
+                m_store.release(rightOffset);
+                CdxNode parent = parentNode;
+                parent.erase(up.index + 1);
+                const int last = merged.count() - 1;
+                parent.replace(up.index, merged.key(last), merged.record(last));
+                storeShrunk(path, level - 1, std::move(parent));
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void CdxTree::insert(KeyView key, std::uint32_t record)
@@ -458,23 +537,34 @@ CdxTree::Cursor CdxTree::seekAtLeast(KeyView key) const
 
 CdxTree::Cursor CdxTree::seekAtLeast(KeyView key, std::uint32_t record) const
 {
+    // Searches the raw pages: a seek decodes no node.
     std::int64_t offset = root();
     for (int depth = 0;; ++depth) {
         if (depth >= kMaxDepth)
             throw TableError(m_store.path(), QStringLiteral("index tree too deep (a cycle?)"));
-        NodePtr node = readNode(offset);
-        const int index = node->lowerBound(key, record);
-        if (node->isLeaf()) {
+        const std::uint8_t *page = readPage(offset).data();
+        if (CdxNode::pageIsLeaf(page, m_store.path(), offset)) {
             Cursor cursor;
-            cursor.m_node = std::move(node);
+            const int index = CdxNode::searchLeaf(page, m_keyLength, m_filler, key, record,
+                                                  cursor.m_entry, m_store.path(), offset);
             cursor.m_leaf = offset;
+            cursor.m_generation = m_store.generation();
+            if (index < CdxNode::pageCount(page)) {
+                cursor.m_valid = true;
+                cursor.m_index = index;
+                return cursor;
+            }
+            cursor.m_node = readNode(offset);
             cursor.m_index = index - 1;
             stepForward(cursor);
             return cursor;
         }
-        if (index == node->count())
+        std::uint32_t child = 0;
+        const int index =
+            CdxNode::searchInterior(page, m_keyLength, key, record, child, m_store.path(), offset);
+        if (index == CdxNode::pageCount(page))
             return Cursor();
-        offset = node->child(index);
+        offset = child;
     }
 }
 
@@ -482,6 +572,8 @@ CdxTree::Cursor CdxTree::seekAtLeast(KeyView key, std::uint32_t record) const
 // order of what it finds.
 void CdxTree::stepForward(Cursor &cursor) const
 {
+    if (!cursor.m_node) // a seek leaves the leaf undecoded until the first step
+        cursor.m_node = readNode(cursor.m_leaf);
     const IndexEntry bound = cursor.m_entry;
     const bool checked = cursor.m_valid;
     std::int64_t leaf = cursor.m_leaf;
@@ -500,7 +592,8 @@ void CdxTree::stepForward(Cursor &cursor) const
             return;
         }
         if (steps > limit)
-            throw TableError(m_store.path(), QStringLiteral("the chain of index leaves does not end"));
+            throw TableError(m_store.path(),
+                             QStringLiteral("the chain of index leaves does not end"));
         leaf = right;
         node = readNode(leaf);
         if (!node->isLeaf())
@@ -512,6 +605,8 @@ void CdxTree::stepForward(Cursor &cursor) const
 
 void CdxTree::stepBackward(Cursor &cursor) const
 {
+    if (!cursor.m_node) // a seek leaves the leaf undecoded until the first step
+        cursor.m_node = readNode(cursor.m_leaf);
     const IndexEntry bound = cursor.m_entry;
     const bool checked = cursor.m_valid;
     std::int64_t leaf = cursor.m_leaf;
@@ -530,7 +625,8 @@ void CdxTree::stepBackward(Cursor &cursor) const
             return;
         }
         if (steps > limit)
-            throw TableError(m_store.path(), QStringLiteral("the chain of index leaves does not end"));
+            throw TableError(m_store.path(),
+                             QStringLiteral("the chain of index leaves does not end"));
         leaf = left;
         node = readNode(leaf);
         if (!node->isLeaf())
@@ -543,7 +639,7 @@ void CdxTree::stepBackward(Cursor &cursor) const
 void CdxTree::next(Cursor &cursor) const
 {
     assert(cursor.isValid());
-    if (cursor.m_generation == m_store.generation() && cursor.m_node) {
+    if (cursor.m_generation == m_store.generation()) {
         stepForward(cursor);
         return;
     }
@@ -557,7 +653,7 @@ void CdxTree::next(Cursor &cursor) const
 void CdxTree::previous(Cursor &cursor) const
 {
     assert(cursor.isValid());
-    if (cursor.m_generation == m_store.generation() && cursor.m_node) {
+    if (cursor.m_generation == m_store.generation()) {
         stepBackward(cursor);
         return;
     }
@@ -591,7 +687,8 @@ std::uint64_t CdxTree::count() const
         if (node->right() == kNoPage)
             return total;
         if (steps > limit)
-            throw TableError(m_store.path(), QStringLiteral("the chain of index leaves does not end"));
+            throw TableError(m_store.path(),
+                             QStringLiteral("the chain of index leaves does not end"));
         leaf = node->right();
         node = readNode(leaf);
         if (!node->isLeaf())
@@ -660,8 +757,8 @@ void CdxTree::build(std::span<const IndexEntry> sorted)
         node.setRoot(top);
         writeNode(offset, node);
         const int last = node.count() - 1;
-        level.push_back({std::string(node.key(last)), node.record(last),
-                         static_cast<std::uint32_t>(offset)});
+        level.push_back(
+            {std::string(node.key(last)), node.record(last), static_cast<std::uint32_t>(offset)});
     };
 
     std::int64_t offset = root(); // the empty root left by clear() becomes the first leaf
@@ -671,11 +768,12 @@ void CdxTree::build(std::span<const IndexEntry> sorted)
     for (const IndexEntry &entry : sorted) {
         assert(static_cast<int>(entry.key.size()) == m_keyLength);
         const int count = leaf.count();
-        int fresh = CdxNode::leafKeyBytes(entry.key, count ? leaf.key(count - 1) : KeyView(),
-                                          m_filler);
+        int fresh =
+            CdxNode::leafKeyBytes(entry.key, count ? leaf.key(count - 1) : KeyView(), m_filler);
         std::uint32_t newLargest = std::max(largest, entry.record);
-        const int size = kLeafEntries + (count + 1) * CdxNode::leafEntrySize(m_keyLength, newLargest)
-                         + keyBytes + fresh;
+        const int size = kLeafEntries +
+                         (count + 1) * CdxNode::leafEntrySize(m_keyLength, newLargest) + keyBytes +
+                         fresh;
         if (count > 0 && size > kPageSize) {
             const std::int64_t nextOffset = m_store.allocate();
             finish(leaf, offset, static_cast<std::uint32_t>(nextOffset), false);
@@ -717,9 +815,8 @@ void CdxTree::check() const
 {
     const QString &file = m_store.path();
     const auto fail = [&](const QString &what, std::int64_t offset) {
-        return TableError(file, QStringLiteral("index check: %1 (node at offset %2)")
-                                    .arg(what)
-                                    .arg(offset));
+        return TableError(
+            file, QStringLiteral("index check: %1 (node at offset %2)").arg(what).arg(offset));
     };
     std::unordered_set<std::int64_t> seen;
     std::vector<std::int64_t> offsets{root()};
@@ -750,10 +847,8 @@ void CdxTree::check() const
             if (node->count() == 0 && depth > 0)
                 throw fail(QStringLiteral("empty node"), offset);
             for (int i = 0; i < node->count(); ++i) {
-                if (previous
-                    && compareEntries(previous->key, previous->record, node->key(i),
-                                      node->record(i))
-                           >= 0)
+                if (previous && compareEntries(previous->key, previous->record, node->key(i),
+                                               node->record(i)) >= 0)
                     throw fail(QStringLiteral("entries out of order"), offset);
                 previous = node->entry(i);
                 if (!node->isLeaf()) {

@@ -2,6 +2,7 @@
 
 #include "platform/table/cdx_key.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -32,7 +33,7 @@ public:
         friend class CdxTree;
         IndexEntry m_entry;
         bool m_valid = false;
-        std::shared_ptr<const CdxNode> m_node; // the leaf it stands in
+        std::shared_ptr<const CdxNode> m_node; // the leaf it stands in, decoded on first step
         std::int64_t m_leaf = -1;
         int m_index = 0;
         std::uint64_t m_generation = 0;
@@ -85,12 +86,16 @@ private:
     using NodePtr = std::shared_ptr<const CdxNode>;
 
     NodePtr readNode(std::int64_t offset) const;
+    const std::array<std::uint8_t, 512> &readPage(std::int64_t offset) const;
     void writeNode(std::int64_t offset, const CdxNode &node);
+    void writeEncoded(std::int64_t offset, const std::array<std::uint8_t, 512> &page,
+                      const CdxNode &node);
     std::int64_t root() const;
     void setRoot(std::int64_t offset);
     std::vector<Step> descend(KeyView key, std::uint32_t record) const;
     void storeGrown(std::vector<Step> &path, int level, CdxNode node, bool appended);
     void storeShrunk(std::vector<Step> &path, int level, CdxNode node);
+    bool mergeWithSibling(std::vector<Step> &path, int level, const CdxNode &node);
     void setLeftLink(std::uint32_t offset, std::uint32_t left);
     void setRightLink(std::uint32_t offset, std::uint32_t right);
     void stepForward(Cursor &cursor) const;

@@ -4,6 +4,7 @@
 #include "platform/xbase/numbers.h"
 #include "platform/xbase/text.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -15,11 +16,29 @@ static QByteArray trimmedBytes(const char *data, int length)
     return QByteArray(data, length).trimmed();
 }
 
+// The number in a numeric field's text; blanks or anything unreadable give 0.
+static double parseNumber(const char *data, int length)
+{
+    const char *begin = data;
+    const char *end = data + length;
+    while (begin < end && *begin == ' ')
+        ++begin;
+    while (end > begin && end[-1] == ' ')
+        --end;
+    if (begin < end && *begin == '+')
+        ++begin;
+    double number = 0;
+    const auto [rest, error] = std::from_chars(begin, end, number);
+    if (error != std::errc() || rest != end || !std::isfinite(number))
+        return 0.0;
+    return number;
+}
+
 static std::int32_t readLe32(const char *data)
 {
     const auto *b = reinterpret_cast<const unsigned char *>(data);
-    return std::int32_t(std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16
-                        | std::uint32_t(b[3]) << 24);
+    return std::int32_t(std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
+                        std::uint32_t(b[3]) << 24);
 }
 
 static xbase::Date dateFromDigits(const QByteArray &digits)
@@ -40,11 +59,8 @@ xbase::Value DbfField::decode(const char *record) const
     case 'C':
         return xbase::Value(xbase::fromCp850(QByteArray(data, m_spec.length)));
     case 'N':
-    case 'F': {
-        bool ok = false;
-        const double number = trimmedBytes(data, m_spec.length).toDouble(&ok);
-        return xbase::Value(ok ? number : 0.0);
-    }
+    case 'F':
+        return xbase::Value(parseNumber(data, m_spec.length));
     case 'D':
         return xbase::Value(dateFromDigits(trimmedBytes(data, m_spec.length)));
     case 'L':

@@ -12,8 +12,8 @@ namespace table {
 
 static std::uint32_t le32(const unsigned char *b)
 {
-    return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16
-           | std::uint32_t(b[3]) << 24;
+    return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
+           std::uint32_t(b[3]) << 24;
 }
 
 static std::uint16_t le16(const unsigned char *b)
@@ -72,9 +72,10 @@ void DbfFile::create(const QString &path, const std::vector<FieldSpec> &fields)
             f.decimals = 0;
             break;
         case 'N':
-            if (f.length < 1 || f.length > 20 || f.decimals < 0
-                || (f.decimals > 0 && f.decimals > f.length - 2))
-                throw TableError(path, QStringLiteral("field %1: bad width or decimals").arg(f.name));
+            if (f.length < 1 || f.length > 20 || f.decimals < 0 ||
+                (f.decimals > 0 && f.decimals > f.length - 2))
+                throw TableError(path,
+                                 QStringLiteral("field %1: bad width or decimals").arg(f.name));
             break;
         case 'D':
             f.length = 8; // also when the field list says 10
@@ -106,7 +107,8 @@ void DbfFile::create(const QString &path, const std::vector<FieldSpec> &fields)
         recordLength += f.length;
     }
     if (recordLength > dbf::kMaxRecordLength)
-        throw TableError(path, QStringLiteral("records longer than %1 bytes").arg(dbf::kMaxRecordLength));
+        throw TableError(path,
+                         QStringLiteral("records longer than %1 bytes").arg(dbf::kMaxRecordLength));
     h[dbf::kVersionOffset] = memo ? dbf::kVersionFoxMemo : dbf::kVersionPlain;
     putToday(h + dbf::kUpdateOffset);
     putLe32(h + dbf::kCountOffset, 0);
@@ -127,8 +129,24 @@ void DbfFile::damaged(const QString &what) const
     throw TableError(m_file.path(), QStringLiteral("damaged table: ") + what);
 }
 
+DbfFile::~DbfFile()
+{
+    try {
+        flushAppends();
+    } catch (...) {
+        // close() reports; a destructor cannot
+    }
+}
+
+void DbfFile::close()
+{
+    flushAppends();
+    m_file.close();
+}
+
 bool DbfFile::open(const QString &path)
 {
+    m_appended.clear();
     if (!m_file.open(path, OsFile::Mode::ReadWrite))
         return false;
     unsigned char h[dbf::kHeaderSize];
@@ -147,7 +165,8 @@ bool DbfFile::open(const QString &path)
     case dbf::kVersionVisualFoxAuto:
         break;
     default:
-        damaged(QStringLiteral("unknown version byte 0x%1").arg(m_version, 2, 16, QLatin1Char('0')));
+        damaged(
+            QStringLiteral("unknown version byte 0x%1").arg(m_version, 2, 16, QLatin1Char('0')));
     }
     if (m_headerLength < dbf::kHeaderSize + dbf::kFieldSize + 1 || m_recordLength < 2)
         damaged(QStringLiteral("bad header or record length"));
@@ -174,8 +193,8 @@ bool DbfFile::open(const QString &path)
         int nameLength = 0;
         while (nameLength < dbf::kFieldNameLength && f[nameLength] != 0)
             ++nameLength;
-        spec.name = QString::fromLatin1(reinterpret_cast<const char *>(f), nameLength)
-                        .trimmed().toUpper();
+        spec.name =
+            QString::fromLatin1(reinterpret_cast<const char *>(f), nameLength).trimmed().toUpper();
         spec.type = char(std::toupper(f[dbf::kFieldTypeOffset]));
         spec.length = f[dbf::kFieldLengthOffset];
         spec.decimals = f[dbf::kFieldDecimalsOffset];
@@ -197,7 +216,8 @@ bool DbfFile::open(const QString &path)
         damaged(QStringLiteral("fields longer than the record length"));
     const std::int64_t needed = m_headerLength + std::int64_t(m_count) * m_recordLength;
     if (needed > size)
-        damaged(QStringLiteral("the header counts %1 records but the file is shorter").arg(m_count));
+        damaged(
+            QStringLiteral("the header counts %1 records but the file is shorter").arg(m_count));
     return true;
 }
 
@@ -212,8 +232,8 @@ int DbfFile::fieldIndex(QStringView name) const
 
 void DbfFile::setStructuralIndexFlag(bool on)
 {
-    const std::uint8_t flags = on ? (m_flags | dbf::kFlagStructuralCdx)
-                                  : (m_flags & ~dbf::kFlagStructuralCdx);
+    const std::uint8_t flags =
+        on ? (m_flags | dbf::kFlagStructuralCdx) : (m_flags & ~dbf::kFlagStructuralCdx);
     if (flags == m_flags)
         return;
     m_flags = flags;
@@ -222,6 +242,8 @@ void DbfFile::setStructuralIndexFlag(bool on)
 
 std::uint32_t DbfFile::refreshRecordCount()
 {
+    if (m_exclusive)
+        return m_count;
     unsigned char b[4];
     m_file.readExactlyAt(dbf::kCountOffset, b, 4);
     const std::uint32_t count = le32(b);
@@ -240,13 +262,24 @@ void DbfFile::writeRecordCount(std::uint32_t count)
     m_count = count;
 }
 
-void DbfFile::readRecord(std::uint32_t record, char *buffer) const
+void DbfFile::readRecord(std::uint32_t record, char *buffer)
 {
+    if (!m_appended.isEmpty() && record >= m_firstAppended) {
+        std::memcpy(buffer,
+                    m_appended.constData() + qsizetype(record - m_firstAppended) * m_recordLength,
+                    size_t(m_recordLength));
+        return;
+    }
     m_file.readExactlyAt(recordOffset(record), buffer, m_recordLength);
 }
 
 void DbfFile::writeRecord(std::uint32_t record, const char *buffer)
 {
+    if (!m_appended.isEmpty() && record >= m_firstAppended) {
+        std::memcpy(m_appended.data() + qsizetype(record - m_firstAppended) * m_recordLength,
+                    buffer, size_t(m_recordLength));
+        return;
+    }
     m_file.writeAt(recordOffset(record), buffer, m_recordLength);
 }
 
@@ -257,14 +290,35 @@ void DbfFile::writeRecordAfter(std::uint32_t count, const char *buffer)
     m_file.writeAt(recordOffset(count + 1), bytes.constData(), bytes.size());
 }
 
+void DbfFile::appendRecord(const char *buffer)
+{
+    constexpr qsizetype kGathered = 1 << 20;
+    if (m_appended.isEmpty())
+        m_firstAppended = m_count + 1;
+    m_appended.append(buffer, m_recordLength);
+    ++m_count;
+    if (m_appended.size() >= kGathered)
+        flushAppends();
+}
+
+void DbfFile::flushAppends()
+{
+    if (m_appended.isEmpty())
+        return;
+    m_appended.append(char(dbf::kEndOfFile));
+    m_file.writeAt(recordOffset(m_firstAppended), m_appended.constData(), m_appended.size());
+    m_appended.clear();
+    writeRecordCount(m_count);
+}
+
 QByteArray DbfFile::blankRecord() const
 {
     QByteArray record(m_recordLength, ' ');
     for (const DbfField &field : m_fields) {
         if (field.isMemo() && field.length() == dbf::kMemoBinaryLength)
             std::memset(record.data() + field.offset(), 0, 4);
-        else if (field.type() == 'I' || field.type() == 'B' || field.type() == 'Y'
-                 || field.type() == 'T')
+        else if (field.type() == 'I' || field.type() == 'B' || field.type() == 'Y' ||
+                 field.type() == 'T')
             std::memset(record.data() + field.offset(), 0, size_t(field.length()));
     }
     return record;

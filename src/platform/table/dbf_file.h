@@ -19,6 +19,7 @@ class DbfFile final
 {
 public:
     DbfFile() = default;
+    ~DbfFile();
     DbfFile(const DbfFile &) = delete;
     DbfFile &operator=(const DbfFile &) = delete;
 
@@ -28,7 +29,7 @@ public:
 
     // False when the file does not exist.
     bool open(const QString &path);
-    void close() { m_file.close(); }
+    void close();
     bool isOpen() const { return m_file.isOpen(); }
     const QString &path() const { return m_file.path(); }
     OsFile &file() { return m_file; }
@@ -43,19 +44,29 @@ public:
     bool hasStructuralIndexFlag() const { return (m_flags & dbf::kFlagStructuralCdx) != 0; }
     void setStructuralIndexFlag(bool on);
 
-    // The count as last read or written by this object.
+    // With exclusive use nobody else writes the file: the count is not read again, and appended
+    // records are gathered in memory and written in large pieces (see appendRecord()).
+    void setExclusive(bool exclusive) { m_exclusive = exclusive; }
+
+    // The count as last read or written by this object (appended records included).
     std::uint32_t recordCount() const { return m_count; }
-    // Reads the count again from the header (other workstations append).
+    // Reads the count again from the header (other workstations append); the known count under
+    // exclusive use.
     std::uint32_t refreshRecordCount();
     // Writes the count and today's date into the header.
     void writeRecordCount(std::uint32_t count);
 
     // Requires: 1 <= record <= the file's record count; buffer holds recordLength() bytes.
-    void readRecord(std::uint32_t record, char *buffer) const;
+    void readRecord(std::uint32_t record, char *buffer);
     void writeRecord(std::uint32_t record, const char *buffer);
     // Writes record number count + 1 and the end-of-file mark after it; the header count is
     // not changed (the caller writes it afterwards, so a crash in between leaves the old count).
     void writeRecordAfter(std::uint32_t count, const char *buffer);
+    // Requires: exclusive use. Adds a record after the last one; it reaches the file, followed by
+    // the header count, when enough have gathered or at flushAppends().
+    void appendRecord(const char *buffer);
+    // Writes the gathered appended records and the header count.
+    void flushAppends();
     // A record of blanks, not deleted.
     QByteArray blankRecord() const;
 
@@ -74,6 +85,9 @@ private:
     int m_headerLength = 0;
     int m_recordLength = 0;
     std::uint32_t m_count = 0;
+    bool m_exclusive = false;
+    QByteArray m_appended; // records not yet written, from m_firstAppended on
+    std::uint32_t m_firstAppended = 0;
 };
 
 } // namespace table

@@ -3,10 +3,14 @@
 #include "platform/table/cdx_file.h"
 #include "platform/table/cdx_format.h"
 #include "platform/table/cdx_tree.h"
+#include "platform/table/dbf_field.h"
 #include "platform/table/table_error.h"
 #include "platform/xbase/text.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cstring>
 
 #include <algorithm>
 
@@ -29,7 +33,107 @@ static KeyType keyTypeOf(xbase::ValueType type)
     return KeyType::Unknown;
 }
 
-TableIndex::TableIndex() = default;
+static std::optional<IndexEntry> entryOf(const CdxTree::Cursor &cursor)
+{
+    if (!cursor.isValid())
+        return std::nullopt;
+    return cursor.entry();
+}
+
+TableIndex::TableIndex()
+{
+    for (int b = 0; b < 256; ++b) {
+        const QByteArray weight = xbase::collationKey(xbase::fromCp850(QByteArray(1, char(b))));
+        m_weights[b] = weight.isEmpty() ? char(b) : weight[0];
+    }
+}
+
+void TableIndex::setLayout(const std::vector<DbfField> *fields)
+{
+    m_layout = fields;
+    for (TagInfo &tag : m_tags)
+        findPlainField(tag);
+}
+
+// Splits a key text into its "-"-joined parts; false when a part is not a field, DTOS(field)
+// or Str(field[, width]) of a suitable field.
+static bool parseParts(const QString &text, const std::vector<DbfField> &fields,
+                       std::vector<TagInfo::Part> &parts)
+{
+    parts.clear();
+    const QStringList pieces = text.split(QLatin1Char('-'));
+    static const QRegularExpression plain(QStringLiteral("^\\s*(\\w+)\\s*$"));
+    static const QRegularExpression dtos(QStringLiteral("^\\s*DTOS\\s*\\(\\s*(\\w+)\\s*\\)\\s*$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression str(
+        QStringLiteral("^\\s*STR\\s*\\(\\s*(\\w+)\\s*(?:,\\s*(\\d+)\\s*)?\\)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto fieldOf = [&](const QString &name) -> const DbfField * {
+        for (const DbfField &field : fields) {
+            if (name.compare(field.name(), Qt::CaseInsensitive) == 0)
+                return &field;
+        }
+        return nullptr;
+    };
+    for (const QString &piece : pieces) {
+        QRegularExpressionMatch match;
+        TagInfo::Part part{TagInfo::Part::Text, 0, 0};
+        const DbfField *field = nullptr;
+        if ((match = dtos.match(piece)).hasMatch()) {
+            field = fieldOf(match.captured(1));
+            if (!field || field->type() != 'D' || field->length() != 8)
+                return false;
+            part = {TagInfo::Part::DateText, 0, 8};
+        } else if ((match = str.match(piece)).hasMatch()) {
+            field = fieldOf(match.captured(1));
+            if (!field || field->type() != 'N' || field->decimals() != 0)
+                return false;
+            const int width =
+                match.captured(2).isEmpty() ? field->length() : match.captured(2).toInt();
+            if (width < field->length() || width > 240)
+                return false;
+            part = {TagInfo::Part::NumberText, 0, width};
+        } else if ((match = plain.match(piece)).hasMatch()) {
+            field = fieldOf(match.captured(1));
+            if (!field || field->type() != 'C')
+                return false;
+            part = {TagInfo::Part::Text, 0, field->length()};
+        } else {
+            return false;
+        }
+        part.field = int(field - fields.data());
+        parts.push_back(part);
+    }
+    return !parts.empty();
+}
+
+void TableIndex::findPlainField(TagInfo &tag) const
+{
+    tag.plainField = -1;
+    tag.parts.clear();
+    if (!m_layout)
+        return;
+    if (tag.keyType == KeyType::Character && !parseParts(tag.keyText, *m_layout, tag.parts))
+        tag.parts.clear();
+    if (!tag.parts.empty()) {
+        int width = 0;
+        for (const TagInfo::Part &part : tag.parts)
+            width += part.width;
+        if (width != tag.key.width())
+            tag.parts.clear(); // not what the evaluator makes of it: leave it to the evaluator
+    }
+    const QString name = tag.keyText.trimmed();
+    for (size_t i = 0; i < m_layout->size(); ++i) {
+        const DbfField &field = (*m_layout)[i];
+        if (name.compare(field.name(), Qt::CaseInsensitive) != 0)
+            continue;
+        const bool suits = (field.type() == 'N' && tag.keyType == KeyType::Numeric) ||
+                           (field.type() == 'D' && tag.keyType == KeyType::Date);
+        if (suits)
+            tag.plainField = int(i);
+        return;
+    }
+}
 TableIndex::~TableIndex() = default;
 
 const QString &TableIndex::path() const
@@ -57,6 +161,8 @@ void TableIndex::create(const QString &path, bool exclusive)
     m_cdx->create(path);
     m_exclusive = exclusive;
     m_tags.clear();
+    m_gathered.clear();
+    m_sizes.clear();
 }
 
 void TableIndex::loadTags(const xbase::ExpressionFields &fields)
@@ -64,6 +170,14 @@ void TableIndex::loadTags(const xbase::ExpressionFields &fields)
     m_tags.clear();
     for (int i = 0; i < m_cdx->tagCount(); ++i) {
         const CdxTagInfo &info = m_cdx->tag(i);
+        // Another program's descending or unique tag cannot be kept by this engine: walking or
+        // writing it as an ordinary tag would give wrong answers.
+        if (info.descending || (info.options & cdx::kOptionUnique))
+            throw TableError(m_cdx->path(),
+                             QStringLiteral("tag %1 is %2, which this program does not keep: "
+                                            "rebuild the indexes")
+                                 .arg(info.name, info.descending ? QStringLiteral("descending")
+                                                                 : QStringLiteral("unique")));
         TagInfo tag;
         tag.name = info.name;
         tag.keyText = info.keyExpression;
@@ -78,21 +192,26 @@ void TableIndex::loadTags(const xbase::ExpressionFields &fields)
                                                 .arg(info.name, QString::fromStdString(e.what())));
         }
         if (!tag.condition.isNull() && tag.condition.type() != xbase::ValueType::Logical)
-            throw TableError(m_cdx->path(),
-                             QStringLiteral("tag %1: the FOR condition is not logical").arg(info.name));
+            throw TableError(
+                m_cdx->path(),
+                QStringLiteral("tag %1: the FOR condition is not logical").arg(info.name));
         tag.keyType = keyTypeOf(tag.key.type());
         if (info.keyType == KeyType::Unknown && tag.keyType != KeyType::Unknown)
             m_cdx->setKeyType(i, tag.keyType);
         else if (info.keyType != tag.keyType)
-            throw TableError(m_cdx->path(),
-                             QStringLiteral("tag %1: its keys are not of its expression's type")
-                                 .arg(info.name));
-        if ((tag.keyType == KeyType::Numeric || tag.keyType == KeyType::Date)
-            && tag.keyLength != kNumericKeyLength)
-            throw TableError(m_cdx->path(),
-                             QStringLiteral("tag %1: bad key length %2").arg(info.name).arg(tag.keyLength));
+            throw TableError(
+                m_cdx->path(),
+                QStringLiteral("tag %1: its keys are not of its expression's type").arg(info.name));
+        if ((tag.keyType == KeyType::Numeric || tag.keyType == KeyType::Date) &&
+            tag.keyLength != kNumericKeyLength)
+            throw TableError(
+                m_cdx->path(),
+                QStringLiteral("tag %1: bad key length %2").arg(info.name).arg(tag.keyLength));
+        findPlainField(tag);
         m_tags.push_back(std::move(tag));
     }
+    m_gathered.assign(m_tags.size(), {});
+    m_sizes.assign(m_tags.size(), -1);
 }
 
 std::optional<std::string> TableIndex::encode(int tag, const xbase::Value &value, bool prefix) const
@@ -128,8 +247,80 @@ std::optional<std::string> TableIndex::encode(int tag, const xbase::Value &value
     return std::nullopt;
 }
 
-std::optional<std::string> TableIndex::recordKey(int tag,
-                                                 const xbase::ExpressionRecord &record) const
+// The stored text of a numeric field is what Str() of its value gives when it is right-aligned
+// digits with an optional minus and no leading zero.
+static bool canonicalInteger(const char *data, int length)
+{
+    int i = 0;
+    while (i < length && data[i] == ' ')
+        ++i;
+    if (i == length)
+        return false;
+    if (data[i] == '-')
+        ++i;
+    if (i == length || data[i] < '0' || data[i] > '9')
+        return false;
+    if (data[i] == '0' && (i + 1 < length || (i > 0 && data[i - 1] == '-')))
+        return false;
+    for (; i < length; ++i) {
+        if (data[i] < '0' || data[i] > '9')
+            return false;
+    }
+    return true;
+}
+
+// DTOS() of a date field gives its stored bytes when they are blank or a real date.
+static bool canonicalDate(const char *data)
+{
+    if (std::memcmp(data, "        ", 8) == 0)
+        return true;
+    int digits[8];
+    for (int i = 0; i < 8; ++i) {
+        if (data[i] < '0' || data[i] > '9')
+            return false;
+        digits[i] = data[i] - '0';
+    }
+    const int year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
+    const int month = digits[4] * 10 + digits[5];
+    const int day = digits[6] * 10 + digits[7];
+    return !xbase::Date::fromYmd(year, month, day).isEmpty();
+}
+
+bool TableIndex::rawKey(const TagInfo &tag, const char *record, std::string &key) const
+{
+    key.clear();
+    for (const TagInfo::Part &part : tag.parts) {
+        const DbfField &field = (*m_layout)[size_t(part.field)];
+        const char *data = record + field.offset();
+        // "-": the left text's trailing blanks move to the end.
+        size_t trailing = 0;
+        while (trailing < key.size() && key[key.size() - 1 - trailing] == ' ')
+            ++trailing;
+        key.resize(key.size() - trailing);
+        switch (part.kind) {
+        case TagInfo::Part::Text:
+            for (int i = 0; i < field.length(); ++i)
+                key.push_back(m_weights[static_cast<unsigned char>(data[i])]);
+            break;
+        case TagInfo::Part::DateText:
+            if (!canonicalDate(data))
+                return false;
+            key.append(data, 8);
+            break;
+        case TagInfo::Part::NumberText:
+            if (!canonicalInteger(data, field.length()))
+                return false;
+            key.append(size_t(part.width - field.length()), ' ');
+            key.append(data, size_t(field.length()));
+            break;
+        }
+        key.append(trailing, ' ');
+    }
+    key.resize(size_t(tag.keyLength), ' ');
+    return true;
+}
+
+std::optional<std::string> TableIndex::evaluatedKey(int tag, const IndexRecord &record) const
 {
     const TagInfo &info = m_tags[size_t(tag)];
     if (!info.condition.isNull() && !info.condition.evaluate(record).logical())
@@ -137,57 +328,122 @@ std::optional<std::string> TableIndex::recordKey(int tag,
     return encode(tag, info.key.evaluate(record), false);
 }
 
-void TableIndex::syncWithOthers()
+std::optional<std::string> TableIndex::recordKey(int tag, const IndexRecord &record) const
 {
-    if (!m_exclusive && !m_updating)
+    const TagInfo &info = m_tags[size_t(tag)];
+    if (!info.condition.isNull() && !info.condition.evaluate(record).logical())
+        return std::nullopt;
+    const char *bytes = record.bytes();
+    if (bytes && info.plainField >= 0) {
+        // The stored bytes give the key directly: the same key the expression would give.
+        return encode(tag, (*m_layout)[size_t(info.plainField)].decode(bytes), false);
+    }
+    if (bytes && !info.parts.empty()) {
+        std::string key;
+        if (rawKey(info, bytes, key))
+            return key;
+    }
+    return encode(tag, info.key.evaluate(record), false);
+}
+
+void TableIndex::refresh()
+{
+    if (m_cdx && !m_exclusive && !m_updating)
         m_cdx->refresh();
 }
 
-static std::optional<IndexEntry> entryOf(const CdxTree::Cursor &cursor)
+void TableIndex::applyGathered(int tag)
 {
-    if (!cursor.isValid())
-        return std::nullopt;
-    return cursor.entry();
+    if (size_t(tag) < m_gathered.size() && !m_gathered[size_t(tag)].empty())
+        flushTag(tag);
+    if (m_cursors.size() < m_tags.size())
+        m_cursors.resize(m_tags.size());
+}
+
+std::optional<IndexEntry> TableIndex::remember(int tag, const CdxTree::Cursor &cursor)
+{
+    m_cursors[size_t(tag)] = cursor;
+    return entryOf(cursor);
+}
+
+void TableIndex::flushTag(int tag)
+{
+    auto &gathered = m_gathered[size_t(tag)];
+    if (gathered.empty())
+        return;
+    std::sort(gathered.begin(), gathered.end());
+    CdxTree &tree = m_cdx->tree(tag);
+    if (m_sizes[size_t(tag)] < 0)
+        m_sizes[size_t(tag)] = std::int64_t(tree.count());
+    const std::int64_t size = m_sizes[size_t(tag)];
+    if (std::int64_t(gathered.size()) * 4 < size) {
+        for (const IndexEntry &entry : gathered)
+            tree.insert(entry.key, entry.record);
+    } else {
+        std::vector<IndexEntry> existing = tree.entries();
+        std::vector<IndexEntry> merged;
+        merged.reserve(existing.size() + gathered.size());
+        std::merge(std::make_move_iterator(existing.begin()),
+                   std::make_move_iterator(existing.end()),
+                   std::make_move_iterator(gathered.begin()),
+                   std::make_move_iterator(gathered.end()), std::back_inserter(merged));
+        merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
+        tree.build(merged);
+        m_sizes[size_t(tag)] = std::int64_t(merged.size());
+        gathered.clear();
+        return;
+    }
+    m_sizes[size_t(tag)] = size + std::int64_t(gathered.size());
+    gathered.clear();
+}
+
+void TableIndex::flush()
+{
+    for (int tag = 0; tag < int(m_gathered.size()); ++tag)
+        flushTag(tag);
 }
 
 std::optional<IndexEntry> TableIndex::first(int tag)
 {
-    syncWithOthers();
-    return entryOf(m_cdx->tree(tag).first());
+    applyGathered(tag);
+    return remember(tag, m_cdx->tree(tag).first());
 }
 
 std::optional<IndexEntry> TableIndex::last(int tag)
 {
-    syncWithOthers();
-    return entryOf(m_cdx->tree(tag).last());
+    applyGathered(tag);
+    return remember(tag, m_cdx->tree(tag).last());
 }
 
-std::optional<IndexEntry> TableIndex::atLeast(int tag, const std::string &key,
-                                              std::uint32_t record)
+std::optional<IndexEntry> TableIndex::atLeast(int tag, const std::string &key, std::uint32_t record)
 {
-    syncWithOthers();
-    return entryOf(m_cdx->tree(tag).seekAtLeast(key, record));
+    applyGathered(tag);
+    return remember(tag, m_cdx->tree(tag).seekAtLeast(key, record));
 }
 
 std::optional<IndexEntry> TableIndex::after(int tag, const IndexEntry &position)
 {
-    syncWithOthers();
+    applyGathered(tag);
     CdxTree &tree = m_cdx->tree(tag);
-    CdxTree::Cursor cursor = tree.seekAtLeast(position.key, position.record);
+    CdxTree::Cursor cursor = m_cursors[size_t(tag)];
+    if (!cursor.isValid() || !(cursor.entry() == position))
+        cursor = tree.seekAtLeast(position.key, position.record);
     if (cursor.isValid() && cursor.entry() == position)
         tree.next(cursor);
-    return entryOf(cursor);
+    return remember(tag, cursor);
 }
 
 std::optional<IndexEntry> TableIndex::before(int tag, const IndexEntry &position)
 {
-    syncWithOthers();
+    applyGathered(tag);
     CdxTree &tree = m_cdx->tree(tag);
-    CdxTree::Cursor cursor = tree.seekAtLeast(position.key, position.record);
+    CdxTree::Cursor cursor = m_cursors[size_t(tag)];
+    if (!cursor.isValid() || !(cursor.entry() == position))
+        cursor = tree.seekAtLeast(position.key, position.record);
     if (!cursor.isValid())
-        return entryOf(tree.last());
+        return remember(tag, tree.last());
     tree.previous(cursor);
-    return entryOf(cursor);
+    return remember(tag, cursor);
 }
 
 void TableIndex::beginUpdate()
@@ -209,12 +465,23 @@ void TableIndex::endUpdate()
 
 void TableIndex::insert(int tag, const std::string &key, std::uint32_t record)
 {
-    m_cdx->tree(tag).insert(key, record);
+    if (!m_exclusive) {
+        m_cdx->tree(tag).insert(key, record);
+        return;
+    }
+    constexpr size_t kBatch = 1 << 18;
+    auto &gathered = m_gathered[size_t(tag)];
+    gathered.push_back({key, record});
+    if (gathered.size() >= kBatch)
+        flushTag(tag);
 }
 
 void TableIndex::remove(int tag, const std::string &key, std::uint32_t record)
 {
-    m_cdx->tree(tag).remove(key, record);
+    if (m_exclusive)
+        flushTag(tag);
+    if (m_cdx->tree(tag).remove(key, record) && m_exclusive && m_sizes[size_t(tag)] > 0)
+        --m_sizes[size_t(tag)];
 }
 
 void TableIndex::addTag(const QString &name, const QString &keyText, const QString &forText,
@@ -268,12 +535,13 @@ void TableIndex::addTag(const QString &name, const QString &keyText, const QStri
     try {
         if (knownWidth) {
             m_tags.back().keyLength = std::min(tag.keyLength, cdx::kMaxKeyLength);
-            feed([&](const xbase::ExpressionRecord &record, std::uint32_t number) {
+            findPlainField(m_tags.back());
+            feed([&](const IndexRecord &record, std::uint32_t number) {
                 if (auto key = recordKey(position, record))
                     entries.push_back({std::move(*key), number});
             });
         } else {
-            feed([&](const xbase::ExpressionRecord &record, std::uint32_t number) {
+            feed([&](const IndexRecord &record, std::uint32_t number) {
                 const TagInfo &info = m_tags.back();
                 if (!info.condition.isNull() && !info.condition.evaluate(record).logical())
                     return;
@@ -295,6 +563,8 @@ void TableIndex::addTag(const QString &name, const QString &keyText, const QStri
         spec.keyType = tag.keyType;
         const int index = m_cdx->addTag(spec);
         m_cdx->tree(index).build(entries);
+        m_gathered.emplace_back();
+        m_sizes.push_back(std::int64_t(entries.size()));
     } catch (...) {
         m_tags.pop_back();
         throw;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/table/cdx_key.h"
+#include "platform/table/cdx_tree.h"
 #include "platform/xbase/expression.h"
 
 #include <QString>
@@ -15,17 +16,37 @@
 namespace table {
 
 class CdxFile;
+class DbfField;
+
+// A record as a tag's key sees it: its values, and its stored bytes for keys that are a plain
+// field (read without the expression evaluator).
+class IndexRecord : public xbase::ExpressionRecord
+{
+public:
+    // The record's bytes (delete flag first), or null when there are none.
+    virtual const char *bytes() const = 0;
+};
 
 // One tag as the work area sees it: its definition and its compiled expressions.
 struct TagInfo
 {
     QString name;
     QString keyText;
-    QString forText;              // empty: every record
+    QString forText; // empty: every record
     xbase::Expression key;
-    xbase::Expression condition;  // null without FOR
+    xbase::Expression condition; // null without FOR
     KeyType keyType = KeyType::Character;
     int keyLength = 0;
+    int plainField = -1; // the key is this numeric or date field alone
+    // A character key made of fields, DTOS(date field) and Str(number field[, width]) joined
+    // with "-": built from the stored bytes without the evaluator. Empty: evaluate.
+    struct Part
+    {
+        enum Kind { Text, DateText, NumberText } kind;
+        int field;
+        int width;
+    };
+    std::vector<Part> parts;
 };
 
 // The compound index (CDX) of one opened table: its tags with their compiled key and FOR
@@ -47,15 +68,22 @@ public:
     // Creates an empty CDX (no tags), replacing any file of that name.
     void create(const QString &path, bool exclusive);
     const QString &path() const;
+    // The table's field layout, for keys that are a plain field. fields: not owned; set again
+    // whenever the table's file object changes.
+    void setLayout(const std::vector<DbfField> *fields);
 
     int tagCount() const { return int(m_tags.size()); }
     const TagInfo &tag(int tag) const { return m_tags[size_t(tag)]; }
 
     // The key the tag stores for a record; nullopt when the record fails the tag's FOR.
-    std::optional<std::string> recordKey(int tag, const xbase::ExpressionRecord &record) const;
+    std::optional<std::string> recordKey(int tag, const IndexRecord &record) const;
     // A value of the key's type encoded as the tag stores it. Text is cut or blank-padded to the
     // key length unless prefix is set (then only cut). Nullopt when the type does not suit.
     std::optional<std::string> encode(int tag, const xbase::Value &value, bool prefix) const;
+
+    // Makes the index current with other workstations' writes (cheap when nothing changed).
+    // Navigation calls it once per command, not per entry.
+    void refresh();
 
     std::optional<IndexEntry> first(int tag);
     std::optional<IndexEntry> last(int tag);
@@ -69,25 +97,43 @@ public:
     // index current with other workstations' writes.
     void beginUpdate();
     void endUpdate();
+    // Under exclusive use insertions are gathered and reach the trees in sorted batches (a
+    // whole tag is rebuilt when the batch is large beside it); every read and flush() applies
+    // them first, so the tags always answer as if written at once.
     void insert(int tag, const std::string &key, std::uint32_t record);
     void remove(int tag, const std::string &key, std::uint32_t record);
+    void flush();
 
     // Adds a tag built from every record's key. feed calls take(record view, record number) for
     // each record in record order, deleted ones included. Throws ExpressionError for bad texts.
-    using Take = std::function<void(const xbase::ExpressionRecord &, std::uint32_t)>;
+    using Take = std::function<void(const IndexRecord &, std::uint32_t)>;
     using RecordFeed = std::function<void(const Take &)>;
     void addTag(const QString &name, const QString &keyText, const QString &forText,
                 const xbase::ExpressionFields &fields, const RecordFeed &feed);
 
 private:
     void loadTags(const xbase::ExpressionFields &fields);
-    void syncWithOthers();
-    std::optional<IndexEntry> fromCursor(int tag, const void *cursor) const;
+    void findPlainField(TagInfo &tag) const;
+    bool rawKey(const TagInfo &tag, const char *record, std::string &key) const;
+
+public:
+    // The key as the evaluator computes it, bypassing the stored-bytes shortcuts (for checks).
+    std::optional<std::string> evaluatedKey(int tag, const IndexRecord &record) const;
+
+private:
+    void applyGathered(int tag);
+    std::optional<IndexEntry> remember(int tag, const CdxTree::Cursor &cursor);
+    void flushTag(int tag);
 
     std::unique_ptr<CdxFile> m_cdx;
+    const std::vector<DbfField> *m_layout = nullptr;
+    char m_weights[256]; // collation weight of each code-page-850 byte
     std::vector<TagInfo> m_tags;
     bool m_exclusive = false;
     bool m_updating = false;
+    std::vector<std::vector<IndexEntry>> m_gathered; // per tag, exclusive use only
+    std::vector<std::int64_t> m_sizes;               // entries per tag, -1 until counted
+    std::vector<CdxTree::Cursor> m_cursors;          // per tag: where the last step ended
 };
 
 } // namespace table

@@ -19,7 +19,9 @@ bool TableLocks::claimOpen(bool exclusive)
 
 bool TableLocks::lockRecord(std::uint32_t record)
 {
-    if (m_exclusive || m_fileLocked || m_records.count(record)) {
+    if (m_exclusive)
+        return true; // every record is ours
+    if (m_fileLocked || m_records.count(record)) {
         m_records.insert(record);
         return true;
     }

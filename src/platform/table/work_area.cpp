@@ -65,13 +65,12 @@ private:
 };
 
 // A record's bytes as an expression sees them.
-class WorkArea::RecordView final : public xbase::ExpressionRecord
+class WorkArea::RecordView final : public IndexRecord
 {
 public:
     RecordView(const DbfFile &dbf, const FptFile *fpt, const char *bytes, std::uint32_t number)
         : m_dbf(dbf), m_fpt(fpt), m_bytes(bytes), m_number(number)
-    {
-    }
+    {}
     xbase::Value fieldValue(int index) const override
     {
         const DbfField &f = m_dbf.fields()[size_t(index)];
@@ -86,6 +85,7 @@ public:
     }
     bool isDeleted() const override { return m_bytes && m_bytes[0] == dbf::kDeletedFlag; }
     int recordNumber() const override { return int(m_number); }
+    const char *bytes() const override { return m_bytes; }
 
 private:
     const DbfFile &m_dbf;
@@ -109,8 +109,8 @@ void WorkArea::create(const QString &name, const std::vector<FieldSpec> &fields)
 {
     const QString path = tableFilePath(name, QStringLiteral("DBF"));
     DbfFile::create(path, fields);
-    const bool memo = std::any_of(fields.begin(), fields.end(),
-                                  [](const FieldSpec &f) { return f.type == 'M'; });
+    const bool memo =
+        std::any_of(fields.begin(), fields.end(), [](const FieldSpec &f) { return f.type == 'M'; });
     if (memo) {
         const QString fpt = siblingFilePath(path, QStringLiteral("FPT"));
         QFile::remove(fpt); // a memo file left without its table belongs to nobody
@@ -128,6 +128,7 @@ OpenResult WorkArea::open(const QString &name, bool exclusive, const QString &al
     auto locks = std::make_unique<TableLocks>(dbf->file());
     if (!locks->claimOpen(exclusive))
         return OpenResult::Refused;
+    dbf->setExclusive(exclusive);
     m_dbf = std::move(dbf);
     m_locks = std::move(locks);
     m_alias = alias.isEmpty() ? tableBaseName(name).toUpper() : alias;
@@ -159,6 +160,7 @@ void WorkArea::openIndex(bool create)
 {
     const QString cdxPath = siblingFilePath(m_dbf->path(), QStringLiteral("CDX"));
     auto index = std::make_unique<TableIndex>();
+    index->setLayout(&m_dbf->fields());
     if (create) {
         index->create(cdxPath, true);
         m_dbf->setStructuralIndexFlag(true);
@@ -176,6 +178,9 @@ void WorkArea::close()
         return;
     try {
         flush();
+        m_dbf->flushAppends();
+        if (m_index)
+            m_index->flush();
     } catch (...) {
         m_index.reset();
         m_fpt.reset();
@@ -274,8 +279,7 @@ namespace {
 class ValuesRecord final : public xbase::ExpressionRecord
 {
 public:
-    ValuesRecord(const DbfFile &dbf, const std::map<QString, xbase::Value> &values)
-        : m_dbf(dbf)
+    ValuesRecord(const DbfFile &dbf, const std::map<QString, xbase::Value> &values) : m_dbf(dbf)
     {
         for (const auto &[name, value] : values) {
             const int index = dbf.fieldIndex(name);
@@ -322,7 +326,7 @@ void WorkArea::load(std::uint32_t record)
 {
     m_buffer.resize(m_dbf->recordLength());
     m_dbf->readRecord(record, m_buffer.data());
-    m_original = m_buffer;
+    m_original.clear();
     m_record = record;
     m_eof = false;
     m_pendingMemos.clear();
@@ -339,7 +343,7 @@ void WorkArea::setEof()
 }
 
 std::vector<std::optional<std::string>> WorkArea::keysOf(const QByteArray &record,
-                                                        std::uint32_t number) const
+                                                         std::uint32_t number) const
 {
     std::vector<std::optional<std::string>> keys;
     if (!m_index)
@@ -357,8 +361,7 @@ void WorkArea::flush()
         return;
     for (const auto &[index, text] : m_pendingMemos) {
         const DbfField &f = field(index);
-        const std::uint32_t block =
-            m_fpt ? m_fpt->write(xbase::toCp850(text), isExclusive()) : 0;
+        const std::uint32_t block = m_fpt ? m_fpt->write(xbase::toCp850(text), isExclusive()) : 0;
         f.setMemoBlock(block, m_buffer.data());
     }
     m_pendingMemos.clear();
@@ -367,16 +370,15 @@ void WorkArea::flush()
         m_index->beginUpdate();
     try {
         if (m_fresh && !shared) {
-            // Exclusive appends write the record and then the count, once.
-            m_dbf->writeRecordAfter(m_record - 1, m_buffer.constData());
-            m_dbf->writeRecordCount(m_record);
+            // Exclusive appends are gathered and written in large pieces.
+            m_dbf->appendRecord(m_buffer.constData());
         } else {
             m_dbf->writeRecord(m_record, m_buffer.constData());
         }
         if (m_index) {
             const auto newKeys = keysOf(m_buffer, m_record);
-            const auto oldKeys = m_fresh ? decltype(newKeys)(newKeys.size())
-                                         : keysOf(m_original, m_record);
+            const auto oldKeys =
+                m_fresh ? decltype(newKeys)(newKeys.size()) : keysOf(m_original, m_record);
             for (int tag = 0; tag < m_index->tagCount(); ++tag) {
                 if (oldKeys[size_t(tag)] == newKeys[size_t(tag)])
                     continue;
@@ -397,14 +399,25 @@ void WorkArea::flush()
     }
     if (m_index && shared)
         m_index->endUpdate();
-    m_original = m_buffer;
+    m_original.clear();
     m_dirty = false;
     m_fresh = false;
+}
+
+void WorkArea::keepOriginal()
+{
+    // The record as the tags know it, taken before its first change (shares the bytes until
+    // the change is made).
+    if (!m_dirty && m_original.isEmpty())
+        m_original = m_buffer;
 }
 
 void WorkArea::commit()
 {
     flush();
+    m_dbf->flushAppends();
+    if (m_index)
+        m_index->flush();
 }
 
 // ---- visibility and navigation
@@ -431,6 +444,8 @@ bool WorkArea::visibleAt(std::uint32_t record)
 void WorkArea::goTop()
 {
     flush();
+    if (m_index)
+        m_index->refresh();
     m_bof = false;
     m_dbf->refreshRecordCount();
     if (m_order == 0) {
@@ -447,6 +462,8 @@ void WorkArea::goTop()
 void WorkArea::goBottom()
 {
     flush();
+    if (m_index)
+        m_index->refresh();
     m_bof = false;
     m_dbf->refreshRecordCount();
     if (m_order == 0) {
@@ -490,7 +507,7 @@ void WorkArea::positionOnEntry(const std::optional<IndexEntry> &start, bool forw
 
 void WorkArea::stepNatural(bool forward)
 {
-    const std::uint32_t count = m_dbf->refreshRecordCount();
+    const std::uint32_t count = m_dbf->recordCount();
     if (forward) {
         for (std::uint32_t r = m_record + 1; r <= count; ++r) {
             if (visibleAt(r))
@@ -510,7 +527,6 @@ void WorkArea::stepNatural(bool forward)
 void WorkArea::stepIndexed(bool forward)
 {
     const int tag = m_order - 1;
-    m_dbf->refreshRecordCount();
     if (m_eof) {
         if (forward)
             return;
@@ -535,6 +551,10 @@ void WorkArea::skip(int count)
 {
     flush();
     m_bof = false;
+    if (m_order > 0)
+        m_index->refresh(); // entries past the known count read the count again themselves
+    else
+        m_dbf->refreshRecordCount();
     const bool forward = count > 0;
     if (count == 0) {
         if (!m_eof)
@@ -576,6 +596,11 @@ bool WorkArea::seek(const xbase::Value &value)
     flush();
     m_bof = false;
     m_found = false;
+    if (m_order == 0) { // record order has no key: nothing is found
+        setEof();
+        return false;
+    }
+    m_index->refresh();
     m_dbf->refreshRecordCount();
     const int tag = m_order - 1;
     const auto key = m_index->encode(tag, value, true);
@@ -594,6 +619,7 @@ bool WorkArea::seek(const xbase::Value &value)
 
 std::uint32_t WorkArea::recordCount()
 {
+    flush(); // a record just appended counts
     return m_dbf->refreshRecordCount();
 }
 
@@ -652,6 +678,7 @@ bool WorkArea::setValue(int index, const xbase::Value &value)
     assert(isLocked(m_record));
     if (m_eof)
         return false;
+    keepOriginal();
     const DbfField &f = field(index);
     if (f.isMemo()) {
         if (!value.isText() && !value.isNil())
@@ -673,7 +700,20 @@ bool WorkArea::setValue(QStringView name, const xbase::Value &value)
     return index >= 0 && setValue(index, value);
 }
 
-// ---- filters
+// ---- expressions and filters
+
+xbase::Expression WorkArea::compile(const QString &text,
+                                    const xbase::VariableLookup &variables) const
+{
+    return xbase::Expression::compile(text, m_fieldMap.get(), variables);
+}
+
+xbase::Value WorkArea::evaluate(const xbase::Expression &expression) const
+{
+    const RecordView view(*m_dbf, m_fpt.get(), m_eof ? nullptr : m_buffer.constData(),
+                          m_record);
+    return expression.evaluate(view);
+}
 
 void WorkArea::setFilter(const QString &text, const xbase::VariableLookup &variables)
 {
@@ -726,7 +766,11 @@ bool WorkArea::append()
         if (isExclusive()) {
             // Written once, with its contents, by flush().
         } else {
+            // Record, count, then keys: a crash in between leaves a record the tags lack, which
+            // the next open finds among the last records.
             m_dbf->writeRecordAfter(count, blank.constData());
+            m_dbf->writeRecordCount(count + 1);
+            m_locks->lockRecord(count + 1);
             if (m_index) {
                 m_index->beginUpdate();
                 try {
@@ -741,7 +785,6 @@ bool WorkArea::append()
                 }
                 m_index->endUpdate();
             }
-            m_dbf->writeRecordCount(count + 1);
         }
         m_locks->lockRecord(count + 1);
     } catch (...) {
@@ -751,7 +794,7 @@ bool WorkArea::append()
     m_locks->unlockAppend();
     m_record = count + 1;
     m_buffer = blank;
-    m_original = blank;
+    m_original.clear();
     m_pendingMemos.clear();
     m_eof = m_bof = false;
     m_fresh = isExclusive();
@@ -769,6 +812,7 @@ void WorkArea::markDeleted()
     assert(!m_eof && isLocked(m_record));
     if (m_eof)
         return;
+    keepOriginal();
     m_buffer[0] = dbf::kDeletedFlag;
     m_dirty = true;
 }
@@ -778,6 +822,7 @@ void WorkArea::recall()
     assert(!m_eof && isLocked(m_record));
     if (m_eof)
         return;
+    keepOriginal();
     m_buffer[0] = dbf::kLiveFlag;
     m_dirty = true;
 }
@@ -824,8 +869,8 @@ bool WorkArea::isLocked(std::uint32_t record) const
 void WorkArea::requireExclusive(const char *what) const
 {
     if (!isExclusive())
-        throw TableError(path(), QStringLiteral("%1 needs the table open exclusive")
-                                     .arg(QLatin1String(what)));
+        throw TableError(
+            path(), QStringLiteral("%1 needs the table open exclusive").arg(QLatin1String(what)));
 }
 
 // ---- pack and index building
@@ -833,7 +878,7 @@ void WorkArea::requireExclusive(const char *what) const
 void WorkArea::pack()
 {
     requireExclusive("pack");
-    flush();
+    commit();
     const QString path = m_dbf->path();
     const QString temporary = path + QStringLiteral(".PACK");
     QFile::remove(temporary);
@@ -866,10 +911,9 @@ void WorkArea::pack()
         }
         chunk.append(char(dbf::kEndOfFile));
         out.writeAt(at, chunk.constData(), chunk.size());
-        unsigned char countBytes[4] = {(unsigned char)(kept & 0xFF),
-                                       (unsigned char)((kept >> 8) & 0xFF),
-                                       (unsigned char)((kept >> 16) & 0xFF),
-                                       (unsigned char)(kept >> 24)};
+        unsigned char countBytes[4] = {
+            (unsigned char)(kept & 0xFF), (unsigned char)((kept >> 8) & 0xFF),
+            (unsigned char)((kept >> 16) & 0xFF), (unsigned char)(kept >> 24)};
         out.writeAt(dbf::kCountOffset, countBytes, 4);
         out.sync();
     }
@@ -877,49 +921,48 @@ void WorkArea::pack()
     auto packed = std::make_unique<DbfFile>();
     if (!packed->open(temporary))
         throw TableError(temporary, QStringLiteral("the packed copy vanished"));
+    packed->setExclusive(true);
     auto locks = std::make_unique<TableLocks>(packed->file());
     if (!locks->claimOpen(true))
         throw TableError(temporary, QStringLiteral("the packed copy is in use"));
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData())
-        != 0)
+    if (std::rename(QFile::encodeName(temporary).constData(),
+                    QFile::encodeName(path).constData()) != 0)
         throw TableError(path, QStringLiteral("cannot replace the table with its packed copy"));
     m_locks->releaseAll();
     m_locks = std::move(locks);
     m_dbf = std::move(packed);
     m_dbf->file().setPath(path); // same descriptor, same locks, the table's name
     m_fieldMap = std::make_unique<FieldMap>(*m_dbf);
-    if (m_index)
+    if (m_index) {
+        m_index->setLayout(&m_dbf->fields());
         reindex();
+    }
     goTop();
 }
 
 void WorkArea::createTag(const QString &name, const QString &keyText, const QString &forText)
 {
     requireExclusive("creating an index tag");
-    flush();
+    commit();
     if (!m_index)
         openIndex(true);
     const std::uint32_t count = m_dbf->refreshRecordCount();
     const int length = m_dbf->recordLength();
-    m_index->addTag(name, keyText, forText, *m_fieldMap,
-                    [&](const std::function<void(const xbase::ExpressionRecord &, std::uint32_t)>
-                            &take) {
-                        constexpr std::uint32_t kBatch = 512;
-                        QByteArray chunk;
-                        for (std::uint32_t first = 1; first <= count; first += kBatch) {
-                            const std::uint32_t n = std::min(kBatch, count - first + 1);
-                            chunk.resize(qsizetype(n) * length);
-                            m_dbf->file().readExactlyAt(
-                                m_dbf->headerLength() + std::int64_t(first - 1) * length,
-                                chunk.data(), chunk.size());
-                            for (std::uint32_t i = 0; i < n; ++i) {
-                                RecordView view(*m_dbf, m_fpt.get(),
-                                                chunk.constData() + qsizetype(i) * length,
-                                                first + i);
-                                take(view, first + i);
-                            }
-                        }
-                    });
+    m_index->addTag(name, keyText, forText, *m_fieldMap, [&](const TableIndex::Take &take) {
+        constexpr std::uint32_t kBatch = 512;
+        QByteArray chunk;
+        for (std::uint32_t first = 1; first <= count; first += kBatch) {
+            const std::uint32_t n = std::min(kBatch, count - first + 1);
+            chunk.resize(qsizetype(n) * length);
+            m_dbf->file().readExactlyAt(m_dbf->headerLength() + std::int64_t(first - 1) * length,
+                                        chunk.data(), chunk.size());
+            for (std::uint32_t i = 0; i < n; ++i) {
+                RecordView view(*m_dbf, m_fpt.get(), chunk.constData() + qsizetype(i) * length,
+                                first + i);
+                take(view, first + i);
+            }
+        }
+    });
 }
 
 void WorkArea::reindex()
@@ -985,8 +1028,8 @@ void WorkArea::checkIndexAgainstLastRecords()
     QByteArray record(m_dbf->recordLength(), '\0');
     for (std::uint32_t r = count; r >= 1 && r + kChecked > count; --r) {
         // A record another opening holds may be half written: skip it.
-        if (!isExclusive() && !m_dbf->file().tryLock(TableLocks::kHeaderByte - r, 1,
-                                                     OsFile::LockKind::Shared))
+        if (!isExclusive() &&
+            !m_dbf->file().tryLock(TableLocks::kHeaderByte - r, 1, OsFile::LockKind::Shared))
             continue;
         if (!isExclusive())
             m_dbf->file().unlock(TableLocks::kHeaderByte - r, 1);

@@ -9,8 +9,7 @@ namespace xbase {
 
 Expression::Expression(std::shared_ptr<const ExpressionProgram> program)
     : m_program(std::move(program))
-{
-}
+{}
 
 Expression Expression::compile(const QString &text, const ExpressionFields *fields,
                                const VariableLookup &variables)

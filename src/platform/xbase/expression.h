@@ -22,14 +22,17 @@ struct ExpressionProgram;
 //   unary -  |  * /  |  + -  |  == = != <> # < <= > >=  |  ! .NOT.  |  .AND.  |  .OR.
 // "+" joins texts; "-" between texts joins them with the left text's trailing blanks moved to
 // the end (the result is as long as both). date + number, date - number and date - date count
-// days. Division by zero gives 0. Texts compare by the program's collation; "==" on texts is
-// exact (same characters, same length); "=" on texts is true when the right text is a prefix
-// of the left one (xBase with EXACT OFF: "ABC" = "AB" and "ABC" = "" are true), and "!=",
-// "<>", "#" are its negation. Numbers compare after removing binary representation error.
-// The empty date is earlier than every date. .AND. and .OR. stop as soon as the result is
-// known.
+// days. Division by zero gives 0. "<", "<=", ">", ">=" order texts by the program's collation;
+// "==" on texts is exact (same characters, same length); "=" on texts is true when the right
+// text is, character for character, a prefix of the left one (xBase with EXACT OFF: "ABC" =
+// "AB" and "ABC" = "" are true), and "!=", "<>", "#" are its negation. On numbers, dates and
+// logicals "=" and "==" are the same. Numbers compare after removing binary representation
+// error (0.1 + 0.2 == 0.3). The empty date is earlier than every date. .AND. and .OR. stop as
+// soon as the result is known.
 // Functions: DTOS STR VAL CTOD DTOC DATE YEAR MONTH DAY EMPTY UPPER LEFT SUBSTR TRIM RTRIM
-// LTRIM ALLTRIM IIF DELETED RECNO.
+// LTRIM ALLTRIM IIF DELETED RECNO. STR(n) takes n's own width() and decimals(), STR(n, w) no
+// decimals; SUBSTR's start 0 counts as 1 and a negative start counts from the end; a date plus
+// a number drops the fraction of a day.
 //
 // Every operand's type is known at compile time, so a type mismatch is a compile error; the
 // copies of an Expression share one immutable compiled form.
@@ -39,8 +42,9 @@ public:
     Expression() = default; // the null expression: compile() one before evaluating
 
     // Throws ExpressionError naming the text and the position of the first fault (bad syntax,
-    // unknown name or function, wrong argument count or type). fields and variables may be
-    // null/empty: every name is then unknown. fields is not kept after compile returns.
+    // unknown name or function, wrong argument count or type, nesting deeper than 200). fields and
+    // variables may be null/empty: every name is then unknown. fields is not kept after compile
+    // returns.
     static Expression compile(const QString &text, const ExpressionFields *fields = nullptr,
                               const VariableLookup &variables = {});
 

@@ -12,10 +12,10 @@ namespace xbase {
 // A field of the record an expression reads, as the table engine describes it.
 struct ExpressionField
 {
-    int index = 0;     // passed back to ExpressionRecord::fieldValue
-    char type = 'C';   // 'C', 'N', 'D', 'L' or 'M'
-    int width = 0;     // the field's length; a date field counts as 8
-    int decimals = 0;  // numeric fields only
+    int index = 0;    // passed back to ExpressionRecord::fieldValue
+    char type = 'C';  // 'C', 'N', 'D', 'L' or 'M'
+    int width = 0;    // the field's length; a date field counts as 8
+    int decimals = 0; // numeric fields only
 };
 
 // Maps names to the fields of the table an expression runs on. Asked once per name when the

@@ -18,8 +18,7 @@ public:
                                  .arg(what)
                                  .toStdString()),
           m_expression(expression), m_position(position), m_what(what)
-    {
-    }
+    {}
     const QString &expression() const { return m_expression; }
     // 1-based position in expression() of the token at fault.
     int position() const { return m_position; }

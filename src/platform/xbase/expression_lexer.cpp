@@ -13,8 +13,8 @@ bool isDigit(QChar c)
 
 bool isNameStart(QChar c)
 {
-    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-           || (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || c == QLatin1Char('_');
+    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+           (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || c == QLatin1Char('_');
 }
 
 bool isNamePart(QChar c)
@@ -99,7 +99,9 @@ ExpressionToken ExpressionLexer::next()
             if (word == QLatin1String("NOT"))
                 return single(Kind::Not, length);
         }
-        fail(start, QStringLiteral("operatore sconosciuto \"%1\"").arg(m_text.mid(start, end - start + 1)));
+        const bool closed = end < size && m_text[end] == QLatin1Char('.');
+        fail(start, QStringLiteral("operatore sconosciuto \"%1\"")
+                        .arg(m_text.mid(start, end - start + (closed ? 1 : 0))));
     }
 
     switch (c.unicode()) {

@@ -15,7 +15,7 @@ struct ExpressionToken
         False,
         And,
         Or,
-        Not,          // ! and .NOT.
+        Not, // ! and .NOT.
         LeftParen,
         RightParen,
         Comma,
@@ -23,19 +23,19 @@ struct ExpressionToken
         Minus,
         Star,
         Slash,
-        ExactEqual,   // ==
-        Equal,        // =
-        NotEqual,     // != <> #
+        ExactEqual, // ==
+        Equal,      // =
+        NotEqual,   // != <> #
         Less,
         LessEqual,
         Greater,
         GreaterEqual,
     };
     Kind kind = Kind::End;
-    int position = 1;    // 1-based
-    QString text;        // Name: upper-cased; Text: the contents without quotes
-    double number = 0;   // Number
-    int decimals = 0;    // Number: the digits written after the point
+    int position = 1;  // 1-based
+    QString text;      // Name: upper-cased; Text: the contents without quotes
+    double number = 0; // Number
+    int decimals = 0;  // Number: the digits written after the point
 };
 
 // Splits an expression text into tokens. Throws ExpressionError on a character that starts no

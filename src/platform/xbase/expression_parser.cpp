@@ -1,6 +1,7 @@
 #include "platform/xbase/expression_parser.h"
 
 #include "platform/xbase/expression_error.h"
+#include "platform/xbase/expression_functions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,16 +10,11 @@ namespace xbase {
 
 namespace {
 
-// A number that is not a field's gets 10 integer places when STR shows it without a width.
-constexpr int kIntegerPlaces = 10;
 // Decimals of a quotient, as xBase's default SET DECIMALS.
 constexpr int kQuotientDecimals = 2;
 constexpr int kMaxDecimals = 9;
-
-int computedWidth(int decimals)
-{
-    return decimals > 0 ? kIntegerPlaces + 1 + decimals : kIntegerPlaces;
-}
+// Deeper texts are refused rather than risk the stack: no real key or filter comes near it.
+constexpr int kMaxDepth = 200;
 
 // The decimals a bound number shows: its shortest decimal writing, at most kMaxDecimals.
 int decimalsOf(double number)
@@ -47,66 +43,30 @@ QString typeName(ValueType type)
     return QStringLiteral("qualsiasi");
 }
 
-int widthOfType(ValueType type)
-{
-    return type == ValueType::Date ? 8 : (type == ValueType::Logical ? 1 : 0);
-}
-
-struct FunctionInfo
-{
-    const char *name;
-    ExpressionOp op;
-    int minArgs;
-    int maxArgs;
-    ValueType argTypes[3]; // Nil: any type
-};
-
-constexpr ValueType C = ValueType::Text;
-constexpr ValueType N = ValueType::Number;
-constexpr ValueType D = ValueType::Date;
-constexpr ValueType L = ValueType::Logical;
-constexpr ValueType Any = ValueType::Nil;
-
-constexpr FunctionInfo kFunctions[] = {
-    {"DTOS", ExpressionOp::Dtos, 1, 1, {D}},
-    {"STR", ExpressionOp::Str, 1, 3, {N, N, N}},
-    {"VAL", ExpressionOp::Val, 1, 1, {C}},
-    {"CTOD", ExpressionOp::Ctod, 1, 1, {C}},
-    {"DTOC", ExpressionOp::Dtoc, 1, 1, {D}},
-    {"DATE", ExpressionOp::Today, 0, 0, {}},
-    {"YEAR", ExpressionOp::Year, 1, 1, {D}},
-    {"MONTH", ExpressionOp::Month, 1, 1, {D}},
-    {"DAY", ExpressionOp::Day, 1, 1, {D}},
-    {"EMPTY", ExpressionOp::Empty, 1, 1, {Any}},
-    {"UPPER", ExpressionOp::Upper, 1, 1, {C}},
-    {"LEFT", ExpressionOp::Left, 2, 2, {C, N}},
-    {"SUBSTR", ExpressionOp::Substr, 2, 3, {C, N, N}},
-    {"TRIM", ExpressionOp::Trim, 1, 1, {C}},
-    {"RTRIM", ExpressionOp::Trim, 1, 1, {C}},
-    {"LTRIM", ExpressionOp::Ltrim, 1, 1, {C}},
-    {"ALLTRIM", ExpressionOp::Alltrim, 1, 1, {C}},
-    {"IIF", ExpressionOp::Iif, 3, 3, {L, Any, Any}},
-    {"DELETED", ExpressionOp::Deleted, 0, 0, {}},
-    {"RECNO", ExpressionOp::Recno, 0, 0, {}},
-};
-
-const FunctionInfo *findFunction(const QString &name)
-{
-    for (const FunctionInfo &function : kFunctions) {
-        if (name == QLatin1String(function.name))
-            return &function;
-    }
-    return nullptr;
-}
-
 } // namespace
+
+// Counts the parse functions active, refusing texts nested deeper than kMaxDepth.
+class ExpressionParser::Nesting
+{
+public:
+    explicit Nesting(ExpressionParser &parser) : m_parser(parser)
+    {
+        if (++m_parser.m_nesting > kMaxDepth)
+            m_parser.fail(m_parser.m_token.position, QStringLiteral("espressione troppo annidata"));
+    }
+    ~Nesting() { --m_parser.m_nesting; }
+    Nesting(const Nesting &) = delete;
+    Nesting &operator=(const Nesting &) = delete;
+
+private:
+    ExpressionParser &m_parser;
+};
 
 ExpressionParser::ExpressionParser(const QString &text, const ExpressionFields *fields,
                                    const VariableLookup &variables)
     : m_program(std::make_shared<ExpressionProgram>()), m_fields(fields), m_variables(variables),
       m_lexer((m_program->text = text))
-{
-}
+{}
 
 std::shared_ptr<ExpressionProgram> ExpressionParser::parse()
 {
@@ -138,6 +98,7 @@ void ExpressionParser::fail(int position, const QString &what) const
 
 int ExpressionParser::parseOr()
 {
+    const Nesting nesting(*this);
     int left = parseAnd();
     while (m_token.kind == Kind::Or) {
         const int position = m_token.position;
@@ -162,6 +123,7 @@ int ExpressionParser::parseNot()
 {
     if (m_token.kind != Kind::Not)
         return parseRelational();
+    const Nesting nesting(*this);
     const int position = m_token.position;
     advance();
     const int operand = parseNot();
@@ -243,6 +205,7 @@ int ExpressionParser::parseUnary()
 {
     if (m_token.kind != Kind::Minus)
         return parsePrimary();
+    const Nesting nesting(*this);
     const int position = m_token.position;
     advance();
     const int operand = parseUnary();
@@ -270,7 +233,7 @@ int ExpressionParser::parsePrimary()
         result.type = ValueType::Number;
         result.constant = Value(token.number);
         result.decimals = token.decimals;
-        result.width = computedWidth(token.decimals);
+        result.width = computedNumberWidth(token.decimals);
         return add(result);
     case Kind::Text:
         advance();
@@ -356,7 +319,7 @@ int ExpressionParser::parseName(const ExpressionToken &name)
         break;
     case ValueType::Number:
         result.decimals = decimalsOf(value->number());
-        result.width = computedWidth(result.decimals);
+        result.width = computedNumberWidth(result.decimals);
         break;
     default:
         result.width = widthOfType(result.type);
@@ -367,7 +330,7 @@ int ExpressionParser::parseName(const ExpressionToken &name)
 
 int ExpressionParser::parseFunction(const ExpressionToken &name)
 {
-    const FunctionInfo *function = findFunction(name.text);
+    const ExpressionFunction *function = findExpressionFunction(name.text);
     if (!function)
         fail(name.position, QStringLiteral("funzione sconosciuta %1").arg(name.text));
     advance(); // the "("
@@ -382,7 +345,7 @@ int ExpressionParser::parseFunction(const ExpressionToken &name)
                 fail(position, QStringLiteral("troppi argomenti per %1").arg(name.text));
             const int argument = parseOr();
             const ValueType wanted = function->argTypes[result.argCount];
-            if (wanted != Any && node(argument).type != wanted)
+            if (wanted != ValueType::Nil && node(argument).type != wanted)
                 fail(position, QStringLiteral("l'argomento %1 di %2 deve essere %3")
                                    .arg(result.argCount + 1)
                                    .arg(name.text, typeName(wanted)));
@@ -398,95 +361,10 @@ int ExpressionParser::parseFunction(const ExpressionToken &name)
         fail(m_token.position, QStringLiteral("mancano argomenti a %1").arg(name.text));
     advance();
 
-    const auto arg = [&](int i) -> const ExpressionNode & {
-        return node(result.args[std::size_t(i)]);
-    };
-    // A length that the compiled form knows, or nullopt when it varies per record.
-    const auto constantNumber = [&](int i) -> std::optional<double> {
-        if (i >= result.argCount)
-            return std::nullopt;
-        return arg(i).op == ExpressionOp::Constant ? std::optional(arg(i).constant.number())
-                                                   : std::nullopt;
-    };
-
-    switch (function->op) {
-    case ExpressionOp::Dtos:
-        result.type = ValueType::Text;
-        result.width = 8;
-        break;
-    case ExpressionOp::Dtoc:
-        result.type = ValueType::Text;
-        result.width = 10;
-        break;
-    case ExpressionOp::Str:
-        result.type = ValueType::Text;
-        if (result.argCount == 1) {
-            result.width = arg(0).width;
-        } else if (const auto width = constantNumber(1)) {
-            result.width = std::max(0, int(std::trunc(*width)));
-        } else {
-            result.width = -1;
-        }
-        break;
-    case ExpressionOp::Upper:
-        result.type = ValueType::Text;
-        result.width = arg(0).width;
-        break;
-    case ExpressionOp::Left:
-    case ExpressionOp::Substr: {
-        result.type = ValueType::Text;
-        result.width = -1;
-        const bool isLeft = function->op == ExpressionOp::Left;
-        const auto start = isLeft ? std::optional(1.0) : constantNumber(1);
-        const auto length = constantNumber(isLeft ? 1 : 2);
-        const bool hasLength = isLeft || result.argCount == 3;
-        if (arg(0).width >= 0 && start && (length || !hasLength))
-            result.width = int(substrRange(arg(0).width, *start, hasLength, length.value_or(0)).second);
-        break;
-    }
-    case ExpressionOp::Trim:
-    case ExpressionOp::Ltrim:
-    case ExpressionOp::Alltrim:
-        result.type = ValueType::Text;
-        result.width = -1;
-        break;
-    case ExpressionOp::Val:
-    case ExpressionOp::Year:
-    case ExpressionOp::Month:
-    case ExpressionOp::Day:
-    case ExpressionOp::Recno:
-        result.type = ValueType::Number;
-        result.width = computedWidth(0);
-        break;
-    case ExpressionOp::Ctod:
-    case ExpressionOp::Today:
-        result.type = ValueType::Date;
-        result.width = 8;
-        break;
-    case ExpressionOp::Empty:
-    case ExpressionOp::Deleted:
-        result.type = ValueType::Logical;
-        result.width = 1;
-        break;
-    case ExpressionOp::Iif: {
-        const ExpressionNode &yes = arg(1);
-        const ExpressionNode &no = arg(2);
-        if (yes.type != no.type)
-            fail(no.position, QStringLiteral("i due valori di IIF devono avere lo stesso tipo"));
-        result.type = yes.type;
-        if (yes.type == ValueType::Text) {
-            result.width = yes.width == no.width ? yes.width : -1;
-        } else if (yes.type == ValueType::Number) {
-            result.decimals = std::max(yes.decimals, no.decimals);
-            result.width = std::max(yes.width, no.width);
-        } else {
-            result.width = widthOfType(yes.type);
-        }
-        break;
-    }
-    default:
-        break;
-    }
+    if (function->op == ExpressionOp::Iif && node(result.args[1]).type != node(result.args[2]).type)
+        fail(node(result.args[2]).position,
+             QStringLiteral("i due valori di IIF devono avere lo stesso tipo"));
+    shapeFunctionResult(result, m_program->nodes);
     if (function->op == ExpressionOp::Deleted || function->op == ExpressionOp::Recno)
         m_program->usesRecord = true;
     return finish(result);
@@ -516,7 +394,7 @@ int ExpressionParser::binary(ExpressionOp op, int position, int left, int right)
             valid = true;
             result.type = ValueType::Number;
             result.decimals = std::max(node(left).decimals, node(right).decimals);
-            result.width = computedWidth(result.decimals);
+            result.width = computedNumberWidth(result.decimals);
         } else if (a == ValueType::Date && b == ValueType::Number) {
             valid = true;
             result.type = ValueType::Date;
@@ -526,7 +404,7 @@ int ExpressionParser::binary(ExpressionOp op, int position, int left, int right)
         } else if (op == ExpressionOp::Subtract && a == ValueType::Date && b == ValueType::Date) {
             valid = true;
             result.type = ValueType::Number;
-            result.width = computedWidth(0);
+            result.width = computedNumberWidth(0);
         }
         if (result.type == ValueType::Date)
             result.width = 8;
@@ -535,11 +413,11 @@ int ExpressionParser::binary(ExpressionOp op, int position, int left, int right)
     case ExpressionOp::Divide:
         valid = a == ValueType::Number && b == ValueType::Number;
         result.type = ValueType::Number;
-        result.decimals = op == ExpressionOp::Multiply
-                              ? std::min(kMaxDecimals, node(left).decimals + node(right).decimals)
-                              : std::max({kQuotientDecimals, node(left).decimals,
-                                          node(right).decimals});
-        result.width = computedWidth(result.decimals);
+        result.decimals =
+            op == ExpressionOp::Multiply
+                ? std::min(kMaxDecimals, node(left).decimals + node(right).decimals)
+                : std::max({kQuotientDecimals, node(left).decimals, node(right).decimals});
+        result.width = computedNumberWidth(result.decimals);
         break;
     case ExpressionOp::And:
     case ExpressionOp::Or:
@@ -560,14 +438,19 @@ int ExpressionParser::binary(ExpressionOp op, int position, int left, int right)
 
 int ExpressionParser::add(ExpressionNode node)
 {
+    // Evaluation recurses once per level, so long chains ("A+A+A+...") are bounded too.
+    for (int i = 0; i < node.argCount; ++i)
+        node.depth = std::max(node.depth, this->node(node.args[std::size_t(i)]).depth + 1);
+    if (node.depth > kMaxDepth)
+        fail(node.position, QStringLiteral("espressione troppo annidata"));
     m_program->nodes.push_back(std::move(node));
     return int(m_program->nodes.size()) - 1;
 }
 
 int ExpressionParser::finish(ExpressionNode result)
 {
-    bool constant = result.op != ExpressionOp::Today && result.op != ExpressionOp::Deleted
-                    && result.op != ExpressionOp::Recno;
+    bool constant = result.op != ExpressionOp::Today && result.op != ExpressionOp::Deleted &&
+                    result.op != ExpressionOp::Recno;
     for (int i = 0; i < result.argCount; ++i)
         constant = constant && node(result.args[std::size_t(i)]).op == ExpressionOp::Constant;
     const int index = add(std::move(result));
@@ -580,6 +463,7 @@ int ExpressionParser::finish(ExpressionNode result)
     folded.constant = evaluateNode(*m_program, index, nullptr);
     folded.op = ExpressionOp::Constant;
     folded.argCount = 0;
+    folded.depth = 1;
     if (folded.type == ValueType::Text)
         folded.width = int(folded.constant.text().size());
     return index;

@@ -26,6 +26,8 @@ public:
 private:
     using Kind = ExpressionToken::Kind;
 
+    class Nesting;
+
     void advance();
     void expect(Kind kind, const QString &what);
     [[noreturn]] void fail(int position, const QString &what) const;
@@ -51,6 +53,7 @@ private:
     const VariableLookup &m_variables;
     ExpressionLexer m_lexer;
     ExpressionToken m_token;
+    int m_nesting = 0; // parse functions active: bounds the recursion on texts like "((((..."
 };
 
 } // namespace xbase

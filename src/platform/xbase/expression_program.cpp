@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <climits>
 #include <cmath>
 
 namespace xbase {
@@ -68,10 +69,11 @@ bool valuesEqual(const Value &a, const Value &b, bool exact)
     return compareValues(a, b) == 0;
 }
 
-// Days added to a date: the fraction of a day is dropped.
+// Days added to a date: the fraction of a day is dropped; beyond ten thousand years the count
+// stops growing.
 int wholeDays(double number)
 {
-    return static_cast<int>(std::trunc(number));
+    return wholeNumber(number, -3660000, 3660000);
 }
 
 QString joinMovingBlanks(const QString &left, const QString &right)
@@ -92,9 +94,9 @@ QString substr(const QString &text, double start, bool hasLength, double length)
 
 [[noreturn]] void wrongType(const ExpressionProgram &program, const ExpressionNode &node)
 {
-    throw ExpressionError(program.text, node.position,
-                          QStringLiteral("il campo %1 contiene un valore di tipo errato")
-                              .arg(node.name));
+    throw ExpressionError(
+        program.text, node.position,
+        QStringLiteral("il campo %1 contiene un valore di tipo errato").arg(node.name));
 }
 
 Value fieldValue(const ExpressionProgram &program, const ExpressionNode &node,
@@ -114,26 +116,35 @@ Value fieldValue(const ExpressionProgram &program, const ExpressionNode &node,
 
 } // namespace
 
+int wholeNumber(double value, int low, int high)
+{
+    if (std::isnan(value))
+        return 0;
+    return int(std::clamp(std::trunc(value), double(low), double(high)));
+}
+
 std::pair<qsizetype, qsizetype> substrRange(qsizetype size, double start, bool hasLength,
                                             double length)
 {
     // A start of 0 counts as 1; a negative start counts from the end.
     qsizetype from = 0;
-    const auto first = static_cast<qsizetype>(std::trunc(start));
+    const qsizetype first = wholeNumber(start, INT_MIN + 1, INT_MAX);
     if (first > 0)
         from = std::min(first - 1, size);
     else if (first < 0)
         from = std::max<qsizetype>(0, size + first);
     qsizetype count = size - from;
     if (hasLength)
-        count = std::clamp<qsizetype>(static_cast<qsizetype>(std::trunc(length)), 0, count);
+        count = std::min<qsizetype>(wholeNumber(length, 0, INT_MAX), count);
     return {from, count};
 }
 
 Value evaluateNode(const ExpressionProgram &program, int index, const ExpressionRecord *record)
 {
     const ExpressionNode &node = program.nodes[std::size_t(index)];
-    const auto arg = [&](int i) { return evaluateNode(program, node.args[std::size_t(i)], record); };
+    const auto arg = [&](int i) {
+        return evaluateNode(program, node.args[std::size_t(i)], record);
+    };
 
     switch (node.op) {
     case ExpressionOp::Constant:
@@ -194,11 +205,14 @@ Value evaluateNode(const ExpressionProgram &program, int index, const Expression
         const Value number = arg(0);
         if (node.argCount == 1) {
             const ExpressionNode &operand = program.nodes[std::size_t(node.args[0])];
-            return Value(str(number.number(), operand.width, operand.decimals));
+            return Value(operand.width > 0 ? str(number.number(), operand.width,
+                                                 std::min(operand.decimals, kMaxStrDecimals))
+                                           : QString());
         }
-        const int width = int(std::trunc(arg(1).number()));
-        const int decimals = node.argCount == 3 ? int(std::trunc(arg(2).number())) : 0;
-        return Value(str(number.number(), std::max(width, 0), std::max(decimals, 0)));
+        const int width = wholeNumber(arg(1).number(), 0, kMaxStrWidth);
+        const int decimals =
+            node.argCount == 3 ? wholeNumber(arg(2).number(), 0, kMaxStrDecimals) : 0;
+        return Value(width > 0 ? str(number.number(), width, decimals) : QString());
     }
     case ExpressionOp::Val:
         return Value(val(arg(0).text()));

@@ -22,9 +22,9 @@ enum class ExpressionOp {
     Subtract,
     Multiply,
     Divide,
-    ExactEqual,   // ==
-    Equal,        // =
-    NotEqual,     // != <> #
+    ExactEqual, // ==
+    Equal,      // =
+    NotEqual,   // != <> #
     Less,
     LessEqual,
     Greater,
@@ -37,7 +37,7 @@ enum class ExpressionOp {
     Val,
     Ctod,
     Dtoc,
-    Today,        // DATE()
+    Today, // DATE()
     Year,
     Month,
     Day,
@@ -45,7 +45,7 @@ enum class ExpressionOp {
     Upper,
     Left,
     Substr,
-    Trim,         // TRIM and RTRIM
+    Trim, // TRIM and RTRIM
     Ltrim,
     Alltrim,
     Iif,
@@ -56,16 +56,17 @@ enum class ExpressionOp {
 struct ExpressionNode
 {
     ExpressionOp op = ExpressionOp::Constant;
-    int position = 1;  // 1-based, of the token that made the node
+    int position = 1; // 1-based, of the token that made the node
     ValueType type = ValueType::Nil;
-    int width = 0;     // as Expression::width()
+    int width = 0; // as Expression::width()
     int decimals = 0;
-    Value constant;    // Constant
-    int field = -1;    // Field: the index handed to ExpressionRecord::fieldValue
+    Value constant; // Constant
+    int field = -1; // Field: the index handed to ExpressionRecord::fieldValue
     char fieldType = 'C';
-    QString name;      // Field: its name, for error messages
+    QString name;                        // Field: its name, for error messages
     std::array<int, 3> args{-1, -1, -1}; // indexes of the operand nodes
     int argCount = 0;
+    int depth = 1; // levels of nodes down to the deepest leaf
 };
 
 struct ExpressionProgram
@@ -75,6 +76,27 @@ struct ExpressionProgram
     int root = -1;
     bool usesRecord = false;
 };
+
+// The width STR gives a number that is not a field's when no width is asked: 10 integer
+// places, then the point and the decimals.
+inline int computedNumberWidth(int decimals)
+{
+    return decimals > 0 ? 10 + 1 + decimals : 10;
+}
+
+// The width of a date (8) or a logical (1); 0 for other types.
+inline int widthOfType(ValueType type)
+{
+    return type == ValueType::Date ? 8 : (type == ValueType::Logical ? 1 : 0);
+}
+
+// The whole part of a number used as a count, a position or a width, kept within low..high
+// (0 for a value that is not a number), so no text argument can ask for an absurd length.
+int wholeNumber(double value, int low, int high);
+
+// The most STR shows: a larger width or count of decimals is taken as these.
+constexpr int kMaxStrWidth = 255;
+constexpr int kMaxStrDecimals = 20;
 
 // The slice SUBSTR(text, start[, length]) takes of a text of size characters: its first
 // character (0-based) and its length. LEFT(text, n) is SUBSTR(text, 1, n).

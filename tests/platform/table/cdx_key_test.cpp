@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -27,11 +28,8 @@ TEST(CdxKey, NumericKeyBytes)
         const char *bytes;
     };
     const std::vector<Case> cases = {
-        {0.0, "8000000000000000"},
-        {-0.0, "8000000000000000"},
-        {1.0, "bff0000000000000"},
-        {-1.0, "400fffffffffffff"},
-        {2451545.0, "c142b42c80000000"},
+        {0.0, "8000000000000000"},  {-0.0, "8000000000000000"},      {1.0, "bff0000000000000"},
+        {-1.0, "400fffffffffffff"}, {2451545.0, "c142b42c80000000"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(hex(numericKey(c.value)), c.bytes) << c.value;
@@ -41,9 +39,8 @@ TEST(CdxKey, NumericKeyBytes)
 
 TEST(CdxKey, NumericKeysSortAsTheirNumbers)
 {
-    const std::vector<double> values = {-1e300, -123456.78, -1.0, -0.5, -1e-300, 0.0,
-                                        1e-300,  0.01,       0.5,  1.0,  2.0,     123456.78,
-                                        1e300};
+    const std::vector<double> values = {-1e300, -123456.78, -1.0, -0.5, -1e-300,   0.0,  1e-300,
+                                        0.01,   0.5,        1.0,  2.0,  123456.78, 1e300};
     for (std::size_t i = 0; i + 1 < values.size(); ++i) {
         EXPECT_LT(compareKeys(numericKey(values[i]), numericKey(values[i + 1])), 0)
             << values[i] << " vs " << values[i + 1];
@@ -55,7 +52,7 @@ TEST(CdxKey, DateKeysAreJulianDaysAndBlankSortsFirst)
 {
     EXPECT_EQ(dateKey(2451545), numericKey(2451545.0));
     EXPECT_EQ(dateKey(0), numericKey(0.0));
-    EXPECT_LT(compareKeys(dateKey(0), dateKey(1721426)), 0);   // 0001-01-01
+    EXPECT_LT(compareKeys(dateKey(0), dateKey(1721426)), 0); // 0001-01-01
     EXPECT_LT(compareKeys(dateKey(2451545), dateKey(2451546)), 0);
     EXPECT_EQ(numericKeyValue(dateKey(2460000)), 2460000.0);
 }
@@ -90,4 +87,22 @@ TEST(CdxKey, BytesCompareUnsignedThenRecord)
     std::vector<IndexEntry> entries = {{"B", 1}, {"A", 2}, {"A", 1}};
     std::sort(entries.begin(), entries.end());
     EXPECT_EQ(entries, (std::vector<IndexEntry>{{"A", 1}, {"A", 2}, {"B", 1}}));
+}
+
+TEST(CdxKey, SortIndexEntriesAgreesWithTheEntryOrder)
+{
+    // Keys of every length around the 8- and 16-byte prefixes, with 0x00 and 0xFF bytes, equal
+    // prefixes and duplicates, so that every tie-break path of the sort is taken.
+    std::mt19937 random(11);
+    std::vector<IndexEntry> entries;
+    for (int i = 0; i < 20000; ++i) {
+        std::string key(random() % 24, '\0');
+        for (char &c : key)
+            c = "\0\x01 AZ\xFF"[random() % 6];
+        entries.push_back({key, static_cast<std::uint32_t>(random() % 50)});
+    }
+    std::vector<IndexEntry> expected = entries;
+    std::sort(expected.begin(), expected.end());
+    sortIndexEntries(entries);
+    EXPECT_EQ(entries, expected);
 }

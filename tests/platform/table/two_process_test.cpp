@@ -1,3 +1,4 @@
+#include "platform/table/table_error.h"
 #include "platform/table/work_area.h"
 
 #include "table_test_support.h"
@@ -101,6 +102,12 @@ protected:
     {
         TableFolderTest::SetUp();
         WorkArea::create("TURNI", {{"CHI", 'C', 10, 0}, {"N", 'N', 8, 0}, {"NOTE", 'M', 10, 0}});
+        {
+            WorkArea area;
+            ASSERT_EQ(area.open("TURNI", true), OpenResult::Opened);
+            area.createTag("CHI1", "CHI-Str(N,8)");
+            area.createTag("N2", "N", "N > 1000");
+        }
         WorkArea area;
         ASSERT_EQ(area.open("TURNI", false), OpenResult::Opened);
         appendRecords(area, QStringLiteral("INIZIO"), 3, 0);
@@ -195,6 +202,11 @@ TEST_F(TwoProcessTest, TwoWritersAppendingInTurnsLoseNothing)
     EXPECT_EQ(seen["PADRE"], all);
     EXPECT_EQ(seen["FIGLIO"], all);
     EXPECT_EQ(seen["INIZIO"].size(), 3u);
+    // Both writers kept the shared index whole.
+    EXPECT_TRUE(area.indexMatchesTable());
+    ASSERT_TRUE(area.setOrder(1));
+    EXPECT_TRUE(area.seek(area.tagKey(1, {{"CHI", Value("FIGLIO")}, {"N", Value(2000)}})));
+    EXPECT_EQ(area.value(u"N"), Value(2000.0));
 }
 
 TEST_F(TwoProcessTest, AKilledWriterLeavesEveryCommittedRecordReadable)
@@ -210,13 +222,30 @@ TEST_F(TwoProcessTest, AKilledWriterLeavesEveryCommittedRecordReadable)
     m_child.waitForFinished();
     watcher.close();
 
+    // The writer may have died between a record and its keys, or amid a node split: the index is
+    // then found out of date or damaged (never silently wrong), and the rebuild (erase the
+    // index, create the tags) restores it.
     WorkArea area;
-    ASSERT_EQ(area.open("TURNI", true), OpenResult::Opened);
+    bool indexWhole = false;
+    try {
+        ASSERT_EQ(area.open("TURNI", true), OpenResult::Opened);
+        indexWhole = area.indexMatchesTable();
+    } catch (const table::TableError &e) {
+        EXPECT_TRUE(e.file().endsWith("TURNI.CDX")) << e.what();
+    }
+    if (!indexWhole) {
+        area.close();
+        ASSERT_TRUE(QFile::remove("TURNI.CDX"));
+        ASSERT_EQ(area.open("TURNI", true), OpenResult::Opened);
+        area.createTag("CHI1", "CHI-Str(N,8)");
+        area.createTag("N2", "N", "N > 1000");
+    }
     const std::uint32_t count = area.recordCount();
     EXPECT_GE(count, 3000u);
     QFile file(area.path());
     EXPECT_GE(file.size(), 0); // the open above checked the count against the file size
     int expected = 1;
+    area.setOrder(0);
     area.goTo(4);
     for (; !area.eof(); area.skip()) {
         const QString who = area.value(u"CHI").text().trimmed();
@@ -230,6 +259,7 @@ TEST_F(TwoProcessTest, AKilledWriterLeavesEveryCommittedRecordReadable)
         ++expected;
     }
     EXPECT_GE(expected, 2997);
+    EXPECT_TRUE(area.indexMatchesTable());
     // Still writable after the crash.
     ASSERT_TRUE(area.append());
     EXPECT_EQ(area.recordNumber(), count + 1);

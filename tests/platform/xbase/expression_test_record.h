@@ -3,11 +3,14 @@
 #include "platform/xbase/expression_context.h"
 #include "platform/xbase/text.h"
 
+#include <gtest/gtest.h>
+
 #include <QHash>
 #include <QString>
 
 #include <cassert>
 #include <ostream>
+#include <string>
 #include <vector>
 
 // Readable failure messages for texts.
@@ -15,6 +18,36 @@ inline void PrintTo(const QString &text, std::ostream *out)
 {
     *out << '"' << text.toStdString() << '"';
 }
+
+// A value as a failure message shows it. (A PrintTo for Value here would clash with the
+// byte dump other test files instantiate for the same type.)
+inline std::string shownValue(const xbase::Value &value)
+{
+    switch (value.type()) {
+    case xbase::ValueType::Text:
+        return '"' + value.text().toStdString() + '"';
+    case xbase::ValueType::Number:
+        return QString::number(value.number(), 'g', 17).toStdString();
+    case xbase::ValueType::Date:
+        return "date " + std::to_string(value.date().julianDay());
+    case xbase::ValueType::Logical:
+        return value.logical() ? ".T." : ".F.";
+    case xbase::ValueType::Nil:
+        break;
+    }
+    return "nil";
+}
+
+inline testing::AssertionResult sameValue(const char *actualText, const char *expectedText,
+                                          const xbase::Value &actual, const xbase::Value &expected)
+{
+    if (actual == expected)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << actualText << " is " << shownValue(actual) << ", "
+                                       << expectedText << " is " << shownValue(expected);
+}
+
+#define EXPECT_VALUE(actual, expected) EXPECT_PRED_FORMAT2(sameValue, actual, expected)
 
 // A hand-made record that is both the field resolver and the current record, as a table's work
 // area is for the expressions evaluated on it.
@@ -60,10 +93,7 @@ public:
         const TestField &field = m_fields[std::size_t(index)];
         return xbase::ExpressionField{index, field.type, field.width, field.decimals};
     }
-    xbase::Value fieldValue(int index) const override
-    {
-        return m_fields[std::size_t(index)].value;
-    }
+    xbase::Value fieldValue(int index) const override { return m_fields[std::size_t(index)].value; }
     bool isDeleted() const override { return m_deleted; }
     int recordNumber() const override { return m_recordNumber; }
 

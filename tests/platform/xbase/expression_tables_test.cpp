@@ -116,9 +116,16 @@ std::map<QString, TestRecord> makeTables()
     tables["NOTACRE"] = document("NOTNUM", "NOTDEL", "TOTNOT", "CODCLI", "DESCLI", "Rossi Mario");
     tables["DDT"] = document("DDTNUM", "DDTDEL", "TOTFAT", "CODCLI", "DESCLI", "Rossi Mario");
     tables["PREVENT"] = document("PRVNUM", "PRVDEL", "TOTFAT", "CODCLI", "DESCLI", "Rossi Mario");
-    tables["ORDFOR"] =
-        document("ORDNUM", "ORDDEL", "TOTFAT", "CODFOR", "DESFOR", "Ferramenta Sud");
-    tables["MURENO"] = document("MURNUM", "MURDEL", "TOTFAT", "CODCLI", "DESCLI", "Rossi Mario");
+    tables["ORDFOR"] = document("ORDNUM", "ORDDEL", "TOTFAT", "CODFOR", "DESFOR", "Ferramenta Sud");
+    tables["MURENO"] = TestRecord({
+        {"FATTO", 'L', 1, 0, false},
+        {"MURNUM", 'N', 6, 0, 17},
+        {"MURDES", 'C', 30, 0, "Via \"Roma\" 5"},
+        {"MURDEL", 'D', 8, 0, ymd(2011, 3, 9)},
+        {"TOTFAT", 'N', 14, 2, -45.5},
+        {"CODCLI", 'N', 6, 0, 12},
+        {"DESCLI", 'C', 50, 0, "Rossi Mario"},
+    });
     tables["MOVCOS"] = TestRecord({
         {"DATAREG", 'D', 8, 0, ymd(2011, 3, 15)},
         {"DES1", 'C', 50, 0, "Affitto"},
@@ -177,11 +184,9 @@ std::vector<KeyCase> compositeKeys()
         {"CONTAMUR", "DTOS(DATAREG)-Str(CODCLI)", 14, "20110315    12"},
         {"CONTAFOR", "DTOS(DATAREG)-Str(CODFOR)", 14, "20110315    42"},
         // 10: only the letter ends in a blank, so no blank moves.
-        {"CONTACLI", "LINK-DOCTIPO-DTOS(DOCDEL)-Str(DOCNUM,9)-DOCLET", 21,
-         "XF20110228      123A "},
+        {"CONTACLI", "LINK-DOCTIPO-DTOS(DOCDEL)-Str(DOCNUM,9)-DOCLET", 21, "XF20110228      123A "},
         // A blank link and an empty letter: their blanks collect at the end.
-        {"CONTAFOR", "LINK-DOCTIPO-DTOS(DOCDEL)-Str(DOCNUM,9)-DOCLET", 21,
-         "F20110302       88   "},
+        {"CONTAFOR", "LINK-DOCTIPO-DTOS(DOCDEL)-Str(DOCNUM,9)-DOCLET", 21, "F20110302       88   "},
         {"CONTAMUR", "LINK-DOCTIPO-DTOS(DOCDEL)-Str(DOCNUM,9)-Str(CODCLI,6)", 25,
          "XF20110228      123    12"},
         {"CONTAMUR", "DESCLI-DTOS(DATAREG)", 58, padded("Rossi Mario20110315", 58)},
@@ -196,26 +201,34 @@ std::vector<KeyCase> compositeKeys()
          "F20110302    88    42"},
         {"SCADECLI", "DOCTIP-DTOS(DOCDEL)-Str(DOCNUM,6)-Str(CODCLI,6)", 21,
          "F20110331     5    12"},
-        {"FATTURE", "DTOS(FATDEL)-Str(FATNUM,6)-DESCLI", 64, padded("20110309    17Rossi Mario", 64)},
-        {"FATTURE", "DESCLI-DTOS(FATDEL)-Str(FATNUM,6)", 64, padded("Rossi Mario20110309    17", 64)},
+        {"FATTURE", "DTOS(FATDEL)-Str(FATNUM,6)-DESCLI", 64,
+         padded("20110309    17Rossi Mario", 64)},
+        {"FATTURE", "DESCLI-DTOS(FATDEL)-Str(FATNUM,6)", 64,
+         padded("Rossi Mario20110309    17", 64)},
         {"FATTURE", "DTOS(FATDEL)-Str(FATNUM,6)-Str(CODCLI,6)", 20, "20110309    17    12"},
-        {"NOTACRE", "DTOS(NOTDEL)-Str(NOTNUM,6)-DESCLI", 64, padded("20110309    17Rossi Mario", 64)},
-        {"NOTACRE", "DESCLI-DTOS(NOTDEL)-Str(NOTNUM,6)", 64, padded("Rossi Mario20110309    17", 64)},
+        {"NOTACRE", "DTOS(NOTDEL)-Str(NOTNUM,6)-DESCLI", 64,
+         padded("20110309    17Rossi Mario", 64)},
+        {"NOTACRE", "DESCLI-DTOS(NOTDEL)-Str(NOTNUM,6)", 64,
+         padded("Rossi Mario20110309    17", 64)},
         {"NOTACRE", "DTOS(NOTDEL)-Str(NOTNUM,6)-Str(CODCLI,6)", 20, "20110309    17    12"},
         {"DDT", "DTOS(DDTDEL)-Str(DDTNUM,6)-DESCLI", 64, padded("20110309    17Rossi Mario", 64)},
         {"DDT", "DESCLI-DTOS(DDTDEL)-Str(DDTNUM,6)", 64, padded("Rossi Mario20110309    17", 64)},
         {"DDT", "DTOS(DDTDEL)-Str(DDTNUM,6)-Str(CODCLI,6)", 20, "20110309    17    12"},
         // 20-22: the number before the date keeps its leading blanks inside the key.
-        {"PREVENT", "DESCLI-Str(PRVNUM,6)-DTOS(PRVDEL)", 64, padded("Rossi Mario    1720110309", 64)},
-        {"PREVENT", "DESCLI-DTOS(PRVDEL)-Str(PRVNUM,6)", 64, padded("Rossi Mario20110309    17", 64)},
+        {"PREVENT", "DESCLI-Str(PRVNUM,6)-DTOS(PRVDEL)", 64,
+         padded("Rossi Mario    1720110309", 64)},
+        {"PREVENT", "DESCLI-DTOS(PRVDEL)-Str(PRVNUM,6)", 64,
+         padded("Rossi Mario20110309    17", 64)},
         {"PREVENT", "DTOS(PRVDEL)-Str(PRVNUM,6)-Str(CODCLI,6)", 20, "20110309    17    12"},
         {"ORDFOR", "DESFOR-Str(ORDNUM,6)-DTOS(ORDDEL)", 64,
          padded("Ferramenta Sud    1720110309", 64)},
         {"ORDFOR", "DESFOR-DTOS(ORDDEL)-Str(ORDNUM,6)", 64,
          padded("Ferramenta Sud20110309    17", 64)},
         {"ORDFOR", "DTOS(ORDDEL)-Str(ORDNUM,6)-Str(CODFOR,6)", 20, "20110309    17    12"},
-        {"MURENO", "DESCLI-Str(MURNUM,6)-DTOS(MURDEL)", 64, padded("Rossi Mario    1720110309", 64)},
-        {"MURENO", "DESCLI-DTOS(MURDEL)-Str(MURNUM,6)", 64, padded("Rossi Mario20110309    17", 64)},
+        {"MURENO", "DESCLI-Str(MURNUM,6)-DTOS(MURDEL)", 64,
+         padded("Rossi Mario    1720110309", 64)},
+        {"MURENO", "DESCLI-DTOS(MURDEL)-Str(MURNUM,6)", 64,
+         padded("Rossi Mario20110309    17", 64)},
     };
 }
 
@@ -245,37 +258,59 @@ TEST_P(CompositeKeyTest, IsTextOfFixedWidthWithBlanksMovedToTheEnd)
 
 INSTANTIATE_TEST_SUITE_P(EveryTag, CompositeKeyTest, testing::ValuesIn(compositeKeys()),
                          [](const testing::TestParamInfo<KeyCase> &info) {
-                             return std::string(info.param.table) + "_"
-                                    + std::to_string(info.index);
+                             return std::string(info.param.table) + "_" +
+                                    std::to_string(info.index);
                          });
 
 TEST(PlainFieldKey, TakesTheFieldsTypeWidthAndValue)
 {
     // Every single-field key, each with its field as a table defines it.
     const TestRecord record({
-        {"CODICE", 'C', 4, 0, "0012"},       {"COMUNE", 'C', 30, 0, "Forlì"},
-        {"PROV", 'C', 2, 0, "FC"},           {"CAP", 'C', 5, 0, "47121"},
-        {"CODREG", 'C', 2, 0, "08"},         {"CODPRV", 'C', 3, 0, "040"},
-        {"CODCOM", 'C', 3, 0, "012"},        {"CODCLI", 'N', 6, 0, 12},
-        {"DESCLI", 'C', 50, 0, "Rossi"},     {"VIA", 'C', 50, 0, "Via Roma 1"},
-        {"CITTA", 'C', 30, 0, "Forlì"},      {"PIVA", 'C', 11, 0, "01234567890"},
-        {"CODFISC", 'C', 16, 0, "RSSMRA"},   {"TELEFONO", 'C', 50, 0, "0543 1"},
-        {"FAX", 'C', 50, 0, ""},             {"CELL", 'C', 50, 0, "333"},
-        {"EMAIL", 'C', 50, 0, "a@b.it"},     {"WEB", 'C', 50, 0, "www"},
-        {"CODFOR", 'N', 6, 0, 42},           {"DESFOR", 'C', 50, 0, "Sud"},
-        {"CODART", 'C', 15, 0, "A10"},       {"DESART", 'C', 50, 0, "Vite"},
-        {"CODIVA", 'N', 3, 0, 22},           {"DESIVA", 'C', 50, 0, "Iva 22%"},
-        {"ALIQUOTA", 'N', 2, 0, 22},         {"INDEDU", 'N', 3, 0, 0},
-        {"CODPAG", 'N', 3, 0, 1},            {"DESPAG", 'C', 50, 0, "Rimessa"},
-        {"CODDOC", 'N', 2, 0, 1},            {"DESDOC", 'C', 50, 0, "Fatture"},
+        {"CODICE", 'C', 4, 0, "0012"},
+        {"COMUNE", 'C', 30, 0, "Forlì"},
+        {"PROV", 'C', 2, 0, "FC"},
+        {"CAP", 'C', 5, 0, "47121"},
+        {"CODREG", 'C', 2, 0, "08"},
+        {"CODPRV", 'C', 3, 0, "040"},
+        {"CODCOM", 'C', 3, 0, "012"},
+        {"CODCLI", 'N', 6, 0, 12},
+        {"DESCLI", 'C', 50, 0, "Rossi"},
+        {"VIA", 'C', 50, 0, "Via Roma 1"},
+        {"CITTA", 'C', 30, 0, "Forlì"},
+        {"PIVA", 'C', 11, 0, "01234567890"},
+        {"CODFISC", 'C', 16, 0, "RSSMRA"},
+        {"TELEFONO", 'C', 50, 0, "0543 1"},
+        {"FAX", 'C', 50, 0, ""},
+        {"CELL", 'C', 50, 0, "333"},
+        {"EMAIL", 'C', 50, 0, "a@b.it"},
+        {"WEB", 'C', 50, 0, "www"},
+        {"CODFOR", 'N', 6, 0, 42},
+        {"DESFOR", 'C', 50, 0, "Sud"},
+        {"CODART", 'C', 15, 0, "A10"},
+        {"DESART", 'C', 50, 0, "Vite"},
+        {"CODIVA", 'N', 3, 0, 22},
+        {"DESIVA", 'C', 50, 0, "Iva 22%"},
+        {"ALIQUOTA", 'N', 2, 0, 22},
+        {"INDEDU", 'N', 3, 0, 0},
+        {"CODPAG", 'N', 3, 0, 1},
+        {"DESPAG", 'C', 50, 0, "Rimessa"},
+        {"CODDOC", 'N', 2, 0, 1},
+        {"DESDOC", 'C', 50, 0, "Fatture"},
         {"DATAREG", 'D', 8, 0, ymd(2011, 3, 15)},
-        {"PROTNUM", 'N', 8, 0, 31},          {"FATNUM", 'N', 6, 0, 17},
-        {"TOTFAT", 'N', 14, 2, -45.5},       {"NOTNUM", 'N', 6, 0, 3},
-        {"TOTNOT", 'N', 14, 2, 99.99},       {"DDTNUM", 'N', 6, 0, 4},
-        {"PRVNUM", 'N', 6, 0, 5},            {"ORDNUM", 'N', 6, 0, 6},
-        {"MURNUM", 'N', 6, 0, 7},            {"CODCOS", 'N', 6, 0, 8},
-        {"DESCOS", 'C', 50, 0, "Affitto"},   {"CODRIC", 'N', 6, 0, 9},
-        {"DESRIC", 'C', 50, 0, "Vendite"},   {"DES1", 'C', 50, 0, "Nota"},
+        {"PROTNUM", 'N', 8, 0, 31},
+        {"FATNUM", 'N', 6, 0, 17},
+        {"TOTFAT", 'N', 14, 2, -45.5},
+        {"NOTNUM", 'N', 6, 0, 3},
+        {"TOTNOT", 'N', 14, 2, 99.99},
+        {"DDTNUM", 'N', 6, 0, 4},
+        {"PRVNUM", 'N', 6, 0, 5},
+        {"ORDNUM", 'N', 6, 0, 6},
+        {"MURNUM", 'N', 6, 0, 7},
+        {"CODCOS", 'N', 6, 0, 8},
+        {"DESCOS", 'C', 50, 0, "Affitto"},
+        {"CODRIC", 'N', 6, 0, 9},
+        {"DESRIC", 'C', 50, 0, "Vendite"},
+        {"DES1", 'C', 50, 0, "Nota"},
         {"IMPORTO", 'N', 14, 2, -800.0},
     });
     ASSERT_EQ(record.fields().size(), 46u);
@@ -288,7 +323,7 @@ TEST(PlainFieldKey, TakesTheFieldsTypeWidthAndValue)
         EXPECT_EQ(key.type(), type);
         EXPECT_EQ(key.width(), field.width);
         EXPECT_EQ(key.decimals(), field.decimals);
-        EXPECT_EQ(key.evaluate(record), field.value);
+        EXPECT_VALUE(key.evaluate(record), field.value);
     }
 }
 
@@ -311,8 +346,10 @@ TEST(DeliveryNoteKey, SortsByTheNameWithoutItsBlanksThenDateThenNumber)
         int number;
     };
     const std::vector<Row> rows = {
-        {"BIANCHINI", ymd(2009, 1, 1), 1}, {"BIANCHI", ymd(2011, 5, 2), 12},
-        {"BIANCHI", ymd(2010, 12, 31), 40}, {"BIANCHI", ymd(2011, 5, 2), 3},
+        {"BIANCHINI", ymd(2009, 1, 1), 1},
+        {"BIANCHI", ymd(2011, 5, 2), 12},
+        {"BIANCHI", ymd(2010, 12, 31), 40},
+        {"BIANCHI", ymd(2011, 5, 2), 3},
     };
     std::vector<std::pair<QString, int>> keys;
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -322,9 +359,8 @@ TEST(DeliveryNoteKey, SortsByTheNameWithoutItsBlanksThenDateThenNumber)
         keys.emplace_back(key.evaluate(record).text(), int(i));
     }
     EXPECT_EQ(keys[3].first, padded("BIANCHI20110502     3", 64));
-    std::sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) {
-        return xbase::compare(a.first, b.first) < 0;
-    });
+    std::sort(keys.begin(), keys.end(),
+              [](const auto &a, const auto &b) { return xbase::compare(a.first, b.first) < 0; });
     std::vector<int> order;
     for (const auto &entry : keys)
         order.push_back(entry.second);
@@ -342,12 +378,12 @@ TEST(ForCondition, SelectsArticlesOfNoneOfTheThreeKinds)
     const Expression condition =
         Expression::compile("!MANODOP .AND. !CONSUMO .AND. !ATTREZZO", &article);
     EXPECT_EQ(condition.type(), ValueType::Logical);
-    EXPECT_EQ(condition.evaluate(article), Value(true));
+    EXPECT_VALUE(condition.evaluate(article), Value(true));
     for (const char *flag : {"MANODOP", "CONSUMO", "ATTREZZO"}) {
         SCOPED_TRACE(flag);
         TestRecord flagged = article;
         flagged.set(flag, true);
-        EXPECT_EQ(condition.evaluate(flagged), Value(false));
+        EXPECT_VALUE(condition.evaluate(flagged), Value(false));
     }
 }
 
@@ -368,6 +404,11 @@ const QHash<QString, Value> &programVariables()
         {"aINIZ", ymd(2011, 3, 1)},
         {"aFINE", ymd(2011, 3, 31)},
         {"aDATA", ymd(2011, 3, 15)},
+        // Values typed by the user are bound as variables, never pasted into the text.
+        {"cCODART", "A10"},
+        {"cSITO", "Via \"Ro"},
+        {"nLEN", 7},
+        {"nCLI", 12},
     };
     return values;
 }
@@ -423,6 +464,18 @@ std::vector<FilterCase> filterCases()
          {},
          true},
         {"MOVRIC", "CODRIC==19", {}, false},
+        // Conditions the windows build from the user's choices.
+        {"SCARICO", "ALLTRIM(CODART)==cCODART", {}, true},
+        {"SCARICO", "ALLTRIM(CODART)==cCODART", {{"CODART", "A10.1"}}, false},
+        {"SCARICO", "ALLTRIM(CODART)==cCODART", {{"CODART", " A10"}}, true},
+        {"CARICO", "CODFOR==42", {}, true},
+        {"MURENO", "CODCLI==nCLI .AND. LEFT(MURDES,nLEN)==cSITO", {}, true},
+        {"MURENO", "CODCLI==nCLI .AND. LEFT(MURDES,nLEN)==cSITO", {{"MURDES", "Via Roma"}}, false},
+        {"MURENO", "!EMPTY(MURDEL) .AND. !FATTO", {}, true},
+        {"MURENO", "!EMPTY(MURDEL) .AND. !FATTO", {{"MURDEL", Date()}}, false},
+        {"MURENO", "FATTO .AND. MURDEL>=aINIZ .AND. MURDEL<=aFINE", {{"FATTO", true}}, true},
+        {"ARTICOLI", "CONSUMO", {{"CONSUMO", true}}, true},
+        {"ARTICOLI", "MANODOP", {}, false},
     };
 }
 
@@ -445,13 +498,13 @@ TEST_P(FilterTest, IsLogicalAndSelectsTheRightRecords)
         Expression::compile(c.filter, &record, variablesFrom(programVariables()));
     EXPECT_EQ(filter.type(), ValueType::Logical);
     EXPECT_EQ(filter.width(), 1);
-    EXPECT_EQ(filter.evaluate(record), Value(c.expected));
+    EXPECT_VALUE(filter.evaluate(record), Value(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFilter, FilterTest, testing::ValuesIn(filterCases()),
                          [](const testing::TestParamInfo<FilterCase> &info) {
-                             return std::string(info.param.table) + "_"
-                                    + std::to_string(info.index);
+                             return std::string(info.param.table) + "_" +
+                                    std::to_string(info.index);
                          });
 
 } // namespace

@@ -1,0 +1,7 @@
+#include "platform/print/page_device.h"
+
+namespace print {
+
+PageDevice::~PageDevice() = default;
+
+} // namespace print

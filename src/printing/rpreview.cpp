@@ -1,0 +1,732 @@
+#include "printing/rpreview.h"
+
+#include "platform/print/page_device.h"
+#include "platform/print/page_store.h"
+#include "platform/print/printer_device.h"
+#include "printing/page_view.h"
+#include "printing/printer.h"
+#include "printing/xreport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPointer>
+#include <QProcess>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QToolButton>
+
+namespace printing {
+
+namespace {
+
+constexpr int kBarHeight = 40;
+constexpr int kButton = 32;
+
+std::function<bool(const QString &)> &registeredCheck()
+{
+    static std::function<bool(const QString &)> check = [](const QString &mime) {
+        QProcess query;
+        query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"),
+                                                 QStringLiteral("default"), mime});
+        if (!query.waitForFinished(3000))
+            return false;
+        return !query.readAllStandardOutput().trimmed().isEmpty();
+    };
+    return check;
+}
+
+std::function<bool(const QString &, const QStringList &)> &launcher()
+{
+    static std::function<bool(const QString &, const QStringList &)> launch =
+        [](const QString &program, const QStringList &args) {
+            const QString path = QStandardPaths::findExecutable(program);
+            return !path.isEmpty() && QProcess::startDetached(path, args);
+        };
+    return launch;
+}
+
+std::function<void(const QString &)> &messenger()
+{
+    static std::function<void(const QString &)> tell = [](const QString &text) {
+        QMessageBox::warning(QApplication::activeWindow(), QString(), text);
+    };
+    return tell;
+}
+
+std::function<std::optional<PageRange>(QWidget *, bool, int)> &rangeAsker()
+{
+    static std::function<std::optional<PageRange>(QWidget *, bool, int)> ask =
+        &PageRangeDialog::ask;
+    return ask;
+}
+
+// Plays a page file onto a painter covering width x height device pixels.
+void playPage(QPainter &painter, const QString &file, double width, double height)
+{
+    QPicture picture;
+    QSize size;
+    if (!print::PageStore::loadPage(file, &picture, &size) || size.isEmpty())
+        return;
+    painter.save();
+    painter.scale(width / size.width(), height / size.height());
+    painter.drawPicture(0, 0, picture);
+    painter.restore();
+}
+
+} // namespace
+
+void TPreview::setRegisteredCheck(std::function<bool(const QString &)> check)
+{
+    registeredCheck() = std::move(check);
+}
+void TPreview::setLauncher(std::function<bool(const QString &, const QStringList &)> launch)
+{
+    launcher() = std::move(launch);
+}
+void TPreview::setMessenger(std::function<void(const QString &)> tell)
+{
+    messenger() = std::move(tell);
+}
+void TPreview::setRangeAsker(std::function<std::optional<PageRange>(QWidget *, bool, int)> ask)
+{
+    rangeAsker() = std::move(ask);
+}
+
+void RPREVIEW(std::unique_ptr<TPrinter> oDevice, std::shared_ptr<TXReport> oReport)
+{
+    Q_ASSERT(oDevice && !oDevice->aMeta().isEmpty());
+    auto *preview = new TPreview(std::move(oDevice), std::move(oReport));
+    preview->Activate();
+}
+
+TPreview::TPreview(std::unique_ptr<TPrinter> device, std::shared_ptr<TXReport> report)
+    : QMainWindow(nullptr), m_device(std::move(device)), m_report(std::move(report))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    // Only the worksheet export is offered: Excel is registered and the report can replay its
+    // rows. The page-pictures workbook and the Word document have no counterpart here.
+    m_excel = registeredCheck()(QStringLiteral("application/vnd.ms-excel"));
+    m_repXls = m_report && m_report->canReplay();
+    setWindowTitle(QStringLiteral("Anteprima ") + m_device->cDocument());
+    if (QWidget *main = QApplication::activeWindow())
+        setWindowIcon(main->windowIcon());
+
+    buildMenu();
+    m_client = new QWidget(this);
+    m_client->setAutoFillBackground(true);
+    QPalette palette = m_client->palette();
+    palette.setColor(QPalette::Window, QColor(192, 192, 192));
+    palette.setColor(QPalette::WindowText, Qt::black);
+    m_client->setPalette(palette);
+    setCentralWidget(m_client);
+    buildBar();
+
+    m_view1 = new PageView(m_client);
+    m_view2 = new PageView(m_client);
+    m_view2->hide();
+    m_view1->setFile(m_device->aMeta().value(0));
+    m_view1->onClick = [this] { SetOrg1(); };
+    m_view1->onKey = [this](int key) { CheckKey(key); };
+    m_view1->onWheel = [this](int keys, int delta) { CheckMouseWheel(keys, delta); };
+    m_view2->onClick = [this] { SetOrg2(); };
+
+    m_vbar = new QScrollBar(Qt::Vertical, m_client);
+    m_hbar = new QScrollBar(Qt::Horizontal, m_client);
+    for (QScrollBar *bar : {m_vbar, m_hbar}) {
+        bar->setRange(0, 0);
+        bar->hide();
+    }
+    connect(m_vbar, &QScrollBar::sliderMoved, this, [this](int pos) { VScroll(0, false, pos); });
+    connect(m_hbar, &QScrollBar::sliderMoved, this, [this](int pos) { HScroll(0, false, pos); });
+    SetFactor();
+    resize(1000, 800);
+}
+
+TPreview::~TPreview()
+{
+    if (m_device)
+        m_device->End();
+    m_exit = true;
+}
+
+void TPreview::buildMenu()
+{
+    QMenu *printer = menuBar()->addMenu(QStringLiteral("Stampante"));
+    printer->addAction(QStringLiteral("Stampa"), this, &TPreview::PrintPage);
+    printer->addSeparator();
+    printer->addAction(QStringLiteral("Invia e-mail"), this, &TPreview::EmailPage);
+    if (m_excel && m_repXls)
+        printer->addAction(QStringLiteral("Export Excel"), this, &TPreview::ExpEXCEL);
+    printer->addSeparator();
+    printer->addAction(QStringLiteral("Imposta Stampante"), this, [this] { m_device->Setup(this); });
+    printer->addSeparator();
+    printer->addAction(QStringLiteral("&Uscita"), this, &QWidget::close);
+
+    QMenu *page = menuBar()->addMenu(QStringLiteral("&Pagina"));
+    page->addAction(QStringLiteral("Prima pagina"), this, &TPreview::TopPage);
+    page->addAction(QStringLiteral("Indietro"), this, &TPreview::PrevPage);
+    page->addAction(QStringLiteral("Avanti"), this, &TPreview::NextPage);
+    page->addAction(QStringLiteral("Ultima pagina"), this, &TPreview::BottomPage);
+    page->addSeparator();
+    m_menuZoom = page->addAction(QStringLiteral("Zoom"), this, [this] { Zoom(true); });
+    m_menuUnZoom = page->addAction(QStringLiteral("Normale"), this, [this] { Zoom(true); });
+    m_menuUnZoom->setEnabled(false);
+    QMenu *factors = page->addMenu(QStringLiteral("&Zoom Factor"));
+    for (int n = 1; n <= 9; ++n) {
+        QAction *item = factors->addAction(QStringLiteral("&%1").arg(n));
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, [this, n] {
+            m_combo->setCurrentIndex(n - 1);
+            SetFactor(n);
+        });
+        m_factorItems << item;
+    }
+    page->addSeparator();
+    m_menuTwoPages = page->addAction(QStringLiteral("Due Pagine"), this, [this] { TwoPages(true); });
+    m_menuOnePage = page->addAction(QStringLiteral("Singola Pagina"), this,
+                                    [this] { TwoPages(true); });
+    m_menuOnePage->setEnabled(false);
+}
+
+void TPreview::buildBar()
+{
+    m_bar = new QWidget(m_client);
+    m_bar->installEventFilter(this);
+    m_bar->setContextMenuPolicy(Qt::NoContextMenu);
+    struct Button
+    {
+        QStyle::StandardPixmap icon;
+        const char *tip;
+        std::function<void()> action;
+        bool group;
+        bool present;
+    };
+    const std::vector<Button> buttons = {
+        {QStyle::SP_MediaSkipBackward, "Prima pagina", [this] { TopPage(); }, false, true},
+        {QStyle::SP_ArrowBack, "Indietro", [this] { PrevPage(); }, false, true},
+        {QStyle::SP_ArrowForward, "Avanti", [this] { NextPage(); }, false, true},
+        {QStyle::SP_MediaSkipForward, "Ultima pagina", [this] { BottomPage(); }, false, true},
+        {QStyle::SP_FileDialogContentsView, "Zoom", [this] { Zoom(); }, true, true},
+        {QStyle::SP_FileDialogListView, "Due Pagine", [this] { TwoPages(); }, false, true},
+        {QStyle::SP_FileDialogInfoView, "Imposta Stampante", [this] { m_device->Setup(this); },
+         false, true},
+        {QStyle::SP_DialogSaveButton, "Stampa", [this] { PrintPage(); }, true, true},
+        {QStyle::SP_DirLinkIcon, "Invia E-mail", [this] { EmailPage(); }, true, true},
+        {QStyle::SP_FileIcon, "Export Excel", [this] { ExpEXCEL(); }, true, m_excel && m_repXls},
+        {QStyle::SP_DialogCloseButton, "Uscita", [this] { close(); }, true, true},
+    };
+    int x = 4;
+    for (const Button &b : buttons) {
+        if (!b.present)
+            continue;
+        if (b.group && x > 4)
+            x += 3;
+        auto *button = new QToolButton(m_bar);
+        button->setIcon(style()->standardIcon(b.icon));
+        button->setToolTip(QString::fromUtf8(b.tip));
+        button->setAutoRaise(true);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setGeometry(x, 4, kButton, kButton);
+        connect(button, &QToolButton::clicked, this, b.action);
+        if (QString::fromUtf8(b.tip) == QStringLiteral("Zoom"))
+            m_zoomButton = button;
+        if (QString::fromUtf8(b.tip) == QStringLiteral("Due Pagine"))
+            m_twoButton = button;
+        x += kButton;
+    }
+    m_combo = new QComboBox(m_bar);
+    for (int n = 1; n <= 9; ++n)
+        m_combo->addItem(QString::number(n));
+    QFont gui = QApplication::font();
+    gui.setPixelSize(12);
+    m_bar->setFont(gui);
+    m_combo->setFont(gui);
+    m_combo->setGeometry(425 + 35 * exportButtons() - 35, 5, 45, 24);
+    connect(m_combo, &QComboBox::activated, this, [this](int index) { SetFactor(index + 1); });
+}
+
+int TPreview::exportButtons() const
+{
+    return m_excel && m_repXls ? 1 : 0;
+}
+
+bool TPreview::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_bar && event->type() == QEvent::Paint) {
+        QPainter p(m_bar);
+        p.setFont(m_bar->font());
+        p.setPen(Qt::black);
+        // The texts sit 35 pixels further left for each export button missing (Word is never
+        // offered here, so one is always missing).
+        const int d = 35 * exportButtons() - 35;
+        p.drawText(QPoint(385 + d, 9 + p.fontMetrics().ascent()), QStringLiteral("ZOOM"));
+        p.drawText(QPoint(490 + d, 9 + p.fontMetrics().ascent()), pageIndicator());
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+int TPreview::pageCount() const
+{
+    return int(m_device->aMeta().size());
+}
+
+QString TPreview::pageIndicator() const
+{
+    QString text = QStringLiteral("PAGINA  ") + QString::number(m_page);
+    if (pageCount() > 1)
+        text += QStringLiteral(" / ") + QString::number(pageCount());
+    return text;
+}
+
+QAction *TPreview::menuAction(const QString &text) const
+{
+    for (QAction *action : findChildren<QAction *>())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+QToolButton *TPreview::barButton(const QString &tooltip) const
+{
+    for (QToolButton *button : m_bar->findChildren<QToolButton *>())
+        if (button->toolTip() == tooltip)
+            return button;
+    return nullptr;
+}
+
+void TPreview::Activate()
+{
+    showMaximized();
+    PaintMeta();
+    if (!m_device->lPrvModal())
+        return;
+    QPointer<TPreview> self(this);
+    QEventLoop loop;
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void TPreview::closeEvent(QCloseEvent *event)
+{
+    m_exit = true;
+    QMainWindow::closeEvent(event);
+}
+
+void TPreview::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    PaintMeta();
+}
+
+void TPreview::PaintMeta()
+{
+    if (isMinimized() || !m_client)
+        return;
+    const int W = m_client->width();
+    const int H = m_client->height();
+    m_bar->setGeometry(0, 0, W, kBarHeight);
+    const bool landscape = m_device->nHorzSize() >= m_device->nVertSize();
+    if (m_twoPages) {
+        const int h = H - 70;
+        const int w = int(std::min((h - 40) * 0.4, (W - 60) / 4.0));
+        m_view1->setGeometry(QRect(QPoint(W / 4 - w, 40), QPoint(W / 4 + w, h)));
+        m_view2->setGeometry(QRect(QPoint(W / 4 - w + W / 2, 40), QPoint(W / 4 + w + W / 2, h)));
+        m_view2->setFile(m_page < pageCount() ? m_device->aMeta().value(m_page) : QString());
+        m_view2->show();
+    } else if (m_zoom) {
+        const int V = W - 20;
+        const int h = H - 70 - (m_factor > 1 ? 20 : 0);
+        const int w = int(V * 0.47);
+        m_view1->setGeometry(QRect(QPoint(std::max(V / 2 - w, 10), 40),
+                                   QPoint(std::min(V / 2 + w, V - 20), h)));
+        m_view2->hide();
+    } else {
+        const double f = landscape ? 0.8 : 0.4;
+        const int h = H - 70;
+        const int w = int((h - 40) * f);
+        m_view1->setGeometry(QRect(QPoint(std::max(W / 2 - w, 10), 40),
+                                   QPoint(std::min(W / 2 + w, W - 20), h)));
+        m_view2->hide();
+    }
+    m_vbar->setGeometry(W - 16, kBarHeight, 16, H - kBarHeight - 16);
+    m_hbar->setGeometry(0, H - 16, W - 16, 16);
+    m_vbar->setVisible(m_vbar->maximum() > 0);
+    m_hbar->setVisible(m_hbar->maximum() > 0);
+    m_view1->update();
+    m_view1->setFocus();
+}
+
+void TPreview::showPage()
+{
+    m_view1->setFile(m_device->aMeta().value(m_page - 1));
+    if (m_twoPages)
+        m_view2->setFile(m_page < pageCount() ? m_device->aMeta().value(m_page) : QString());
+    m_bar->update();
+}
+
+void TPreview::NextPage()
+{
+    if (m_page >= pageCount() || (m_twoPages && m_page + 1 >= pageCount())) {
+        QApplication::beep();
+        return;
+    }
+    ++m_page;
+    showPage();
+}
+
+void TPreview::PrevPage()
+{
+    if (m_page <= 1) {
+        QApplication::beep();
+        return;
+    }
+    --m_page;
+    showPage();
+}
+
+void TPreview::TopPage()
+{
+    if (m_page <= 1) {
+        QApplication::beep();
+        return;
+    }
+    m_page = 1;
+    showPage();
+}
+
+void TPreview::BottomPage()
+{
+    if (m_page >= pageCount()) {
+        QApplication::beep();
+        return;
+    }
+    m_page = pageCount();
+    if (m_twoPages)
+        m_page = std::max(1, m_page - 1);
+    showPage();
+}
+
+void TPreview::TwoPages(bool)
+{
+    if (!m_twoPages) {
+        if (pageCount() == 1) {
+            QApplication::beep();
+            return;
+        }
+        if (m_page == pageCount()) {
+            --m_page;
+            showPage();
+        }
+        if (m_device->nHorzSize() >= m_device->nVertSize()) {
+            QApplication::beep();
+            return;
+        }
+        if (m_zoom)
+            Zoom();
+        m_twoPages = true;
+        m_twoButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+        m_twoButton->setToolTip(QStringLiteral("Singola Pagina"));
+        m_menuTwoPages->setEnabled(false);
+        m_menuOnePage->setEnabled(true);
+    } else {
+        m_twoPages = false;
+        m_twoButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+        m_twoButton->setToolTip(QStringLiteral("Due Pagine"));
+        m_menuTwoPages->setEnabled(true);
+        m_menuOnePage->setEnabled(false);
+    }
+    showPage();
+    PaintMeta();
+}
+
+void TPreview::setZoomRanges()
+{
+    if (m_zoom) {
+        m_vbar->setRange(1, 20 * m_factor);
+        m_hbar->setRange(m_factor > 1 ? 1 : 0, m_factor > 1 ? 20 * m_factor : 0);
+    } else {
+        m_vbar->setRange(0, 0);
+        m_hbar->setRange(0, 0);
+    }
+}
+
+void TPreview::Zoom(bool)
+{
+    if (!m_zoom) {
+        if (m_twoPages)
+            TwoPages();
+        m_zoom = true;
+        m_zoomButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+        m_zoomButton->setToolTip(QStringLiteral("Normale"));
+        m_menuZoom->setEnabled(false);
+        m_menuUnZoom->setEnabled(true);
+        setZoomRanges();
+        m_view1->setFactor(m_factor, 2 * m_factor);
+        m_view1->zoomIn();
+    } else {
+        m_zoom = false;
+        m_zoomButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+        m_zoomButton->setToolTip(QStringLiteral("Zoom"));
+        m_menuZoom->setEnabled(true);
+        m_menuUnZoom->setEnabled(false);
+        setZoomRanges();
+        m_view1->zoomOut();
+        m_factor = 1;
+        for (int i = 0; i < m_factorItems.size(); ++i)
+            m_factorItems[i]->setChecked(i == 0);
+        m_combo->setCurrentIndex(0);
+    }
+    PaintMeta();
+}
+
+void TPreview::SetFactor(std::optional<int> factor)
+{
+    const bool initial = !factor.has_value();
+    if (factor)
+        m_factor = std::clamp(*factor, 1, 9);
+    for (int i = 0; i < m_factorItems.size(); ++i)
+        m_factorItems[i]->setChecked(i + 1 == m_factor);
+    m_combo->setCurrentIndex(m_factor - 1);
+    m_view1->setFactor(m_factor, 2 * m_factor);
+    if (!m_zoom && !initial) {
+        Zoom();
+        return;
+    }
+    if (m_zoom)
+        setZoomRanges();
+    PaintMeta();
+}
+
+void TPreview::scroll(QScrollBar *bar, bool vertical, int direction, bool page, int position)
+{
+    if (direction == 1 && bar->value() <= bar->minimum())
+        return;
+    if (direction != 1 && bar->value() > bar->maximum())
+        return;
+    const double R = vertical ? m_device->nVertRes() : m_device->nHorzRes();
+    const int M = std::max(bar->maximum(), 1);
+    const int unit = int(R / M);
+    int step = direction == 0 ? position : page ? M / 10 : 1;
+    if (direction == 1)
+        step = -step;
+    if (direction == 0) {
+        bar->setValue(position);
+        step = 0;
+    }
+    const double pos = std::clamp(double(unit) * (bar->value() + step - 1), 0.0, R);
+    if (step != 0)
+        bar->setValue(bar->value() + step);
+    if (vertical)
+        m_view1->setOriginY(pos / R * 10);
+    else
+        m_view1->setOriginX(pos / R * 10);
+}
+
+void TPreview::VScroll(int direction, bool page, int position)
+{
+    scroll(m_vbar, true, direction, page, position);
+}
+
+void TPreview::HScroll(int direction, bool page, int position)
+{
+    scroll(m_hbar, false, direction, page, position);
+}
+
+void TPreview::SetOrg1()
+{
+    Zoom();
+}
+
+void TPreview::SetOrg2()
+{
+    if (!m_view2->hasPage())
+        return;
+    if (m_zoom) {
+        Zoom();
+        return;
+    }
+    ++m_page;
+    showPage();
+    Zoom();
+}
+
+void TPreview::CheckKey(int key)
+{
+    if (!m_zoom) {
+        switch (key) {
+        case Qt::Key_Home:
+            TopPage();
+            break;
+        case Qt::Key_End:
+            BottomPage();
+            break;
+        case Qt::Key_PageUp:
+            PrevPage();
+            break;
+        case Qt::Key_PageDown:
+            NextPage();
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    switch (key) {
+    case Qt::Key_Home:
+        m_vbar->setValue(m_vbar->minimum());
+        m_hbar->setValue(m_hbar->minimum());
+        m_view1->setOrigin(0, 0);
+        break;
+    case Qt::Key_End:
+        m_vbar->setValue(m_vbar->maximum());
+        m_hbar->setValue(m_hbar->maximum());
+        m_view1->setOrigin(8, 8);
+        break;
+    case Qt::Key_PageUp:
+        VScroll(1, true);
+        break;
+    case Qt::Key_PageDown:
+        VScroll(2, true);
+        break;
+    case Qt::Key_Up:
+        VScroll(1);
+        break;
+    case Qt::Key_Down:
+        VScroll(2);
+        break;
+    case Qt::Key_Left:
+        HScroll(1);
+        break;
+    case Qt::Key_Right:
+        if (m_hbar->maximum() > 0)
+            HScroll(2);
+        break;
+    default:
+        break;
+    }
+}
+
+void TPreview::CheckMouseWheel(int keys, int delta)
+{
+    const bool wheelButton = keys & 16;
+    const bool up = delta > 0;
+    if (!m_zoom) {
+        if (up)
+            wheelButton ? TopPage() : PrevPage();
+        else
+            wheelButton ? BottomPage() : NextPage();
+        return;
+    }
+    if (up && m_vbar->value() > m_vbar->minimum())
+        VScroll(1, wheelButton);
+    else if (!up && m_vbar->value() < m_vbar->maximum())
+        VScroll(2, wheelButton);
+}
+
+QList<int> TPreview::pagesFor(int choice, int from, int to) const
+{
+    QList<int> pages;
+    if (choice == 2) {
+        pages << int(m_device->aMeta().indexOf(m_view1->file())) + 1;
+    } else if (choice == 3) {
+        for (int p = from; p <= to; ++p)
+            pages << p;
+    } else {
+        for (int p = 1; p <= pageCount(); ++p)
+            pages << p;
+    }
+    pages.removeIf([this](int p) { return p < 1 || p > pageCount(); });
+    return pages;
+}
+
+void TPreview::PrintPage()
+{
+    if (pageCount() == 1) {
+        PrintPrv(1);
+        return;
+    }
+    if (const std::optional<PageRange> range = rangeAsker()(this, false, pageCount()))
+        PrintPrv(range->choice, range->from, range->to);
+}
+
+void TPreview::PrintPrv(int choice, int from, int to)
+{
+    print::PageDevice *device = m_device->device();
+    if (!device)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (device->beginDocument(m_device->cDocument())) {
+        const double width = m_device->nHorzRes();
+        const double height = m_device->nVertRes();
+        for (int page : pagesFor(choice, from, to)) {
+            QPainter *painter = device->beginPage();
+            playPage(*painter, m_device->aMeta().at(page - 1), width, height);
+            device->endPage();
+        }
+        device->endDocument();
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void TPreview::EmailPage()
+{
+    if (pageCount() == 1) {
+        EmailPrv(1);
+        return;
+    }
+    if (const std::optional<PageRange> range = rangeAsker()(this, true, pageCount()))
+        EmailPrv(range->choice, range->from, range->to);
+}
+
+void TPreview::EmailPrv(int choice, int from, int to)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The pages go as one PDF beside the page files (the job's private folder).
+    const QString pdf = QDir(m_device->cDir())
+                            .filePath(print::safeFileName(m_device->cDocument()) + QStringLiteral(".pdf"));
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(std::max(m_device->nLogPixelY(), 72));
+        const bool landscape = m_device->nHorzRes() > m_device->nVertRes();
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setTitle(m_device->cDocument());
+        QPainter painter(&writer);
+        bool first = true;
+        for (int page : pagesFor(choice, from, to)) {
+            if (!first)
+                writer.newPage();
+            first = false;
+            playPage(painter, m_device->aMeta().at(page - 1), writer.width(), writer.height());
+        }
+    }
+    const QString subject = m_device->cDocument();
+    const bool started = launcher()(QStringLiteral("xdg-email"),
+                                    {QStringLiteral("--subject"), subject, QStringLiteral("--body"),
+                                     subject, QStringLiteral("--attach"), pdf});
+    QApplication::restoreOverrideCursor();
+    if (!started)
+        messenger()(QStringLiteral("Nessun programma di posta elettronica disponibile !"));
+}
+
+void TPreview::ExpEXCEL()
+{
+    // The report's list window may have closed meanwhile: then its rows are gone too.
+    if (!m_report || !m_report->canReplay()) {
+        messenger()(QStringLiteral("Nessun dato da esportare"));
+        return;
+    }
+    m_report->SaveXLS();
+}
+
+} // namespace printing

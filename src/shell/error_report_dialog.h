@@ -1,0 +1,26 @@
+#pragma once
+
+#include "shell/errorsys.h"
+
+#include <QDialog>
+
+class QPushButton;
+
+namespace shell {
+
+// "Report Errore": the error line, "Mostra errore.log", the stack list and the answers the
+// error allows ("&TERMINA" always, "&RIPROVA" and "&CONTINUA" where they apply).
+class ErrorReportDialog final : public QDialog
+{
+    Q_OBJECT
+public:
+    // Shows the dialog modal; the close box and Esc answer Terminate.
+    static ErrorAnswer ask(const ErrorInfo &error);
+
+private:
+    explicit ErrorReportDialog(const ErrorInfo &error);
+    void reject() override;
+    ErrorAnswer m_answer = ErrorAnswer::Terminate;
+};
+
+} // namespace shell

@@ -1,0 +1,225 @@
+#include "shell/zefo.h"
+
+#include "platform/gui/font_registry.h"
+#include "platform/gui/resource_registry.h"
+#include "platform/gui/status_bar.h"
+#include "shell/errorsys.h"
+#include "shell/main_frame.h"
+#include "shell/mainmenu.h"
+#include "shell/program.h"
+#include "shell/tbar.h"
+#include "shell/tmenu.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace shell {
+
+static const QStringList kMonths = {
+    QStringLiteral("Gennaio"), QStringLiteral("Febbraio"), QStringLiteral("Marzo"),
+    QStringLiteral("Aprile"),  QStringLiteral("Maggio"),   QStringLiteral("Giugno"),
+    QStringLiteral("Luglio"),  QStringLiteral("Agosto"),   QStringLiteral("Settembre"),
+    QStringLiteral("Ottobre"), QStringLiteral("Novembre"), QStringLiteral("Dicembre")};
+
+static const QStringList kWeekdays = {
+    QStringLiteral("Lunedì"),  QStringLiteral("Martedì"), QStringLiteral("Mercoledì"),
+    QStringLiteral("Giovedì"), QStringLiteral("Venerdì"), QStringLiteral("Sabato"),
+    QStringLiteral("Domenica")};
+
+static QFont font(const QString &face, int height, bool bold = false)
+{
+    return gui::FontRegistry::font(face, height, bold);
+}
+
+StartupSteps &startupSteps()
+{
+    static StartupSteps steps;
+    return steps;
+}
+
+bool PRG_INIT()
+{
+    Program &state = program();
+    state.started.start();
+    QString dir = QCoreApplication::applicationDirPath();
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    state.PRG_DIR = dir;
+    // The tables are opened from the current folder, so that is the folder to show.
+    state.PRG_ARC = QDir::currentPath();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect desktop = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    state.PRG_WDT = desktop.width();
+    state.PRG_HGH = desktop.height();
+    state.PRG_DATA = xbase::Date::today();
+    state.SAY_H = 10;
+    state.GET_H = 12;
+    state.MESE_A = kMonths;
+    state.PC_COD = QStringLiteral("@E 999,999");
+    state.PC_IMP = QStringLiteral("@E 999,999,999.99");
+    state.PZ_IMP = QStringLiteral("@ZE 999,999,999.99");
+    state.PC_PU = QStringLiteral("@E 999,999.99");
+    state.PZ_PU = QStringLiteral("@ZE 999,999.99");
+    const QString arial = QStringLiteral("Arial");
+    state.OBARFNT = font(arial, 16, true);
+    state.OBTNFNT = font(arial, 16, true);
+    state.OBRWFNT = font(arial, 21);
+    state.OELEFNT = font(arial, 24);
+    state.OSAYFNT = font(arial, 18, true);
+    state.OGETFNT = font(QStringLiteral("Lucida Console"), 18);
+    const QString background = state.PRG_DIR + QStringLiteral("SFONDO.BMP");
+    state.OMAINBMP = QFileInfo::exists(background) ? QPixmap(background) : QPixmap();
+    state.helpFile = QFileInfo::exists(state.PRG_DIR + QStringLiteral("GUIDA.CHM"));
+    return true;
+}
+
+bool PRG_DEF()
+{
+    Program &state = program();
+    state.PC_COD = QStringLiteral("@E 999,999");
+    state.PC_COL = QStringLiteral("@E 999,999");
+    state.PZ_COL = QStringLiteral("@ZE 999,999");
+    state.PC_QTA = QStringLiteral("@E 999,999.99");
+    state.PZ_QTA = QStringLiteral("@ZE 999,999.99");
+    state.PC_PU = QStringLiteral("@E 999,999.99");
+    state.PZ_PU = QStringLiteral("@ZE 999,999.99");
+    state.PC_COS = QStringLiteral("@E 99999.9999");
+    state.PZ_COS = QStringLiteral("@ZE 99999.9999");
+    state.PC_IMP = QStringLiteral("@E 999,999,999.99");
+    state.PZ_IMP = QStringLiteral("@ZE 999,999,999.99");
+    state.PC_IMP9 = QStringLiteral("@E 999,999,999.99");
+    state.MESE_A.clear();
+    for (const QString &month : kMonths)
+        state.MESE_A.append(month.toUpper());
+    state.TRIM_A = {QStringLiteral("Gennaio-Febbraio-Marzo"), QStringLiteral("Aprile-Maggio-Giugno"),
+                    QStringLiteral("Luglio-Agosto-Settembre"),
+                    QStringLiteral("Ottobre-Novembre-Dicembre")};
+    if (MainFrame *frame = state.OMAINWIN) {
+        // The frame's client area: below the menu, the bar, the child area and the message bar.
+        const int statusHeight = state.OMAINMSG ? state.OMAINMSG->height() : 0;
+        const int clientHeight = frame->client()->height() + statusHeight;
+        const int barHeight = state.OMAINBAR ? state.OMAINBAR->geometry().bottom() + 1 : 0;
+        state.PRG_1 = 0;
+        state.PRG_2 = 0;
+        state.PRG_3 = clientHeight - 1 - barHeight - statusHeight;
+        state.PRG_4 = frame->client()->width() - 1 + 1;
+    }
+    return true;
+}
+
+bool PRG_START()
+{
+    Program &state = program();
+    const StartupSteps &steps = startupSteps();
+    PRG_DEF();
+    if (steps.GEN_DBF)
+        steps.GEN_DBF();
+    if (steps.LOAD_IVA)
+        steps.LOAD_IVA();
+    const auto configExists = [] { return QFileInfo::exists(QStringLiteral("CONFIG.MEM")); };
+    if (!configExists() && steps.CFG_PRG_FIRST)
+        steps.CFG_PRG_FIRST();
+    if (configExists() && steps.companyName) {
+        const QString company = steps.companyName().trimmed();
+        if (!company.isEmpty() && state.OMAINWIN)
+            state.OMAINWIN->setWindowTitle(company + QStringLiteral(" - Release ") + state.PRG_VER);
+    }
+    if (steps.CHK_SCA)
+        steps.CHK_SCA();
+    return true;
+}
+
+bool PRG_SFONDO(QPainter &painter, QSize size)
+{
+    Program &state = program();
+    const QString file = state.PRG_DIR + QStringLiteral("SFONDO.BMP");
+    if (!QFileInfo::exists(file))
+        return true;
+    if (state.OMAINBMP.isNull())
+        state.OMAINBMP = QPixmap(file);
+    painter.drawPixmap(QRect(QPoint(0, 0), size), state.OMAINBMP);
+    return true;
+}
+
+QString mainDateText(const xbase::Date &date, const QStringList &monthNames)
+{
+    if (date.isEmpty())
+        return {};
+    const QString day = QString::number(date.day()).rightJustified(2, QLatin1Char(' '));
+    return kWeekdays.value(date.dayOfWeek() - 1) + QStringLiteral(", ") + day
+        + QStringLiteral("  ") + monthNames.value(date.month() - 1) + QStringLiteral("  ")
+        + QString::number(date.year()).rightJustified(4, QLatin1Char('0'));
+}
+
+bool MAIN_DATA()
+{
+    Program &state = program();
+    auto *label = new QLabel(mainDateText(state.PRG_DATA, state.MESE_A), state.OMAINBAR);
+    label->setObjectName(QStringLiteral("OMAINDATA"));
+    label->setGeometry(state.PRG_WDT - 512, 5, 500, 35);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setFont(font(QStringLiteral("Arial"), 34, true));
+    label->setAutoFillBackground(true);
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    colours.setColor(QPalette::Window, QColor(219, 230, 244));
+    label->setPalette(colours);
+    label->show();
+    state.OMAINDATA = label;
+    return true;
+}
+
+bool MAIN_MSG()
+{
+    Program &state = program();
+    auto *bar = new gui::StatusBar(state.OMAINWIN);
+    state.OMAINWIN->setStatusBar(bar);
+    bar->addItem(QStringLiteral("Percorso Archivi: ") + state.PRG_ARC, std::max(0, state.PRG_WDT - 655))
+        ->setObjectName(QStringLiteral("folderItem"));
+    bar->addItem(state.PRG_MSG, 389)->setObjectName(QStringLiteral("creditItem"));
+    bar->addClock();
+    state.OMAINMSG = bar;
+    return true;
+}
+
+MainFrame *buildMainFrame()
+{
+    Program &state = program();
+    state.PRG_VER = QStringLiteral("1.62");
+    state.PRG_NAM = QStringLiteral("Mureno - Release ") + state.PRG_VER;
+    state.PRG_MSG = QStringLiteral("Mureno - gestione commesse, magazzino e fatturazione");
+    state.PRG_TIT = state.PRG_NAM;
+    state.OMAINICO = gui::ResourceRegistry::icon(QStringLiteral("AAAAICO"));
+
+    auto *frame = new MainFrame;
+    state.OMAINWIN = frame;
+    frame->setGeometry(0, 0, int(0.9 * state.PRG_WDT), int(0.9 * state.PRG_HGH));
+    frame->setMenu(MAINMENU(frame));
+
+    state.OMAINBAR = buildMainBar(frame->client());
+    MAIN_DATA();
+    MAIN_MSG();
+    frame->layoutClient();
+    return frame;
+}
+
+bool MAIN()
+{
+    PRG_INIT();
+    MainFrame *frame = buildMainFrame();
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    frame->showMaximized();
+    setEventLoopRunning(true);
+    QApplication::exec();
+    setEventLoopRunning(false);
+    return true;
+}
+
+} // namespace shell

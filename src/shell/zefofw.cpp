@@ -1,0 +1,126 @@
+#include "shell/zefofw.h"
+
+#include "platform/gui/bitmap.h"
+#include "platform/gui/dialog.h"
+#include "platform/gui/edit_field.h"
+#include "platform/gui/font_registry.h"
+#include "platform/gui/message_box.h"
+#include "platform/gui/resource_registry.h"
+#include "platform/gui/say.h"
+#include "platform/gui/wait_box.h"
+#include "platform/os/wait.h"
+#include "platform/table/table_error.h"
+#include "platform/table/table_files.h"
+#include "platform/table/work_areas.h"
+#include "shell/main_frame.h"
+#include "shell/program.h"
+
+#include <QElapsedTimer>
+#include <QPushButton>
+
+namespace shell {
+
+namespace {
+
+constexpr int kRetryForMs = 5000;
+constexpr int kRetryEveryMs = 100;
+
+QWidget *frameWindow()
+{
+    return program().OMAINWIN.data();
+}
+
+} // namespace
+
+OpenTable APRI_DB(const QString &name, int mode)
+{
+    table::WorkAreas &areas = workAreas();
+    const bool exclusive = mode == 1;
+    auto opening = areas.open(name, exclusive);
+    if (opening.area == 0)
+        throw table::TableError(name, QStringLiteral("no free work area"));
+    if (opening.result == table::OpenResult::Refused
+        && gui::msgRetryCancel(QStringLiteral("L'Archivio ") + name
+                                   + QStringLiteral(" è occupato da un altro utente !"),
+                               QStringLiteral("Apertura Archivio"), frameWindow())) {
+        // Elapsed time, not the clock: the limit holds across midnight.
+        QElapsedTimer sinceRetry;
+        sinceRetry.start();
+        for (;;) {
+            opening = areas.open(name, exclusive);
+            if (opening.result != table::OpenResult::Refused || sinceRetry.elapsed() > kRetryForMs)
+                break;
+            os::waitKeepingEvents(kRetryEveryMs);
+        }
+    }
+    if (opening.result == table::OpenResult::Missing)
+        throw table::TableError(table::tableFilePath(name, QStringLiteral("DBF")), QStringLiteral("open error: no such table"));
+    return OpenTable(opening.alias, opening.isOpen());
+}
+
+bool R_LOCK(const QString &alias)
+{
+    table::WorkArea *area = workAreas().find(alias);
+    if (!area)
+        throw table::TableError(alias, QStringLiteral("alias does not exist"));
+    if (area->lockRecord())
+        return true;
+    if (!gui::msgRetryCancel(QStringLiteral("Il Record è occupato da un altro utente !"),
+                             QStringLiteral("Modifica Record"), frameWindow())) {
+        return false;
+    }
+    QElapsedTimer sinceRetry;
+    sinceRetry.start();
+    for (;;) {
+        os::waitKeepingEvents(kRetryEveryMs);
+        // The wait ran events: the area may have been closed meanwhile.
+        area = workAreas().find(alias);
+        if (!area)
+            return false;
+        if (area->lockRecord())
+            return true;
+        if (sinceRetry.elapsed() > kRetryForMs)
+            return false;
+    }
+}
+
+gui::WaitBox *BOXMSG(const QString &caption, const QString &line1, const QString &line2,
+                     const QString &line3, const QString &line4)
+{
+    auto *box = new gui::WaitBox(frameWindow(), caption, {line1, line2, line3, line4});
+    box->show();
+    return box;
+}
+
+bool MSGCERCA(const QString &caption, const QString &prompt, QString &value,
+              const QString &bitmap, const QString &icon)
+{
+    gui::Dialog dialog(nullptr, gui::FontRegistry::font(QStringLiteral("Arial"), 20));
+    dialog.setWindowTitle(caption);
+    if (!icon.isEmpty())
+        dialog.setWindowIcon(gui::ResourceRegistry::icon(icon));
+    dialog.setExtent(10, 20, 18, 63);
+    dialog.add(new gui::Say(prompt), 0.5, 7, 250, 10);
+    xbase::Value typed(value);
+    auto *field = new gui::EditField(gui::ValueRef::of(typed), QStringLiteral("@!"), nullptr,
+                                     int(value.size()));
+    field->setObjectName(QStringLiteral("searchField"));
+    field->setCaretAfterFirst(true);
+    dialog.add(field, 1.6, 5, 120, 12);
+    if (!bitmap.isEmpty())
+        dialog.add(new gui::Bitmap(bitmap, QSize(48, 48)), 1, 1, 48, 48);
+    bool confirmed = false;
+    const QFont buttons = gui::FontRegistry::font(QStringLiteral("Arial"), 16);
+    dialog.addButton(QStringLiteral("&CERCA"), 2.2, 7, 37, 14, [&] {
+        confirmed = true;
+        dialog.closeAccepted();
+    }, true)->setFont(buttons);
+    dialog.addButton(QStringLiteral("&ANNULLA"), 2.2, 16, 37, 14, [&] { dialog.reject(); }, false,
+                     true)->setFont(buttons);
+    dialog.exec();
+    if (confirmed)
+        value = typed.text();
+    return confirmed;
+}
+
+} // namespace shell

@@ -1,0 +1,83 @@
+#include "platform/print/printer_device.h"
+
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using print::PrinterDevice;
+
+TEST(PrinterDevice, PdfDeviceIsA4At600DotsPerInch)
+{
+    QTemporaryDir dir;
+    auto device = PrinterDevice::openPdf(dir.filePath(QStringLiteral("out.pdf")));
+    const print::PageMetrics m = device->metrics();
+    EXPECT_EQ(m.logPixelsX, 600);
+    EXPECT_EQ(m.logPixelsY, 600);
+    EXPECT_NEAR(m.horzRes, 4958, 1); // 595 points
+    EXPECT_NEAR(m.vertRes, 7016, 1);
+    EXPECT_EQ(m.horzSizeMm, 210);
+    EXPECT_EQ(m.vertSizeMm, 297);
+}
+
+TEST(PrinterDevice, LandscapeSwapsThePrintableSize)
+{
+    QTemporaryDir dir;
+    auto device = PrinterDevice::openPdf(dir.filePath(QStringLiteral("out.pdf")));
+    device->setOrientation(print::Orientation::Landscape);
+    EXPECT_EQ(device->orientation(), print::Orientation::Landscape);
+    EXPECT_GT(device->metrics().horzRes, device->metrics().vertRes);
+}
+
+TEST(PrinterDevice, TwoPagesMakeATwoPagePdf)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("out.pdf"));
+    auto device = PrinterDevice::openPdf(file);
+    ASSERT_TRUE(device->beginDocument(QStringLiteral("Prova")));
+    for (int i = 1; i <= 2; ++i) {
+        QPainter *p = device->beginPage();
+        p->drawText(QPointF(600, 600), QStringLiteral("Pagina %1").arg(i));
+        device->endPage();
+    }
+    device->endDocument();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(10000));
+    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QStringLiteral("Pagina 1")));
+    EXPECT_TRUE(out.contains(QStringLiteral("Pagina 2")));
+    EXPECT_EQ(out.count(u'\f'), 2);
+}
+
+TEST(PrinterDevice, DefaultDeviceExistsEvenWithoutAPrinter)
+{
+    auto device = PrinterDevice::openDefault();
+    ASSERT_TRUE(device);
+    if (PrinterDevice::installedPrinters().isEmpty())
+        EXPECT_TRUE(device->isStandIn());
+}
+
+struct NameCase
+{
+    const char *in;
+    const char *out;
+};
+
+class SafeFileName : public testing::TestWithParam<NameCase>
+{
+};
+
+TEST_P(SafeFileName, KeepsTheFileInItsFolder)
+{
+    EXPECT_EQ(print::safeFileName(QString::fromUtf8(GetParam().in)), QString::fromUtf8(GetParam().out));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SafeFileName,
+                         testing::Values(NameCase{"ARCHIVIO_COSTI", "ARCHIVIO_COSTI"},
+                                         NameCase{"../../etc/passwd", "____etc_passwd"},
+                                         NameCase{"A/B\\C", "A_B_C"},
+                                         NameCase{"..", "_"},
+                                         NameCase{"", "_"},
+                                         NameCase{"ARTICOLI Più", "ARTICOLI Più"}));

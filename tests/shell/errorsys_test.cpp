@@ -1,0 +1,240 @@
+#include "shell_fixture.h"
+
+#include "platform/table/table_error.h"
+#include "platform/xbase/numbers.h"
+#include "shell/errorsys.h"
+#include "shell/tmenu.h"
+
+#include <QFile>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+#include <stdexcept>
+#include <vector>
+
+using namespace shell;
+
+namespace {
+
+__attribute__((noinline)) void failDeepInside()
+{
+    throw std::runtime_error("indice fuori dai limiti");
+}
+
+QString readLog()
+{
+    QFile log("errore.log");
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+}
+
+} // namespace
+
+class ErrorSysTest : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        program().started.start();
+        setTerminateHook([this](int code) { m_exitCodes.push_back(code); });
+        setEventLoopRunning(true);
+    }
+    void TearDown() override
+    {
+        setTerminateHook({});
+        setEventLoopRunning(false);
+        ShellTest::TearDown();
+    }
+    // Answers the next "Report Errore" with the button text, noting what the dialog showed.
+    void answer(const QString &button)
+    {
+        whenModal([this, button](QWidget *dialog) {
+            m_title = dialog->windowTitle();
+            m_buttons = buttonTexts(dialog);
+            m_errorLine = dialog->findChild<QPlainTextEdit *>()->toPlainText();
+            auto *stack = dialog->findChild<QListWidget *>("stackList");
+            m_stackRows = stack->count();
+            m_firstSelected = stack->currentRow() == 0;
+            buttonNamed(dialog, button)->click();
+        });
+    }
+
+    std::vector<int> m_exitCodes;
+    QString m_title;
+    QStringList m_buttons;
+    QString m_errorLine;
+    int m_stackRows = 0;
+    bool m_firstSelected = false;
+};
+
+TEST_F(ErrorSysTest, ExceptionInMenuActionWritesLogAndAsks)
+{
+    TMenu menu(false);
+    TMenu &archive = menu.AddPopup("Archivio");
+    TMenuItem &item = archive.Add({"Archivio Clienti", "", [] { failDeepInside(); }});
+    answer("&CONTINUA");
+    item.qaction->trigger();
+
+    EXPECT_EQ(m_title, "Report Errore");
+    EXPECT_EQ(m_buttons, QStringList({"Mostra errore.log", "&TERMINA", "&CONTINUA"}));
+    EXPECT_EQ(m_errorLine, "ERRORE: Error BASE/???  indice fuori dai limiti: std::runtime_error");
+    EXPECT_GT(m_stackRows, 0);
+    EXPECT_TRUE(m_firstSelected);
+    EXPECT_TRUE(m_exitCodes.empty()) << "&CONTINUA lets the program go on";
+
+    const QString log = readLog();
+    ASSERT_FALSE(log.isEmpty());
+    const QStringList titles = {"Application\r\n===========\r\n",
+                                "\r\n\r\nStack Calls\r\n===========\r\n",
+                                "\r\n\r\nSystem\r\n======\r\n",
+                                "\r\n\r\nVariables in use\r\n================\r\n",
+                                "\r\n\r\nLinked RDDs\r\n===========\r\n",
+                                "\r\n\r\nDataBases in use\r\n================\r\n",
+                                "\r\n\r\nClasses in use:\r\n===============\r\n",
+                                "\r\n\r\nMemory Analysis\r\n===============\r\n"};
+    qsizetype at = 0;
+    for (const QString &title : titles) {
+        const qsizetype found = log.indexOf(title, at);
+        EXPECT_GE(found, at) << title.simplified().toStdString() << " missing or out of order";
+        at = found;
+    }
+    EXPECT_TRUE(log.startsWith("Application\r\n"));
+    EXPECT_TRUE(log.contains(
+        "   ERRORE: Error BASE/???  indice fuori dai limiti: std::runtime_error\r\n"));
+    EXPECT_TRUE(log.contains(" => failDeepInside(")) << "the stack names the routine that threw";
+    EXPECT_TRUE(log.contains("   Errore verificatosi il "));
+    EXPECT_TRUE(log.contains("   CPU type: "));
+    EXPECT_TRUE(log.contains("   Hardware memory: "));
+    EXPECT_TRUE(log.contains("   DBFCDX\r\n"));
+    EXPECT_FALSE(log.contains(QRegularExpression("[^\\r]\\n"))) << "every line ends in CR LF";
+}
+
+TEST_F(ErrorSysTest, DivisionByZeroIsNoError)
+{
+    double average = -1;
+    runGuarded([&] { average = xbase::divide(120.0, 0.0); });
+    EXPECT_EQ(average, 0.0);
+    EXPECT_FALSE(QFile::exists("errore.log"));
+    EXPECT_TRUE(m_title.isEmpty()) << "no report was shown";
+}
+
+TEST_F(ErrorSysTest, ErrorThatCannotGoOnOffersOnlyTerminate)
+{
+    answer("&TERMINA");
+    runGuarded([] { throw std::bad_alloc(); });
+    EXPECT_EQ(m_buttons, QStringList({"Mostra errore.log", "&TERMINA"}));
+    EXPECT_EQ(m_exitCodes, std::vector<int>{1});
+}
+
+TEST_F(ErrorSysTest, RetryRunsTheOperationAgain)
+{
+    int attempts = 0;
+    answer("&RIPROVA");
+    runGuarded([&] {
+        if (++attempts == 1)
+            throw table::TableError("CLIENTI.DBF", "read failed");
+    });
+    EXPECT_EQ(attempts, 2);
+    EXPECT_EQ(m_buttons, QStringList({"Mostra errore.log", "&TERMINA", "&RIPROVA", "&CONTINUA"}));
+    EXPECT_EQ(m_errorLine, "ERRORE: Error DBFCDX/???  CLIENTI.DBF: read failed: CLIENTI.DBF");
+    EXPECT_TRUE(m_exitCodes.empty());
+}
+
+TEST_F(ErrorSysTest, RetryDuringStartUpEndsTheProgram)
+{
+    setEventLoopRunning(false);
+    int attempts = 0;
+    answer("&RIPROVA");
+    runGuarded([&] {
+        ++attempts;
+        throw table::TableError("CLIENTI.DBF", "read failed");
+    });
+    EXPECT_EQ(attempts, 1);
+    EXPECT_EQ(m_exitCodes, std::vector<int>{1});
+}
+
+TEST_F(ErrorSysTest, ErrorWhileReportIsOpenEndsTheProgram)
+{
+    whenModal([](QWidget *dialog) {
+        runGuarded([] { throw std::logic_error("second"); });
+        buttonNamed(dialog, "&CONTINUA")->click();
+    });
+    runGuarded([] { throw std::logic_error("first"); });
+    EXPECT_EQ(m_exitCodes, std::vector<int>{1}) << "the second error ends, the first continues";
+}
+
+TEST_F(ErrorSysTest, CloseBoxTerminates)
+{
+    whenModal([](QWidget *dialog) { dialog->close(); });
+    runGuarded([] { throw std::runtime_error("x"); });
+    EXPECT_EQ(m_exitCodes, std::vector<int>{1});
+}
+
+TEST_F(ErrorSysTest, SecretsNeverReachTheLog)
+{
+    registerSecret("Segreta42");
+    answer("&CONTINUA");
+    runGuarded([] { throw std::runtime_error("password Segreta42 rifiutata"); });
+    const QString log = readLog();
+    EXPECT_FALSE(log.contains("Segreta42"));
+    EXPECT_TRUE(log.contains("password ********* rifiutata"));
+    EXPECT_FALSE(m_errorLine.contains("Segreta42"));
+}
+
+TEST_F(ErrorSysTest, UnwritableLogStillShowsTheDialog)
+{
+    QDir().mkdir("errore.log"); // a folder in its place
+    answer("&CONTINUA");
+    runGuarded([] { throw std::runtime_error("x"); });
+    EXPECT_EQ(m_title, "Report Errore");
+}
+
+struct MessageCase
+{
+    ErrorInfo error;
+    QString text;
+};
+
+class ErrorMessage : public ::testing::TestWithParam<MessageCase>
+{
+};
+
+TEST_P(ErrorMessage, OneLine)
+{
+    EXPECT_EQ(ERRORMESSAGE(GetParam().error), GetParam().text);
+}
+
+static ErrorInfo made(int osCode, int severity, QString subsystem, int subCode, QString description,
+                      QString file, QString operation)
+{
+    ErrorInfo error;
+    error.osCode = osCode;
+    error.severity = severity;
+    error.subsystem = subsystem;
+    error.subCode = subCode;
+    error.description = description;
+    error.filename = file;
+    error.operation = operation;
+    return error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, ErrorMessage,
+    ::testing::Values(
+        MessageCase{made(0, 2, "DBFCDX", 1001, "Open error", "CLIENTI.DBF", "USE"),
+                    "Error DBFCDX/1001  Open error: CLIENTI.DBF"},
+        MessageCase{made(0, 1, "BASE", 1003, "Variable does not exist", "", "ACODCLI"),
+                    "Warning BASE/1003  Variable does not exist: ACODCLI"},
+        MessageCase{made(32, 2, "DBFCDX", 1001, "Open error", "FATTURE.DBF", ""),
+                    "(DOS Error 32) DBFCDX/1001  Open error: FATTURE.DBF"},
+        MessageCase{made(0, 2, "", -1, "", "", ""), "Error ?\?\?/?\?\?"}));
+
+TEST(CGetInfo, ValueTexts)
+{
+    EXPECT_EQ(CGETINFO(xbase::Value("Rossi")), "\"Rossi\"");
+    EXPECT_EQ(CGETINFO(xbase::Value(true)), ".T.");
+    EXPECT_EQ(CGETINFO(xbase::Value(false)), ".F.");
+    EXPECT_EQ(CGETINFO(xbase::Value(12.5)), "12.5");
+    EXPECT_EQ(CGETINFO(xbase::Value(xbase::Date::fromYmd(2027, 3, 5))), "05-03-2027");
+    EXPECT_EQ(CGETINFO(xbase::Value()), "NIL");
+}

@@ -1,0 +1,202 @@
+#include "shell_fixture.h"
+
+#include "shell/main_frame.h"
+#include "shell/mainmenu.h"
+#include "shell/tmenu.h"
+#include "shell/zefo.h"
+
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QMenu>
+
+using namespace shell;
+
+namespace {
+
+TMenu *subMenuNamed(TMenu &menu, const QString &prompt)
+{
+    for (const auto &item : menu.aItems()) {
+        if (item->prompt == prompt)
+            return item->subMenu.get();
+    }
+    return nullptr;
+}
+
+TMenuItem *itemNamed(TMenu &menu, const QString &prompt)
+{
+    for (const auto &item : menu.aItems()) {
+        if (item->prompt == prompt)
+            return item.get();
+    }
+    return nullptr;
+}
+
+QStringList prompts(const TMenu &menu)
+{
+    QStringList list;
+    for (const auto &item : menu.aItems())
+        list.append(item->prompt.isEmpty() ? QStringLiteral("—") : item->prompt);
+    return list;
+}
+
+} // namespace
+
+class TMenuTest : public ShellTest
+{
+protected:
+    void TearDown() override
+    {
+        delete program().OMAINWIN.data();
+        ShellTest::TearDown();
+    }
+    MainFrame *frame()
+    {
+        PRG_INIT();
+        MainFrame *made = buildMainFrame();
+        made->show();
+        return made;
+    }
+};
+
+TEST_F(TMenuTest, MainMenuTopItemsInOrder)
+{
+    TMenu &menu = *frame()->menu();
+    EXPECT_EQ(prompts(menu),
+              QStringList({"Archivio", "Magazzino", "Contabilità", "Esercizio", "Fatturazione",
+                           "Agenda Mureno ", "Preventivi ", "Ordini ", "Utility", "&Finestra",
+                           "?"}));
+    EXPECT_EQ(prompts(*subMenuNamed(menu, "Utility")),
+              QStringList({"Verifica Archivi", "—", "Configurazione"}));
+    EXPECT_EQ(itemNamed(*subMenuNamed(menu, "Archivio"), "Archivio Clienti")->bitmap, "CLI_MENU");
+}
+
+TEST_F(TMenuTest, ItemsNotBuiltAreShownDisabled)
+{
+    TMenu &archivio = *subMenuNamed(*frame()->menu(), "Archivio");
+    TMenuItem *clients = itemNamed(archivio, "Archivio Clienti");
+    ASSERT_NE(clients, nullptr);
+    EXPECT_FALSE(clients->qaction->isEnabled());
+    EXPECT_TRUE(clients->qaction->isVisible());
+}
+
+TEST_F(TMenuTest, RegisteredEntryRunsFromItsItem)
+{
+    int opened = 0, reloaded = 0;
+    registerEntry("IVA_BRW", [&] { ++opened; });
+    registerEntry("LOAD_IVA", [&] { EXPECT_EQ(opened, 1); ++reloaded; });
+    TMenu &archivio = *subMenuNamed(*frame()->menu(), "Archivio");
+    TMenuItem *vat = itemNamed(archivio, "Codici IVA");
+    ASSERT_TRUE(vat->qaction->isEnabled());
+    vat->qaction->trigger();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(reloaded, 1);
+    EXPECT_EQ(TMenu::LastItem(), vat);
+    registerEntry("IVA_BRW", nullptr);
+    registerEntry("LOAD_IVA", nullptr);
+}
+
+TEST_F(TMenuTest, WindowMenuFollowsChildWindowCount)
+{
+    MainFrame *main = frame();
+    TMenu &windows = *subMenuNamed(*main->menu(), "&Finestra");
+    const QStringList arrangement = {"Affianca &Orizzontalmente", "Affianca &Verticalmente",
+                                     "&Sovrapponi finestre", "&Disponi le finestre iconizzate",
+                                     "&Riduci tutte le finestre a icona",
+                                     "&Chiudi tutte le finestre"};
+    const QString next = "&Prossima finestra\tCTRL+F6";
+    struct Step
+    {
+        int children;
+        bool arrangeEnabled;
+        bool nextEnabled;
+    };
+    for (const Step &step : {Step{0, false, false}, Step{1, true, false}, Step{2, true, true}}) {
+        while (main->mdiArea()->subWindowList().size() < step.children)
+            main->mdiArea()->addSubWindow(new QWidget)->show();
+        main->menu()->Initiate();
+        for (const QString &prompt : arrangement)
+            EXPECT_EQ(itemNamed(windows, prompt)->qaction->isEnabled(), step.arrangeEnabled)
+                << prompt.toStdString() << " with " << step.children;
+        EXPECT_EQ(itemNamed(windows, next)->qaction->isEnabled(), step.nextEnabled);
+    }
+    // The window list follows the arrangement items.
+    emit windows.qmenu()->aboutToShow();
+    QStringList texts;
+    for (QAction *action : windows.qmenu()->actions())
+        texts.append(action->text());
+    EXPECT_TRUE(texts.last().startsWith("&2 "));
+    itemNamed(windows, "&Chiudi tutte le finestre")->qaction->trigger();
+    EXPECT_TRUE(main->mdiArea()->subWindowList().isEmpty());
+}
+
+TEST_F(TMenuTest, TileHorizontallyStacksFullWidthWindows)
+{
+    MainFrame *main = frame();
+    main->resize(800, 600);
+    QApplication::processEvents();
+    auto *first = main->mdiArea()->addSubWindow(new QWidget);
+    auto *second = main->mdiArea()->addSubWindow(new QWidget);
+    first->show();
+    second->show();
+    TMenu &windows = *subMenuNamed(*main->menu(), "&Finestra");
+    main->menu()->Initiate(); // as when the menu opens
+    itemNamed(windows, "Affianca &Orizzontalmente")->qaction->trigger();
+    const int width = main->mdiArea()->viewport()->width();
+    EXPECT_EQ(first->width(), width);
+    EXPECT_EQ(second->width(), width);
+    EXPECT_NE(first->y(), second->y());
+    itemNamed(windows, "Affianca &Verticalmente")->qaction->trigger();
+    EXPECT_EQ(first->height(), main->mdiArea()->viewport()->height());
+    EXPECT_NE(first->x(), second->x());
+}
+
+TEST_F(TMenuTest, InfoMenuHasHelpOnlyWithHelpFile)
+{
+    TMenu *info = subMenuNamed(*frame()->menu(), "?");
+    EXPECT_EQ(prompts(*info), QStringList({"&Informazioni"}));
+    delete program().OMAINWIN.data();
+    program().helpFile = true;
+    MainFrame *again = buildMainFrame();
+    info = subMenuNamed(*again->menu(), "?");
+    EXPECT_EQ(prompts(*info), QStringList({"&Informazioni", "—", "&Guida in Linea"}));
+}
+
+TEST(TMenu, FalseConditionBlocksCommand)
+{
+    TMenu menu(true);
+    bool allowed = false;
+    int runs = 0;
+    TMenuItem &item = menu.Add({"&Nuovo\tF1", "", [&] { ++runs; }, [&] { return allowed; }});
+    menu.Command(item.id);
+    EXPECT_EQ(runs, 0);
+    allowed = true;
+    menu.Command(item.id);
+    EXPECT_EQ(runs, 1);
+    menu.Command(99999); // no such item
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(item.qaction->text(), "&Nuovo\tF1");
+    EXPECT_TRUE(item.qaction->shortcut().isEmpty()) << "the key is shown, not installed";
+}
+
+TEST(TMenu, PopupItemRunsAfterMenuCloses)
+{
+    QWidget window;
+    window.show();
+    TMenu menu(true);
+    bool menuWasVisible = true;
+    int runs = 0;
+    menu.Add({"&Modifica", "", [&] {
+                  menuWasVisible = menu.qmenu() && menu.qmenu()->isVisible();
+                  ++runs;
+              }});
+    menu.AddSeparator();
+    menu.Add({"&Chiudi", "", [] {}});
+    QTimer::singleShot(50, [&] {
+        menu.qmenu()->actions().first()->trigger();
+        EXPECT_EQ(runs, 0) << "not while the menu is shown";
+        menu.qmenu()->close();
+    });
+    menu.Activate(10, 10, &window, false);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(menuWasVisible);
+}
