@@ -3,6 +3,7 @@
 #include "platform/gui/font_registry.h"
 #include "platform/gui/resource_registry.h"
 #include "platform/gui/status_bar.h"
+#include "setup/config_file.h"
 #include "shell/errorsys.h"
 #include "shell/main_frame.h"
 #include "shell/mainmenu.h"
@@ -123,7 +124,9 @@ bool PRG_START()
         steps.GEN_DBF();
     if (steps.LOAD_IVA)
         steps.LOAD_IVA();
-    const auto configExists = [] { return QFileInfo::exists(QStringLiteral("CONFIG.MEM")); };
+    const auto configExists = [] {
+        return !setup::ConfigFile::existingPath(QDir::currentPath()).isEmpty();
+    };
     if (!configExists() && steps.CFG_PRG_FIRST)
         steps.CFG_PRG_FIRST();
     if (configExists() && steps.companyName) {

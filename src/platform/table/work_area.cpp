@@ -118,7 +118,8 @@ void WorkArea::create(const QString &name, const std::vector<FieldSpec> &fields)
     }
 }
 
-OpenResult WorkArea::open(const QString &name, bool exclusive, const QString &alias)
+OpenResult WorkArea::open(const QString &name, bool exclusive, const QString &alias,
+                           IndexUse index)
 {
     assert(!isOpen());
     const QString path = tableFilePath(name, QStringLiteral("DBF"));
@@ -142,7 +143,8 @@ OpenResult WorkArea::open(const QString &name, bool exclusive, const QString &al
             else
                 throw TableError(fptPath, QStringLiteral("the memo file is missing"));
         }
-        openIndex(false);
+        if (index == IndexUse::Attach)
+            openIndex(false);
     } catch (...) {
         m_index.reset();
         m_fpt.reset();
