@@ -3,6 +3,7 @@
 #include "platform/gui/font_registry.h"
 #include "setup/config_file.h"
 #include "shell/main_frame.h"
+#include "shell/mainmenu.h"
 #include "shell/tbar.h"
 #include "shell/zefo.h"
 
@@ -196,6 +197,9 @@ TEST_P(StartCaption, FollowsCompanyName)
     startupSteps().GEN_DBF = [&] { ran.push_back("GEN_DBF"); };
     startupSteps().LOAD_IVA = [&] { ran.push_back("LOAD_IVA"); };
     startupSteps().CFG_PRG_FIRST = [&] { ran.push_back("CFG_PRG"); };
+    startupSteps().companyName = [] {
+        return setup::ConfigReader(QDir::currentPath()).text("C_RAG1");
+    };
     startupSteps().CHK_SCA = [&] { ran.push_back("CHK_SCA"); };
     PRG_INIT();
     MainFrame *frame = buildMainFrame();
@@ -245,6 +249,9 @@ TEST_F(ZefoTest, CompanyNameSavedInFirstStartDialogGivesTheCaption)
         asked = true;
         QString error;
         setup::ConfigFile::write(dataFolder, {{"C_RAG1", xbase::Value("Bianchi Srl")}}, &error);
+    };
+    startupSteps().companyName = [] {
+        return setup::ConfigReader(QDir::currentPath()).text("C_RAG1");
     };
     PRG_INIT();
     MainFrame *frame = buildMainFrame();
