@@ -1,3 +1,4 @@
+#include "masterdata/entries.h"
 #include "setup/entries.h"
 #include "shell/application.h"
 #include "shell/errorsys.h"
@@ -13,5 +14,6 @@ int main(int argc, char **argv)
     shell::ERRORSYS();
     shell::Application app(argc, argv);
     setup::registerEntries();
+    masterdata::registerEntries();
     return shell::MAIN() ? 0 : 1;
 }

@@ -809,6 +809,16 @@ bool WorkArea::append()
     return true;
 }
 
+bool WorkArea::lockAppend()
+{
+    return m_locks->lockAppend();
+}
+
+void WorkArea::unlockAppend()
+{
+    m_locks->unlockAppend();
+}
+
 void WorkArea::markDeleted()
 {
     assert(!m_eof && isLocked(m_record));

@@ -128,6 +128,11 @@ public:
     // Appends a blank record under the append lock; it becomes current and locked. False (and
     // nothing written) when another opening keeps the append lock for more than a second.
     bool append();
+    // Holds the append lock (as append() does for its moment) so that a check of the table and
+    // the write it decides happen with no append of another opening in between. False when
+    // another opening holds it or the whole table.
+    bool lockAppend();
+    void unlockAppend();
     // Marks the current record deleted (it stays current until the area moves).
     void markDeleted();
     void recall();

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "masterdata/party_picker.h"
+
+class QWidget;
+
+namespace gui {
+class EditField;
+}
+namespace shell {
+class EditBuffers;
+struct WindowRecord;
+} // namespace shell
+
+namespace masterdata {
+
+// The customer register: table CLIENTI under the prefix "CLI_". Its creator and rebuilder
+// (CLI_DB, CLI_IDX) are with the other tables' in archivi.h.
+const PartyRegister &customers();
+
+bool CLI_BRW();
+bool CLI_INF(shell::WindowRecord &record);
+bool CLI_GET(int mode, shell::WindowRecord &record);
+bool CLI_REPL(const QString &alias, shell::WindowRecord &record);
+bool CLI_SRC(shell::WindowRecord &record, int key = 0);
+bool CLI_STA(shell::WindowRecord &record, bool preview);
+bool CLI_PIVA(gui::EditField &field, double code);
+bool CLI_CF(gui::EditField &field, double code);
+
+// The customer picker over the caller's buffers and its fields (all optional: without a code
+// field the search prompt asks).
+bool CLI_SEL(shell::EditBuffers &buffers, gui::EditField *code = nullptr,
+             gui::EditField *name = nullptr, gui::EditField *secondName = nullptr,
+             gui::EditField *street = nullptr, gui::EditField *town = nullptr);
+// NCL1 to NCL5 from the caller's customer buffers.
+bool CLI_DATI(shell::EditBuffers &buffers);
+// The "&CLIENTE" button of the entry dialogs; dialog is not used.
+bool CLI_CHG(shell::EditBuffers &buffers, QWidget *dialog, const AddressFields &lines = {});
+
+} // namespace masterdata

@@ -1,0 +1,355 @@
+#include "masterdata/party_register.h"
+
+#include "masterdata/party_edit_dialog.h"
+#include "platform/gui/edit_field.h"
+#include "platform/gui/grid.h"
+#include "platform/gui/message_box.h"
+#include "platform/table/work_area.h"
+#include "platform/xbase/dates.h"
+#include "platform/xbase/picture.h"
+#include "shell/edit_buffers.h"
+#include "shell/fiscal_fields.h"
+#include "shell/list_report.h"
+#include "shell/list_window.h"
+#include "shell/program.h"
+#include "shell/register_functions.h"
+#include "shell/window_record.h"
+#include "shell/zefofw.h"
+
+#include <QThread>
+
+namespace masterdata {
+
+namespace {
+
+constexpr int kDuplicateOrderVat = 7;
+constexpr int kDuplicateOrderFiscal = 8;
+constexpr int kAppendLockAttempts = 500; // 10 ms apart: another save takes a moment only
+
+QString trimmed(const table::WorkArea &area, const QString &field)
+{
+    return area.value(field).text().trimmed();
+}
+
+QString codeCell(const PartyRegister &reg, const table::WorkArea &area)
+{
+    const xbase::Picture picture(shell::program().PC_COD);
+    return picture.format(area.value(reg.codeField)) + QLatin1Char(' ');
+}
+
+// The thirteen columns: name, code, street, town, province, postcode, VAT number, fiscal code,
+// telephone, fax, mobile, e-mail, web site; header clicks set orders 2, 1, 3 to 13.
+std::vector<shell::ListColumn> columns(const PartyRegister &reg, const double (&widths)[13],
+                                       bool streetBlank)
+{
+    auto field = [](const char *name) {
+        return [field = QString::fromLatin1(name)](const table::WorkArea &area) {
+            return area.value(field).text();
+        };
+    };
+    auto width = [&widths](int i) { return int(shell::BRW_COL(widths[i])); };
+    std::vector<shell::ListColumn> list;
+    list.push_back({QStringLiteral("Nominativo"),
+                    [name = reg.nameField](const table::WorkArea &area) {
+                        return trimmed(area, name) + QLatin1Char(' ')
+                               + trimmed(area, QStringLiteral("DESAGG"));
+                    },
+                    width(0), false, 2});
+    list.push_back({QStringLiteral("Codice"),
+                    [reg](const table::WorkArea &area) { return codeCell(reg, area); }, width(1),
+                    true, 1});
+    list.push_back({QStringLiteral("Indirizzo"),
+                    [streetBlank](const table::WorkArea &area) {
+                        const QString street = area.value(u"VIA").text();
+                        return streetBlank ? QLatin1Char(' ') + street : street;
+                    },
+                    width(2), false, 3});
+    const struct
+    {
+        const char *header;
+        const char *field;
+    } plain[] = {{"Citta'", "CITTA"},      {"Prov.", "PROV"},         {"CAP", "CAP"},
+                 {"Partita IVA", "PIVA"},  {"Codice Fiscale", "CODFISC"},
+                 {"Telefono", "TELEFONO"}, {"Fax", "FAX"},            {"Cellulare", "CELL"},
+                 {"e-mail", "EMAIL"},      {"Sito Web", "WEB"}};
+    int order = 4;
+    for (const auto &column : plain) {
+        list.push_back({QString::fromLatin1(column.header), field(column.field),
+                        width(order - 1), false, order});
+        ++order;
+    }
+    return list;
+}
+
+// Holds the append lock of area, waiting a little for another workstation's save.
+bool holdAppendLock(table::WorkArea &area)
+{
+    for (int attempt = 0; attempt < kAppendLockAttempts; ++attempt) {
+        if (area.lockAppend())
+            return true;
+        QThread::msleep(10);
+    }
+    return false;
+}
+
+// True when a visible record other than the current one carries code.
+bool codeTaken(const PartyRegister &reg, table::WorkArea &area, double code)
+{
+    const std::uint32_t mine = area.recordNumber();
+    const int order = area.order();
+    area.setOrder(1);
+    bool taken = false;
+    for (area.seek(xbase::Value(code));
+         !area.eof() && area.value(reg.codeField).number() == code; area.skip(1)) {
+        if (area.recordNumber() != mine) {
+            taken = true;
+            break;
+        }
+    }
+    area.setOrder(order);
+    area.goTo(mine);
+    return taken;
+}
+
+bool checkDuplicate(const PartyRegister &reg, gui::EditField &field, double code, bool vat)
+{
+    const QString text = field.value().text().trimmed();
+    bool result = vat ? shell::PIVA_CHK(field) : shell::CF_CHK(field);
+    if (text.isEmpty())
+        return result;
+    shell::OpenTable opened = shell::APRI_DB(reg.table);
+    if (!opened)
+        return result;
+    table::WorkArea &area = opened.area();
+    const QString column = vat ? QStringLiteral("PIVA") : QStringLiteral("CODFISC");
+    if (area.setOrder(vat ? kDuplicateOrderVat : kDuplicateOrderFiscal)) {
+        area.seek(xbase::Value(text));
+        if (area.found() && !area.eof() && trimmed(area, column) == text
+            && area.value(reg.codeField).number() != code) {
+            QStringList lines;
+            lines << (vat ? QStringLiteral("Attenzione: Partita IVA ")
+                          : QStringLiteral("Attenzione: Codice Fiscale "))
+                             + text + QStringLiteral(" già presente in archivio !");
+            lines << (vat ? reg.vatOwnerLine : reg.fiscalOwnerLine)
+                             + QString::number(qint64(area.value(reg.codeField).number()));
+            lines << trimmed(area, reg.nameField) + QLatin1Char(' ')
+                         + trimmed(area, QStringLiteral("DESAGG"));
+            if (!trimmed(area, QStringLiteral("VIA")).isEmpty())
+                lines << trimmed(area, QStringLiteral("VIA"));
+            if (!trimmed(area, QStringLiteral("CITTA")).isEmpty())
+                lines << (trimmed(area, QStringLiteral("CAP")) + QStringLiteral("  ")
+                          + trimmed(area, QStringLiteral("CITTA")) + QStringLiteral("  ")
+                          + trimmed(area, QStringLiteral("PROV")))
+                             .trimmed();
+            lines << QStringLiteral("Confermi ugualmente ?");
+            result = gui::msgNoYes(lines.join(QLatin1Char('\r')),
+                                   vat ? QStringLiteral("Controllo Partita IVA")
+                                       : QStringLiteral("Controllo Codice Fiscale"),
+                                   &field);
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+QStringList editedFields(const PartyRegister &reg)
+{
+    return {reg.codeField,        reg.nameField,          QStringLiteral("DESAGG"),
+            QStringLiteral("VIA"), QStringLiteral("CITTA"), QStringLiteral("PROV"),
+            QStringLiteral("CAP"), QStringLiteral("PIVA"),  QStringLiteral("CODFISC"),
+            QStringLiteral("TELEFONO"), QStringLiteral("FAX"), QStringLiteral("CELL"),
+            QStringLiteral("EMAIL"),    QStringLiteral("WEB"), reg.notesField};
+}
+
+std::vector<shell::ListColumn> listColumns(const PartyRegister &reg)
+{
+    static const double widths[13] = {40, 8, 28, 24, 5, 7, 15, 18, 40, 40, 40, 40, 40};
+    return columns(reg, widths, true);
+}
+
+std::vector<shell::ListColumn> pickerColumns(const PartyRegister &reg)
+{
+    double widths[13];
+    for (int i = 0; i < 13; ++i)
+        widths[i] = i < 8 ? reg.pickerWidths[std::size_t(i)] : 40;
+    return columns(reg, widths, false);
+}
+
+QString countCaption(const PartyRegister &reg, int count)
+{
+    const QString number =
+        xbase::Picture(u"@E 999,999,999").format(xbase::Value(count)).trimmed();
+    return reg.caption + QStringLiteral(" - [ ") + number + QStringLiteral(" Nominativi ]");
+}
+
+bool setCountCaption(const PartyRegister &reg, shell::WindowRecord &record)
+{
+    int count = 0;
+    {
+        shell::OpenTable opened = shell::APRI_DB(reg.table);
+        if (opened) {
+            table::WorkArea &area = opened.area();
+            area.setOrder(0);
+            for (area.goTop(); !area.eof(); area.skip(1))
+                ++count;
+        }
+    }
+    if (record.window)
+        record.window->setWindowTitle(countCaption(reg, count));
+    return true;
+}
+
+bool openList(const PartyRegister &reg)
+{
+    shell::ListWindowSpec spec;
+    spec.table = reg.table;
+    spec.order = 2;
+    spec.columns = listColumns(reg);
+    spec.icon = reg.prefix + QStringLiteral("ICO");
+    spec.prefix = reg.prefix;
+    spec.listPrint = reg.prefix + QStringLiteral("STA");
+    spec.search = reg.prefix + QStringLiteral("SRC");
+    spec.singular = reg.singular;
+    spec.plural = reg.plural;
+    spec.buttons.push_back({QStringLiteral("PRCY_BAR"), QStringLiteral("Privacy  "),
+                            QStringLiteral("Stampa Privacy"),
+                            [type = reg.partyType](shell::WindowRecord &record) {
+                                if (privacyLetter() && record.area())
+                                    privacyLetter()(record.alias, type);
+                            }});
+    shell::ListWindow::open(spec);
+    return true;
+}
+
+int nextCode(const PartyRegister &reg, table::WorkArea &area)
+{
+    const std::uint32_t record = area.recordNumber();
+    const int order = area.order();
+    area.setOrder(1);
+    area.goBottom();
+    const int code = area.eof() ? 1 : int(area.value(reg.codeField).number()) + 1;
+    area.setOrder(order);
+    area.goTo(record);
+    return code;
+}
+
+bool copyBack(const PartyRegister &reg, const QString &alias, shell::WindowRecord &record)
+{
+    table::WorkArea *area = shell::aliasArea(alias);
+    if (!area || !record.buffers)
+        return false;
+    shell::EditBuffers &buffers = *record.buffers;
+    const QString codeBuffer = shell::EditBuffers::nameFor(reg.codeField);
+    if (area->value(reg.codeField).number() != 0)
+        return buffers.storeTo(*area);
+
+    // A record just appended: its code is decided now, with no other append in between.
+    const bool held = holdAppendLock(*area);
+    const double proposed = buffers.value(codeBuffer).number();
+    if (codeTaken(reg, *area, proposed)) {
+        const int code = nextCode(reg, *area);
+        buffers.set(codeBuffer, xbase::Value(code));
+        gui::msgAlert(QStringLiteral("Il Codice ") + QString::number(qint64(proposed))
+                          + QStringLiteral(" è stato usato nel frattempo da un'altra postazione"
+                                           ":\r")
+                          + reg.singular + QStringLiteral(" salvato con il Codice ")
+                          + QString::number(code) + QStringLiteral(" !"),
+                      shell::program().PRG_TIT, record.window);
+    }
+    const bool stored = buffers.storeTo(*area);
+    area->commit();
+    if (held)
+        area->unlockAppend();
+    return stored;
+}
+
+bool listPrint(const PartyRegister &reg, shell::WindowRecord &record, bool preview)
+{
+    Q_UNUSED(reg);
+    QPointer<gui::Grid> grid = record.grid;
+    table::WorkArea *area = record.area();
+    const shell::ListReportRunner &runner = shell::listReportRunner();
+    if (!grid || !area || !runner)
+        return false;
+    const QString alias = record.alias;
+    const std::uint32_t remembered = area->eof() ? 0 : area->recordNumber();
+    grid->goTop();
+
+    const QString caption = record.window ? record.window->windowTitle() : QString();
+    shell::ListReport report;
+    report.titles << caption;
+    report.header = QStringLiteral("Data: ") + xbase::dtoc(xbase::Date::today());
+    report.name = caption;
+    report.preview = preview;
+    auto cell = [grid](int column) {
+        return [grid, column] { return grid ? grid->cellText(column) : QString(); };
+    };
+    report.columns.push_back({QStringLiteral("Nominativo"), 35, false, cell(0)});
+    report.columns.push_back({QStringLiteral("Codice"), 5, true, cell(1)});
+    report.columns.push_back({QStringLiteral("Indirizzo"), 25, false, cell(2)});
+    report.columns.push_back({QStringLiteral("Telefono/Cellulare"), 30, false,
+                              [alias] {
+                                  table::WorkArea *a = shell::aliasArea(alias);
+                                  if (!a)
+                                      return QString();
+                                  return trimmed(*a, QStringLiteral("TELEFONO"))
+                                         + QLatin1Char(' ')
+                                         + trimmed(*a, QStringLiteral("CELL"));
+                              }});
+    report.columns.push_back({QStringLiteral("E-mail"), 20, false, cell(11)});
+    auto moved = std::make_shared<int>(grid->source().isEmpty() ? 0 : 1);
+    report.skip = [grid, moved] {
+        *moved = grid ? int(grid->skip(1)) : 0;
+        return *moved;
+    };
+    report.more = [grid, moved] { return grid && *moved == 1; };
+
+    const bool started = runner(report);
+    // A preview may outlive the window: touch it only when it is still there.
+    if (grid && shell::aliasArea(alias) == area) {
+        if (remembered)
+            area->goTo(remembered);
+        grid->refresh();
+    }
+    return started;
+}
+
+bool checkVatNumber(const PartyRegister &reg, gui::EditField &field, double code)
+{
+    return checkDuplicate(reg, field, code, true);
+}
+
+bool checkFiscalCode(const PartyRegister &reg, gui::EditField &field, double code)
+{
+    return checkDuplicate(reg, field, code, false);
+}
+
+void declareRegister(const PartyRegister &reg)
+{
+    shell::RegisterDeclaration declaration;
+    declaration.prefix = reg.prefix;
+    declaration.GET = [reg](int mode, shell::WindowRecord &record) {
+        return editParty(reg, mode, record);
+    };
+    declaration.REPL = [reg](const QString &alias, shell::WindowRecord &record) {
+        return copyBack(reg, alias, record);
+    };
+    declaration.INF = [reg](shell::WindowRecord &record) { return setCountCaption(reg, record); };
+    declaration.STA = [reg](shell::WindowRecord &record, bool preview) {
+        listPrint(reg, record, preview);
+        return true;
+    };
+    declaration.SRC = [](shell::WindowRecord &record, int key) {
+        return shell::BRW_SRC(record, key);
+    };
+    shell::RegisterFunctions::instance().declare(declaration);
+}
+
+std::function<void(const QString &, const QString &)> &privacyLetter()
+{
+    static std::function<void(const QString &, const QString &)> letter;
+    return letter;
+}
+
+} // namespace masterdata

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "shell/list_column.h"
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace gui {
+class EditField;
+}
+namespace table {
+class WorkArea;
+}
+namespace shell {
+class EditBuffers;
+struct WindowRecord;
+} // namespace shell
+
+namespace masterdata {
+
+// What tells the customer register from the supplier register: their tables, names and texts.
+// Both registers run the same code over their own description.
+struct PartyRegister
+{
+    QString table;      // "CLIENTI"
+    QString prefix;     // "CLI_"
+    QString codeField;  // "CODCLI"
+    QString nameField;  // "DESCLI"
+    QString notesField; // "NOTECLI"
+    QString caption;    // "ARCHIVIO CLIENTI": the list window's caption before its count
+    QString singular;   // "Nominativo": dialog captions, save messages, searches
+    QString plural;     // "Nominativi"
+    QString registerName; // "Clienti": the picker list's caption
+    QString firstPage;    // " Anagrafica Cliente "
+    QString partyType;    // "CLI": the privacy letter's party type
+    // The second line of the duplicate questions, before the other record's code.
+    QString vatOwnerLine;    // "Codice:  "
+    QString fiscalOwnerLine; // "Codice: "
+
+    // The picker.
+    QSize pickerSize;
+    int pickerFontHeight = 20;
+    int pickerLineStyle = 6;
+    std::array<double, 8> pickerWidths{}; // percent; the last five columns are 40 each
+    // Customers: an empty code field left downwards passes; the code field then shows the code
+    // right-aligned in six characters. Suppliers: the caller may allow an empty code, and the
+    // field receives the code as a number.
+    bool downArrowShortcut = false;
+    bool codeAsSixCharacters = false;
+    // The second-name, street and town fields a picker call may refresh.
+    bool hasAddressFields = false;
+};
+
+// The fields of the record the edit dialog edits, in the order of the copy-back: code, name,
+// second name, street, town, province, postcode, VAT number, fiscal code, telephone, fax,
+// mobile, e-mail, web site, notes.
+QStringList editedFields(const PartyRegister &reg);
+
+// Grid columns: the list window's (street with a leading blank) or the picker list's.
+std::vector<shell::ListColumn> listColumns(const PartyRegister &reg);
+std::vector<shell::ListColumn> pickerColumns(const PartyRegister &reg);
+
+// The list window over the register's table; true.
+bool openList(const PartyRegister &reg);
+// Counts the records not marked deleted and sets the caption of the record's window.
+bool setCountCaption(const PartyRegister &reg, shell::WindowRecord &record);
+// "ARCHIVIO CLIENTI - [ 1.234 Nominativi ]".
+QString countCaption(const PartyRegister &reg, int count);
+// The highest code of the visible records + 1 (1 on an empty table). The area keeps its order
+// and record.
+int nextCode(const PartyRegister &reg, table::WorkArea &area);
+// Copies the edit buffers of the record into the current record of alias. A record just
+// appended (code 0) takes its code under the append lock: when another workstation saved the
+// proposed code meanwhile, the next free code is given and the user told which.
+bool copyBack(const PartyRegister &reg, const QString &alias, shell::WindowRecord &record);
+// The list print of the window's grid; false when no report could be started.
+bool listPrint(const PartyRegister &reg, shell::WindowRecord &record, bool preview);
+
+// The duplicate warnings of the VAT-number and fiscal-code fields; true to accept the text.
+bool checkVatNumber(const PartyRegister &reg, gui::EditField &field, double code);
+bool checkFiscalCode(const PartyRegister &reg, gui::EditField &field, double code);
+
+// Declares the register's functions to the framework under its prefix.
+void declareRegister(const PartyRegister &reg);
+
+// Prints the privacy letter of the current record of alias for a party type; set by the
+// privacy letter's module. Until it is, the list windows' "Privacy" button does nothing.
+std::function<void(const QString &alias, const QString &partyType)> &privacyLetter();
+
+} // namespace masterdata

@@ -1,0 +1,317 @@
+#include "party_fixture.h"
+
+#include "masterdata/entries.h"
+#include "shell/mainmenu.h"
+#include "shell/zefofw.h"
+
+#include <QHeaderView>
+#include <QTabWidget>
+
+using masterdata::customers;
+using masterdata::suppliers;
+
+namespace {
+
+const std::vector<Party> &threeCustomers()
+{
+    static const std::vector<Party> parties = {
+        {12, "ROSSI MARIO", "", "VIA ROMA 1", "TORINO", "TO", "10100", "", "", "011 111",
+         "333 1", "rossi@example.it"},
+        {3, "BIANCHI SRL", "", "VIA PO 2", "MILANO", "MI", "20100", "", "", "02 222", "",
+         "bianchi@example.it"},
+        {7, "VERDI SPA", "FILIALE", "CORSO FRANCIA 3", "ASTI", "AT", "14100", "", "", "",
+         "347 7", ""}};
+    return parties;
+}
+
+} // namespace
+
+TEST_F(PartyTest, CaptionCountsTheRecordsNotMarkedDeleted)
+{
+    addCustomers(threeCustomers());
+    addParty(customers(), {20, "CANCELLATO"}, true);
+    shell::ListWindow *window = openList(customers());
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->windowTitle(), "ARCHIVIO CLIENTI - [ 3 Nominativi ]");
+    EXPECT_EQ(window->record().area()->order(), 2) << "the window starts in name order";
+    EXPECT_EQ(window->grid()->cellText(0), "BIANCHI SRL ");
+}
+
+TEST_F(PartyTest, CountCaptionFormsThousandsAndKeepsThePluralForOne)
+{
+    EXPECT_EQ(masterdata::countCaption(customers(), 1), "ARCHIVIO CLIENTI - [ 1 Nominativi ]");
+    EXPECT_EQ(masterdata::countCaption(customers(), 1234),
+              "ARCHIVIO CLIENTI - [ 1.234 Nominativi ]");
+    EXPECT_EQ(masterdata::countCaption(suppliers(), 1234567),
+              "ARCHIVIO FORNITORI - [ 1.234.567 Nominativi ]");
+}
+
+TEST_F(PartyTest, ColumnsShowTheRecordAsTheListWindowDescribesIt)
+{
+    addCustomers(threeCustomers());
+    shell::ListWindow *window = openList(customers());
+    ASSERT_TRUE(window);
+    gui::Grid &grid = *window->grid();
+    const QStringList headers = {"Nominativo", "Codice",    "Indirizzo",      "Citta'",
+                                 "Prov.",      "CAP",       "Partita IVA",    "Codice Fiscale",
+                                 "Telefono",   "Fax",       "Cellulare",      "e-mail",
+                                 "Sito Web"};
+    ASSERT_EQ(grid.columnCount(), headers.size());
+    for (int c = 0; c < grid.columnCount(); ++c)
+        EXPECT_EQ(grid.header(c), headers[c]);
+    grid.goBottom(); // VERDI SPA, with a second name line
+    EXPECT_EQ(grid.cellText(0), "VERDI SPA FILIALE");
+    EXPECT_EQ(grid.cellText(1), "      7 ") << "PC_COD and one blank";
+    EXPECT_TRUE(grid.cellText(2).startsWith(" CORSO FRANCIA 3")) << "a leading blank";
+    EXPECT_EQ(grid.cellText(3).trimmed(), "ASTI");
+    EXPECT_NEAR(grid.columnWidth(0), shell::BRW_COL(40), 1);
+    EXPECT_NEAR(grid.columnWidth(1), shell::BRW_COL(8), 1);
+}
+
+TEST_F(PartyTest, EveryHeaderClickSetsItsOrder)
+{
+    addCustomers(threeCustomers());
+    shell::ListWindow *window = openList(customers());
+    ASSERT_TRUE(window);
+    QHeaderView *header = window->grid()->view()->horizontalHeader();
+    const int expected[13] = {2, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+    for (int column = 12; column >= 0; --column) {
+        emit header->sectionClicked(column);
+        QApplication::processEvents();
+        EXPECT_EQ(window->record().area()->order(), expected[column]) << "column " << column;
+    }
+    // Town order: ASTI, MILANO, TORINO.
+    emit header->sectionClicked(3);
+    window->grid()->goTop();
+    EXPECT_EQ(window->grid()->cellText(3).trimmed(), "ASTI");
+}
+
+TEST_F(PartyTest, NewCustomerIsSavedWithTheNextCodeAndTheCaptionCountsIt)
+{
+    addCustomers(threeCustomers());
+    shell::ListWindow *window = openList(customers());
+    ASSERT_TRUE(window);
+    QString caption, code;
+    QStringList buttons;
+    script->then([&](QWidget &modal) {
+        auto *dialog = qobject_cast<masterdata::PartyEditDialog *>(&modal);
+        ASSERT_TRUE(dialog);
+        caption = dialog->windowTitle();
+        buttons = buttonCaptions(*dialog);
+        code = dialog->field("ACODCLI")->text();
+        gui::EditField *name = dialog->field("ADESCLI");
+        name->setFocus();
+        QTest::keyClicks(name, "neri luca");
+        QTest::keyClicks(dialog->field("AVIA"), "Via Nuova 9");
+        dialog->actionButton()->click();
+    });
+    script->answer("OK");
+    press(*window, Qt::Key_F1);
+    EXPECT_TRUE(script->done());
+    EXPECT_EQ(caption, "Nuovo Nominativo");
+    EXPECT_EQ(buttons, QStringList({"&SALVA", "&ESCI"}));
+    EXPECT_EQ(code.trimmed(), "13") << "highest 12 + 1";
+    ASSERT_EQ(script->seen.size(), 1u);
+    EXPECT_EQ(script->seen[0].text, "Nominativo Salvato !");
+    EXPECT_EQ(script->seen[0].caption, "Mureno");
+    EXPECT_EQ(window->windowTitle(), "ARCHIVIO CLIENTI - [ 4 Nominativi ]");
+
+    table::WorkArea &area = *window->record().area();
+    area.setOrder(1);
+    ASSERT_TRUE(area.seek(xbase::Value(13)));
+    EXPECT_EQ(area.value(u"DESCLI").text().trimmed(), "NERI LUCA") << "picture @!";
+    EXPECT_EQ(area.value(u"VIA").text().trimmed(), "Via Nuova 9");
+    EXPECT_EQ(area.value(u"PRGMUR").number(), 0);
+}
+
+TEST_F(PartyTest, ModifyDeleteAndShowUseTheirCaptionsAndMessages)
+{
+    addCustomers(threeCustomers());
+    shell::ListWindow *window = openList(customers());
+    ASSERT_TRUE(window);
+    window->grid()->goTop(); // BIANCHI SRL, code 3
+
+    QString caption;
+    script->then([&](QWidget &modal) {
+        auto *dialog = qobject_cast<masterdata::PartyEditDialog *>(&modal);
+        ASSERT_TRUE(dialog);
+        caption = dialog->windowTitle();
+        EXPECT_EQ(dialog->field("ACODCLI")->text().trimmed(), "3");
+        gui::EditField *street = dialog->field("AVIA");
+        street->setFocus();
+        street->selectAll();
+        QTest::keyClick(street, Qt::Key_End);
+        QTest::keyClicks(street, " BIS");
+        EXPECT_EQ(dialog->actionButton()->text(), "&AGGIORNA");
+        dialog->actionButton()->click();
+    });
+    script->answer("OK");
+    press(*window, Qt::Key_F2);
+    EXPECT_EQ(caption, "Modifica Nominativo");
+    ASSERT_EQ(script->seen.size(), 1u);
+    EXPECT_EQ(script->seen[0].text, "Modifiche Salvate !");
+    EXPECT_TRUE(window->record().area()->value(u"VIA").text().startsWith("VIA PO 2 BIS"));
+
+    script->then([&](QWidget &modal) {
+        auto *dialog = qobject_cast<masterdata::PartyEditDialog *>(&modal);
+        ASSERT_TRUE(dialog);
+        caption = dialog->windowTitle();
+        EXPECT_EQ(buttonCaptions(*dialog), QStringList({"&ESCI"}));
+        EXPECT_TRUE(dialog->field("ADESCLI")->isReadOnly());
+        button(*dialog, "&ESCI")->click();
+    });
+    press(*window, Qt::Key_F4);
+    EXPECT_EQ(caption, "Visualizza Nominativo");
+
+    script->then([&](QWidget &modal) {
+        auto *dialog = qobject_cast<masterdata::PartyEditDialog *>(&modal);
+        ASSERT_TRUE(dialog);
+        caption = dialog->windowTitle();
+        EXPECT_EQ(dialog->actionButton()->text(), "&CANCELLA");
+        dialog->actionButton()->click();
+    });
+    script->answer("OK");
+    press(*window, Qt::Key_F3);
+    EXPECT_EQ(caption, "Cancella Nominativo");
+    ASSERT_EQ(script->seen.size(), 2u);
+    EXPECT_EQ(script->seen[1].text, "Nominativo Cancellato !");
+    EXPECT_EQ(window->windowTitle(), "ARCHIVIO CLIENTI - [ 2 Nominativi ]");
+    window->grid()->goTop();
+    EXPECT_EQ(window->grid()->cellText(0), "ROSSI MARIO ") << "the deleted row vanished";
+}
+
+TEST_F(PartyTest, EmptyNameKeepsTheDialogOpenAndSavesNothing)
+{
+    shell::ListWindow *window = openList(customers());
+    ASSERT_TRUE(window);
+    bool stillOpen = false;
+    script->then([&](QWidget &modal) {
+        auto *dialog = qobject_cast<masterdata::PartyEditDialog *>(&modal);
+        ASSERT_TRUE(dialog);
+        dialog->actionButton()->click();
+        QApplication::processEvents();
+        stillOpen = dialog->isVisible();
+        EXPECT_TRUE(dialog->field("ADESCLI")->hasFocus());
+        button(*dialog, "&ESCI")->click();
+    });
+    press(*window, Qt::Key_Insert);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(window->record().area()->recordCount(), 0u);
+    EXPECT_EQ(window->windowTitle(), "ARCHIVIO CLIENTI - [ 0 Nominativi ]");
+}
+
+TEST_F(PartyTest, ModifyOnAnEmptyTableOpensNoDialog)
+{
+    shell::ListWindow *window = openList(customers());
+    ASSERT_TRUE(window);
+    for (int mode : {2, 3, 4})
+        EXPECT_FALSE(masterdata::CLI_GET(mode, window->record())) << mode;
+}
+
+struct NextCodeCase
+{
+    std::vector<int> codes;
+    std::vector<int> deleted;
+    int expected;
+};
+
+class NextCode : public PartyTest, public testing::WithParamInterface<NextCodeCase>
+{
+};
+
+TEST_P(NextCode, IsTheHighestVisibleCodePlusOne)
+{
+    for (int code : GetParam().codes)
+        addParty(customers(), {code, "CLIENTE"});
+    for (int code : GetParam().deleted)
+        addParty(customers(), {code, "CANCELLATO"}, true);
+    shell::OpenTable opened = shell::APRI_DB("CLIENTI");
+    ASSERT_TRUE(opened);
+    opened.area().setOrder(2);
+    opened.area().goTop();
+    const std::uint32_t record = opened.area().recordNumber();
+    EXPECT_EQ(masterdata::nextCode(customers(), opened.area()), GetParam().expected);
+    EXPECT_EQ(opened.area().order(), 2) << "order restored";
+    EXPECT_EQ(opened.area().recordNumber(), record) << "record restored";
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, NextCode,
+                         testing::Values(NextCodeCase{{}, {}, 1}, NextCodeCase{{1, 2, 7}, {}, 8},
+                                         NextCodeCase{{1, 2, 7}, {8}, 8},
+                                         NextCodeCase{{999, 5}, {}, 1000}));
+
+TEST_F(PartyTest, LetterKeySearchesByNameAndDigitsByCode)
+{
+    addCustomers(threeCustomers());
+    shell::ListWindow *window = openList(customers());
+    ASSERT_TRUE(window);
+    QString caption, prefilled;
+    script->then([&](QWidget &modal) {
+        caption = modal.windowTitle();
+        auto *field = modal.findChild<gui::EditField *>();
+        ASSERT_TRUE(field);
+        prefilled = field->value().text().trimmed();
+        QTest::keyClicks(field, "OS");
+        button(modal, "&CERCA")->click();
+    });
+    press(*window, Qt::Key_R);
+    EXPECT_EQ(caption, "Ricerca Nominativo");
+    EXPECT_EQ(prefilled, "R");
+    EXPECT_EQ(window->record().area()->order(), 2);
+    EXPECT_EQ(window->grid()->cellText(0), "ROSSI MARIO ");
+
+    script->then([&](QWidget &modal) {
+        auto *field = modal.findChild<gui::EditField *>();
+        ASSERT_TRUE(field);
+        QTest::keyClicks(field, "7");
+        button(modal, "&CERCA")->click();
+    });
+    press(*window, Qt::Key_F8);
+    EXPECT_EQ(window->record().area()->order(), 1);
+    EXPECT_EQ(window->grid()->cellText(1).trimmed(), "7");
+}
+
+TEST_F(PartyTest, MenuEntriesOpenTheLists)
+{
+    masterdata::registerEntries();
+    EXPECT_TRUE(shell::hasEntry("CLI_BRW"));
+    EXPECT_TRUE(shell::hasEntry("FOR_BRW"));
+    addParty(suppliers(), {4, "FORNITORE UNO"});
+    shell::runEntry("FOR_BRW");
+    QApplication::processEvents();
+    QStringList titles;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (qobject_cast<shell::ListWindow *>(widget) && widget->isVisible())
+            titles << widget->windowTitle();
+    EXPECT_EQ(titles, QStringList({"ARCHIVIO FORNITORI - [ 1 Nominativi ]"}));
+    shell::registerEntry("CLI_BRW", nullptr);
+    shell::registerEntry("FOR_BRW", nullptr);
+}
+
+TEST_F(PartyTest, SupplierDialogHasItsOwnCaptionPageAndMessages)
+{
+    addParty(suppliers(), {4, "ALFA FORNITURE"});
+    shell::ListWindow *window = openList(suppliers());
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->windowTitle(), "ARCHIVIO FORNITORI - [ 1 Nominativi ]");
+    QString caption, page, code;
+    script->then([&](QWidget &modal) {
+        auto *dialog = qobject_cast<masterdata::PartyEditDialog *>(&modal);
+        ASSERT_TRUE(dialog);
+        caption = dialog->windowTitle();
+        page = dialog->findChild<QTabWidget *>()->tabText(0);
+        code = dialog->field("ACODFOR")->text().trimmed();
+        gui::EditField *name = dialog->field("ADESFOR");
+        name->setFocus();
+        QTest::keyClicks(name, "beta");
+        dialog->actionButton()->click();
+    });
+    script->answer("OK");
+    press(*window, Qt::Key_F1);
+    EXPECT_EQ(caption, "Nuovo Fornitore");
+    EXPECT_EQ(page, " Anagrafica Fornitore ");
+    EXPECT_EQ(code, "5");
+    ASSERT_EQ(script->seen.size(), 1u);
+    EXPECT_EQ(script->seen[0].text, "Fornitore Salvato !");
+    EXPECT_EQ(window->windowTitle(), "ARCHIVIO FORNITORI - [ 2 Nominativi ]");
+}
