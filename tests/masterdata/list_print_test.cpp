@@ -1,0 +1,114 @@
+#include "party_fixture.h"
+
+#include "printing/printing_fixture.h"
+
+#include "platform/xbase/dates.h"
+
+#include <QHeaderView>
+
+using masterdata::customers;
+
+// The list prints go to recording page devices the test keeps.
+class ListPrint : public PartyTest
+{
+protected:
+    void SetUp() override
+    {
+        PartyTest::SetUp();
+        m_previousFactory = printing::TPrinter::setDeviceFactory([this] {
+            auto device = std::make_shared<print::RecordingPageDevice>(
+                print::RecordingPageDevice::a4(600));
+            m_devices.push_back(device);
+            return std::unique_ptr<print::PageDevice>(new ForwardingDevice(device));
+        });
+        m_previousNotifier =
+            printing::TPrinter::setNotifier([](const QString &, const QString &) {});
+        addCustomers({{12, "ROSSI MARIO", "", "VIA ROMA 1", "TORINO", "TO", "10100", "", "",
+                       "011 111", "333 1", "rossi@example.it"},
+                      {3, "BIANCHI SRL", "", "VIA PO 2", "MILANO", "MI", "20100", "", "",
+                       "02 222", "", "bianchi@example.it"},
+                      {7, "VERDI SPA", "FILIALE", "CORSO FRANCIA 3", "ASTI", "AT", "14100", "",
+                       "", "", "347 7", ""}});
+    }
+    void TearDown() override
+    {
+        printing::TPrinter::setDeviceFactory(m_previousFactory);
+        printing::TPrinter::setNotifier(m_previousNotifier);
+        PartyTest::TearDown();
+    }
+
+    // The texts of every recorded page, trimmed.
+    QStringList printedTexts() const
+    {
+        QStringList texts;
+        for (int p = 0; p < m_devices.back()->pageCount(); ++p)
+            for (const QString &text : textsOf(m_devices.back()->page(p)))
+                texts << text.trimmed();
+        return texts;
+    }
+
+    std::vector<std::shared_ptr<print::RecordingPageDevice>> m_devices;
+    printing::TPrinter::DeviceFactory m_previousFactory;
+    printing::TPrinter::Notifier m_previousNotifier;
+};
+
+TEST_F(ListPrint, ColumnsTitlesAndRowsInTheWindowsOrder)
+{
+    shell::ListWindow *window = openList(customers());
+    ASSERT_TRUE(window);
+    // A click on "Citta'": by town.
+    emit window->grid()->view()->horizontalHeader()->sectionClicked(3);
+    window->grid()->goBottom();
+    const std::uint32_t before = window->record().area()->recordNumber();
+
+    shell::ListReport seen;
+    shell::setListReportRunner([&seen](shell::ListReport &report) {
+        seen.titles = report.titles;
+        seen.name = report.name;
+        seen.header = report.header;
+        for (const auto &column : report.columns)
+            seen.columns.push_back({column.title, column.width, column.alignRight, {}});
+        return masterdata::printListReport(report);
+    });
+    EXPECT_TRUE(masterdata::CLI_STA(window->record(), false));
+    ASSERT_FALSE(m_devices.empty());
+
+    const QString caption = "ARCHIVIO CLIENTI - [ 3 Nominativi ]";
+    EXPECT_EQ(seen.titles, QStringList({caption}));
+    EXPECT_EQ(seen.name, caption);
+    EXPECT_EQ(seen.header, "Data: " + xbase::dtoc(xbase::Date::today()));
+    const struct
+    {
+        const char *title;
+        int width;
+        bool right;
+    } expected[] = {{"Nominativo", 35, false},
+                    {"Codice", 5, true},
+                    {"Indirizzo", 25, false},
+                    {"Telefono/Cellulare", 30, false},
+                    {"E-mail", 20, false}};
+    ASSERT_EQ(seen.columns.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(seen.columns[i].title, expected[i].title);
+        EXPECT_EQ(seen.columns[i].width, expected[i].width);
+        EXPECT_EQ(seen.columns[i].alignRight, expected[i].right);
+    }
+
+    const QStringList texts = printedTexts();
+    EXPECT_TRUE(texts.contains(caption));
+    EXPECT_TRUE(texts.contains("Pag.   1"));
+    for (const char *title : {"Nominativo", "Codice", "Indirizzo", "Telefono/Cellulare", "E-mail"})
+        EXPECT_TRUE(texts.contains(title)) << title;
+    // Rows by town: ASTI, MILANO, TORINO.
+    const int verdi = texts.indexOf("VERDI SPA FILIALE");
+    const int bianchi = texts.indexOf("BIANCHI SRL");
+    const int rossi = texts.indexOf("ROSSI MARIO");
+    ASSERT_GE(verdi, 0);
+    EXPECT_LT(verdi, bianchi);
+    EXPECT_LT(bianchi, rossi);
+    EXPECT_TRUE(texts.contains("011 111 333 1")) << "telephone and mobile";
+    EXPECT_TRUE(texts.contains("rossi@example.it"));
+    EXPECT_TRUE(texts.contains("CORSO FRANCIA 3"));
+
+    EXPECT_EQ(window->record().area()->recordNumber(), before) << "back on its record";
+}
