@@ -26,7 +26,6 @@ namespace {
 
 constexpr double kLabelColumn = 0.5;
 constexpr double kLabelWidth = 75;
-constexpr double kFieldColumn = 10;
 
 // The column just right of a control that starts at column and is libraryPixels wide.
 double columnAfter(const gui::DialogUnits &units, double column, double libraryPixels)
@@ -69,6 +68,18 @@ PartyEditDialog::PartyEditDialog(const PartyRegister &reg, int mode, shell::Wind
     add(folder, 0.5, 1.5, 370, 192);
     buildRegistryPage(folder->page(0));
     buildNotesPage(folder->page(1));
+    // The pages' fields keep their widths in this system's fonts: the folder (and the dialog)
+    // widen when the first page's longest rows would be cut.
+    const int content = std::max(folder->page(0)->childrenRect().right(),
+                                 folder->page(1)->childrenRect().right());
+    const int needed = content + 12 + units().x(0.5); // the page's frame and a margin
+    if (needed > folder->width()) {
+        folder->resize(needed, folder->height());
+        const int right = folder->geometry().right() + folder->x();
+        if (right > width())
+            setFixedWidth(right);
+        centreOnScreen();
+    }
 
     const QFont buttonFont = gui::FontRegistry::shared(gui::SharedFont::Button);
     const double buttonRow = 11.2;
@@ -103,6 +114,13 @@ void PartyEditDialog::buildRegistryPage(QWidget *page)
     page->setFont(sayFont);
     const gui::DialogUnits pageUnits = units(page);
     const QString codeBuffer = shell::EditBuffers::nameFor(m_reg.codeField);
+    // Fields start just right of the label column (75 pixels, wider where a label is cut).
+    double labelColumnWidth = kLabelWidth;
+    for (const char *text : {"RAGIONE SOCIALE", "INDIRIZZO", "COMUNE", "PARTITA IVA", "TELEFONO",
+                             "CELLULARE", "E-MAIL", "SITO WEB", "CODICE"})
+        labelColumnWidth =
+            labelWidth(pageUnits, sayFont, QString::fromLatin1(text), labelColumnWidth);
+    const double fieldColumn = columnAfter(pageUnits, kLabelColumn, labelColumnWidth + 4);
 
     auto label = [&](const QString &text, double row, double column, double width,
                      Qt::Alignment alignment = Qt::AlignRight) {
@@ -144,10 +162,10 @@ void PartyEditDialog::buildRegistryPage(QWidget *page)
     };
     for (const auto &line : lines) {
         if (*line.label)
-            label(QString::fromLatin1(line.label), line.row, kLabelColumn, kLabelWidth);
+            label(QString::fromLatin1(line.label), line.row, kLabelColumn, labelColumnWidth);
         const QString picture =
             line.picture ? QString::fromLatin1(line.picture) : shell::program().PC_COD;
-        gui::EditField *edit = field(line.buffer, line.row, kFieldColumn, line.pixels, picture);
+        gui::EditField *edit = field(line.buffer, line.row, fieldColumn, line.pixels, picture);
         if (line.buffer == QStringLiteral("ACITTA")) {
             // Province and postcode on the town's line. The town lookup is wired when the
             // municipalities register exists.
@@ -155,7 +173,7 @@ void PartyEditDialog::buildRegistryPage(QWidget *page)
             const QString cap = QStringLiteral("C.A.P.");
             const double provWidth = labelWidth(pageUnits, sayFont, prov, 28);
             const double capWidth = labelWidth(pageUnits, sayFont, cap, 32);
-            double column = columnAfter(pageUnits, kFieldColumn, line.pixels + 4);
+            double column = columnAfter(pageUnits, fieldColumn, line.pixels + 4);
             label(prov, line.row, column, provWidth, Qt::AlignLeft);
             column = columnAfter(pageUnits, column, provWidth + 2);
             field(QStringLiteral("APROV"), line.row, column, 16, QStringLiteral("@K!"));
@@ -169,7 +187,7 @@ void PartyEditDialog::buildRegistryPage(QWidget *page)
             });
             const QString cf = QStringLiteral("CODICE FISCALE");
             const double cfWidth = labelWidth(pageUnits, sayFont, cf, 75);
-            double column = columnAfter(pageUnits, kFieldColumn, line.pixels + 4);
+            double column = columnAfter(pageUnits, fieldColumn, line.pixels + 4);
             label(cf, line.row, column, cfWidth);
             column = columnAfter(pageUnits, column, cfWidth + 2);
             gui::EditField *fiscal =

@@ -7,6 +7,7 @@
 #include "platform/table/work_area.h"
 #include "platform/xbase/dates.h"
 #include "platform/xbase/picture.h"
+#include "platform/xbase/text.h"
 #include "shell/edit_buffers.h"
 #include "shell/fiscal_fields.h"
 #include "shell/list_report.h"
@@ -42,9 +43,10 @@ QString codeCell(const PartyRegister &reg, const table::WorkArea &area)
 std::vector<shell::ListColumn> columns(const PartyRegister &reg, const double (&widths)[13],
                                        bool streetBlank)
 {
+    // Trailing blanks are left out of the cells: the grid would mark them as cut text.
     auto field = [](const char *name) {
         return [field = QString::fromLatin1(name)](const table::WorkArea &area) {
-            return area.value(field).text();
+            return xbase::trimRight(area.value(field).text());
         };
     };
     auto width = [&widths](int i) { return int(shell::BRW_COL(widths[i])); };
@@ -60,7 +62,7 @@ std::vector<shell::ListColumn> columns(const PartyRegister &reg, const double (&
                     true, 1});
     list.push_back({QStringLiteral("Indirizzo"),
                     [streetBlank](const table::WorkArea &area) {
-                        const QString street = area.value(u"VIA").text();
+                        const QString street = xbase::trimRight(area.value(u"VIA").text());
                         return streetBlank ? QLatin1Char(' ') + street : street;
                     },
                     width(2), false, 3});
