@@ -349,7 +349,12 @@ ErrorInfo errorFromException(std::exception_ptr exception)
     } catch (const table::TableError &fault) {
         // A file that failed may work on a second try (a network drive back again).
         error.subsystem = QStringLiteral("DBFCDX");
-        error.description = QString::fromStdString(fault.what());
+        // The message names the file first; the error line names it at its end.
+        QString what = QString::fromStdString(fault.what());
+        const QString prefix = fault.file() + QStringLiteral(": ");
+        if (what.startsWith(prefix))
+            what.remove(0, prefix.size());
+        error.description = what;
         error.filename = fault.file();
         error.canRetry = true;
         error.canDefault = true;

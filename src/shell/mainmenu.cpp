@@ -154,7 +154,10 @@ std::function<void()> entryAction(const QString &key)
 
 void registerEntry(const QString &key, std::function<void()> entry)
 {
-    entries().insert(key, std::move(entry));
+    if (entry)
+        entries().insert(key, std::move(entry));
+    else
+        entries().remove(key);
 }
 
 bool hasEntry(const QString &key)

@@ -336,8 +336,10 @@ void TMenu::AddInfo(std::function<void()> about)
     TMenu &info = AddPopup(QStringLiteral("?"));
     TMenuItem &item =
         info.Add({QStringLiteral("&Informazioni"), QStringLiteral("XINFO_MEN"), std::move(about)});
-    if (!item.action)
+    if (!item.action) {
+        item.enabled = false; // the about box is not there yet
         item.qaction->setEnabled(false);
+    }
     if (program().helpFile) {
         info.AddSeparator();
         const QString help = program().PRG_DIR + QStringLiteral("GUIDA.CHM");

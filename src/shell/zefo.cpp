@@ -3,11 +3,13 @@
 #include "platform/gui/font_registry.h"
 #include "platform/gui/resource_registry.h"
 #include "platform/gui/status_bar.h"
+#include "platform/table/work_areas.h"
 #include "platform/xbase/dates.h"
 #include "setup/config_file.h"
 #include "shell/errorsys.h"
 #include "shell/main_frame.h"
 #include "shell/mainmenu.h"
+#include "shell/open_table.h"
 #include "shell/program.h"
 #include "shell/tbar.h"
 #include "shell/tmenu.h"
@@ -36,12 +38,6 @@ static QStringList monthNames()
 static QFont font(const QString &face, int height, bool bold = false)
 {
     return gui::FontRegistry::font(face, height, bold);
-}
-
-StartupSteps &startupSteps()
-{
-    static StartupSteps steps;
-    return steps;
 }
 
 bool PRG_INIT()
@@ -117,26 +113,22 @@ bool PRG_DEF()
 bool PRG_START()
 {
     Program &state = program();
-    const StartupSteps &steps = startupSteps();
     PRG_DEF();
-    if (steps.GEN_DBF)
-        steps.GEN_DBF();
-    if (steps.LOAD_IVA)
-        steps.LOAD_IVA();
+    runEntry(QStringLiteral("GEN_DBF"));
+    runEntry(QStringLiteral("LOAD_IVA"));
     const QString folder = QDir::currentPath();
     const auto configExists = [&folder] {
         return !setup::ConfigFile::existingPath(folder).isEmpty();
     };
-    if (!configExists() && steps.CFG_PRG_FIRST)
-        steps.CFG_PRG_FIRST();
+    if (!configExists())
+        runEntry(QStringLiteral("CFG_PRG START"));
     if (configExists()) {
         const QString company =
             setup::ConfigReader(folder).text(QStringLiteral("C_RAG1")).trimmed();
         if (!company.isEmpty() && state.OMAINWIN)
             state.OMAINWIN->setWindowTitle(company + QStringLiteral(" - Release ") + state.PRG_VER);
     }
-    if (steps.CHK_SCA)
-        steps.CHK_SCA();
+    runEntry(QStringLiteral("CHK_SCA"));
     return true;
 }
 
@@ -217,13 +209,22 @@ MainFrame *buildMainFrame()
 
 bool MAIN()
 {
-    PRG_INIT();
-    MainFrame *frame = buildMainFrame();
+    MainFrame *frame = nullptr;
+    // A fault before the message loop runs is reported too; retrying it ends the program.
+    runGuarded([&frame] {
+        PRG_INIT();
+        frame = buildMainFrame();
+    });
+    if (!frame)
+        return false;
     frame->setAttribute(Qt::WA_DeleteOnClose);
     frame->showMaximized();
     setEventLoopRunning(true);
     QApplication::exec();
     setEventLoopRunning(false);
+    workAreas().closeAll();
+    // Fonts and pictures go while the application that made them still exists.
+    resetProgram();
     return true;
 }
 

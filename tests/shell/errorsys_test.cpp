@@ -166,7 +166,7 @@ TEST_F(ErrorSysTest, RetryRunsTheOperationAgain)
     });
     EXPECT_EQ(attempts, 2);
     EXPECT_EQ(m_buttons, QStringList({"Mostra errore.log", "&TERMINA", "&RIPROVA", "&CONTINUA"}));
-    EXPECT_EQ(m_errorLine, "ERRORE: Error DBFCDX/???  CLIENTI.DBF: read failed: CLIENTI.DBF");
+    EXPECT_EQ(m_errorLine, "ERRORE: Error DBFCDX/???  read failed: CLIENTI.DBF");
     EXPECT_TRUE(m_exitCodes.empty());
 }
 

@@ -3,6 +3,7 @@
 #include "platform/gui/font_registry.h"
 #include "setup/config_file.h"
 #include "shell/main_frame.h"
+#include "shell/mainmenu.h"
 #include "shell/tbar.h"
 #include "shell/zefo.h"
 
@@ -20,7 +21,8 @@ class ZefoTest : public ShellTest
 protected:
     void TearDown() override
     {
-        startupSteps() = {};
+        for (const char *key : {"GEN_DBF", "LOAD_IVA", "CFG_PRG START", "CHK_SCA"})
+            registerEntry(key, nullptr);
         delete program().OMAINWIN.data();
         ShellTest::TearDown();
     }
@@ -193,10 +195,10 @@ TEST_P(StartCaption, FollowsCompanyName)
             << error.toStdString();
     }
     std::vector<QString> ran;
-    startupSteps().GEN_DBF = [&] { ran.push_back("GEN_DBF"); };
-    startupSteps().LOAD_IVA = [&] { ran.push_back("LOAD_IVA"); };
-    startupSteps().CFG_PRG_FIRST = [&] { ran.push_back("CFG_PRG"); };
-    startupSteps().CHK_SCA = [&] { ran.push_back("CHK_SCA"); };
+    registerEntry("GEN_DBF", [&] { ran.push_back("GEN_DBF"); });
+    registerEntry("LOAD_IVA", [&] { ran.push_back("LOAD_IVA"); });
+    registerEntry("CFG_PRG START", [&] { ran.push_back("CFG_PRG"); });
+    registerEntry("CHK_SCA", [&] { ran.push_back("CHK_SCA"); });
     PRG_INIT();
     MainFrame *frame = buildMainFrame();
     ASSERT_TRUE(PRG_START());
@@ -241,11 +243,11 @@ TEST_F(ZefoTest, CompanyNameSavedInFirstStartDialogGivesTheCaption)
 {
     const QString dataFolder = folder();
     bool asked = false;
-    startupSteps().CFG_PRG_FIRST = [&] {
+    registerEntry("CFG_PRG START", [&] {
         asked = true;
         QString error;
         setup::ConfigFile::write(dataFolder, {{"C_RAG1", xbase::Value("Bianchi Srl")}}, &error);
-    };
+    });
     PRG_INIT();
     MainFrame *frame = buildMainFrame();
     PRG_START();

@@ -97,6 +97,10 @@ QStringList userProcesses()
         const QString dir = QStringLiteral("/proc/%1").arg(pid);
         if (QFileInfo(dir).ownerId() != me)
             continue;
+        // Kernel threads have no command line: they are no applications.
+        QFile commandLine(dir + QStringLiteral("/cmdline"));
+        if (!commandLine.open(QIODevice::ReadOnly) || commandLine.read(1).isEmpty())
+            continue;
         const QString name = readText(dir + QStringLiteral("/comm")).trimmed();
         if (!name.isEmpty())
             names.append(name);
