@@ -515,7 +515,7 @@ bool BRW_REPORT(WindowRecord &record, bool preview, const std::vector<int> &colu
     QPointer<gui::Grid> grid = record.grid;
     if (!grid)
         return false;
-    const ListReportRunner &runner = listReportRunner();
+    const ListReportRunner runner = listReportRunner();
     if (!runner)
         return false;
     table::WorkArea *area = record.area();
@@ -542,6 +542,7 @@ bool BRW_REPORT(WindowRecord &record, bool preview, const std::vector<int> &colu
     report.header = QStringLiteral("Data: ") + xbase::dtoc(xbase::Date::today());
     report.name = caption;
     report.preview = preview;
+    report.owner = record.window.data();
 
     grid->goTop();
     for (int number : columns) {

@@ -1,6 +1,7 @@
 #include "list_window_fixture.h"
 
 #include "platform/xbase/dates.h"
+#include "printing/printing_fixture.h"
 #include "setup/config_file.h"
 
 namespace {
@@ -349,10 +350,73 @@ TEST_F(ListWindowFixture, ListPrintTitlesCarryTheCompanyNameWhenConfigured)
     EXPECT_EQ(printed.rows.size(), 5u);
 }
 
-TEST_F(ListWindowFixture, ListPrintWithoutAPrinterReturnsFalse)
+// The list print through the report builder, on a printer that records what it draws.
+class BuilderPrint : public ListWindowFixture
 {
+protected:
+    void SetUp() override
+    {
+        ListWindowFixture::SetUp();
+        m_previous = printing::TPrinter::setDeviceFactory([this]() -> std::unique_ptr<print::PageDevice> {
+            if (!printerPresent)
+                return nullptr;
+            auto device = std::make_shared<print::RecordingPageDevice>(
+                print::RecordingPageDevice::a4(300));
+            devices.push_back(device);
+            return std::make_unique<ForwardingDevice>(device);
+        });
+        m_previousNotifier = printing::TPrinter::setNotifier([](const QString &, const QString &) {});
+    }
+    void TearDown() override
+    {
+        printing::TPrinter::setDeviceFactory(m_previous);
+        printing::TPrinter::setNotifier(m_previousNotifier);
+        ListWindowFixture::TearDown();
+    }
+
+    QStringList printedTexts() const
+    {
+        QStringList texts;
+        for (const auto &device : devices)
+            for (int page = 0; page < device->pageCount(); ++page)
+                texts << textsOf(device->page(page));
+        return texts;
+    }
+
+    bool printerPresent = true;
+    std::vector<std::shared_ptr<print::RecordingPageDevice>> devices;
+
+private:
+    printing::TPrinter::DeviceFactory m_previous;
+    printing::TPrinter::Notifier m_previousNotifier;
+};
+
+TEST_F(BuilderPrint, WithoutAPrinterNoReportStarts)
+{
+    printerPresent = false;
     openWindow();
-    EXPECT_FALSE(shell::BRW_REPORT(record(), true, {1, 2}));
+    EXPECT_FALSE(shell::BRW_REPORT(record(), false, {1, 2}));
+}
+
+TEST_F(BuilderPrint, FilteredGridPrintsOnlyItsRowsOnThePrinter)
+{
+    frameworkPrint = true;
+    openWindow();
+    area().setFilter([](const table::WorkArea &a) {
+        return a.value(u"CITTA").text().trimmed() == "ROMA";
+    });
+    goToCode(15);
+    press(Qt::Key_F6);
+    const QStringList texts = printedTexts();
+    for (const char *name : {"ABATE", "ROSSI", "VERDI", "ARCHIVIO VOCI", "Nome", "Codice"})
+        EXPECT_TRUE(texts.contains(QString::fromLatin1(name))) << name;
+    for (const char *name : {"BIANCHI", "NERI", "MILANO", "TORINO"})
+        EXPECT_FALSE(texts.contains(QString::fromLatin1(name))) << name;
+    EXPECT_TRUE(texts.contains("Pag.   1"));
+    EXPECT_TRUE(texts.contains("Data: " + xbase::dtoc(xbase::Date::today())));
+    EXPECT_LT(texts.indexOf("ABATE"), texts.indexOf("ROSSI"));
+    EXPECT_LT(texts.indexOf("ROSSI"), texts.indexOf("VERDI"));
+    EXPECT_EQ(currentCode(), 15) << "back on the remembered record";
 }
 
 TEST_F(ListWindowFixture, WindowClosedDuringThePrintClosesWhenThePrintEnds)
