@@ -407,7 +407,13 @@ xbase::Value searchValue(const table::WorkArea &area, int order, const QString &
 {
     if (order < 1 || order > area.orderCount())
         return xbase::Value(typed);
-    const xbase::Value emptyKey = area.tagKey(order, {});
+    xbase::Value emptyKey;
+    try {
+        emptyKey = area.tagKey(order, {});
+    } catch (...) {
+        // A key the engine cannot evaluate on blank fields: the text as typed.
+        return xbase::Value(xbase::upper(typed));
+    }
     switch (emptyKey.type()) {
     case xbase::ValueType::Number:
         return xbase::Value(xbase::val(typed));
@@ -510,24 +516,8 @@ bool isNumberLiteral(const QString &text)
     return literal.match(text.trimmed()).hasMatch();
 }
 
-bool BRW_REPORT(WindowRecord &record, bool preview, const std::vector<int> &columns)
+ListReport listReportFor(const WindowRecord &record, bool preview)
 {
-    QPointer<gui::Grid> grid = record.grid;
-    if (!grid)
-        return false;
-    const ListReportRunner runner = listReportRunner();
-    if (!runner)
-        return false;
-    table::WorkArea *area = record.area();
-    const QString alias = record.alias;
-    const std::uint32_t remembered = area && !area->eof() ? area->recordNumber() : 0;
-
-    // The alignment is read from the row the grid is on before the print.
-    std::vector<QString> firstCells;
-    for (int c = 0; c < grid->columnCount(); ++c)
-        firstCells.push_back(grid->cellText(c));
-    const int letter = std::max(1, grid->letterWidth());
-
     const QString caption = record.window ? record.window->windowTitle() : QString();
     ListReport report;
     const QString config = setup::ConfigFile::existingPath(QDir::currentPath());
@@ -543,27 +533,26 @@ bool BRW_REPORT(WindowRecord &record, bool preview, const std::vector<int> &colu
     report.name = caption;
     report.preview = preview;
     report.owner = record.window.data();
+    return report;
+}
+
+bool printGridRows(WindowRecord &record, ListReport &report)
+{
+    QPointer<gui::Grid> grid = record.grid;
+    const ListReportRunner runner = listReportRunner();
+    if (!grid || !runner)
+        return false;
+    table::WorkArea *area = record.area();
+    const QString alias = record.alias;
+    const std::uint32_t remembered = area && !area->eof() ? area->recordNumber() : 0;
 
     grid->goTop();
-    for (int number : columns) {
-        const int c = number - 1;
-        ListReportColumn column;
-        const bool exists = c >= 0 && c < grid->columnCount();
-        column.title = exists ? grid->header(c) : QStringLiteral("  ");
-        column.width = exists ? grid->columnWidth(c) / letter : 0;
-        column.alignRight = exists && isNumberLiteral(firstCells[std::size_t(c)]);
-        column.data = [grid, c, exists] {
-            return grid && exists ? grid->cellText(c) : QString();
-        };
-        report.columns.push_back(std::move(column));
-    }
     auto moved = std::make_shared<int>(grid->source().isEmpty() ? 0 : 1);
     report.skip = [grid, moved] {
         *moved = grid ? int(grid->skip(1)) : 0;
         return *moved;
     };
     report.more = [grid, moved] { return grid && *moved == 1; };
-
     const bool started = runner(report);
 
     // The window may have closed while a preview was up: touch it only when it is still there.
@@ -573,6 +562,33 @@ bool BRW_REPORT(WindowRecord &record, bool preview, const std::vector<int> &colu
         grid->refresh();
     }
     return started;
+}
+
+bool BRW_REPORT(WindowRecord &record, bool preview, const std::vector<int> &columns)
+{
+    QPointer<gui::Grid> grid = record.grid;
+    if (!grid)
+        return false;
+    // The alignment is read from the row the grid is on before the print.
+    std::vector<QString> currentCells;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        currentCells.push_back(grid->cellText(c));
+    const int letter = std::max(1, grid->letterWidth());
+
+    ListReport report = listReportFor(record, preview);
+    for (int number : columns) {
+        const int c = number - 1;
+        ListReportColumn column;
+        const bool exists = c >= 0 && c < grid->columnCount();
+        column.title = exists ? grid->header(c) : QStringLiteral("  ");
+        column.width = exists ? grid->columnWidth(c) / letter : 0;
+        column.alignRight = exists && isNumberLiteral(currentCells[std::size_t(c)]);
+        column.data = [grid, c, exists] {
+            return grid && exists ? grid->cellText(c) : QString();
+        };
+        report.columns.push_back(std::move(column));
+    }
+    return printGridRows(record, report);
 }
 
 // ---- layout

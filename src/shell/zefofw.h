@@ -44,6 +44,7 @@ bool MSGCERCA(const QString &caption, const QString &prompt, QString &value,
 
 // ---- the list-window framework
 
+struct ListReport;
 struct WindowRecord;
 
 // The opening under alias; null when no table is open under it.
@@ -72,6 +73,15 @@ bool BRW_REG(int mode, WindowRecord &record);
 // The list print of the grid's columns (1-based numbers) into the preview or to the printer.
 // False when no report could be started.
 bool BRW_REPORT(WindowRecord &record, bool preview, const std::vector<int> &columns);
+
+// The list print's frame for a register's own list print: the two title lines (the company
+// name from "CONFIG.MEM" over the window's caption, or the caption alone), "Data: " and today,
+// the caption as the report's name, preview or printer.
+ListReport listReportFor(const WindowRecord &record, bool preview);
+// Runs report over the grid's rows, from the first in the window's order and filter to the
+// last, then puts the grid back on the record it was on. The columns read the row being
+// printed (the grid's cells, or the table's fields). False when no report could be started.
+bool printGridRows(WindowRecord &record, ListReport &report);
 
 // The picker list's key handler: true only when the key chose the current row (Enter), which
 // also closes the picker's dialog.

@@ -260,3 +260,70 @@ TEST_F(ListWindowFixture, CloseItemClosesTheWindowAndItsTable)
 }
 
 } // namespace
+
+#include "shell/main_frame.h"
+#include "shell/zefo.h"
+
+#include <QMdiSubWindow>
+
+namespace {
+
+// The list window as a child of the frame.
+class ListWindowInFrame : public ListWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        ListWindowFixture::SetUp();
+        shell::PRG_INIT();
+        frame = shell::buildMainFrame();
+        frame->resize(1200, 800);
+        frame->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        delete frame.data();
+        ListWindowFixture::TearDown();
+    }
+    QPointer<shell::MainFrame> frame;
+};
+
+TEST_F(ListWindowInFrame, OpensAsAChildFittedToTheFrame)
+{
+    openWindow();
+    auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->mdiArea(), frame->mdiArea());
+    EXPECT_EQ(sub->geometry().size(), frame->mdiArea()->viewport()->size());
+    EXPECT_EQ(sub->windowTitle(), "ARCHIVIO VOCI");
+    EXPECT_DOUBLE_EQ(shell::BRW_COL(50), frame->client()->width() / 2.0);
+    const QRect bar = window->bar()->geometry();
+    EXPECT_GE(grid().geometry().top(), bar.bottom()) << "the grid fills the child below the bar";
+}
+
+TEST_F(ListWindowInFrame, ClosingTheChildClosesItsTable)
+{
+    openWindow();
+    const QString alias = record().alias;
+    ASSERT_NE(shell::aliasArea(alias), nullptr);
+    qobject_cast<QMdiSubWindow *>(window->parentWidget())->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(shell::aliasArea(alias), nullptr);
+}
+
+TEST_F(ListWindowInFrame, TwoWindowsOverOneTableHaveTheirOwnAliases)
+{
+    openWindow();
+    QPointer<shell::ListWindow> second = shell::ListWindow::open(spec());
+    ASSERT_TRUE(second);
+    EXPECT_NE(second->record().alias, record().alias);
+    EXPECT_TRUE(second->record().alias.startsWith("VOC_"));
+    second->record().area()->setOrder(1);
+    EXPECT_EQ(area().order(), 2) << "each window has its own order";
+    delete second.data();
+}
+
+} // namespace

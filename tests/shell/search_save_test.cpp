@@ -449,3 +449,30 @@ TEST(NumberLiteral, DecidesTheAlignmentWithoutEvaluatingAnything)
 }
 
 } // namespace
+
+namespace {
+
+// A register's own list print: its own columns, some from the grid, some from the table.
+TEST_F(ListWindowFixture, RegistersOwnListPrintWalksTheGridRows)
+{
+    openWindow();
+    goToCode(20);
+    Printed printed;
+    shell::setListReportRunner(recordingRunner(printed));
+    shell::ListReport report = shell::listReportFor(record(), true);
+    gui::Grid *g = &grid();
+    table::WorkArea *a = &area();
+    report.columns.push_back({"Voce", 35, false, [g] { return g->cellText(0); }});
+    report.columns.push_back({"Luogo/Codice", 30, false, [a] {
+                                  return a->value(u"CITTA").text().trimmed() + " "
+                                         + QString::number(a->value(u"CODICE").number());
+                              }});
+    EXPECT_TRUE(shell::printGridRows(record(), report));
+    ASSERT_EQ(printed.rows.size(), 5u);
+    EXPECT_EQ(printed.rows[0], (QStringList{"ABATE", "ROMA 7"}));
+    EXPECT_EQ(printed.rows[4], (QStringList{"VERDI", "ROMA 15"}));
+    EXPECT_EQ(printed.titles, (QStringList{"ARCHIVIO VOCI", ""}));
+    EXPECT_EQ(currentCode(), 20);
+}
+
+} // namespace
