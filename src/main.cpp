@@ -2,6 +2,7 @@
 #include "shell/errorsys.h"
 #include "shell/password_option.h"
 #include "shell/zefo.h"
+#include "shell/zefoapp.h"
 
 int main(int argc, char **argv)
 {
@@ -11,5 +12,6 @@ int main(int argc, char **argv)
     // The error handler comes first, so that even the start-up reports its faults.
     shell::ERRORSYS();
     shell::Application app(argc, argv);
+    shell::registerAboutEntry();
     return shell::MAIN() ? 0 : 1;
 }

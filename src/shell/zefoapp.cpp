@@ -6,6 +6,7 @@
 #include "platform/gui/resource_registry.h"
 #include "platform/os/system_info.h"
 #include "platform/xbase/picture.h"
+#include "shell/mainmenu.h"
 #include "shell/program.h"
 
 #include <QApplication>
@@ -163,6 +164,11 @@ bool PRG_INFO()
                      true, true);
     dialog.exec();
     return true;
+}
+
+void registerAboutEntry()
+{
+    registerEntry(QStringLiteral("PRG_INFO"), [] { PRG_INFO(); });
 }
 
 } // namespace shell

@@ -47,4 +47,7 @@ bool PRG_INFO();
 // The system information box, captioned with the program's title. Returns true.
 bool INFO_SYS();
 
+// Registers PRG_INFO as the entry of the "?" menu's "&Informazioni" (before the menu is built).
+void registerAboutEntry();
+
 } // namespace shell
