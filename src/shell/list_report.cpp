@@ -31,8 +31,8 @@ bool runWithReportBuilder(ListReport &list)
         return QStringLiteral("Pag. ") + QString::number(report.nPage).rightJustified(3);
     };
     const bool preview = list.preview;
-    RPTBEGIN(fixedLines(list.titles), {fixedText(list.header)}, {pageFooter}, {}, {}, false, {},
-             {}, !preview, preview, {}, {}, list.name, {}, QStringLiteral("LEFT"),
+    RPTBEGIN(fixedLines(list.titles), {fixedText(list.header)}, {pageFooter}, {}, {}, false, {}, {},
+             !preview, preview, {}, {}, list.name, {}, QStringLiteral("LEFT"),
              QStringLiteral("RIGHT"));
     for (const ListReportColumn &column : list.columns) {
         const auto data = column.data;

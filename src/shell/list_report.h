@@ -24,10 +24,10 @@ struct ListReportColumn
 
 struct ListReport
 {
-    QStringList titles;     // two lines; the second may be empty
-    QString header;         // "Data: " + today's date
-    QString name;           // the report's name: the window's caption
-    bool preview = true;    // false: straight to the printer
+    QStringList titles;  // two lines; the second may be empty
+    QString header;      // "Data: " + today's date
+    QString name;        // the report's name: the window's caption
+    bool preview = true; // false: straight to the printer
     std::vector<ListReportColumn> columns;
     // The rows: print the current one, then skip(); go on while more(). skip() moves one row
     // forward and gives the rows moved (1, or 0 at the last row).

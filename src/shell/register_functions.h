@@ -57,8 +57,7 @@ public:
     void forget(const QString &prefix);
 
 private:
-    template <class Function>
-    using Table = std::map<QString, Function>;
+    template <class Function> using Table = std::map<QString, Function>;
 
     Table<EditFunction> m_edit;
     Table<CopyBackFunction> m_copyBack;

@@ -37,7 +37,6 @@
 
 namespace shell {
 
-
 namespace {
 
 constexpr int kRetryForMs = 5000;
@@ -149,9 +148,7 @@ bool MSGCERCA(const QString &caption, const QString &prompt, QString &value, con
     return confirmed;
 }
 
-
 // ==== the list-window framework
-
 
 namespace {
 
@@ -197,7 +194,8 @@ bool hasSearch(const WindowRecord &record)
 
 void addEditItems(gui::PopupMenu &menu, WindowRecord &record)
 {
-    const struct {
+    const struct
+    {
         const char *text;
         int bitmap;
         int mode;
@@ -480,8 +478,8 @@ bool BRW_REG(int mode, WindowRecord &record)
     QString message;
     if (mode == 1) {
         if (!workAreas().append(record.alias)) {
-            gui::msgStop(QStringLiteral("Archivio occupato da un altro utente: ") + record.singular
-                             + QStringLiteral(" non salvato !"),
+            gui::msgStop(QStringLiteral("Archivio occupato da un altro utente: ") +
+                             record.singular + QStringLiteral(" non salvato !"),
                          programTitle(), record.window);
             return false;
         }
@@ -523,8 +521,8 @@ ListReport listReportFor(const WindowRecord &record, bool preview)
     const QString config = setup::ConfigFile::existingPath(QDir::currentPath());
     if (!config.isEmpty()) {
         const setup::ConfigReader settings(QDir::currentPath());
-        report.titles << (settings.text(QStringLiteral("C_RAG1")).trimmed() + QLatin1Char(' ')
-                          + settings.text(QStringLiteral("C_RAG2")).trimmed())
+        report.titles << (settings.text(QStringLiteral("C_RAG1")).trimmed() + QLatin1Char(' ') +
+                          settings.text(QStringLiteral("C_RAG2")).trimmed())
                       << caption;
     } else {
         report.titles << caption << QString();
@@ -583,9 +581,7 @@ bool BRW_REPORT(WindowRecord &record, bool preview, const std::vector<int> &colu
         column.title = exists ? grid->header(c) : QStringLiteral("  ");
         column.width = exists ? grid->columnWidth(c) / letter : 0;
         column.alignRight = exists && isNumberLiteral(currentCells[std::size_t(c)]);
-        column.data = [grid, c, exists] {
-            return grid && exists ? grid->cellText(c) : QString();
-        };
+        column.data = [grid, c, exists] { return grid && exists ? grid->cellText(c) : QString(); };
         report.columns.push_back(std::move(column));
     }
     return printGridRows(record, report);

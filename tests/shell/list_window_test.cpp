@@ -47,32 +47,28 @@ const Qt::KeyboardModifiers kPad = Qt::KeypadModifier;
 
 INSTANTIATE_TEST_SUITE_P(
     Framework, ListKeys,
-    testing::Values(KeyCase{"F1", Qt::Key_F1, kNone, {{"GET", 1}}},
-                    KeyCase{"Ins", Qt::Key_Insert, kNone, {{"GET", 1}}},
-                    KeyCase{"F2", Qt::Key_F2, kNone, {{"GET", 2}}},
-                    KeyCase{"F3", Qt::Key_F3, kNone, {{"GET", 3}}},
-                    KeyCase{"Del", Qt::Key_Delete, kNone, {{"GET", 3}}},
-                    KeyCase{"F4", Qt::Key_F4, kNone, {{"GET", 4}}},
-                    KeyCase{"F5", Qt::Key_F5, kNone, {{"STA", 1}}},
-                    KeyCase{"F6", Qt::Key_F6, kNone, {{"STA", 0}}},
-                    KeyCase{"F8", Qt::Key_F8, kNone, {{"SRC", 0}}},
-                    KeyCase{"LetterA", Qt::Key_A, kNone, {{"SRC", 'A'}}},
-                    KeyCase{"LetterZ", Qt::Key_Z, kNone, {{"SRC", 'Z'}}},
-                    KeyCase{"Digit0", Qt::Key_0, kNone, {{"SRC", '0'}}},
-                    KeyCase{"Digit9", Qt::Key_9, kNone, {{"SRC", '9'}}},
-                    KeyCase{"F7", Qt::Key_F7, kNone, {}},
-                    KeyCase{"F9", Qt::Key_F9, kNone, {}},
-                    KeyCase{"F10", Qt::Key_F10, kNone, {}},
-                    KeyCase{"F11", Qt::Key_F11, kNone, {}},
-                    KeyCase{"Keypad0", Qt::Key_0, kPad, {}},
-                    KeyCase{"Keypad7", Qt::Key_7, kPad, {}},
-                    KeyCase{"KeypadPlus", Qt::Key_Plus, kPad, {}},
-                    KeyCase{"KeypadMinus", Qt::Key_Minus, kPad, {}},
-                    KeyCase{"KeypadTimes", Qt::Key_Asterisk, kPad, {}},
-                    KeyCase{"KeypadDivide", Qt::Key_Slash, kPad, {}},
-                    KeyCase{"KeypadPoint", Qt::Key_Period, kPad, {}},
-                    KeyCase{"Down", Qt::Key_Down, kNone, {}},
-                    KeyCase{"Enter", Qt::Key_Return, kNone, {}}),
+    testing::Values(
+        KeyCase{"F1", Qt::Key_F1, kNone, {{"GET", 1}}},
+        KeyCase{"Ins", Qt::Key_Insert, kNone, {{"GET", 1}}},
+        KeyCase{"F2", Qt::Key_F2, kNone, {{"GET", 2}}},
+        KeyCase{"F3", Qt::Key_F3, kNone, {{"GET", 3}}},
+        KeyCase{"Del", Qt::Key_Delete, kNone, {{"GET", 3}}},
+        KeyCase{"F4", Qt::Key_F4, kNone, {{"GET", 4}}},
+        KeyCase{"F5", Qt::Key_F5, kNone, {{"STA", 1}}},
+        KeyCase{"F6", Qt::Key_F6, kNone, {{"STA", 0}}},
+        KeyCase{"F8", Qt::Key_F8, kNone, {{"SRC", 0}}},
+        KeyCase{"LetterA", Qt::Key_A, kNone, {{"SRC", 'A'}}},
+        KeyCase{"LetterZ", Qt::Key_Z, kNone, {{"SRC", 'Z'}}},
+        KeyCase{"Digit0", Qt::Key_0, kNone, {{"SRC", '0'}}},
+        KeyCase{"Digit9", Qt::Key_9, kNone, {{"SRC", '9'}}}, KeyCase{"F7", Qt::Key_F7, kNone, {}},
+        KeyCase{"F9", Qt::Key_F9, kNone, {}}, KeyCase{"F10", Qt::Key_F10, kNone, {}},
+        KeyCase{"F11", Qt::Key_F11, kNone, {}}, KeyCase{"Keypad0", Qt::Key_0, kPad, {}},
+        KeyCase{"Keypad7", Qt::Key_7, kPad, {}}, KeyCase{"KeypadPlus", Qt::Key_Plus, kPad, {}},
+        KeyCase{"KeypadMinus", Qt::Key_Minus, kPad, {}},
+        KeyCase{"KeypadTimes", Qt::Key_Asterisk, kPad, {}},
+        KeyCase{"KeypadDivide", Qt::Key_Slash, kPad, {}},
+        KeyCase{"KeypadPoint", Qt::Key_Period, kPad, {}}, KeyCase{"Down", Qt::Key_Down, kNone, {}},
+        KeyCase{"Enter", Qt::Key_Return, kNone, {}}),
     [](const testing::TestParamInfo<KeyCase> &info) { return std::string(info.param.name); });
 
 TEST_F(ListWindowFixture, WithoutSearchF8AndLettersDoNothing)
@@ -226,8 +222,8 @@ TEST_F(ListWindowFixture, RightClickMenuOffersTheCommandsAndClose)
     QStringList items;
     answerPopup(items, "M&ostra\tF4");
     shell::BRW_POP(record(), 0, 0, QPoint(10, 10));
-    EXPECT_EQ(items, (QStringList{"&Nuovo\tF1", "&Modifica\tF2", "&Cancella\tF3", "M&ostra\tF4", "-",
-                                  "&Anteprima\tF5", "&Stampa\tF6", "-", "&Ricerca\tF8", "-",
+    EXPECT_EQ(items, (QStringList{"&Nuovo\tF1", "&Modifica\tF2", "&Cancella\tF3", "M&ostra\tF4",
+                                  "-", "&Anteprima\tF5", "&Stampa\tF6", "-", "&Ricerca\tF8", "-",
                                   "Chi&udi\tCTRL+F4"}));
     EXPECT_EQ(calls, (std::vector<Call>{{"GET", 4}}));
 }

@@ -11,10 +11,10 @@ namespace {
 struct SearchCase
 {
     const char *name;
-    int firstKey;       // the key pressed in the list (Qt key), F8 for an empty prompt
-    const char *more;   // typed after the prefilled character
-    int order;          // the order the window is left in
-    int code;           // the record it is left on
+    int firstKey;     // the key pressed in the list (Qt key), F8 for an empty prompt
+    const char *more; // typed after the prefilled character
+    int order;        // the order the window is left in
+    int code;         // the record it is left on
 };
 
 void PrintTo(const SearchCase &c, std::ostream *os)
@@ -311,9 +311,8 @@ TEST_F(ListWindowFixture, ListPrintOfAFilteredGridPrintsOnlyItsRowsInOrder)
 {
     frameworkPrint = true;
     openWindow();
-    area().setFilter([](const table::WorkArea &a) {
-        return a.value(u"CITTA").text().trimmed() == "ROMA";
-    });
+    area().setFilter(
+        [](const table::WorkArea &a) { return a.value(u"CITTA").text().trimmed() == "ROMA"; });
     goToCode(12);
     Printed printed;
     shell::setListReportRunner(recordingRunner(printed));
@@ -337,10 +336,9 @@ TEST_F(ListWindowFixture, ListPrintTitlesCarryTheCompanyNameWhenConfigured)
     frameworkPrint = true;
     openWindow();
     QString error;
-    ASSERT_TRUE(setup::ConfigFile::write(QDir::currentPath(),
-                                         {{"C_RAG1", xbase::Value("ACME SRL  ")},
-                                          {"C_RAG2", xbase::Value("Milano")}},
-                                         &error))
+    ASSERT_TRUE(setup::ConfigFile::write(
+        QDir::currentPath(),
+        {{"C_RAG1", xbase::Value("ACME SRL  ")}, {"C_RAG2", xbase::Value("Milano")}}, &error))
         << error.toStdString();
     Printed printed;
     shell::setListReportRunner(recordingRunner(printed));
@@ -357,15 +355,17 @@ protected:
     void SetUp() override
     {
         ListWindowFixture::SetUp();
-        m_previous = printing::TPrinter::setDeviceFactory([this]() -> std::unique_ptr<print::PageDevice> {
-            if (!printerPresent)
-                return nullptr;
-            auto device = std::make_shared<print::RecordingPageDevice>(
-                print::RecordingPageDevice::a4(300));
-            devices.push_back(device);
-            return std::make_unique<ForwardingDevice>(device);
-        });
-        m_previousNotifier = printing::TPrinter::setNotifier([](const QString &, const QString &) {});
+        m_previous =
+            printing::TPrinter::setDeviceFactory([this]() -> std::unique_ptr<print::PageDevice> {
+                if (!printerPresent)
+                    return nullptr;
+                auto device = std::make_shared<print::RecordingPageDevice>(
+                    print::RecordingPageDevice::a4(300));
+                devices.push_back(device);
+                return std::make_unique<ForwardingDevice>(device);
+            });
+        m_previousNotifier =
+            printing::TPrinter::setNotifier([](const QString &, const QString &) {});
     }
     void TearDown() override
     {
@@ -402,9 +402,8 @@ TEST_F(BuilderPrint, FilteredGridPrintsOnlyItsRowsOnThePrinter)
 {
     frameworkPrint = true;
     openWindow();
-    area().setFilter([](const table::WorkArea &a) {
-        return a.value(u"CITTA").text().trimmed() == "ROMA";
-    });
+    area().setFilter(
+        [](const table::WorkArea &a) { return a.value(u"CITTA").text().trimmed() == "ROMA"; });
     goToCode(15);
     press(Qt::Key_F6);
     const QStringList texts = printedTexts();
@@ -439,11 +438,10 @@ TEST_F(ListWindowFixture, WindowClosedDuringThePrintClosesWhenThePrintEnds)
 TEST(NumberLiteral, DecidesTheAlignmentWithoutEvaluatingAnything)
 {
     const std::vector<std::pair<const char *, bool>> cases = {
-        {"12", true},         {" 1234 ", true},  {"1.5", true},      {"-3", true},
-        {"+4", true},         {".5", true},      {"12.", true},      {"", false},
-        {"   ", false},       {"12 kg", false},  {"10%", false},     {"1.234,56", false},
-        {"ABC", false},       {"1e5", false},    {"2+2", false},     {"DATE()", false},
-        {"12-01-2026", false}};
+        {"12", true},      {" 1234 ", true},     {"1.5", true},  {"-3", true},   {"+4", true},
+        {".5", true},      {"12.", true},        {"", false},    {"   ", false}, {"12 kg", false},
+        {"10%", false},    {"1.234,56", false},  {"ABC", false}, {"1e5", false}, {"2+2", false},
+        {"DATE()", false}, {"12-01-2026", false}};
     for (const auto &[text, number] : cases)
         EXPECT_EQ(shell::isNumberLiteral(QString::fromLatin1(text)), number) << text;
 }
@@ -464,8 +462,8 @@ TEST_F(ListWindowFixture, RegistersOwnListPrintWalksTheGridRows)
     table::WorkArea *a = &area();
     report.columns.push_back({"Voce", 35, false, [g] { return g->cellText(0); }});
     report.columns.push_back({"Luogo/Codice", 30, false, [a] {
-                                  return a->value(u"CITTA").text().trimmed() + " "
-                                         + QString::number(a->value(u"CODICE").number());
+                                  return a->value(u"CITTA").text().trimmed() + " " +
+                                         QString::number(a->value(u"CODICE").number());
                               }});
     EXPECT_TRUE(shell::printGridRows(record(), report));
     ASSERT_EQ(printed.rows.size(), 5u);

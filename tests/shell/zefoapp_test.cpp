@@ -88,7 +88,8 @@ TEST(SystemInfo, FreeSpaceBelowOneGigabyteInMegabytes)
 {
     shell::SystemFacts facts = sampleFacts();
     facts.diskFreeBytes = 1536LL * 1024 * 1024 / 3; // 512 MB
-    EXPECT_EQ(linesOf(shell::systemInfoText(facts)).last(), "Spazio libero su disco /srv:  512,00 MB");
+    EXPECT_EQ(linesOf(shell::systemInfoText(facts)).last(),
+              "Spazio libero su disco /srv:  512,00 MB");
 }
 
 TEST(SystemInfo, GroupedNumbers)
