@@ -40,13 +40,13 @@ constexpr int kSeeks = 100000;
 
 struct Line
 {
-    std::string code;   // CODART C 15
+    std::string code; // CODART C 15
     std::string description;
-    Date date;          // DATAREG
-    int invoice;        // FATNUM N 6
-    int customer;       // CODCLI N 6
-    double quantity;    // QTA N 10.3
-    double price;       // PREZZO N 12.2
+    Date date;       // DATAREG
+    int invoice;     // FATNUM N 6
+    int customer;    // CODCLI N 6
+    double quantity; // QTA N 10.3
+    double price;    // PREZZO N 12.2
 };
 
 Line line(int i)
@@ -65,9 +65,8 @@ Line line(int i)
 }
 
 const std::vector<table::FieldSpec> kFields = {
-    {"CODART", 'C', 15, 0}, {"DESART", 'C', 40, 0}, {"DATAREG", 'D', 8, 0},
-    {"FATNUM", 'N', 6, 0},  {"CODCLI", 'N', 6, 0},  {"QTA", 'N', 10, 3},
-    {"PREZZO", 'N', 12, 2}};
+    {"CODART", 'C', 15, 0}, {"DESART", 'C', 40, 0}, {"DATAREG", 'D', 8, 0}, {"FATNUM", 'N', 6, 0},
+    {"CODCLI", 'N', 6, 0},  {"QTA", 'N', 10, 3},    {"PREZZO", 'N', 12, 2}};
 
 const char *kTagKeys[3][2] = {{"CODART1", "CODART"},
                               {"DATFAT2", "DTOS(DATAREG)-Str(FATNUM,6)-Str(CODCLI,6)"},
@@ -133,10 +132,9 @@ sqlite3 *openSqlite(const QString &path)
     return db;
 }
 
-const char *kSqliteIndexes[3] = {
-    "CREATE INDEX codart1 ON righe(codart)",
-    "CREATE INDEX datfat2 ON righe(datareg, fatnum, codcli)",
-    "CREATE INDEX prezzo3 ON righe(prezzo)"};
+const char *kSqliteIndexes[3] = {"CREATE INDEX codart1 ON righe(codart)",
+                                 "CREATE INDEX datfat2 ON righe(datareg, fatnum, codcli)",
+                                 "CREATE INDEX prezzo3 ON righe(prezzo)"};
 
 void sqliteInsert(sqlite3 *db, int rows)
 {
@@ -351,9 +349,9 @@ void BM_IndexBuild_ReadAndSort(benchmark::State &state)
             for (std::uint32_t i = 0; i < n; ++i) {
                 const char *r = chunk.data() + size_t(i) * length;
                 keys[0].emplace_back(std::string(r + f[0].offset(), 15), first + i);
-                keys[1].emplace_back(std::string(r + f[2].offset(), 8)
-                                         + std::string(r + f[3].offset(), 6)
-                                         + std::string(r + f[4].offset(), 6),
+                keys[1].emplace_back(std::string(r + f[2].offset(), 8) +
+                                         std::string(r + f[3].offset(), 6) +
+                                         std::string(r + f[4].offset(), 6),
                                      first + i);
                 keys[2].emplace_back(std::string(r + f[6].offset(), 12), first + i);
             }

@@ -1,3 +1,4 @@
+#include "setup/entries.h"
 #include "shell/application.h"
 #include "shell/errorsys.h"
 #include "shell/password_option.h"
@@ -12,6 +13,7 @@ int main(int argc, char **argv)
     // The error handler comes first, so that even the start-up reports its faults.
     shell::ERRORSYS();
     shell::Application app(argc, argv);
+    setup::registerEntries();
     shell::registerAboutEntry();
     return shell::MAIN() ? 0 : 1;
 }

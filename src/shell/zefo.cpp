@@ -40,6 +40,12 @@ static QFont font(const QString &face, int height, bool bold = false)
     return gui::FontRegistry::font(face, height, bold);
 }
 
+StartupSteps &startupSteps()
+{
+    static StartupSteps steps;
+    return steps;
+}
+
 bool PRG_INIT()
 {
     Program &state = program();
@@ -114,21 +120,23 @@ bool PRG_START()
 {
     Program &state = program();
     PRG_DEF();
-    runEntry(QStringLiteral("GEN_DBF"));
-    runEntry(QStringLiteral("LOAD_IVA"));
-    const QString folder = QDir::currentPath();
-    const auto configExists = [&folder] {
-        return !setup::ConfigFile::existingPath(folder).isEmpty();
+    const StartupSteps &steps = startupSteps();
+    if (steps.GEN_DBF)
+        steps.GEN_DBF();
+    if (steps.LOAD_IVA)
+        steps.LOAD_IVA();
+    const auto configExists = [] {
+        return !setup::ConfigFile::existingPath(QDir::currentPath()).isEmpty();
     };
-    if (!configExists())
-        runEntry(QStringLiteral("CFG_PRG START"));
-    if (configExists()) {
-        const QString company =
-            setup::ConfigReader(folder).text(QStringLiteral("C_RAG1")).trimmed();
+    if (!configExists() && steps.CFG_PRG_FIRST)
+        steps.CFG_PRG_FIRST();
+    if (configExists() && steps.companyName) {
+        const QString company = steps.companyName().trimmed();
         if (!company.isEmpty() && state.OMAINWIN)
             state.OMAINWIN->setWindowTitle(company + QStringLiteral(" - Release ") + state.PRG_VER);
     }
-    runEntry(QStringLiteral("CHK_SCA"));
+    if (steps.CHK_SCA)
+        steps.CHK_SCA();
     return true;
 }
 

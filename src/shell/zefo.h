@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QPainter;
 
 namespace shell {
@@ -21,10 +23,9 @@ bool PRG_INIT();
 // The values reset at every resize of the frame: pictures, month and quarter names, the bounds
 // of the child-window area. Returns true.
 bool PRG_DEF();
-// The start-up sequence, run once when the frame first shows: the entries "GEN_DBF",
-// "LOAD_IVA", "CFG_PRG START" (the configuration dialog in its first-start form, only while there
-// is no "CONFIG.MEM") and "CHK_SCA", each when registered (see registerEntry), and the caption
-// from the company name of "CONFIG.MEM". Returns true.
+// The start-up sequence, run once when the frame first shows: the steps of startupSteps() in
+// their order, the first-start configuration only while there is no "CONFIG.MEM", and the
+// caption from the company name once the file exists. Returns true.
 bool PRG_START();
 // Paints the background picture, stretched to size, when "SFONDO.BMP" is in the program folder.
 bool PRG_SFONDO(QPainter &painter, QSize size);
@@ -39,5 +40,17 @@ MainFrame *buildMainFrame();
 
 // The date label's text: "Lunedì, 14  Dicembre  2026".
 QString mainDateText(const xbase::Date &date, const QStringList &monthNames);
+
+// Steps of the start-up sequence that later parts of the program provide; a step left empty is
+// skipped. companyName gives the first company-name line of "CONFIG.MEM".
+struct StartupSteps
+{
+    std::function<void()> GEN_DBF;
+    std::function<void()> LOAD_IVA;
+    std::function<void()> CFG_PRG_FIRST; // the configuration dialog in its first-start form
+    std::function<QString()> companyName;
+    std::function<void()> CHK_SCA;
+};
+StartupSteps &startupSteps();
 
 } // namespace shell

@@ -21,8 +21,7 @@ class ZefoTest : public ShellTest
 protected:
     void TearDown() override
     {
-        for (const char *key : {"GEN_DBF", "LOAD_IVA", "CFG_PRG START", "CHK_SCA"})
-            registerEntry(key, nullptr);
+        startupSteps() = {};
         delete program().OMAINWIN.data();
         ShellTest::TearDown();
     }
@@ -195,10 +194,13 @@ TEST_P(StartCaption, FollowsCompanyName)
             << error.toStdString();
     }
     std::vector<QString> ran;
-    registerEntry("GEN_DBF", [&] { ran.push_back("GEN_DBF"); });
-    registerEntry("LOAD_IVA", [&] { ran.push_back("LOAD_IVA"); });
-    registerEntry("CFG_PRG START", [&] { ran.push_back("CFG_PRG"); });
-    registerEntry("CHK_SCA", [&] { ran.push_back("CHK_SCA"); });
+    startupSteps().GEN_DBF = [&] { ran.push_back("GEN_DBF"); };
+    startupSteps().LOAD_IVA = [&] { ran.push_back("LOAD_IVA"); };
+    startupSteps().CFG_PRG_FIRST = [&] { ran.push_back("CFG_PRG"); };
+    startupSteps().companyName = [] {
+        return setup::ConfigReader(QDir::currentPath()).text("C_RAG1");
+    };
+    startupSteps().CHK_SCA = [&] { ran.push_back("CHK_SCA"); };
     PRG_INIT();
     MainFrame *frame = buildMainFrame();
     ASSERT_TRUE(PRG_START());
@@ -243,11 +245,14 @@ TEST_F(ZefoTest, CompanyNameSavedInFirstStartDialogGivesTheCaption)
 {
     const QString dataFolder = folder();
     bool asked = false;
-    registerEntry("CFG_PRG START", [&] {
+    startupSteps().CFG_PRG_FIRST = [&] {
         asked = true;
         QString error;
         setup::ConfigFile::write(dataFolder, {{"C_RAG1", xbase::Value("Bianchi Srl")}}, &error);
-    });
+    };
+    startupSteps().companyName = [] {
+        return setup::ConfigReader(QDir::currentPath()).text("C_RAG1");
+    };
     PRG_INIT();
     MainFrame *frame = buildMainFrame();
     PRG_START();

@@ -37,8 +37,8 @@ static double parseNumber(const char *data, int length)
 static std::int32_t readLe32(const char *data)
 {
     const auto *b = reinterpret_cast<const unsigned char *>(data);
-    return std::int32_t(std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16
-                        | std::uint32_t(b[3]) << 24);
+    return std::int32_t(std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
+                        std::uint32_t(b[3]) << 24);
 }
 
 static xbase::Date dateFromDigits(const QByteArray &digits)

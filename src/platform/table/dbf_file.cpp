@@ -12,8 +12,8 @@ namespace table {
 
 static std::uint32_t le32(const unsigned char *b)
 {
-    return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16
-           | std::uint32_t(b[3]) << 24;
+    return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
+           std::uint32_t(b[3]) << 24;
 }
 
 static std::uint16_t le16(const unsigned char *b)
@@ -72,9 +72,10 @@ void DbfFile::create(const QString &path, const std::vector<FieldSpec> &fields)
             f.decimals = 0;
             break;
         case 'N':
-            if (f.length < 1 || f.length > 20 || f.decimals < 0
-                || (f.decimals > 0 && f.decimals > f.length - 2))
-                throw TableError(path, QStringLiteral("field %1: bad width or decimals").arg(f.name));
+            if (f.length < 1 || f.length > 20 || f.decimals < 0 ||
+                (f.decimals > 0 && f.decimals > f.length - 2))
+                throw TableError(path,
+                                 QStringLiteral("field %1: bad width or decimals").arg(f.name));
             break;
         case 'D':
             f.length = 8; // also when the field list says 10
@@ -106,7 +107,8 @@ void DbfFile::create(const QString &path, const std::vector<FieldSpec> &fields)
         recordLength += f.length;
     }
     if (recordLength > dbf::kMaxRecordLength)
-        throw TableError(path, QStringLiteral("records longer than %1 bytes").arg(dbf::kMaxRecordLength));
+        throw TableError(path,
+                         QStringLiteral("records longer than %1 bytes").arg(dbf::kMaxRecordLength));
     h[dbf::kVersionOffset] = memo ? dbf::kVersionFoxMemo : dbf::kVersionPlain;
     putToday(h + dbf::kUpdateOffset);
     putLe32(h + dbf::kCountOffset, 0);
@@ -163,7 +165,8 @@ bool DbfFile::open(const QString &path)
     case dbf::kVersionVisualFoxAuto:
         break;
     default:
-        damaged(QStringLiteral("unknown version byte 0x%1").arg(m_version, 2, 16, QLatin1Char('0')));
+        damaged(
+            QStringLiteral("unknown version byte 0x%1").arg(m_version, 2, 16, QLatin1Char('0')));
     }
     if (m_headerLength < dbf::kHeaderSize + dbf::kFieldSize + 1 || m_recordLength < 2)
         damaged(QStringLiteral("bad header or record length"));
@@ -190,8 +193,8 @@ bool DbfFile::open(const QString &path)
         int nameLength = 0;
         while (nameLength < dbf::kFieldNameLength && f[nameLength] != 0)
             ++nameLength;
-        spec.name = QString::fromLatin1(reinterpret_cast<const char *>(f), nameLength)
-                        .trimmed().toUpper();
+        spec.name =
+            QString::fromLatin1(reinterpret_cast<const char *>(f), nameLength).trimmed().toUpper();
         spec.type = char(std::toupper(f[dbf::kFieldTypeOffset]));
         spec.length = f[dbf::kFieldLengthOffset];
         spec.decimals = f[dbf::kFieldDecimalsOffset];
@@ -213,7 +216,8 @@ bool DbfFile::open(const QString &path)
         damaged(QStringLiteral("fields longer than the record length"));
     const std::int64_t needed = m_headerLength + std::int64_t(m_count) * m_recordLength;
     if (needed > size)
-        damaged(QStringLiteral("the header counts %1 records but the file is shorter").arg(m_count));
+        damaged(
+            QStringLiteral("the header counts %1 records but the file is shorter").arg(m_count));
     return true;
 }
 
@@ -228,8 +232,8 @@ int DbfFile::fieldIndex(QStringView name) const
 
 void DbfFile::setStructuralIndexFlag(bool on)
 {
-    const std::uint8_t flags = on ? (m_flags | dbf::kFlagStructuralCdx)
-                                  : (m_flags & ~dbf::kFlagStructuralCdx);
+    const std::uint8_t flags =
+        on ? (m_flags | dbf::kFlagStructuralCdx) : (m_flags & ~dbf::kFlagStructuralCdx);
     if (flags == m_flags)
         return;
     m_flags = flags;
@@ -313,8 +317,8 @@ QByteArray DbfFile::blankRecord() const
     for (const DbfField &field : m_fields) {
         if (field.isMemo() && field.length() == dbf::kMemoBinaryLength)
             std::memset(record.data() + field.offset(), 0, 4);
-        else if (field.type() == 'I' || field.type() == 'B' || field.type() == 'Y'
-                 || field.type() == 'T')
+        else if (field.type() == 'I' || field.type() == 'B' || field.type() == 'Y' ||
+                 field.type() == 'T')
             std::memset(record.data() + field.offset(), 0, size_t(field.length()));
     }
     return record;

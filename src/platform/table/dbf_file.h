@@ -86,7 +86,7 @@ private:
     int m_recordLength = 0;
     std::uint32_t m_count = 0;
     bool m_exclusive = false;
-    QByteArray m_appended;          // records not yet written, from m_firstAppended on
+    QByteArray m_appended; // records not yet written, from m_firstAppended on
     std::uint32_t m_firstAppended = 0;
 };
 

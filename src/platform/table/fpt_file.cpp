@@ -12,8 +12,8 @@ constexpr std::int64_t kAllocationLock = 0x7FFFFFFE;
 
 static std::uint32_t be32(const unsigned char *b)
 {
-    return std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 | std::uint32_t(b[2]) << 8
-           | std::uint32_t(b[3]);
+    return std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 | std::uint32_t(b[2]) << 8 |
+           std::uint32_t(b[3]);
 }
 
 static void putBe32(unsigned char *b, std::uint32_t v)
@@ -65,9 +65,9 @@ QByteArray FptFile::read(std::uint32_t block) const
     m_file.readExactlyAt(offset, head, sizeof head);
     const std::uint32_t length = be32(head + 4);
     if (offset + fpt::kBlockHeaderSize + std::int64_t(length) > size)
-        throw TableError(m_file.path(),
-                         QStringLiteral("damaged memo file: memo at block %1 runs past the end")
-                             .arg(block));
+        throw TableError(
+            m_file.path(),
+            QStringLiteral("damaged memo file: memo at block %1 runs past the end").arg(block));
     QByteArray bytes(qsizetype(length), '\0');
     m_file.readExactlyAt(offset + fpt::kBlockHeaderSize, bytes.data(), length);
     return bytes;
@@ -83,7 +83,8 @@ std::uint32_t FptFile::write(const QByteArray &bytes, bool exclusive)
         unsigned char head[4];
         m_file.readExactlyAt(fpt::kNextFreeOffset, head, 4);
         std::uint32_t block = be32(head);
-        const std::uint32_t minimum = std::uint32_t((fpt::kHeaderSize + m_blockSize - 1) / m_blockSize);
+        const std::uint32_t minimum =
+            std::uint32_t((fpt::kHeaderSize + m_blockSize - 1) / m_blockSize);
         if (block < minimum)
             block = minimum;
         const std::int64_t total = fpt::kBlockHeaderSize + bytes.size();

@@ -22,7 +22,8 @@ public:
     OsFile(OsFile &&other) noexcept;
     OsFile &operator=(OsFile &&other) noexcept;
 
-    // False when the file does not exist (or, for CreateNew, already exists); throws on other faults.
+    // False when the file does not exist (or, for CreateNew, already exists); throws on other
+    // faults.
     bool open(const QString &path, Mode mode);
     void close();
     bool isOpen() const { return m_fd >= 0; }

@@ -63,9 +63,8 @@ static bool parseParts(const QString &text, const std::vector<DbfField> &fields,
     parts.clear();
     const QStringList pieces = text.split(QLatin1Char('-'));
     static const QRegularExpression plain(QStringLiteral("^\\s*(\\w+)\\s*$"));
-    static const QRegularExpression dtos(
-        QStringLiteral("^\\s*DTOS\\s*\\(\\s*(\\w+)\\s*\\)\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression dtos(QStringLiteral("^\\s*DTOS\\s*\\(\\s*(\\w+)\\s*\\)\\s*$"),
+                                         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression str(
         QStringLiteral("^\\s*STR\\s*\\(\\s*(\\w+)\\s*(?:,\\s*(\\d+)\\s*)?\\)\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
@@ -89,8 +88,8 @@ static bool parseParts(const QString &text, const std::vector<DbfField> &fields,
             field = fieldOf(match.captured(1));
             if (!field || field->type() != 'N' || field->decimals() != 0)
                 return false;
-            const int width = match.captured(2).isEmpty() ? field->length()
-                                                          : match.captured(2).toInt();
+            const int width =
+                match.captured(2).isEmpty() ? field->length() : match.captured(2).toInt();
             if (width < field->length() || width > 240)
                 return false;
             part = {TagInfo::Part::NumberText, 0, width};
@@ -128,8 +127,8 @@ void TableIndex::findPlainField(TagInfo &tag) const
         const DbfField &field = (*m_layout)[i];
         if (name.compare(field.name(), Qt::CaseInsensitive) != 0)
             continue;
-        const bool suits = (field.type() == 'N' && tag.keyType == KeyType::Numeric)
-                           || (field.type() == 'D' && tag.keyType == KeyType::Date);
+        const bool suits = (field.type() == 'N' && tag.keyType == KeyType::Numeric) ||
+                           (field.type() == 'D' && tag.keyType == KeyType::Date);
         if (suits)
             tag.plainField = int(i);
         return;
@@ -171,6 +170,14 @@ void TableIndex::loadTags(const xbase::ExpressionFields &fields)
     m_tags.clear();
     for (int i = 0; i < m_cdx->tagCount(); ++i) {
         const CdxTagInfo &info = m_cdx->tag(i);
+        // Another program's descending or unique tag cannot be kept by this engine: walking or
+        // writing it as an ordinary tag would give wrong answers.
+        if (info.descending || (info.options & cdx::kOptionUnique))
+            throw TableError(m_cdx->path(),
+                             QStringLiteral("tag %1 is %2, which this program does not keep: "
+                                            "rebuild the indexes")
+                                 .arg(info.name, info.descending ? QStringLiteral("descending")
+                                                                 : QStringLiteral("unique")));
         TagInfo tag;
         tag.name = info.name;
         tag.keyText = info.keyExpression;
@@ -185,19 +192,21 @@ void TableIndex::loadTags(const xbase::ExpressionFields &fields)
                                                 .arg(info.name, QString::fromStdString(e.what())));
         }
         if (!tag.condition.isNull() && tag.condition.type() != xbase::ValueType::Logical)
-            throw TableError(m_cdx->path(),
-                             QStringLiteral("tag %1: the FOR condition is not logical").arg(info.name));
+            throw TableError(
+                m_cdx->path(),
+                QStringLiteral("tag %1: the FOR condition is not logical").arg(info.name));
         tag.keyType = keyTypeOf(tag.key.type());
         if (info.keyType == KeyType::Unknown && tag.keyType != KeyType::Unknown)
             m_cdx->setKeyType(i, tag.keyType);
         else if (info.keyType != tag.keyType)
-            throw TableError(m_cdx->path(),
-                             QStringLiteral("tag %1: its keys are not of its expression's type")
-                                 .arg(info.name));
-        if ((tag.keyType == KeyType::Numeric || tag.keyType == KeyType::Date)
-            && tag.keyLength != kNumericKeyLength)
-            throw TableError(m_cdx->path(),
-                             QStringLiteral("tag %1: bad key length %2").arg(info.name).arg(tag.keyLength));
+            throw TableError(
+                m_cdx->path(),
+                QStringLiteral("tag %1: its keys are not of its expression's type").arg(info.name));
+        if ((tag.keyType == KeyType::Numeric || tag.keyType == KeyType::Date) &&
+            tag.keyLength != kNumericKeyLength)
+            throw TableError(
+                m_cdx->path(),
+                QStringLiteral("tag %1: bad key length %2").arg(info.name).arg(tag.keyLength));
         findPlainField(tag);
         m_tags.push_back(std::move(tag));
     }
@@ -394,7 +403,6 @@ void TableIndex::flush()
         flushTag(tag);
 }
 
-
 std::optional<IndexEntry> TableIndex::first(int tag)
 {
     applyGathered(tag);
@@ -407,8 +415,7 @@ std::optional<IndexEntry> TableIndex::last(int tag)
     return remember(tag, m_cdx->tree(tag).last());
 }
 
-std::optional<IndexEntry> TableIndex::atLeast(int tag, const std::string &key,
-                                              std::uint32_t record)
+std::optional<IndexEntry> TableIndex::atLeast(int tag, const std::string &key, std::uint32_t record)
 {
     applyGathered(tag);
     return remember(tag, m_cdx->tree(tag).seekAtLeast(key, record));

@@ -32,12 +32,12 @@ struct TagInfo
 {
     QString name;
     QString keyText;
-    QString forText;              // empty: every record
+    QString forText; // empty: every record
     xbase::Expression key;
-    xbase::Expression condition;  // null without FOR
+    xbase::Expression condition; // null without FOR
     KeyType keyType = KeyType::Character;
     int keyLength = 0;
-    int plainField = -1;          // the key is this numeric or date field alone
+    int plainField = -1; // the key is this numeric or date field alone
     // A character key made of fields, DTOS(date field) and Str(number field[, width]) joined
     // with "-": built from the stored bytes without the evaluator. Empty: evaluate.
     struct Part
@@ -115,9 +115,11 @@ private:
     void loadTags(const xbase::ExpressionFields &fields);
     void findPlainField(TagInfo &tag) const;
     bool rawKey(const TagInfo &tag, const char *record, std::string &key) const;
+
 public:
     // The key as the evaluator computes it, bypassing the stored-bytes shortcuts (for checks).
     std::optional<std::string> evaluatedKey(int tag, const IndexRecord &record) const;
+
 private:
     void applyGathered(int tag);
     std::optional<IndexEntry> remember(int tag, const CdxTree::Cursor &cursor);
@@ -125,7 +127,7 @@ private:
 
     std::unique_ptr<CdxFile> m_cdx;
     const std::vector<DbfField> *m_layout = nullptr;
-    char m_weights[256];          // collation weight of each code-page-850 byte
+    char m_weights[256]; // collation weight of each code-page-850 byte
     std::vector<TagInfo> m_tags;
     bool m_exclusive = false;
     bool m_updating = false;

@@ -70,8 +70,7 @@ class WorkArea::RecordView final : public IndexRecord
 public:
     RecordView(const DbfFile &dbf, const FptFile *fpt, const char *bytes, std::uint32_t number)
         : m_dbf(dbf), m_fpt(fpt), m_bytes(bytes), m_number(number)
-    {
-    }
+    {}
     xbase::Value fieldValue(int index) const override
     {
         const DbfField &f = m_dbf.fields()[size_t(index)];
@@ -110,8 +109,8 @@ void WorkArea::create(const QString &name, const std::vector<FieldSpec> &fields)
 {
     const QString path = tableFilePath(name, QStringLiteral("DBF"));
     DbfFile::create(path, fields);
-    const bool memo = std::any_of(fields.begin(), fields.end(),
-                                  [](const FieldSpec &f) { return f.type == 'M'; });
+    const bool memo =
+        std::any_of(fields.begin(), fields.end(), [](const FieldSpec &f) { return f.type == 'M'; });
     if (memo) {
         const QString fpt = siblingFilePath(path, QStringLiteral("FPT"));
         QFile::remove(fpt); // a memo file left without its table belongs to nobody
@@ -119,7 +118,8 @@ void WorkArea::create(const QString &name, const std::vector<FieldSpec> &fields)
     }
 }
 
-OpenResult WorkArea::open(const QString &name, bool exclusive, const QString &alias)
+OpenResult WorkArea::open(const QString &name, bool exclusive, const QString &alias,
+                           IndexUse index)
 {
     assert(!isOpen());
     const QString path = tableFilePath(name, QStringLiteral("DBF"));
@@ -143,7 +143,8 @@ OpenResult WorkArea::open(const QString &name, bool exclusive, const QString &al
             else
                 throw TableError(fptPath, QStringLiteral("the memo file is missing"));
         }
-        openIndex(false);
+        if (index == IndexUse::Attach)
+            openIndex(false);
     } catch (...) {
         m_index.reset();
         m_fpt.reset();
@@ -280,8 +281,7 @@ namespace {
 class ValuesRecord final : public xbase::ExpressionRecord
 {
 public:
-    ValuesRecord(const DbfFile &dbf, const std::map<QString, xbase::Value> &values)
-        : m_dbf(dbf)
+    ValuesRecord(const DbfFile &dbf, const std::map<QString, xbase::Value> &values) : m_dbf(dbf)
     {
         for (const auto &[name, value] : values) {
             const int index = dbf.fieldIndex(name);
@@ -345,7 +345,7 @@ void WorkArea::setEof()
 }
 
 std::vector<std::optional<std::string>> WorkArea::keysOf(const QByteArray &record,
-                                                        std::uint32_t number) const
+                                                         std::uint32_t number) const
 {
     std::vector<std::optional<std::string>> keys;
     if (!m_index)
@@ -363,8 +363,7 @@ void WorkArea::flush()
         return;
     for (const auto &[index, text] : m_pendingMemos) {
         const DbfField &f = field(index);
-        const std::uint32_t block =
-            m_fpt ? m_fpt->write(xbase::toCp850(text), isExclusive()) : 0;
+        const std::uint32_t block = m_fpt ? m_fpt->write(xbase::toCp850(text), isExclusive()) : 0;
         f.setMemoBlock(block, m_buffer.data());
     }
     m_pendingMemos.clear();
@@ -380,8 +379,8 @@ void WorkArea::flush()
         }
         if (m_index) {
             const auto newKeys = keysOf(m_buffer, m_record);
-            const auto oldKeys = m_fresh ? decltype(newKeys)(newKeys.size())
-                                         : keysOf(m_original, m_record);
+            const auto oldKeys =
+                m_fresh ? decltype(newKeys)(newKeys.size()) : keysOf(m_original, m_record);
             for (int tag = 0; tag < m_index->tagCount(); ++tag) {
                 if (oldKeys[size_t(tag)] == newKeys[size_t(tag)])
                     continue;
@@ -622,6 +621,7 @@ bool WorkArea::seek(const xbase::Value &value)
 
 std::uint32_t WorkArea::recordCount()
 {
+    flush(); // a record just appended counts
     return m_dbf->refreshRecordCount();
 }
 
@@ -702,7 +702,20 @@ bool WorkArea::setValue(QStringView name, const xbase::Value &value)
     return index >= 0 && setValue(index, value);
 }
 
-// ---- filters
+// ---- expressions and filters
+
+xbase::Expression WorkArea::compile(const QString &text,
+                                    const xbase::VariableLookup &variables) const
+{
+    return xbase::Expression::compile(text, m_fieldMap.get(), variables);
+}
+
+xbase::Value WorkArea::evaluate(const xbase::Expression &expression) const
+{
+    const RecordView view(*m_dbf, m_fpt.get(), m_eof ? nullptr : m_buffer.constData(),
+                          m_record);
+    return expression.evaluate(view);
+}
 
 void WorkArea::setFilter(const QString &text, const xbase::VariableLookup &variables)
 {
@@ -858,8 +871,8 @@ bool WorkArea::isLocked(std::uint32_t record) const
 void WorkArea::requireExclusive(const char *what) const
 {
     if (!isExclusive())
-        throw TableError(path(), QStringLiteral("%1 needs the table open exclusive")
-                                     .arg(QLatin1String(what)));
+        throw TableError(
+            path(), QStringLiteral("%1 needs the table open exclusive").arg(QLatin1String(what)));
 }
 
 // ---- pack and index building
@@ -900,10 +913,9 @@ void WorkArea::pack()
         }
         chunk.append(char(dbf::kEndOfFile));
         out.writeAt(at, chunk.constData(), chunk.size());
-        unsigned char countBytes[4] = {(unsigned char)(kept & 0xFF),
-                                       (unsigned char)((kept >> 8) & 0xFF),
-                                       (unsigned char)((kept >> 16) & 0xFF),
-                                       (unsigned char)(kept >> 24)};
+        unsigned char countBytes[4] = {
+            (unsigned char)(kept & 0xFF), (unsigned char)((kept >> 8) & 0xFF),
+            (unsigned char)((kept >> 16) & 0xFF), (unsigned char)(kept >> 24)};
         out.writeAt(dbf::kCountOffset, countBytes, 4);
         out.sync();
     }
@@ -915,8 +927,8 @@ void WorkArea::pack()
     auto locks = std::make_unique<TableLocks>(packed->file());
     if (!locks->claimOpen(true))
         throw TableError(temporary, QStringLiteral("the packed copy is in use"));
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData())
-        != 0)
+    if (std::rename(QFile::encodeName(temporary).constData(),
+                    QFile::encodeName(path).constData()) != 0)
         throw TableError(path, QStringLiteral("cannot replace the table with its packed copy"));
     m_locks->releaseAll();
     m_locks = std::move(locks);
@@ -938,24 +950,21 @@ void WorkArea::createTag(const QString &name, const QString &keyText, const QStr
         openIndex(true);
     const std::uint32_t count = m_dbf->refreshRecordCount();
     const int length = m_dbf->recordLength();
-    m_index->addTag(name, keyText, forText, *m_fieldMap,
-                    [&](const TableIndex::Take &take) {
-                        constexpr std::uint32_t kBatch = 512;
-                        QByteArray chunk;
-                        for (std::uint32_t first = 1; first <= count; first += kBatch) {
-                            const std::uint32_t n = std::min(kBatch, count - first + 1);
-                            chunk.resize(qsizetype(n) * length);
-                            m_dbf->file().readExactlyAt(
-                                m_dbf->headerLength() + std::int64_t(first - 1) * length,
-                                chunk.data(), chunk.size());
-                            for (std::uint32_t i = 0; i < n; ++i) {
-                                RecordView view(*m_dbf, m_fpt.get(),
-                                                chunk.constData() + qsizetype(i) * length,
-                                                first + i);
-                                take(view, first + i);
-                            }
-                        }
-                    });
+    m_index->addTag(name, keyText, forText, *m_fieldMap, [&](const TableIndex::Take &take) {
+        constexpr std::uint32_t kBatch = 512;
+        QByteArray chunk;
+        for (std::uint32_t first = 1; first <= count; first += kBatch) {
+            const std::uint32_t n = std::min(kBatch, count - first + 1);
+            chunk.resize(qsizetype(n) * length);
+            m_dbf->file().readExactlyAt(m_dbf->headerLength() + std::int64_t(first - 1) * length,
+                                        chunk.data(), chunk.size());
+            for (std::uint32_t i = 0; i < n; ++i) {
+                RecordView view(*m_dbf, m_fpt.get(), chunk.constData() + qsizetype(i) * length,
+                                first + i);
+                take(view, first + i);
+            }
+        }
+    });
 }
 
 void WorkArea::reindex()
@@ -1021,8 +1030,8 @@ void WorkArea::checkIndexAgainstLastRecords()
     QByteArray record(m_dbf->recordLength(), '\0');
     for (std::uint32_t r = count; r >= 1 && r + kChecked > count; --r) {
         // A record another opening holds may be half written: skip it.
-        if (!isExclusive() && !m_dbf->file().tryLock(TableLocks::kHeaderByte - r, 1,
-                                                     OsFile::LockKind::Shared))
+        if (!isExclusive() &&
+            !m_dbf->file().tryLock(TableLocks::kHeaderByte - r, 1, OsFile::LockKind::Shared))
             continue;
         if (!isExclusive())
             m_dbf->file().unlock(TableLocks::kHeaderByte - r, 1);

@@ -29,6 +29,11 @@ enum class OpenResult {
     Refused, // another opening holds the table in a conflicting mode (the "network error")
 };
 
+enum class IndexUse {
+    Attach, // the table's CDX, when present
+    Ignore, // left unread and unattached
+};
+
 // One opening of a table under an alias: its record buffer, order, filter and locks. Deleted
 // records are hidden from navigation, seeks, filters and visible counts. Orders are tags by
 // position (1..n); order 0 is record order. Field writes go to the record buffer and reach the
@@ -47,8 +52,10 @@ public:
     static void create(const QString &name, const std::vector<FieldSpec> &fields);
 
     // Opens the DBF and, when present, its CDX (order 1 on the first record) and FPT.
-    // Requires: not open.
-    OpenResult open(const QString &name, bool exclusive, const QString &alias = QString());
+    // With IndexUse::Ignore the CDX is not read at all: the index rebuild holds the table first
+    // and then replaces an index that may be damaged. Requires: not open.
+    OpenResult open(const QString &name, bool exclusive, const QString &alias = QString(),
+                    IndexUse index = IndexUse::Attach);
     void close(); // commits, releases every lock
     bool isOpen() const;
     bool isExclusive() const;
@@ -81,8 +88,8 @@ public:
     void skip(int count = 1);
     // Seeks value on the current order (texts: the key begins with the value, over the value's
     // length). Not found: soft seek stays on the next higher key (or end of file), else end of
-    // file. A value of a type the key cannot hold finds nothing. Returns found().
-    // Requires: order() > 0.
+    // file. A value of a type the key cannot hold finds nothing, and so does any seek in record
+    // order (order 0). Returns found().
     bool seek(const xbase::Value &value);
     bool found() const { return m_found; }
     void setSoftSeek(bool on) { m_softSeek = on; }
@@ -105,6 +112,12 @@ public:
     bool setValue(int index, const xbase::Value &value);
     bool setValue(QStringView name, const xbase::Value &value);
 
+    // An expression over this table's fields (program variables bound now by value), and its
+    // value for the current record (the empty values at end of file). Throws ExpressionError.
+    xbase::Expression compile(const QString &text,
+                              const xbase::VariableLookup &variables = {}) const;
+    xbase::Value evaluate(const xbase::Expression &expression) const;
+
     // Filters: the text is compiled at once, program variables bound now by value.
     void setFilter(const QString &text, const xbase::VariableLookup &variables = {});
     void setFilter(std::function<bool(const WorkArea &)> predicate);
@@ -113,7 +126,7 @@ public:
 
     // Writing.
     // Appends a blank record under the append lock; it becomes current and locked. False (and
-    // nothing written) when another opening holds the append lock or the whole table.
+    // nothing written) when another opening keeps the append lock for more than a second.
     bool append();
     // Marks the current record deleted (it stays current until the area moves).
     void markDeleted();
@@ -149,15 +162,13 @@ private:
     void keepOriginal();
     bool visible() const;
     bool visibleAt(std::uint32_t record);
-    void settleForward(bool fromTop);
-    void settleBackward();
     void positionOnEntry(const std::optional<IndexEntry> &entry, bool forward);
     void stepIndexed(bool forward);
     void stepNatural(bool forward);
     void checkIndexAgainstLastRecords();
     void openIndex(bool create);
     std::vector<std::optional<std::string>> keysOf(const QByteArray &record,
-                                                  std::uint32_t number) const;
+                                                   std::uint32_t number) const;
     void requireExclusive(const char *what) const;
 
     QString m_alias;
@@ -168,11 +179,11 @@ private:
     std::unique_ptr<FieldMap> m_fieldMap;
 
     std::uint32_t m_record = 0;
-    QByteArray m_buffer;    // current record as it will be written
-    QByteArray m_original;  // before its first change, the record whose keys are in the tags
+    QByteArray m_buffer;   // current record as it will be written
+    QByteArray m_original; // before its first change, the record whose keys are in the tags
     std::map<int, QString> m_pendingMemos;
     bool m_dirty = false;
-    bool m_fresh = false;   // appended, its keys not yet in the tags
+    bool m_fresh = false; // appended, its keys not yet in the tags
     bool m_bof = false;
     bool m_eof = true;
     bool m_found = false;

@@ -22,8 +22,8 @@ public:
 
     struct Opening
     {
-        QString alias;       // formed in every case, as the caller reports it
-        int area = 0;        // 0 when every area is taken
+        QString alias; // formed in every case, as the caller reports it
+        int area = 0;  // 0 when every area is taken
         OpenResult result = OpenResult::Missing;
         bool isOpen() const { return result == OpenResult::Opened; }
     };
@@ -38,7 +38,7 @@ public:
 
     // Null when no table is open under the alias (case-insensitive).
     WorkArea *find(const QString &alias) const;
-    WorkArea *area(int number) const; // null when free
+    WorkArea *area(int number) const;       // null when free
     int areaOf(const QString &alias) const; // 0 when none
 
     void close(const QString &alias);

@@ -20,16 +20,14 @@ using xbase::Value;
 namespace {
 
 const std::vector<table::FieldSpec> kDocumentFields = {
-    {"DATAREG", 'D', 8, 0},  {"CODART", 'C', 15, 0}, {"DESFOR", 'C', 30, 0},
-    {"CARDEL", 'D', 8, 0},   {"CARNUM", 'C', 15, 0}, {"CODFOR", 'N', 6, 0},
-    {"FATDEL", 'D', 8, 0},   {"FATNUM", 'N', 6, 0},  {"DESCLI", 'C', 40, 0},
-    {"DOCDEL", 'D', 8, 0},   {"DOCNUM", 'N', 9, 0},  {"DOCTIP", 'C', 1, 0},
-    {"CODCLI", 'N', 6, 0},   {"MURDEL", 'D', 8, 0},  {"MURNUM", 'N', 6, 0},
-    {"LINK", 'C', 1, 0},     {"DOCTIPO", 'C', 1, 0}, {"DOCLET", 'C', 1, 0},
-    {"SCADENZA", 'D', 8, 0}, {"DATAPAG", 'D', 8, 0}, {"NOTDEL", 'D', 8, 0},
-    {"NOTNUM", 'N', 6, 0},   {"DDTDEL", 'D', 8, 0},  {"DDTNUM", 'N', 6, 0},
-    {"PRVDEL", 'D', 8, 0},   {"PRVNUM", 'N', 6, 0},  {"ORDDEL", 'D', 8, 0},
-    {"ORDNUM", 'N', 6, 0},   {"IMPORTO", 'N', 12, 2}};
+    {"DATAREG", 'D', 8, 0}, {"CODART", 'C', 15, 0}, {"DESFOR", 'C', 30, 0},  {"CARDEL", 'D', 8, 0},
+    {"CARNUM", 'C', 15, 0}, {"CODFOR", 'N', 6, 0},  {"FATDEL", 'D', 8, 0},   {"FATNUM", 'N', 6, 0},
+    {"DESCLI", 'C', 40, 0}, {"DOCDEL", 'D', 8, 0},  {"DOCNUM", 'N', 9, 0},   {"DOCTIP", 'C', 1, 0},
+    {"CODCLI", 'N', 6, 0},  {"MURDEL", 'D', 8, 0},  {"MURNUM", 'N', 6, 0},   {"LINK", 'C', 1, 0},
+    {"DOCTIPO", 'C', 1, 0}, {"DOCLET", 'C', 1, 0},  {"SCADENZA", 'D', 8, 0}, {"DATAPAG", 'D', 8, 0},
+    {"NOTDEL", 'D', 8, 0},  {"NOTNUM", 'N', 6, 0},  {"DDTDEL", 'D', 8, 0},   {"DDTNUM", 'N', 6, 0},
+    {"PRVDEL", 'D', 8, 0},  {"PRVNUM", 'N', 6, 0},  {"ORDDEL", 'D', 8, 0},   {"ORDNUM", 'N', 6, 0},
+    {"IMPORTO", 'N', 12, 2}};
 
 const char *kDocumentKeys[] = {
     "DTOS(DATAREG)-CODART",
@@ -69,13 +67,20 @@ const char *kDocumentKeys[] = {
     "DESCLI-Str(MURNUM,6)-DTOS(MURDEL)",
     "DESCLI-DTOS(MURDEL)-Str(MURNUM,6)",
     // plain keys of each type
-    "CODART", "DESCLI", "CODCLI", "IMPORTO", "DATAREG", "DOCTIP",
+    "CODART",
+    "DESCLI",
+    "CODCLI",
+    "IMPORTO",
+    "DATAREG",
+    "DOCTIP",
 };
 
 // The goods-received table keeps its numbers as text: its tag 5 joins them with "-".
-const std::vector<table::FieldSpec> kGoodsFields = {
-    {"CODFOR", 'N', 6, 0}, {"CARDEL", 'D', 8, 0}, {"CARNUM", 'C', 15, 0},
-    {"FATDEL", 'D', 8, 0}, {"FATNUM", 'C', 15, 0}};
+const std::vector<table::FieldSpec> kGoodsFields = {{"CODFOR", 'N', 6, 0},
+                                                    {"CARDEL", 'D', 8, 0},
+                                                    {"CARNUM", 'C', 15, 0},
+                                                    {"FATDEL", 'D', 8, 0},
+                                                    {"FATNUM", 'C', 15, 0}};
 const char *kGoodsKeys[] = {"Str(CODFOR,6)-DTOS(CARDEL)-CARNUM-DTOS(FATDEL)-FATNUM"};
 
 // The table's fields for the expression compiler, and one record of it for the index.
@@ -120,16 +125,16 @@ protected:
     {
         switch (field.type) {
         case 'D':
-            return m_random() % 5 == 0 ? Value(Date())
-                                       : Value(Date::fromYmd(2019 + int(m_random() % 3),
-                                                             1 + int(m_random() % 12),
-                                                             1 + int(m_random() % 28)));
+            return m_random() % 5 == 0
+                       ? Value(Date())
+                       : Value(Date::fromYmd(2019 + int(m_random() % 3), 1 + int(m_random() % 12),
+                                             1 + int(m_random() % 28)));
         case 'N':
-            return Value(double(int(m_random() % 2000) - (field.decimals ? 1000 : 0))
-                         / (field.decimals ? 100.0 : 1.0));
+            return Value(double(int(m_random() % 2000) - (field.decimals ? 1000 : 0)) /
+                         (field.decimals ? 100.0 : 1.0));
         default: {
-            static const QString pool[] = {"", "A", "B", "ROSSI", "ROSSI MARIO", "rossi",
-                                           "Àlfa", "BIANCHI", "1", "10", "Z Z"};
+            static const QString pool[] = {"",     "A",       "B", "ROSSI", "ROSSI MARIO", "rossi",
+                                           "Àlfa", "BIANCHI", "1", "10",    "Z Z"};
             const QString text = pool[m_random() % std::size(pool)];
             return Value(text.left(field.length));
         }
@@ -177,12 +182,11 @@ protected:
                     keyed.number = key.number();
                 expected.push_back(keyed);
             }
-            std::stable_sort(expected.begin(), expected.end(),
-                             [](const Keyed &a, const Keyed &b) {
-                                 if (a.bytes != b.bytes)
-                                     return a.bytes < b.bytes;
-                                 return a.number < b.number;
-                             });
+            std::stable_sort(expected.begin(), expected.end(), [](const Keyed &a, const Keyed &b) {
+                if (a.bytes != b.bytes)
+                    return a.bytes < b.bytes;
+                return a.number < b.number;
+            });
             std::vector<std::uint32_t> want;
             for (const Keyed &keyed : expected)
                 want.push_back(keyed.record);

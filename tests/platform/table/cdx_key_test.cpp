@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -86,4 +87,22 @@ TEST(CdxKey, BytesCompareUnsignedThenRecord)
     std::vector<IndexEntry> entries = {{"B", 1}, {"A", 2}, {"A", 1}};
     std::sort(entries.begin(), entries.end());
     EXPECT_EQ(entries, (std::vector<IndexEntry>{{"A", 1}, {"A", 2}, {"B", 1}}));
+}
+
+TEST(CdxKey, SortIndexEntriesAgreesWithTheEntryOrder)
+{
+    // Keys of every length around the 8- and 16-byte prefixes, with 0x00 and 0xFF bytes, equal
+    // prefixes and duplicates, so that every tie-break path of the sort is taken.
+    std::mt19937 random(11);
+    std::vector<IndexEntry> entries;
+    for (int i = 0; i < 20000; ++i) {
+        std::string key(random() % 24, '\0');
+        for (char &c : key)
+            c = "\0\x01 AZ\xFF"[random() % 6];
+        entries.push_back({key, static_cast<std::uint32_t>(random() % 50)});
+    }
+    std::vector<IndexEntry> expected = entries;
+    std::sort(expected.begin(), expected.end());
+    sortIndexEntries(entries);
+    EXPECT_EQ(entries, expected);
 }

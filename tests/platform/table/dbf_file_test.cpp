@@ -126,29 +126,34 @@ TEST_P(FieldRoundTrip, StoresTheStandardBytesAndReadsThemBack)
 
 INSTANTIATE_TEST_SUITE_P(
     Types, FieldRoundTrip,
-    ::testing::Values(
-        FieldCase{{"C", 'C', 6, 0}, Value("AB"), Value("AB    "), "AB    "},
-        FieldCase{{"C", 'C', 3, 0}, Value("ABCDEF"), Value("ABC"), "ABC"},
-        FieldCase{{"C", 'C', 8, 0}, Value(QStringLiteral("Perché")), Value(QStringLiteral("Perché  ")),
-                  "Perch\x82  "},
-        FieldCase{{"C", 'C', 4, 0}, Value(QStringLiteral("ÀÈÌÒ")), Value(QStringLiteral("ÀÈÌÒ")),
-                  "\xb7\xd4\xde\xe3"},
-        FieldCase{{"N", 'N', 8, 2}, Value(-12.345), Value(-12.35), "  -12.35"},
-        FieldCase{{"N", 'N', 8, 2}, Value(1.005), Value(1.01), "    1.01"},
-        FieldCase{{"N", 'N', 6, 0}, Value(123456), Value(123456.0), "123456"},
-        FieldCase{{"N", 'N', 5, 0}, Value(-0.2), Value(0.0), "    0"},
-        FieldCase{{"D", 'D', 8, 0}, Value(Date::fromYmd(2024, 2, 29)),
-                  Value(Date::fromYmd(2024, 2, 29)), "20240229"},
-        FieldCase{{"D", 'D', 8, 0}, Value(Date()), Value(Date()), "        "},
-        FieldCase{{"L", 'L', 1, 0}, Value(true), Value(true), "T"},
-        FieldCase{{"L", 'L', 1, 0}, Value(false), Value(false), "F"}));
+    ::testing::Values(FieldCase{{"C", 'C', 6, 0}, Value("AB"), Value("AB    "), "AB    "},
+                      FieldCase{{"C", 'C', 3, 0}, Value("ABCDEF"), Value("ABC"), "ABC"},
+                      FieldCase{{"C", 'C', 8, 0},
+                                Value(QStringLiteral("Perché")),
+                                Value(QStringLiteral("Perché  ")),
+                                "Perch\x82  "},
+                      FieldCase{{"C", 'C', 4, 0},
+                                Value(QStringLiteral("ÀÈÌÒ")),
+                                Value(QStringLiteral("ÀÈÌÒ")),
+                                "\xb7\xd4\xde\xe3"},
+                      FieldCase{{"N", 'N', 8, 2}, Value(-12.345), Value(-12.35), "  -12.35"},
+                      FieldCase{{"N", 'N', 8, 2}, Value(1.005), Value(1.01), "    1.01"},
+                      FieldCase{{"N", 'N', 6, 0}, Value(123456), Value(123456.0), "123456"},
+                      FieldCase{{"N", 'N', 5, 0}, Value(-0.2), Value(0.0), "    0"},
+                      FieldCase{{"D", 'D', 8, 0},
+                                Value(Date::fromYmd(2024, 2, 29)),
+                                Value(Date::fromYmd(2024, 2, 29)),
+                                "20240229"},
+                      FieldCase{{"D", 'D', 8, 0}, Value(Date()), Value(Date()), "        "},
+                      FieldCase{{"L", 'L', 1, 0}, Value(true), Value(true), "T"},
+                      FieldCase{{"L", 'L', 1, 0}, Value(false), Value(false), "F"}));
 
 TEST(DbfField, RefusesWhatDoesNotFit)
 {
     const table::DbfField number(FieldSpec{"N", 'N', 5, 2}, 1);
     QByteArray record("#.....");
-    EXPECT_FALSE(number.encode(Value(100.0), record.data()));  // "100.00" needs 6
-    EXPECT_FALSE(number.encode(Value("12"), record.data()));   // text into a number
+    EXPECT_FALSE(number.encode(Value(100.0), record.data())); // "100.00" needs 6
+    EXPECT_FALSE(number.encode(Value("12"), record.data()));  // text into a number
     EXPECT_EQ(record, QByteArray("#....."));
     const table::DbfField date(FieldSpec{"D", 'D', 8, 0}, 1);
     QByteArray dateRecord(9, ' ');
@@ -234,8 +239,8 @@ TEST_F(DbfFileTest, ReadsVisualFoxProTables)
         d[16] = char(length);
         return d;
     };
-    QByteArray file = header + descriptor("NOME", 'C', 5) + descriptor("NUM", 'I', 4)
-                      + descriptor("NOTE", 'M', 4);
+    QByteArray file = header + descriptor("NOME", 'C', 5) + descriptor("NUM", 'I', 4) +
+                      descriptor("NOTE", 'M', 4);
     file.append(char(0x0D));
     file.append(QByteArray(263, '\0'));
     QByteArray r1(" Rossi");

@@ -52,10 +52,19 @@ protected:
         area.createTag("DATA3", "DATA");
         area.createTag("FLAG4", "CODICE", "FLAG");
     }
-    static QString code(int i) { return QStringLiteral("K%1").arg((i * 7919) % 1009, 4, 10, QLatin1Char('0')); }
+    static QString code(int i)
+    {
+        return QStringLiteral("K%1").arg((i * 7919) % 1009, 4, 10, QLatin1Char('0'));
+    }
     static double amount(int i) { return ((i * 37) % 401 - 200) * 1.25; }
-    static Date date(int i) { return i % 13 == 0 ? Date() : Date::fromYmd(2020, 1, 1).addDays((i * 53) % 900); }
-    static QString memo(int i) { return QStringLiteral("Nota %1: perché ").arg(i).repeated(1 + i % 40); }
+    static Date date(int i)
+    {
+        return i % 13 == 0 ? Date() : Date::fromYmd(2020, 1, 1).addDays((i * 53) % 900);
+    }
+    static QString memo(int i)
+    {
+        return QStringLiteral("Nota %1: perché ").arg(i).repeated(1 + i % 40);
+    }
 
     static constexpr int kRows = 600;
 };
@@ -65,7 +74,8 @@ TEST_F(IndependentReaders, DbfreadReadsOurTableAndMemos)
     makeTable();
     const QString script = QStringLiteral(
         "import dbfread, json, sys\n"
-        "t = dbfread.DBF('ARCHIVIO.DBF', encoding='cp850', load=True, ignore_missing_memofile=False)\n"
+        "t = dbfread.DBF('ARCHIVIO.DBF', encoding='cp850', load=True, "
+        "ignore_missing_memofile=False)\n"
         "out = []\n"
         "for r in t.records: out.append([r['CODICE'], r['DESCR'], float(r['IMPORTO']),\n"
         "    r['DATA'].isoformat() if r['DATA'] else '', r['FLAG'], r['NOTE'] or '', False])\n"
@@ -89,11 +99,12 @@ TEST_F(IndependentReaders, DbfreadReadsOurTableAndMemos)
         ASSERT_NE(i, 0) << row[0].toString().toStdString();
         EXPECT_EQ(row[1].toString(), QStringLiteral("Città n°%1 è").arg(i));
         EXPECT_DOUBLE_EQ(row[2].toDouble(), amount(i));
-        EXPECT_EQ(row[3].toString(),
-                  date(i).isEmpty() ? QString() : QStringLiteral("%1-%2-%3")
-                                                      .arg(date(i).year())
-                                                      .arg(date(i).month(), 2, 10, QLatin1Char('0'))
-                                                      .arg(date(i).day(), 2, 10, QLatin1Char('0')));
+        EXPECT_EQ(row[3].toString(), date(i).isEmpty()
+                                         ? QString()
+                                         : QStringLiteral("%1-%2-%3")
+                                               .arg(date(i).year())
+                                               .arg(date(i).month(), 2, 10, QLatin1Char('0'))
+                                               .arg(date(i).day(), 2, 10, QLatin1Char('0')));
         EXPECT_EQ(row[4].toBool(), i % 3 == 0);
         EXPECT_EQ(row[5].toString(), i % 7 == 0 ? memo(i) : QString());
     }
@@ -165,7 +176,8 @@ TEST_F(IndependentReaders, WeReadATableWrittenByPythonDbf)
 {
     const QString script = QStringLiteral(
         "import dbf, datetime\n"
-        "t = dbf.Table('ESTERNA.DBF', 'CODICE C(6); DESCR C(15); PREZZO N(9,3); DATA D; OK L; NOTE M',\n"
+        "t = dbf.Table('ESTERNA.DBF', 'CODICE C(6); DESCR C(15); PREZZO N(9,3); DATA D; OK L; NOTE "
+        "M',\n"
         "              dbf_type='fp', codepage='cp850')\n"
         "t.open(dbf.READ_WRITE)\n"
         "t.append(('AB1', 'Caffè', -12.5, datetime.date(2024, 2, 29), True, 'memo lungo ' * 30))\n"
@@ -200,12 +212,13 @@ TEST_F(IndependentReaders, WeReadATableWrittenByPythonDbf)
     area.setValue(u"CODICE", Value("NEW"));
     area.setValue(u"NOTE", Value(QStringLiteral("àèìòù")));
     area.close();
-    const QString check = run(kPython, {QStringLiteral("-c"),
-                                        QStringLiteral("import dbf\n"
-                                                       "t = dbf.Table('ESTERNA.DBF')\n"
-                                                       "t.open()\n"
-                                                       "r = t[3]\n"
-                                                       "print(r.codice.strip() + '|' + r.note)\n")});
+    const QString check =
+        run(kPython,
+            {QStringLiteral("-c"), QStringLiteral("import dbf\n"
+                                                  "t = dbf.Table('ESTERNA.DBF')\n"
+                                                  "t.open()\n"
+                                                  "r = t[3]\n"
+                                                  "print(r.codice.strip() + '|' + r.note)\n")});
     EXPECT_EQ(check.trimmed(), QStringLiteral("NEW|àèìòù"));
 }
 

@@ -32,8 +32,8 @@ protected:
         QProcess process;
         process.start(program, arguments);
         process.waitForFinished(60000);
-        EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": "
-                                         << process.readAllStandardError().toStdString();
+        EXPECT_EQ(process.exitCode(), 0)
+            << program.toStdString() << ": " << process.readAllStandardError().toStdString();
         return QString::fromUtf8(process.readAllStandardOutput());
     }
 

@@ -1,3 +1,4 @@
+#include "platform/table/cdx_file.h"
 #include "platform/table/table_error.h"
 #include "platform/table/work_area.h"
 #include "platform/xbase/dates.h"
@@ -71,10 +72,10 @@ protected:
     static std::vector<Row> sampleRows()
     {
         return {
-            {"C3", "ROSSI", 10.5, Date::fromYmd(2024, 5, 1), true},      // 1
-            {"A1", "BIANCHI", -3, Date::fromYmd(2023, 1, 9), false},    // 2
-            {"B2", "ROSSI", 0, Date(), true},                          // 3
-            {"A10", "VERDI", -250.75, Date::fromYmd(2024, 5, 1), false}, // 4
+            {"C3", "ROSSI", 10.5, Date::fromYmd(2024, 5, 1), true},         // 1
+            {"A1", "BIANCHI", -3, Date::fromYmd(2023, 1, 9), false},        // 2
+            {"B2", "ROSSI", 0, Date(), true},                               // 3
+            {"A10", "VERDI", -250.75, Date::fromYmd(2024, 5, 1), false},    // 4
             {"A1", "BIANCHI", 99999.99, Date::fromYmd(2022, 12, 31), true}, // 5
         };
     }
@@ -109,10 +110,10 @@ TEST_F(IndexTest, EveryOrderWalksInKeyThenRecordOrder)
     };
     const std::vector<Case> cases = {
         {0, {1, 2, 3, 4, 5}},
-        {1, {2, 5, 4, 3, 1}},  // A1 A1 A10 B2 C3
-        {2, {4, 2, 3, 1, 5}},  // -250.75 -3 0 10.5 99999.99
-        {3, {3, 5, 2, 1, 4}},  // blank date first, equal dates by record
-        {4, {5, 1, 3}},        // FOR FLAG: BIANCHI ROSSI ROSSI
+        {1, {2, 5, 4, 3, 1}}, // A1 A1 A10 B2 C3
+        {2, {4, 2, 3, 1, 5}}, // -250.75 -3 0 10.5 99999.99
+        {3, {3, 5, 2, 1, 4}}, // blank date first, equal dates by record
+        {4, {5, 1, 3}},       // FOR FLAG: BIANCHI ROSSI ROSSI
         // "ROSSI20240501C3" before "ROSSIB2": the blank date's blanks moved to the end
         {5, {5, 2, 1, 3, 4}},
     };
@@ -138,14 +139,14 @@ TEST_F(IndexTest, SeeksOnCharacterNumericAndDateKeys)
         std::uint32_t record; // 0: end of file
     };
     const std::vector<Case> cases = {
-        {1, Value("A1"), true, true, 2},          // prefix: first of the equal keys
-        {1, Value("A1    "), true, true, 2},      // trailing blanks count: A1 not A10
+        {1, Value("A1"), true, true, 2},     // prefix: first of the equal keys
+        {1, Value("A1    "), true, true, 2}, // trailing blanks count: A1 not A10
         {1, Value("A10"), true, true, 4},
-        {1, Value("A2"), true, false, 3},         // soft: next higher key
-        {1, Value("A2"), false, false, 0},        // hard: end of file
+        {1, Value("A2"), true, false, 3},  // soft: next higher key
+        {1, Value("A2"), false, false, 0}, // hard: end of file
         {1, Value("Z"), true, false, 0},
         {1, Value("A1 LONGER THAN THE KEY"), true, false, 4}, // cut to the key length
-        {1, Value(12.0), true, false, 0},         // wrong type finds nothing
+        {1, Value(12.0), true, false, 0},                     // wrong type finds nothing
         {2, Value(-3.0), true, true, 2},
         {2, Value(-4.0), true, false, 2},
         {2, Value(0.0), false, true, 3},
@@ -153,7 +154,7 @@ TEST_F(IndexTest, SeeksOnCharacterNumericAndDateKeys)
         {3, Value(Date::fromYmd(2024, 5, 1)), true, true, 1},
         {3, Value(Date::fromYmd(2024, 1, 1)), true, false, 1},
         {3, Value(Date()), true, true, 3},
-        {4, Value("ROSSI"), true, true, 1},       // FOR tag: VERDI is not in it
+        {4, Value("ROSSI"), true, true, 1}, // FOR tag: VERDI is not in it
         {4, Value("VERDI"), true, false, 0},
     };
     for (const Case &c : cases) {
@@ -246,13 +247,13 @@ TEST_F(IndexTest, TagKeyBuildsWhatTheTagStores)
     ASSERT_EQ(area.open("ANAGR", false), OpenResult::Opened);
     ASSERT_TRUE(area.setOrder(5));
     // "+" and "-" differ when the left part ends in blanks: the tag's own expression decides.
-    const Value key = area.tagKey(5, {{"DESCLI", Value("ROSSI")},
-                                      {"DATA", Value(Date())},
-                                      {"CODICE", Value("B2")}});
+    const Value key = area.tagKey(
+        5, {{"DESCLI", Value("ROSSI")}, {"DATA", Value(Date())}, {"CODICE", Value("B2")}});
     EXPECT_EQ(key, Value(QStringLiteral("ROSSIB2") + QString(19, QLatin1Char(' '))));
     EXPECT_TRUE(area.seek(key));
     EXPECT_EQ(area.recordNumber(), 3u);
-    const Value joined = Value(QStringLiteral("ROSSI       ") + QString(8, QLatin1Char(' ')) + "B2");
+    const Value joined =
+        Value(QStringLiteral("ROSSI       ") + QString(8, QLatin1Char(' ')) + "B2");
     EXPECT_FALSE(area.seek(joined));
 }
 
@@ -321,6 +322,42 @@ TEST_F(IndexTest, DamagedIndexNamesTheFile)
         EXPECT_TRUE(e.file().endsWith("ANAGR.CDX")) << e.what();
     }
     EXPECT_FALSE(area.isOpen());
+}
+
+TEST_F(IndexTest, DescendingOrUniqueTagsOfOtherProgramsAreRefused)
+{
+    makeTable(sampleRows());
+    std::int64_t header = 0;
+    {
+        table::CdxFile cdx;
+        ASSERT_TRUE(cdx.open("ANAGR.CDX"));
+        header = cdx.tag(1).headerOffset;
+    }
+    ASSERT_TRUE(QFile::copy("ANAGR.CDX", "SAVED.CDX"));
+    struct Patch
+    {
+        std::int64_t offset;
+        char byte;
+        const char *what;
+    };
+    for (const Patch &patch : {Patch{header + 502, 1, "descending"},
+                               Patch{header + 14, 0x21, "unique"}}) {
+        QFile::remove("ANAGR.CDX");
+        ASSERT_TRUE(QFile::copy("SAVED.CDX", "ANAGR.CDX"));
+        QFile cdx("ANAGR.CDX");
+        ASSERT_TRUE(cdx.open(QIODevice::ReadWrite));
+        cdx.seek(patch.offset);
+        cdx.write(&patch.byte, 1);
+        cdx.close();
+        WorkArea area;
+        try {
+            area.open("ANAGR", false);
+            FAIL() << patch.what << " tag accepted";
+        } catch (const table::TableError &e) {
+            EXPECT_TRUE(e.file().endsWith("ANAGR.CDX"));
+            EXPECT_NE(std::string(e.what()).find(patch.what), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST_F(IndexTest, CreatingTagsNeedsExclusiveUseAndGoodTexts)

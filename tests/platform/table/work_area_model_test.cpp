@@ -19,7 +19,7 @@ namespace {
 
 struct ModelRow
 {
-    QString code; // C 5, upper-case letters and digits (byte order is the collation here)
+    QString code;  // C 5, upper-case letters and digits (byte order is the collation here)
     double amount; // N 8.2
     Date date;     // D, empty sometimes
     bool flag;
@@ -33,12 +33,8 @@ struct TagCase
 };
 
 const TagCase kTags[] = {
-    {"CODICE", ""},
-    {"IMPORTO", ""},
-    {"DATA", ""},
-    {"CODICE", "FLAG"},
-    {"DTOS(DATA)-CODICE", ""},
-    {"IMPORTO", "IMPORTO < 0 .AND. !FLAG"},
+    {"CODICE", ""},     {"IMPORTO", ""},           {"DATA", ""},
+    {"CODICE", "FLAG"}, {"DTOS(DATA)-CODICE", ""}, {"IMPORTO", "IMPORTO < 0 .AND. !FLAG"},
 };
 
 class ModelTest : public TableFolderTest, public ::testing::WithParamInterface<int>
@@ -101,10 +97,10 @@ protected:
         for (int i = 0; i < length; ++i)
             row.code += QLatin1Char(letters[m_random() % 7]);
         row.amount = xbase::round((int(m_random() % 200001) - 100000) / 100.0, 2);
-        row.date = m_random() % 6 == 0 ? Date()
-                                       : Date::fromYmd(2020 + int(m_random() % 5),
-                                                       1 + int(m_random() % 12),
-                                                       1 + int(m_random() % 28));
+        row.date = m_random() % 6 == 0
+                       ? Date()
+                       : Date::fromYmd(2020 + int(m_random() % 5), 1 + int(m_random() % 12),
+                                       1 + int(m_random() % 28));
         row.flag = m_random() % 2 == 0;
         return row;
     }
@@ -181,15 +177,15 @@ TEST_P(ModelTest, RandomOperationsMatchTheModel)
 {
     m_random.seed(unsigned(GetParam()));
     const bool exclusive = GetParam() % 2 == 0; // both write paths
-    WorkArea::create("MODEL", {{"CODICE", 'C', 5, 0},
-                               {"IMPORTO", 'N', 8, 2},
-                               {"DATA", 'D', 8, 0},
-                               {"FLAG", 'L', 1, 0}});
+    WorkArea::create(
+        "MODEL",
+        {{"CODICE", 'C', 5, 0}, {"IMPORTO", 'N', 8, 2}, {"DATA", 'D', 8, 0}, {"FLAG", 'L', 1, 0}});
     {
         WorkArea area;
         ASSERT_EQ(area.open("MODEL", true), OpenResult::Opened);
         for (int tag = 0; tag < int(std::size(kTags)); ++tag)
-            area.createTag(QStringLiteral("T%1").arg(tag + 1), kTags[tag].key, kTags[tag].condition);
+            area.createTag(QStringLiteral("T%1").arg(tag + 1), kTags[tag].key,
+                           kTags[tag].condition);
     }
     WorkArea area;
     ASSERT_EQ(area.open("MODEL", exclusive), OpenResult::Opened);

@@ -69,7 +69,7 @@ TEST_F(WorkAreaTest, RoundTripOfEveryFieldTypeWithMemos)
         ASSERT_TRUE(area.setValue(u"PAGATO", Value(true)));
         ASSERT_TRUE(area.setValue(u"NOTE", Value(longMemo)));
         EXPECT_EQ(area.value(u"NOTE"), Value(longMemo)); // pending memo reads back
-        ASSERT_TRUE(area.append()); // a blank record
+        ASSERT_TRUE(area.append());                      // a blank record
         ASSERT_TRUE(area.append());
         ASSERT_TRUE(area.setValue(u"NOTE", Value(QStringLiteral("breve"))));
         ASSERT_TRUE(area.setValue(u"NOTE", Value(QString()))); // emptied again
@@ -124,6 +124,22 @@ TEST_F(WorkAreaTest, DeletedRecordsAreHiddenEverywhere)
     EXPECT_EQ(area.recordNumber(), 4u);
 }
 
+TEST_F(WorkAreaTest, AnAppendedRecordCountsAtOnceInEitherMode)
+{
+    for (const bool exclusive : {false, true}) {
+        const QString name = exclusive ? QStringLiteral("EXCL") : QStringLiteral("SHAR");
+        makeCodes(name, 2);
+        WorkArea area;
+        ASSERT_EQ(area.open(name, exclusive), OpenResult::Opened);
+        ASSERT_TRUE(area.append());
+        EXPECT_EQ(area.recordNumber(), 3u);
+        EXPECT_EQ(area.recordCount(), 3u);
+        ASSERT_TRUE(area.setValue(u"CODICE", Value(3)));
+        area.goTop();
+        EXPECT_EQ(walk(area), (std::vector<int>{1, 2, 3}));
+    }
+}
+
 TEST_F(WorkAreaTest, BeginningAndEndOfFile)
 {
     makeCodes("CODES", 3);
@@ -136,7 +152,7 @@ TEST_F(WorkAreaTest, BeginningAndEndOfFile)
     EXPECT_TRUE(area.eof());
     EXPECT_EQ(area.recordNumber(), 4u);
     EXPECT_EQ(area.value(u"CODICE"), Value(0.0)); // the 0 of the end-of-file position
-    area.skip(-1); // back from the end lands on the last record
+    area.skip(-1);                                // back from the end lands on the last record
     EXPECT_FALSE(area.eof());
     EXPECT_EQ(area.recordNumber(), 3u);
     area.goTo(99);
@@ -269,7 +285,8 @@ TEST_F(WorkAreaTest, AppendRefusedWhileAnotherHolderKeepsTheAppendLock)
     // Another workstation holding the header byte, as FoxPro does while it appends.
     table::OsFile other;
     ASSERT_TRUE(other.open(areas.find(opening.alias)->path(), table::OsFile::Mode::ReadWrite));
-    ASSERT_TRUE(other.tryLock(table::TableLocks::kHeaderByte, 1, table::OsFile::LockKind::Exclusive));
+    ASSERT_TRUE(
+        other.tryLock(table::TableLocks::kHeaderByte, 1, table::OsFile::LockKind::Exclusive));
     EXPECT_FALSE(areas.append(opening.alias));
     EXPECT_TRUE(areas.networkError());
     EXPECT_EQ(areas.find(opening.alias)->recordCount(), 2u); // nothing written
@@ -369,6 +386,14 @@ TEST_F(WorkAreaTest, FilterFromTextBindsVariablesWhenSet)
     EXPECT_FALSE(area.hasFilter());
     EXPECT_EQ(area.visibleCount(), 7u);
     EXPECT_THROW(area.setFilter(QStringLiteral("CODICE >")), xbase::ExpressionError);
+
+    // A condition evaluated record by record, as the balance does with its text.
+    const xbase::Expression condition = area.compile(QStringLiteral("CODICE * 2 > 10"));
+    std::vector<bool> results;
+    for (area.goTop(); !area.eof(); area.skip())
+        results.push_back(area.evaluate(condition).logical());
+    EXPECT_EQ(results, (std::vector<bool>{false, false, false, false, true, true, true}));
+    EXPECT_EQ(area.evaluate(area.compile(QStringLiteral("CODICE"))), Value(0.0)); // end of file
 }
 
 } // namespace
