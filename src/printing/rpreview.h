@@ -13,6 +13,11 @@ class QComboBox;
 class QScrollBar;
 class QToolButton;
 
+namespace shell {
+class TBar;
+class TMenu;
+}
+
 namespace printing {
 
 class PageView;
@@ -53,6 +58,8 @@ public:
     QComboBox *factorCombo() const { return m_combo; }
     TPrinter *device() const { return m_device.get(); }
     QAction *menuAction(const QString &text) const;
+    // The menu item of zoom factor n (1 to 9).
+    QAction *factorItem(int n) const { return m_factorItems.value(n - 1); }
     QToolButton *barButton(const QString &tooltip) const;
 
     void NextPage();
@@ -99,7 +106,9 @@ private:
     std::unique_ptr<TPrinter> m_device;
     std::shared_ptr<TXReport> m_report;
     QWidget *m_client = nullptr;
-    QWidget *m_bar = nullptr;
+    std::unique_ptr<shell::TMenu> m_menu;
+    shell::TBar *m_bar = nullptr; // children of the window
+    QWidget *m_barTexts = nullptr;
     PageView *m_view1 = nullptr;
     PageView *m_view2 = nullptr;
     QScrollBar *m_vbar = nullptr;

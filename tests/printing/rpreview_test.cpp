@@ -139,12 +139,12 @@ TEST_F(PreviewTest, ZoomFactorThreeScrollsBothWaysAndEndShowsEightTenths)
     EXPECT_FALSE(p->lZoom());
     EXPECT_EQ(p->nZFactor(), 1);
     EXPECT_EQ(p->factorCombo()->currentText(), QStringLiteral("1"));
-    EXPECT_TRUE(p->menuAction(QStringLiteral("&1"))->isChecked());
+    EXPECT_TRUE(p->factorItem(1)->isChecked());
 
     p->Zoom();
     EXPECT_EQ(p->vScrollBar()->maximum(), 20);
     EXPECT_EQ(p->hScrollBar()->maximum(), 0); // factor 1: only the vertical bar
-    p->menuAction(QStringLiteral("&3"))->trigger();
+    p->factorItem(3)->trigger();
     EXPECT_EQ(p->vScrollBar()->minimum(), 1);
     EXPECT_EQ(p->vScrollBar()->maximum(), 60);
     EXPECT_EQ(p->hScrollBar()->maximum(), 60);
