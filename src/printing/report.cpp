@@ -1,6 +1,8 @@
 #include "printing/report.h"
 
 #include "printing/rptformat.h"
+#include "printing/rptsource.h"
+#include "shell/open_table.h"
 #include "platform/gui/message_box.h"
 #include "platform/gui/report_progress_dialog.h"
 
@@ -58,7 +60,7 @@ TReport::TReport(const QList<TextBlock> &title, const QList<TextBlock> &header,
                  bool print, bool preview, const QString &, std::unique_ptr<TPrinter> device,
                  const QString &name, const QString &titleAlign, const QString &headerAlign,
                  const QString &footerAlign)
-    : lSummary(summary)
+    : lSummary(summary), m_source(currentTableSource(shell::workAreas()))
 {
     const int titlePad = alignmentCode(titleAlign.isEmpty() ? QStringLiteral("CENTER") : titleAlign, 3);
     const int headerPad = alignmentCode(headerAlign.isEmpty() ? QStringLiteral("LEFT") : headerAlign, 1);

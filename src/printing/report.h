@@ -25,6 +25,7 @@ struct ReportSource
     std::function<int(int)> skip;   // moves by n records, gives how many were moved
     std::function<bool()> eof;      // past the last record
     std::function<void()> goTop;    // back to the first record (used by the worksheet replay)
+    std::function<bool()> isOpen;   // a table is there now (none given: always)
 };
 
 // The callbacks of Activate after the record and loop conditions; each fills its field only

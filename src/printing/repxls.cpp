@@ -53,7 +53,8 @@ QString CHANGEPICTURE(const QString &picture, const QString &type)
 TRepXLS::TRepXLS(TXReport *report, const QString &file) : oRpt(report), cFile(file)
 {
     oRpt->Cargo = xbase::Value(1);
-    const bool tableOpen = bool(oRpt->source().goTop);
+    const ReportSource &records = oRpt->source();
+    const bool tableOpen = records.goTop && (!records.isOpen || records.isOpen());
     if (tableOpen)
         oRpt->source().goTop();
     if (oRpt->bPreInit)

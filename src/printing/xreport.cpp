@@ -69,7 +69,9 @@ void TXReport::Activate(Condition bFor, Condition bWhile, ActivateHooks hooks)
 
 bool TXReport::canReplay() const
 {
-    return ownerAlive() && (bool(source().goTop) || bool(bPreInit));
+    const ReportSource &records = source();
+    const bool tableOpen = records.goTop && (!records.isOpen || records.isOpen());
+    return ownerAlive() && (tableOpen || bool(bPreInit));
 }
 
 bool TXReport::SaveXLS()
