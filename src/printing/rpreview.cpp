@@ -37,8 +37,8 @@ std::function<bool(const QString &)> &registeredCheck()
 {
     static std::function<bool(const QString &)> check = [](const QString &mime) {
         QProcess query;
-        query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"),
-                                                 QStringLiteral("default"), mime});
+        query.start(QStringLiteral("xdg-mime"),
+                    {QStringLiteral("query"), QStringLiteral("default"), mime});
         if (!query.waitForFinished(3000))
             return false;
         return !query.readAllStandardOutput().trimmed().isEmpty();
@@ -184,7 +184,8 @@ void TPreview::buildMenu()
     if (m_excel && m_repXls)
         add(printer, QStringLiteral("Export Excel"), "FW_MEXCEL", [this] { ExpEXCEL(); });
     printer.AddSeparator();
-    add(printer, QStringLiteral("Imposta Stampante"), "FW_MSETSTA", [this] { m_device->Setup(this); });
+    add(printer, QStringLiteral("Imposta Stampante"), "FW_MSETSTA",
+        [this] { m_device->Setup(this); });
     printer.AddSeparator();
     add(printer, QStringLiteral("&Uscita"), "FW_MCHIUDI", [this] { close(); });
 
@@ -207,8 +208,10 @@ void TPreview::buildMenu()
         m_factorItems << item;
     }
     page.AddSeparator();
-    m_menuTwoPages = add(page, QStringLiteral("Due Pagine"), "FW_MPAG2", [this] { TwoPages(true); });
-    m_menuOnePage = add(page, QStringLiteral("Singola Pagina"), "FW_MPAG1", [this] { TwoPages(true); });
+    m_menuTwoPages =
+        add(page, QStringLiteral("Due Pagine"), "FW_MPAG2", [this] { TwoPages(true); });
+    m_menuOnePage =
+        add(page, QStringLiteral("Singola Pagina"), "FW_MPAG1", [this] { TwoPages(true); });
     m_menuOnePage->setEnabled(false);
 }
 
@@ -366,15 +369,15 @@ void TPreview::PaintMeta()
         const int V = W - 20;
         const int h = H - 70 - (m_factor > 1 ? 20 : 0);
         const int w = int(V * 0.47);
-        m_view1->setGeometry(QRect(QPoint(std::max(V / 2 - w, 10), 40),
-                                   QPoint(std::min(V / 2 + w, V - 20), h)));
+        m_view1->setGeometry(
+            QRect(QPoint(std::max(V / 2 - w, 10), 40), QPoint(std::min(V / 2 + w, V - 20), h)));
         m_view2->hide();
     } else {
         const double f = landscape ? 0.8 : 0.4;
         const int h = H - 70;
         const int w = int((h - 40) * f);
-        m_view1->setGeometry(QRect(QPoint(std::max(W / 2 - w, 10), 40),
-                                   QPoint(std::min(W / 2 + w, W - 20), h)));
+        m_view1->setGeometry(
+            QRect(QPoint(std::max(W / 2 - w, 10), 40), QPoint(std::min(W / 2 + w, W - 20), h)));
         m_view2->hide();
     }
     m_vbar->setGeometry(W - 16, kBarHeight, 16, H - kBarHeight - 16);
@@ -711,8 +714,9 @@ void TPreview::EmailPrv(int choice, int from, int to)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The pages go as one PDF beside the page files (the job's private folder).
-    const QString pdf = QDir(m_device->cDir())
-                            .filePath(print::safeFileName(m_device->cDocument()) + QStringLiteral(".pdf"));
+    const QString pdf =
+        QDir(m_device->cDir())
+            .filePath(print::safeFileName(m_device->cDocument()) + QStringLiteral(".pdf"));
     {
         QPdfWriter writer(pdf);
         writer.setResolution(std::max(m_device->nLogPixelY(), 72));

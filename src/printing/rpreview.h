@@ -16,7 +16,7 @@ class QToolButton;
 namespace shell {
 class TBar;
 class TMenu;
-}
+} // namespace shell
 
 namespace printing {
 

@@ -1,6 +1,7 @@
 #include "list_source.h"
 #include "printing_fixture.h"
 
+#include "platform/print/printer_device.h"
 #include "printing/page_view.h"
 #include "printing/rpreview.h"
 #include "printing/rptbuild.h"
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -201,7 +203,8 @@ TEST_F(PreviewTest, PrintingARangePrintsThosePagesInOneJob)
     ASSERT_EQ(m_recorder->pageCount(), 3);
     EXPECT_EQ(m_recorder->documentsEnded(), 1);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(textsOf(m_recorder->page(i)), QStringList{QStringLiteral("Pagina %1").arg(i + 2)});
+        EXPECT_EQ(textsOf(m_recorder->page(i)),
+                  QStringList{QStringLiteral("Pagina %1").arg(i + 2)});
     // The page texts land where they were drawn.
     EXPECT_NEAR(findText(m_recorder->page(0), QStringLiteral("Pagina 2"))->baseline.x(), 600, 1);
 }
@@ -225,7 +228,8 @@ TEST_F(PreviewTest, MailOfTheCurrentPageAttachesOnlyThatPageAsPdf)
     p->EmailPage();
     EXPECT_EQ(m_asked, QStringList{QStringLiteral("mail:4")});
     ASSERT_EQ(m_launched.size(), 1);
-    EXPECT_TRUE(m_launched[0].startsWith(QStringLiteral("xdg-email --subject|Documento|--body|Documento|--attach|")));
+    EXPECT_TRUE(m_launched[0].startsWith(
+        QStringLiteral("xdg-email --subject|Documento|--body|Documento|--attach|")));
     EXPECT_TRUE(m_attached.contains(QStringLiteral("Pagina 3")));
     EXPECT_FALSE(m_attached.contains(QStringLiteral("Pagina 2")));
     EXPECT_TRUE(m_said.isEmpty());
@@ -236,7 +240,8 @@ TEST_F(PreviewTest, WithoutAMailProgramTheUserIsTold)
     m_mailer = false;
     TPreview *p = open(1);
     p->EmailPage();
-    EXPECT_EQ(m_said, QStringList{QStringLiteral("Nessun programma di posta elettronica disponibile !")});
+    EXPECT_EQ(m_said,
+              QStringList{QStringLiteral("Nessun programma di posta elettronica disponibile !")});
 }
 
 TEST_F(PreviewTest, ExcelButtonOnlyWhenRegisteredAndTheReportCanReplay)
@@ -320,14 +325,12 @@ TEST_P(PageField, AcceptsValuesWithinTheOtherField)
     EXPECT_EQ(pageFieldAccepts(c.isFrom, c.value, c.from, c.to, c.pages), c.accepted);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ranges, PageField,
-                         testing::Values(FieldCase{true, 1, 1, 5, 5, true},
-                                         FieldCase{true, 0, 0, 5, 5, false},
-                                         FieldCase{true, 3, 3, 2, 5, false},
-                                         FieldCase{false, 2, 3, 2, 5, false},
-                                         FieldCase{false, 4, 2, 4, 5, true},
-                                         FieldCase{false, 6, 1, 6, 5, false},
-                                         FieldCase{false, 5, 5, 5, 5, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, PageField,
+    testing::Values(FieldCase{true, 1, 1, 5, 5, true}, FieldCase{true, 0, 0, 5, 5, false},
+                    FieldCase{true, 3, 3, 2, 5, false}, FieldCase{false, 2, 3, 2, 5, false},
+                    FieldCase{false, 4, 2, 4, 5, true}, FieldCase{false, 6, 1, 6, 5, false},
+                    FieldCase{false, 5, 5, 5, 5, true}));
 
 TEST(PageRangeDialogTest, RangeFieldsOnlyWithPagineAndAWrongRangeKeepsTheDialogOpen)
 {
@@ -361,8 +364,43 @@ TEST(PageRangeDialogTest, MailDialogTexts)
 {
     PageRangeDialog dialog(nullptr, true, 3);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Invia E-mail"));
-    EXPECT_EQ(dialog.findChild<QPushButton *>(QStringLiteral("go"))->text(), QStringLiteral("E-MAIL"));
+    EXPECT_EQ(dialog.findChild<QPushButton *>(QStringLiteral("go"))->text(),
+              QStringLiteral("E-MAIL"));
     EXPECT_EQ(dialog.allButton()->text(), QStringLiteral("Tutte"));
     EXPECT_EQ(dialog.currentButton()->text(), QStringLiteral("Pagina corrente"));
     EXPECT_TRUE(dialog.allButton()->isChecked());
+}
+
+TEST(PreviewOnPdf, StampaPrintsTheChosenRangeIntoThePdf)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("stampa.pdf"));
+    auto printer = std::make_unique<TPrinter>(print::PrinterDevice::openPdf(pdf),
+                                              QStringLiteral("Documento"), true);
+    for (int p = 1; p <= 4; ++p) {
+        printer->StartPage();
+        printer->Say(600, 600, QStringLiteral("Pagina %1").arg(p));
+        printer->EndPage();
+    }
+    TPreview::setRangeAsker([](QWidget *, bool, int) { return PageRange{3, 2, 3}; });
+    auto *preview = new TPreview(std::move(printer), nullptr);
+    preview->PrintPage();
+    delete preview;
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(10000));
+    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_EQ(out.count(u'\f'), 2);
+    EXPECT_TRUE(out.contains(QStringLiteral("Pagina 2")));
+    EXPECT_TRUE(out.contains(QStringLiteral("Pagina 3")));
+    EXPECT_FALSE(out.contains(QStringLiteral("Pagina 1")));
+    EXPECT_FALSE(out.contains(QStringLiteral("Pagina 4")));
+    // Where it was drawn: 600 pixels at 600 dpi is 72 points from the page's corner.
+    QProcess box;
+    box.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(box.waitForFinished(10000));
+    const QString boxes = QString::fromUtf8(box.readAllStandardOutput());
+    EXPECT_TRUE(boxes.contains(QStringLiteral("xMin=\"72.")) ||
+                boxes.contains(QStringLiteral("xMin=\"71.9")))
+        << boxes.left(600).toStdString();
 }

@@ -20,9 +20,9 @@ protected:
         RecordingPrinterTest::SetUp();
         m_oldDir = QDir::currentPath();
         QDir::setCurrent(m_dir.path());
-        table::DbfFile::create(QStringLiteral("ARTICOLI.DBF"),
-                               {{QStringLiteral("CODICE"), 'C', 6, 0},
-                                {QStringLiteral("PREZZO"), 'N', 10, 2}});
+        table::DbfFile::create(
+            QStringLiteral("ARTICOLI.DBF"),
+            {{QStringLiteral("CODICE"), 'C', 6, 0}, {QStringLiteral("PREZZO"), 'N', 10, 2}});
         const auto opening = m_areas.open(QStringLiteral("ARTICOLI"));
         ASSERT_TRUE(opening.isOpen());
         m_alias = opening.alias;
@@ -52,7 +52,8 @@ protected:
                  false, {}, {}, QStringLiteral("ARTICOLI"));
         table::WorkArea *area = m_areas.find(m_alias);
         RPTADDCOLUMN({fixedText(QStringLiteral("Codice"))}, 0,
-                     {[area](const TReport &) { return area->value(QStringLiteral("CODICE")); }}, 6);
+                     {[area](const TReport &) { return area->value(QStringLiteral("CODICE")); }},
+                     6);
         RPTADDCOLUMN({fixedText(QStringLiteral("Prezzo"))}, 0,
                      {[area](const TReport &) { return area->value(QStringLiteral("PREZZO")); }},
                      10, {QStringLiteral("@E 999,999.99")}, {}, true);
