@@ -154,6 +154,11 @@ TPreview::TPreview(std::unique_ptr<TPrinter> device, std::shared_ptr<TXReport> r
     }
     connect(m_vbar, &QScrollBar::sliderMoved, this, [this](int pos) { VScroll(0, false, pos); });
     connect(m_hbar, &QScrollBar::sliderMoved, this, [this](int pos) { HScroll(0, false, pos); });
+    // A preview still open when the program quits leaves no page file behind.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (m_device)
+            m_device->End();
+    });
     SetFactor();
     resize(1000, 800);
 }
