@@ -3,7 +3,9 @@
 #include "platform/print/page_device.h"
 #include "platform/print/page_store.h"
 #include "platform/print/printer_device.h"
+#include "printing/page_playback.h"
 #include "printing/page_view.h"
+#include "printing/pages_rtf.h"
 #include "printing/printer.h"
 #include "printing/xreport.h"
 
@@ -24,6 +26,7 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QTemporaryFile>
 #include <QToolButton>
 
 namespace printing {
@@ -71,24 +74,6 @@ std::function<std::optional<PageRange>(QWidget *, bool, int)> &rangeAsker()
     return ask;
 }
 
-// Plays a page file onto a painter covering width x height device pixels.
-void playPage(QPainter &painter, const QString &file, double width, double height)
-{
-    QPicture picture;
-    QSize size;
-    if (!print::PageStore::loadPage(file, &picture, &size) || size.isEmpty())
-        return;
-    painter.save();
-    painter.scale(width / size.width(), height / size.height());
-    // QPicture replays scaled by the target's resolution over its own; pages are recorded in
-    // device pixels already, so that scaling is undone.
-    const QPaintDevice *target = painter.device();
-    painter.scale(double(picture.logicalDpiX()) / target->logicalDpiX(),
-                  double(picture.logicalDpiY()) / target->logicalDpiY());
-    painter.drawPicture(0, 0, picture);
-    painter.restore();
-}
-
 } // namespace
 
 void TPreview::setRegisteredCheck(std::function<bool(const QString &)> check)
@@ -122,6 +107,7 @@ TPreview::TPreview(std::unique_ptr<TPrinter> device, std::shared_ptr<TXReport> r
     // Only the worksheet export is offered: Excel is registered and the report can replay its
     // rows. The page-pictures workbook and the Word document have no counterpart here.
     m_excel = registeredCheck()(QStringLiteral("application/vnd.ms-excel"));
+    m_word = registeredCheck()(QStringLiteral("application/msword"));
     m_repXls = m_report && m_report->canReplay();
     setWindowTitle(QStringLiteral("Anteprima ") + m_device->cDocument());
     if (QWidget *main = QApplication::activeWindow())
@@ -188,6 +174,8 @@ void TPreview::buildMenu()
     add(printer, QStringLiteral("Invia e-mail"), "FW_MEMAIL", [this] { EmailPage(); });
     if (m_excel && m_repXls)
         add(printer, QStringLiteral("Export Excel"), "FW_MEXCEL", [this] { ExpEXCEL(); });
+    if (m_word)
+        add(printer, QStringLiteral("Export Word"), "FW_MWORD", [this] { ExpWORD(); });
     printer.AddSeparator();
     add(printer, QStringLiteral("Imposta Stampante"), "FW_MSETSTA",
         [this] { m_device->Setup(this); });
@@ -245,6 +233,7 @@ void TPreview::buildBar()
         {"FW_BSTAMPA", "Stampa", [this] { PrintPage(); }, true, true},
         {"FW_BEMAIL", "Invia E-mail", [this] { EmailPage(); }, true, true},
         {"FW_BEXCEL", "Export Excel", [this] { ExpEXCEL(); }, true, m_excel && m_repXls},
+        {"FW_BWORD", "Export Word", [this] { ExpWORD(); }, true, m_word},
         {"FW_BCHIUDI", "Uscita", [this] { close(); }, true, true},
     };
     for (const Button &b : buttons) {
@@ -275,7 +264,7 @@ void TPreview::buildBar()
 
 int TPreview::exportButtons() const
 {
-    return m_excel && m_repXls ? 1 : 0;
+    return (m_excel && m_repXls ? 1 : 0) + (m_word ? 1 : 0);
 }
 
 bool TPreview::eventFilter(QObject *watched, QEvent *event)
@@ -756,6 +745,35 @@ void TPreview::ExpEXCEL()
         return;
     }
     m_report->SaveXLS();
+}
+
+} // namespace printing
+
+namespace printing {
+
+void TPreview::ExpWORD()
+{
+    if (pageCount() == 0) {
+        messenger()(QStringLiteral("Nessun dato da esportare"));
+        return;
+    }
+    // Word's own automation has no counterpart here: the pages go as pictures into one
+    // document that the application registered for Word documents opens.
+    QTemporaryFile file(QDir::temp().filePath(print::safeFileName(m_device->cDocument()) +
+                                              QStringLiteral("-XXXXXX.rtf")));
+    file.setAutoRemove(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool made =
+        file.open() && writePagesRtf(file.fileName(), m_device->aMeta(),
+                                     QSizeF(m_device->nHorzSize(), m_device->nVertSize()),
+                                     m_device->GetOrientation() == 2);
+    QApplication::restoreOverrideCursor();
+    if (!made) {
+        messenger()(QStringLiteral("Errore durante la creazione del documento Word"));
+        return;
+    }
+    if (!launcher()(QStringLiteral("xdg-open"), {file.fileName()}))
+        messenger()(QStringLiteral("Word non installato!"));
 }
 
 } // namespace printing

@@ -46,11 +46,12 @@ public:
     bool lTwoPages() const { return m_twoPages; }
     bool lZoom() const { return m_zoom; }
     bool lEXCEL() const { return m_excel; }
+    bool lWORD() const { return m_word; }
     bool lREPXLS() const { return m_repXls; }
     int pageCount() const;
     // "PAGINA  " + the page, with " / " + the count when there is more than one page.
     QString pageIndicator() const;
-    int exportButtons() const; // the export buttons present (0, 1)
+    int exportButtons() const; // the export buttons present (0, 1, 2)
     PageView *view1() const { return m_view1; }
     PageView *view2() const { return m_view2; }
     QScrollBar *vScrollBar() const { return m_vbar; }
@@ -80,6 +81,9 @@ public:
     void EmailPage();
     void EmailPrv(int choice, int from = 0, int to = 0);
     void ExpEXCEL();
+    // The pages as pictures in one document (RTF) opened with the application registered for
+    // Word documents.
+    void ExpWORD();
     void PaintMeta();
 
     // Platform seams for tests and for machines without a desktop: which applications are
@@ -125,6 +129,7 @@ private:
     bool m_zoom = false;
     bool m_exit = false;
     bool m_excel = false;
+    bool m_word = false;
     bool m_repXls = false;
 };
 

@@ -8,7 +8,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -29,7 +31,8 @@ protected:
     void SetUp() override
     {
         RecordingPrinterTest::SetUp();
-        TPreview::setRegisteredCheck([this](const QString &) { return m_excelRegistered; });
+        TPreview::setRegisteredCheck(
+            [this](const QString &mime) { return m_registered.contains(mime); });
         TPreview::setLauncher([this](const QString &program, const QStringList &args) {
             m_launched << program + QStringLiteral(" ") + args.join(u'|');
             m_lastArgs = args;
@@ -77,7 +80,7 @@ protected:
     QPointer<TPreview> m_preview;
     print::RecordingPageDevice *m_recorder = nullptr;
     QStringList m_files;
-    bool m_excelRegistered = false;
+    QStringList m_registered; // MIME types with an application
     bool m_mailer = true;
     QStringList m_launched;
     QStringList m_lastArgs;
@@ -250,9 +253,44 @@ TEST_F(PreviewTest, ExcelButtonOnlyWhenRegisteredAndTheReportCanReplay)
     EXPECT_FALSE(p->barButton(QStringLiteral("Export Excel")));
     EXPECT_FALSE(p->menuAction(QStringLiteral("Export Excel")));
     EXPECT_FALSE(p->barButton(QStringLiteral("Export Word")));
+    EXPECT_FALSE(p->menuAction(QStringLiteral("Export Word")));
     EXPECT_TRUE(p->barButton(QStringLiteral("Stampa")));
     EXPECT_TRUE(p->barButton(QStringLiteral("Uscita")));
     EXPECT_EQ(p->factorCombo()->geometry().x(), 425); // no export button: d is 0
+}
+
+TEST_F(PreviewTest, WordExportPutsEveryPageAsAPictureInOneDocument)
+{
+    m_registered << QStringLiteral("application/msword");
+    TPreview *p = open(3, true);
+    ASSERT_TRUE(p->barButton(QStringLiteral("Export Word")));
+    EXPECT_TRUE(p->menuAction(QStringLiteral("Export Word")));
+    EXPECT_EQ(p->factorCombo()->geometry().x(), 425 + 35);
+    p->ExpWORD();
+    ASSERT_EQ(m_launched.size(), 1);
+    ASSERT_EQ(m_lastArgs.size(), 1);
+    const QString file = m_lastArgs[0];
+    EXPECT_TRUE(m_launched[0].startsWith(QStringLiteral("xdg-open ")));
+    QFile rtf(file);
+    ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
+    const QByteArray text = rtf.readAll();
+    rtf.close();
+    QFile::remove(file);
+    EXPECT_TRUE(text.startsWith("{\\rtf1"));
+    EXPECT_EQ(text.count("\\pict\\pngblip"), 3);
+    EXPECT_EQ(text.count("\\page\n"), 2);
+    EXPECT_TRUE(text.contains("\\landscape"));
+    // The first picture is a page with its text on it.
+    const qsizetype start = text.indexOf('\n', text.indexOf("\\pict")) + 1;
+    const QByteArray hex = text.mid(start, text.indexOf('}', start) - start).replace("\n", "");
+    const QImage page = QImage::fromData(QByteArray::fromHex(hex), "PNG");
+    ASSERT_FALSE(page.isNull());
+    EXPECT_GT(page.width(), page.height());
+    bool ink = false;
+    for (int y = 0; y < page.height() && !ink; ++y)
+        for (int x = 0; x < page.width() && !ink; ++x)
+            ink = qGray(page.pixel(x, y)) < 128;
+    EXPECT_TRUE(ink);
 }
 
 TEST_F(PreviewTest, ClosingDeletesEveryPageFile)
@@ -269,7 +307,7 @@ TEST_F(PreviewTest, ClosingDeletesEveryPageFile)
 
 TEST_F(PreviewTest, ListPrintPreviewIsModalAndOffersTheWorksheet)
 {
-    m_excelRegistered = true;
+    m_registered << QStringLiteral("application/vnd.ms-excel");
     ListSource list(numberedRows(80));
     RPTBEGIN({fixedText(QStringLiteral("ARTICOLI"))}, {}, {}, {}, {}, false, {}, {}, false, true,
              {}, {}, QStringLiteral("ARTICOLI"));
