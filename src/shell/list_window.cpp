@@ -5,6 +5,7 @@
 #include "platform/gui/resource_registry.h"
 #include "platform/gui/work_area_source.h"
 #include "platform/table/work_area.h"
+#include "shell/list_framework.h"
 #include "shell/main_frame.h"
 #include "shell/program.h"
 #include "shell/tbar.h"

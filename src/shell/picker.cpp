@@ -9,6 +9,7 @@
 #include "platform/xbase/numbers.h"
 #include "platform/xbase/text.h"
 #include "shell/edit_buffers.h"
+#include "shell/list_framework.h"
 #include "shell/zefofw.h"
 
 #include <QApplication>

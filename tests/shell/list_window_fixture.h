@@ -5,10 +5,10 @@
 #include "platform/gui/edit_field.h"
 #include "platform/gui/grid.h"
 #include "shell/edit_buffers.h"
+#include "shell/list_framework.h"
 #include "shell/list_report.h"
 #include "shell/list_window.h"
 #include "shell/window_record.h"
-#include "shell/zefofw.h"
 
 #include <QApplication>
 #include <QPointer>

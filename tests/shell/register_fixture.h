@@ -4,6 +4,7 @@
 #include "platform/table/work_area.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/dates.h"
+#include "shell/list_framework.h"
 #include "shell/program.h"
 #include "shell/register_functions.h"
 #include "shell/zefofw.h"
