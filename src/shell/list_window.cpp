@@ -145,13 +145,20 @@ ListWindow::~ListWindow()
 
 void ListWindow::runCommand(const std::function<void()> &command)
 {
-    ++m_running;
+    // Counted down also when the command ends in a run-time error.
+    struct Running
+    {
+        ListWindow &window;
+        explicit Running(ListWindow &w) : window(w) { ++window.m_running; }
+        ~Running()
+        {
+            if (--window.m_running == 0 && window.m_closePending) {
+                window.m_closePending = false;
+                QTimer::singleShot(0, &window, [w = &window] { w->closeWindow(); });
+            }
+        }
+    } running(*this);
     command();
-    --m_running;
-    if (m_running == 0 && m_closePending) {
-        m_closePending = false;
-        QTimer::singleShot(0, this, [this] { closeWindow(); });
-    }
 }
 
 void ListWindow::closeWindow()

@@ -228,6 +228,33 @@ TEST_F(ListWindowFixture, RightClickMenuOffersTheCommandsAndClose)
     EXPECT_EQ(calls, (std::vector<Call>{{"GET", 4}}));
 }
 
+struct MenuCase
+{
+    const char *item;
+    const char *function;
+    int argument;
+};
+
+class ListMenuItems : public ListWindowFixture, public testing::WithParamInterface<MenuCase>
+{
+};
+
+TEST_P(ListMenuItems, CallTheSameFunctionsAsTheKeys)
+{
+    openWindow();
+    QStringList items;
+    answerPopup(items, QString::fromUtf8(GetParam().item));
+    shell::BRW_POP(record(), 0, 0, QPoint(10, 10));
+    EXPECT_EQ(calls, (std::vector<Call>{{GetParam().function, GetParam().argument}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Framework, ListMenuItems,
+    testing::Values(MenuCase{"&Nuovo\tF1", "GET", 1}, MenuCase{"&Modifica\tF2", "GET", 2},
+                    MenuCase{"&Cancella\tF3", "GET", 3}, MenuCase{"M&ostra\tF4", "GET", 4},
+                    MenuCase{"&Anteprima\tF5", "STA", 1}, MenuCase{"&Stampa\tF6", "STA", 0},
+                    MenuCase{"&Ricerca\tF8", "SRC", 0}));
+
 TEST_F(ListWindowFixture, RightClickMenuWithoutSearchHasNoSearchItem)
 {
     openWindow(false);
