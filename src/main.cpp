@@ -4,6 +4,7 @@
 #include "shell/errorsys.h"
 #include "shell/password_option.h"
 #include "shell/zefo.h"
+#include "shell/zefoapp.h"
 
 int main(int argc, char **argv)
 {
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
     shell::ERRORSYS();
     shell::Application app(argc, argv);
     setup::registerEntries();
+    shell::registerAboutEntry();
     masterdata::registerEntries();
     return shell::MAIN() ? 0 : 1;
 }

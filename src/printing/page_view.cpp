@@ -58,8 +58,8 @@ void PageView::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     // Whole page: kept in proportion and centred in the view; zoomed: n times the view's width.
-    double scale = std::min(width() / double(m_pageSize.width()),
-                            height() / double(m_pageSize.height()));
+    double scale =
+        std::min(width() / double(m_pageSize.width()), height() / double(m_pageSize.height()));
     QPointF offset((width() - m_pageSize.width() * scale) / 2, 0);
     if (m_zoomed) {
         scale = width() / double(m_pageSize.width()) * m_factor;

@@ -160,9 +160,9 @@ void TPrinter::EndPage()
         }
         m_meta << file;
         if (!QFileInfo::exists(file))
-            notifier()(QStringLiteral("Could not create temporary file: ") + file
-                           + QStringLiteral("\r\n\r\nPlease check your free space on your hard "
-                                            "drive \r\nand the amount of files handles available."),
+            notifier()(QStringLiteral("Could not create temporary file: ") + file +
+                           QStringLiteral("\r\n\r\nPlease check your free space on your hard "
+                                          "drive \r\nand the amount of files handles available."),
                        QStringLiteral("Print preview error"));
     } else {
         m_device->endPage();
@@ -407,8 +407,7 @@ void TPrinter::Rebuild()
     m_modified = true;
 }
 
-bool TPrinter::EMF(const QString &cFile, double nLeft, double nRight, double nTop,
-                   double nBottom)
+bool TPrinter::EMF(const QString &cFile, double nLeft, double nRight, double nTop, double nBottom)
 {
     if (!QFileInfo::exists(cFile))
         return false;
@@ -432,33 +431,50 @@ void TPrinter::Preview(std::unique_ptr<TPrinter> printer, std::shared_ptr<TXRepo
         printer->End();
 }
 
+QString chooseInstalledPrinter(const QStringList &installed, const QString &name)
+{
+    for (const QString &printer : installed)
+        if (printer.trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return printer.trimmed();
+    for (const QString &printer : installed)
+        if (printer.contains(name, Qt::CaseInsensitive))
+            return printer.trimmed();
+    return QString();
+}
+
+namespace {
+
+TPrinter *beginJob(const QString &document, bool user, bool preview, bool given,
+                   const QString &chosen, bool modal, bool selection)
+{
+    // A printer asked for and not found: a beep, then the printer dialog.
+    if (given && chosen.isEmpty()) {
+        gui::beep();
+        user = true;
+    }
+    currentJob() = std::make_unique<TPrinter>(document, user, preview, chosen, modal, selection);
+    return currentJob().get();
+}
+
+} // namespace
+
 TPrinter *PRINTBEGIN(const QString &cDocument, bool lUser, bool lPreview, const QString &printer,
                      bool lModal, bool lSelection)
 {
-    QString model;
-    bool user = lUser;
-    if (!printer.isEmpty()) {
-        const QStringList names = print::PrinterDevice::installedPrinters();
-        QString chosen;
-        for (const QString &name : names)
-            if (name.trimmed().compare(printer, Qt::CaseInsensitive) == 0) {
-                chosen = name.trimmed();
-                break;
-            }
-        if (chosen.isEmpty())
-            for (const QString &name : names)
-                if (name.contains(printer, Qt::CaseInsensitive)) {
-                    chosen = name.trimmed();
-                    break;
-                }
-        if (chosen.isEmpty()) {
-            gui::beep();
-            user = true;
-        }
-        model = chosen;
-    }
-    currentJob() = std::make_unique<TPrinter>(cDocument, user, lPreview, model, lModal, lSelection);
-    return currentJob().get();
+    const bool given = !printer.isEmpty();
+    const QString chosen =
+        given ? chooseInstalledPrinter(print::PrinterDevice::installedPrinters(), printer)
+              : QString();
+    return beginJob(cDocument, lUser, lPreview, given, chosen, lModal, lSelection);
+}
+
+TPrinter *PRINTBEGIN(const QString &cDocument, bool lUser, bool lPreview, int printer, bool lModal,
+                     bool lSelection)
+{
+    const QStringList installed = print::PrinterDevice::installedPrinters();
+    const QString chosen =
+        printer >= 1 && printer <= installed.size() ? installed[printer - 1].trimmed() : QString();
+    return beginJob(cDocument, lUser, lPreview, true, chosen, lModal, lSelection);
 }
 
 TPrinter *currentPrintJob()

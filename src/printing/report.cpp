@@ -1,8 +1,10 @@
 #include "printing/report.h"
 
-#include "printing/rptformat.h"
 #include "platform/gui/message_box.h"
 #include "platform/gui/report_progress_dialog.h"
+#include "printing/rptformat.h"
+#include "printing/rptsource.h"
+#include "shell/open_table.h"
 
 #include <QApplication>
 
@@ -38,8 +40,7 @@ void callGuarded(bool &flag, const Hook &hook, TReport &report)
     flag = false;
 }
 
-template<typename T>
-void fillIfEmpty(T &field, const T &value)
+template <typename T> void fillIfEmpty(T &field, const T &value)
 {
     if (!field && value)
         field = value;
@@ -53,16 +54,18 @@ TReport::Question TReport::setQuestion(Question ask)
 }
 
 TReport::TReport(const QList<TextBlock> &title, const QList<TextBlock> &header,
-                 const QList<TextBlock> &footer, const QList<QFont> &fonts,
-                 const QList<QPen> &pens, bool summary, const QString &, const QString &,
-                 bool print, bool preview, const QString &, std::unique_ptr<TPrinter> device,
-                 const QString &name, const QString &titleAlign, const QString &headerAlign,
-                 const QString &footerAlign)
-    : lSummary(summary)
+                 const QList<TextBlock> &footer, const QList<QFont> &fonts, const QList<QPen> &pens,
+                 bool summary, const QString &, const QString &, bool print, bool preview,
+                 const QString &, std::unique_ptr<TPrinter> device, const QString &name,
+                 const QString &titleAlign, const QString &headerAlign, const QString &footerAlign)
+    : lSummary(summary), m_source(currentTableSource(shell::workAreas()))
 {
-    const int titlePad = alignmentCode(titleAlign.isEmpty() ? QStringLiteral("CENTER") : titleAlign, 3);
-    const int headerPad = alignmentCode(headerAlign.isEmpty() ? QStringLiteral("LEFT") : headerAlign, 1);
-    const int footerPad = alignmentCode(footerAlign.isEmpty() ? QStringLiteral("LEFT") : footerAlign, 1);
+    const int titlePad =
+        alignmentCode(titleAlign.isEmpty() ? QStringLiteral("CENTER") : titleAlign, 3);
+    const int headerPad =
+        alignmentCode(headerAlign.isEmpty() ? QStringLiteral("LEFT") : headerAlign, 1);
+    const int footerPad =
+        alignmentCode(footerAlign.isEmpty() ? QStringLiteral("LEFT") : footerAlign, 1);
     bStdFont = [] { return 1; };
 
     if (device) {
@@ -242,8 +245,7 @@ void TReport::Stabilize()
         }
     }
     nRptWidth = std::min(nRptWidth, nWidth);
-    nMargin = std::max(int((nWidth - nLeftMargin - nRightMargin - nRptWidth) / 2), 0)
-              + nLeftMargin;
+    nMargin = std::max(int((nWidth - nLeftMargin - nRightMargin - nRptWidth) / 2), 0) + nLeftMargin;
 
     double x = 0;
     for (size_t i = 0; i < aColumns.size(); ++i) {
@@ -365,8 +367,8 @@ void TReport::Play()
             for (auto &column : aColumns) {
                 if (!lSummary)
                     column->SayData(nRow, column->nCalCol, line);
-                if (lTotal && column->lTotal && line <= column->aData.size()
-                    && (!column->lTotalExpr || column->bTotalExpr(*this))) {
+                if (lTotal && column->lTotal && line <= column->aData.size() &&
+                    (!column->lTotalExpr || column->bTotalExpr(*this))) {
                     const xbase::Value value = column->aData[line - 1](*this);
                     if (value.isNumber())
                         column->nTotal += value.number();
@@ -553,8 +555,8 @@ void TReport::Separator(int penNumber, std::optional<double> rowArg)
     const double row = rowArg.value_or(nRow);
     for (auto &column : aColumns)
         column->Separator(row);
-    const double w = penNumber > 0 && penNumber < aPen.size() ? aPen[penNumber - 1].widthF()
-                                                              : oPenHorz.widthF();
+    const double w =
+        penNumber > 0 && penNumber < aPen.size() ? aPen[penNumber - 1].widthF() : oPenHorz.widthF();
     NewLine(4 * w);
 }
 
@@ -566,9 +568,9 @@ void TReport::Shadow(double height)
         if (!column->lShadow)
             continue;
         const double g = column->lGrid ? 2 * pen(column->nPen).widthF() : 0;
-        oDevice->FillRect(QRectF(QPointF(column->nCalCol - g, nRow),
-                                 QPointF(column->right() + g, nRow + height)),
-                          QBrush(nClrShadow));
+        oDevice->FillRect(
+            QRectF(QPointF(column->nCalCol - g, nRow), QPointF(column->right() + g, nRow + height)),
+            QBrush(nClrShadow));
     }
 }
 

@@ -17,14 +17,14 @@ class ReportProgressDialog;
 
 namespace printing {
 
-
 // Where a report's default skip and loop condition find their records: the table of the current
 // work area, or any list a caller or a test walks.
 struct ReportSource
 {
-    std::function<int(int)> skip;   // moves by n records, gives how many were moved
-    std::function<bool()> eof;      // past the last record
-    std::function<void()> goTop;    // back to the first record (used by the worksheet replay)
+    std::function<int(int)> skip; // moves by n records, gives how many were moved
+    std::function<bool()> eof;    // past the last record
+    std::function<void()> goTop;  // back to the first record (used by the worksheet replay)
+    std::function<bool()> isOpen; // a table is there now (none given: always)
 };
 
 // The callbacks of Activate after the record and loop conditions; each fills its field only
@@ -78,7 +78,11 @@ public:
     gui::ReportProgressDialog *progressDialog() const { return oRptWnd; }
     // The object whose life the report's callbacks depend on (a list window): once it is gone
     // the report no longer runs them (the preview's export is refused).
-    void setOwner(QObject *owner) { m_owner = owner; m_hasOwner = owner != nullptr; }
+    void setOwner(QObject *owner)
+    {
+        m_owner = owner;
+        m_hasOwner = owner != nullptr;
+    }
     bool ownerAlive() const { return !m_hasOwner || !m_owner.isNull(); }
     void setSource(ReportSource source) { m_source = std::move(source); }
     const ReportSource &source() const { return m_source; }

@@ -53,7 +53,8 @@ QString CHANGEPICTURE(const QString &picture, const QString &type)
 TRepXLS::TRepXLS(TXReport *report, const QString &file) : oRpt(report), cFile(file)
 {
     oRpt->Cargo = xbase::Value(1);
-    const bool tableOpen = bool(oRpt->source().goTop);
+    const ReportSource &records = oRpt->source();
+    const bool tableOpen = records.goTop && (!records.isOpen || records.isOpen());
     if (tableOpen)
         oRpt->source().goTop();
     if (oRpt->bPreInit)
@@ -197,7 +198,8 @@ void TRepXLS::ColTitle()
             const TRColumn &column = *oRpt->aColumns[c];
             XlsAttributes a;
             a.border = border;
-            const QString text = l <= column.aTitle.size() ? column.aTitle[l - 1](*oRpt) : QString();
+            const QString text =
+                l <= column.aTitle.size() ? column.aTitle[l - 1](*oRpt) : QString();
             if (text.isEmpty()) {
                 oXls->Blank(nRow + l, int(c) + 1, a);
                 continue;
@@ -249,8 +251,8 @@ void TRepXLS::Play()
             for (size_t c = 0; c < oRpt->aColumns.size(); ++c) {
                 SayData(int(c), line);
                 TRColumn &column = *oRpt->aColumns[c];
-                if (oRpt->lTotal && column.lTotal && line <= column.aData.size()
-                    && (!column.lTotalExpr || column.bTotalExpr(*oRpt))) {
+                if (oRpt->lTotal && column.lTotal && line <= column.aData.size() &&
+                    (!column.lTotalExpr || column.bTotalExpr(*oRpt))) {
                     const xbase::Value value = column.aData[line - 1](*oRpt);
                     if (value.isNumber())
                         column.nTotal += value.number();

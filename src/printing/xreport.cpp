@@ -46,9 +46,8 @@ TXReport::TXReport(const QList<TextBlock> &title, const QList<TextBlock> &header
                    const QList<TextBlock> &footer, const QList<QFont> &fonts,
                    const QList<QPen> &pens, bool summary, const QString &rptFile,
                    const QString &resName, bool print, bool preview, const QString &file,
-                   std::unique_ptr<TPrinter> device, const QString &name,
-                   const QString &titleAlign, const QString &headerAlign,
-                   const QString &footerAlign)
+                   std::unique_ptr<TPrinter> device, const QString &name, const QString &titleAlign,
+                   const QString &headerAlign, const QString &footerAlign)
     : TReport(title, header, footer, fonts, pens, summary, rptFile, resName, print, preview, file,
               std::move(device), name, titleAlign, headerAlign, footerAlign)
 {
@@ -69,7 +68,9 @@ void TXReport::Activate(Condition bFor, Condition bWhile, ActivateHooks hooks)
 
 bool TXReport::canReplay() const
 {
-    return ownerAlive() && (bool(source().goTop) || bool(bPreInit));
+    const ReportSource &records = source();
+    const bool tableOpen = records.goTop && (!records.isOpen || records.isOpen());
+    return ownerAlive() && (tableOpen || bool(bPreInit));
 }
 
 bool TXReport::SaveXLS()
@@ -83,8 +84,8 @@ bool TXReport::SaveXLS()
     if (ok)
         notifier()(true, QStringLiteral("Report salvato in") + u'\r' + file);
     else
-        notifier()(false, QStringLiteral("Impossibile salvare il report in") + u'\r'
-                              + QDir::current().filePath(file));
+        notifier()(false, QStringLiteral("Impossibile salvare il report in") + u'\r' +
+                              QDir::current().filePath(file));
     return ok;
 }
 

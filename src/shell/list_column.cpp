@@ -6,8 +6,7 @@
 namespace shell {
 
 std::vector<gui::GridColumn> gridColumns(const std::vector<ListColumn> &columns,
-                                         table::WorkArea &area,
-                                         std::function<gui::Grid *()> grid)
+                                         table::WorkArea &area, std::function<gui::Grid *()> grid)
 {
     std::vector<gui::GridColumn> result;
     for (const ListColumn &column : columns) {

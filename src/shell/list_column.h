@@ -32,7 +32,6 @@ struct ListColumn
 // The grid's columns over area (not owned). A header click sets its order and refreshes the
 // grid that grid() gives at that moment.
 std::vector<gui::GridColumn> gridColumns(const std::vector<ListColumn> &columns,
-                                         table::WorkArea &area,
-                                         std::function<gui::Grid *()> grid);
+                                         table::WorkArea &area, std::function<gui::Grid *()> grid);
 
 } // namespace shell

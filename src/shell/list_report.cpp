@@ -1,12 +1,14 @@
 #include "shell/list_report.h"
 
+#include "printing/rptbuild.h"
+
 namespace shell {
 
 namespace {
 
 ListReportRunner &runner()
 {
-    static ListReportRunner current;
+    static ListReportRunner current = runWithReportBuilder;
     return current;
 }
 
@@ -14,12 +16,48 @@ ListReportRunner &runner()
 
 void setListReportRunner(ListReportRunner newRunner)
 {
-    runner() = std::move(newRunner);
+    runner() = newRunner ? std::move(newRunner) : ListReportRunner(runWithReportBuilder);
 }
 
 const ListReportRunner &listReportRunner()
 {
     return runner();
+}
+
+bool runWithReportBuilder(ListReport &list)
+{
+    using namespace printing;
+    const TextBlock pageFooter = [](const TReport &report) {
+        return QStringLiteral("Pag. ") + QString::number(report.nPage).rightJustified(3);
+    };
+    const bool preview = list.preview;
+    RPTBEGIN(fixedLines(list.titles), {fixedText(list.header)}, {pageFooter}, {}, {}, false, {}, {},
+             !preview, preview, {}, {}, list.name, {}, QStringLiteral("LEFT"),
+             QStringLiteral("RIGHT"));
+    for (const ListReportColumn &column : list.columns) {
+        const auto data = column.data;
+        RPTADDCOLUMN({fixedText(column.title)}, 0,
+                     {[data](const TReport &) { return xbase::Value(data ? data() : QString()); }},
+                     column.width, {}, {}, false, {},
+                     column.alignRight ? QStringLiteral("RIGHT") : QString(), false, true);
+    }
+    std::shared_ptr<TXReport> report = RPTEND();
+    if (!report->device() || !report->device()->hDC())
+        return false;
+    report->setOwner(list.owner);
+    const auto skip = list.skip;
+    report->bSkip = [skip](TReport &r, int) {
+        const int moved = skip ? skip() : 0;
+        r.Cargo = xbase::Value(moved);
+        return moved;
+    };
+    report->Cargo = xbase::Value(1);
+    report->lJoin = true;
+    report->lGrid = true;
+    report->lSeparator = true;
+    const auto more = list.more;
+    report->Activate({}, [more](TReport &) { return more && more(); });
+    return true;
 }
 
 } // namespace shell

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -22,22 +24,29 @@ struct ListReportColumn
 
 struct ListReport
 {
-    QStringList titles;     // two lines; the second may be empty
-    QString header;         // "Data: " + today's date
-    QString name;           // the report's name: the window's caption
-    bool preview = true;    // false: straight to the printer
+    QStringList titles;  // two lines; the second may be empty
+    QString header;      // "Data: " + today's date
+    QString name;        // the report's name: the window's caption
+    bool preview = true; // false: straight to the printer
     std::vector<ListReportColumn> columns;
     // The rows: print the current one, then skip(); go on while more(). skip() moves one row
     // forward and gives the rows moved (1, or 0 at the last row).
     std::function<int()> skip;
     std::function<bool()> more;
+    // The window the rows come from (not owned): once it is gone the report reads no more of it.
+    QPointer<QObject> owner;
 };
 
 // Runs a list print; false when no report could be started (no printer).
 using ListReportRunner = std::function<bool(ListReport &report)>;
 
-// The runner the list prints use: the report builder's, unless a test puts its own.
+// The runner the list prints use: the report builder's, unless a test puts its own (an empty
+// runner puts the report builder's back).
 void setListReportRunner(ListReportRunner runner);
 const ListReportRunner &listReportRunner();
+
+// The report builder's runner: the list print through RPTBEGIN, RPTADDCOLUMN and RPTEND, into
+// the print preview (which the call waits for) or to the printer.
+bool runWithReportBuilder(ListReport &report);
 
 } // namespace shell

@@ -5,7 +5,7 @@
 #include "platform/gui/resource_registry.h"
 #include "platform/gui/work_area_source.h"
 #include "platform/table/work_area.h"
-#include "shell/zefofw.h"
+#include "shell/list_framework.h"
 #include "shell/main_frame.h"
 #include "shell/program.h"
 #include "shell/tbar.h"
@@ -72,15 +72,14 @@ ListWindow *ListWindow::open(const ListWindowSpec &spec)
     return window;
 }
 
-ListWindow::ListWindow(const ListWindowSpec &spec, OpenTable table)
-    : m_table(std::move(table))
+ListWindow::ListWindow(const ListWindowSpec &spec, OpenTable table) : m_table(std::move(table))
 {
     setWindowIcon(gui::ResourceRegistry::icon(spec.icon));
     const QString alias = m_table.alias();
     table::WorkArea &area = m_table.area();
     m_source = std::make_unique<gui::WorkAreaSource>(area);
-    m_grid = new gui::Grid(*m_source,
-                           gridColumns(spec.columns, area, [this] { return m_grid; }), this);
+    m_grid =
+        new gui::Grid(*m_source, gridColumns(spec.columns, area, [this] { return m_grid; }), this);
     m_grid->setFont(spec.font ? *spec.font : gui::FontRegistry::shared(gui::SharedFont::Browse));
     m_grid->setLineStyle(spec.lineStyle);
     if (spec.colours) {
@@ -118,15 +117,17 @@ ListWindow::ListWindow(const ListWindowSpec &spec, OpenTable table)
     const int count = std::clamp(spec.standardButtons, 0, int(standard.size()));
     for (int i = 0; i < count; ++i) {
         const auto action = standard[std::size_t(i)].action;
-        m_bar->AddButton(QString::number(standard[std::size_t(i)].bitmap), TIPS(i + 1, m_record),
-                         [this, action] { runCommand([this, action] { action(m_record); }); },
-                         false, QString::fromUtf8(standard[std::size_t(i)].caption));
+        m_bar->AddButton(
+            QString::number(standard[std::size_t(i)].bitmap), TIPS(i + 1, m_record),
+            [this, action] { runCommand([this, action] { action(m_record); }); }, false,
+            QString::fromUtf8(standard[std::size_t(i)].caption));
     }
     for (const ListButton &button : spec.buttons) {
         const auto action = button.action;
-        m_bar->AddButton(button.bitmap, button.tooltip,
-                         [this, action] { runCommand([this, action] { action(m_record); }); },
-                         false, button.caption);
+        m_bar->AddButton(
+            button.bitmap, button.tooltip,
+            [this, action] { runCommand([this, action] { action(m_record); }); }, false,
+            button.caption);
     }
     connect(m_bar, &TBar::placementChanged, this, &ListWindow::layoutGrid);
     setFocusProxy(m_grid);
@@ -144,13 +145,20 @@ ListWindow::~ListWindow()
 
 void ListWindow::runCommand(const std::function<void()> &command)
 {
-    ++m_running;
+    // Counted down also when the command ends in a run-time error.
+    struct Running
+    {
+        ListWindow &window;
+        explicit Running(ListWindow &w) : window(w) { ++window.m_running; }
+        ~Running()
+        {
+            if (--window.m_running == 0 && window.m_closePending) {
+                window.m_closePending = false;
+                QTimer::singleShot(0, &window, [w = &window] { w->closeWindow(); });
+            }
+        }
+    } running(*this);
     command();
-    --m_running;
-    if (m_running == 0 && m_closePending) {
-        m_closePending = false;
-        QTimer::singleShot(0, this, [this] { closeWindow(); });
-    }
 }
 
 void ListWindow::closeWindow()

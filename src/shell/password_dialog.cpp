@@ -23,9 +23,9 @@ bool PASSWORD()
 
     xbase::Value typed(QString(kLength, QLatin1Char(' ')));
     dialog.add(new gui::Say(QStringLiteral("Digitare la Password")), 0.5, 7, 250, 10);
-    auto *field = dialog.add(new gui::EditField(gui::ValueRef::of(typed), QStringLiteral("@!"),
-                                                nullptr, kLength),
-                             1.6, 5, 120, 12);
+    auto *field = dialog.add(
+        new gui::EditField(gui::ValueRef::of(typed), QStringLiteral("@!"), nullptr, kLength), 1.6,
+        5, 120, 12);
     field->setPassword(true);
     auto *picture = new QLabel;
     picture->setPixmap(gui::ResourceRegistry::pixmap(QStringLiteral("PASSWORD"), QSize(48, 48)));
@@ -34,12 +34,15 @@ bool PASSWORD()
 
     bool confirmed = false;
     const QFont buttonFont = gui::FontRegistry::font(QStringLiteral("Arial"), 16);
-    QPushButton *confirm = dialog.addButton(QStringLiteral("&CONFERMA"), 2.2, 7, 42, 14, [&] {
-        confirmed = true;
-        dialog.closeAccepted();
-    }, true);
-    QPushButton *cancel = dialog.addButton(QStringLiteral("&ANNULLA"), 2.2, 16, 42, 14,
-                                           [&] { dialog.reject(); }, false, true);
+    QPushButton *confirm = dialog.addButton(
+        QStringLiteral("&CONFERMA"), 2.2, 7, 42, 14,
+        [&] {
+            confirmed = true;
+            dialog.closeAccepted();
+        },
+        true);
+    QPushButton *cancel = dialog.addButton(
+        QStringLiteral("&ANNULLA"), 2.2, 16, 42, 14, [&] { dialog.reject(); }, false, true);
     confirm->setFont(buttonFont);
     cancel->setFont(buttonFont);
     field->setFocus();

@@ -8,8 +8,8 @@
 #include "platform/table/work_area.h"
 #include "platform/xbase/numbers.h"
 #include "platform/xbase/text.h"
-#include "shell/zefofw.h"
 #include "shell/edit_buffers.h"
+#include "shell/list_framework.h"
 #include "shell/zefofw.h"
 
 #include <QApplication>
@@ -31,8 +31,8 @@ bool seekTypedCode(const PickerSpec &spec, table::WorkArea &area, const QString 
     if (spec.textCodes) {
         if (area.setOrder(1)) {
             area.seek(searchValue(area, 1, text));
-            hit = !area.eof() && codeIndex >= 0
-                  && area.value(codeIndex).text().trimmed() == text.trimmed();
+            hit = !area.eof() && codeIndex >= 0 &&
+                  area.value(codeIndex).text().trimmed() == text.trimmed();
         }
         if (!hit && area.setOrder(2))
             area.seek(searchValue(area, 2, text));
@@ -55,8 +55,8 @@ bool seekTypedCode(const PickerSpec &spec, table::WorkArea &area, const QString 
 PickerDialog::PickerDialog(const PickerSpec &spec, const QString &alias, QWidget *parent)
     : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Archivio ") + spec.registerName
-                   + QStringLiteral(" - F1=Ins - F2=Mod - F3=Can"));
+    setWindowTitle(QStringLiteral("Archivio ") + spec.registerName +
+                   QStringLiteral(" - F1=Ins - F2=Mod - F3=Can"));
     setWindowIcon(gui::ResourceRegistry::icon(spec.icon));
     setFont(spec.font ? *spec.font : gui::FontRegistry::font(QStringLiteral("Arial"), 20));
     resize(spec.size);
@@ -67,8 +67,8 @@ PickerDialog::PickerDialog(const PickerSpec &spec, const QString &alias, QWidget
 
     table::WorkArea &area = *aliasArea(alias);
     m_source = std::make_unique<gui::WorkAreaSource>(area);
-    m_grid = new gui::Grid(*m_source,
-                           gridColumns(spec.columns, area, [this] { return m_grid; }), this);
+    m_grid =
+        new gui::Grid(*m_source, gridColumns(spec.columns, area, [this] { return m_grid; }), this);
     m_grid->setLineStyle(spec.lineStyle);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -87,14 +87,12 @@ PickerDialog::PickerDialog(const PickerSpec &spec, const QString &alias, QWidget
     m_grid->setKeyHandler([this](int key) {
         SEL_KEY(m_record, key);
         // Keys of the list are taken here; the grid moves on the others, and Esc closes.
-        return key == gui::vk::F1 || key == gui::vk::F1 + 1 || key == gui::vk::F1 + 2
-               || key == gui::vk::F1 + 3 || key == gui::vk::Insert || key == gui::vk::Delete
-               || key == gui::vk::Space || key == gui::vk::Return
-               || gui::isLetterOrDigitKey(key);
+        return key == gui::vk::F1 || key == gui::vk::F1 + 1 || key == gui::vk::F1 + 2 ||
+               key == gui::vk::F1 + 3 || key == gui::vk::Insert || key == gui::vk::Delete ||
+               key == gui::vk::Space || key == gui::vk::Return || gui::isLetterOrDigitKey(key);
     });
-    m_grid->setRightClickHandler([this](int row, int column, QPoint global) {
-        SEL_POP(m_record, row, column, global);
-    });
+    m_grid->setRightClickHandler(
+        [this](int row, int column, QPoint global) { SEL_POP(m_record, row, column, global); });
     m_grid->setDoubleClickHandler([this] { accept(); });
     setFocusProxy(m_grid);
 }

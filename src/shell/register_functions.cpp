@@ -9,8 +9,7 @@ QString key(const QString &name)
     return name.trimmed().toUpper();
 }
 
-template <class Map, class Function>
-void put(Map &map, const QString &name, Function function)
+template <class Map, class Function> void put(Map &map, const QString &name, Function function)
 {
     if (function)
         map[key(name)] = std::move(function);
@@ -18,8 +17,7 @@ void put(Map &map, const QString &name, Function function)
         map.erase(key(name));
 }
 
-template <class Map>
-const typename Map::mapped_type *get(const Map &map, const QString &name)
+template <class Map> const typename Map::mapped_type *get(const Map &map, const QString &name)
 {
     if (name.trimmed().isEmpty())
         return nullptr;
@@ -27,8 +25,7 @@ const typename Map::mapped_type *get(const Map &map, const QString &name)
     return found == map.end() ? nullptr : &found->second;
 }
 
-template <class Map>
-void erasePrefix(Map &map, const QString &prefix)
+template <class Map> void erasePrefix(Map &map, const QString &prefix)
 {
     for (auto it = map.begin(); it != map.end();) {
         if (it->first.startsWith(prefix))

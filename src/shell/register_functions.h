@@ -22,7 +22,14 @@ using ListPrintFunction = std::function<bool(WindowRecord &record, bool preview)
 using SearchFunction = std::function<bool(WindowRecord &record, int key)>;
 
 // What a register declares under its prefix; the list print and search are registered as
-// prefix + "STA" and prefix + "SRC" when given.
+// prefix + "STA" and prefix + "SRC" when given. A register declares itself once, before its
+// windows open:
+//
+//     RegisterFunctions::instance().declare({"CLI_", CLI_GET, CLI_REPL, CLI_INF, CLI_STA,
+//                                            CLI_SRC});
+//
+// and its list window names them in its ListWindowSpec (prefix "CLI_", list print "CLI_STA",
+// search "CLI_SRC"); its picker names the same in its PickerSpec.
 struct RegisterDeclaration
 {
     QString prefix; // "CLI_"
@@ -57,8 +64,7 @@ public:
     void forget(const QString &prefix);
 
 private:
-    template <class Function>
-    using Table = std::map<QString, Function>;
+    template <class Function> using Table = std::map<QString, Function>;
 
     Table<EditFunction> m_edit;
     Table<CopyBackFunction> m_copyBack;

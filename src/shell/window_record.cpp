@@ -1,6 +1,6 @@
 #include "shell/window_record.h"
 
-#include "shell/zefofw.h"
+#include "shell/list_framework.h"
 
 namespace shell {
 

@@ -21,16 +21,16 @@ class EditBuffers;
 // its list-print and search functions, and the singular and plural captions of one record.
 struct WindowRecord
 {
-    QPointer<QWidget> window;   // the child window, or a picker's modal dialog
-    QString alias;              // of the table the grid shows
+    QPointer<QWidget> window; // the child window, or a picker's modal dialog
+    QString alias;            // of the table the grid shows
     QPointer<gui::Grid> grid;
-    QString icon;               // resource name, "CLI_ICO"
-    QString prefix;             // "CLI_": prefix + "GET", prefix + "REPL", prefix + "INF"
-    QString listPrint;          // "CLI_STA"; empty: the grid's own list print
-    QString search;             // "CLI_SRC"; empty: no search
-    QString singular;           // "Nominativo"
-    QString plural;             // "Nominativi"
-    QVariant extra;             // read only by the register: a balance label, a party type
+    QString icon;      // resource name, "CLI_ICO"
+    QString prefix;    // "CLI_": prefix + "GET", prefix + "REPL", prefix + "INF"
+    QString listPrint; // "CLI_STA"; empty: the grid's own list print
+    QString search;    // "CLI_SRC"; empty: no search
+    QString singular;  // "Nominativo"
+    QString plural;    // "Nominativi"
+    QVariant extra;    // read only by the register: a balance label, a party type
 
     // The edit buffers of the dialog open over this window, while it is open (not owned): what
     // the register's copy-back writes into the record.

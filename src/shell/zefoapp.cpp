@@ -6,6 +6,7 @@
 #include "platform/gui/resource_registry.h"
 #include "platform/os/system_info.h"
 #include "platform/xbase/picture.h"
+#include "shell/mainmenu.h"
 #include "shell/program.h"
 
 #include <QApplication>
@@ -28,9 +29,9 @@ constexpr double kGigabyte = 1024.0 * 1024.0 * 1024.0;
 
 bool isRemoteFileSystem(const QByteArray &type)
 {
-    static const QList<QByteArray> remote = {"nfs",  "nfs4",  "cifs", "smb3", "smbfs",
-                                             "9p",   "afs",   "ceph", "glusterfs",
-                                             "fuse.sshfs", "davfs", "fuse.davfs2"};
+    static const QList<QByteArray> remote = {"nfs",       "nfs4",       "cifs",  "smb3",
+                                             "smbfs",     "9p",         "afs",   "ceph",
+                                             "glusterfs", "fuse.sshfs", "davfs", "fuse.davfs2"};
     return remote.contains(type.toLower());
 }
 
@@ -69,8 +70,8 @@ SystemFacts SystemFacts::gather()
     SystemFacts facts;
     const Program &state = program();
     facts.maker = QStringLiteral("Mureno - gestionale per piccole imprese");
-    facts.build = QStringLiteral("Versione ") + state.PRG_VER + QStringLiteral(" - Qt ")
-                  + QString::fromLatin1(qVersion());
+    facts.build = QStringLiteral("Versione ") + state.PRG_VER + QStringLiteral(" - Qt ") +
+                  QString::fromLatin1(qVersion());
     facts.engine = QStringLiteral("DBFCDX");
     facts.os = os::osVersion();
     facts.cpu = os::cpuName();
@@ -101,12 +102,13 @@ QString systemInfoText(const SystemFacts &facts)
     lines << QStringLiteral("Sistema Operativo: ") + facts.os
           << QStringLiteral("Computer: ") + facts.cpu.trimmed();
     const std::int64_t physicalKb = facts.physicalBytes / 1024;
-    lines << QStringLiteral("Memoria Fisica: ") + groupedNumber(physicalKb) + QStringLiteral(" KB  [")
-                 + QString::number(std::llround((facts.physicalBytes + 655360) / kMegabyte))
-                 + QStringLiteral(" MB]");
-    lines << QStringLiteral("Risoluzione Schermo: ") + QString::number(facts.screen.width())
-                 + QStringLiteral(" x ") + QString::number(facts.screen.height())
-                 + QStringLiteral(" pixel");
+    lines << QStringLiteral("Memoria Fisica: ") + groupedNumber(physicalKb) +
+                 QStringLiteral(" KB  [") +
+                 QString::number(std::llround((facts.physicalBytes + 655360) / kMegabyte)) +
+                 QStringLiteral(" MB]");
+    lines << QStringLiteral("Risoluzione Schermo: ") + QString::number(facts.screen.width()) +
+                 QStringLiteral(" x ") + QString::number(facts.screen.height()) +
+                 QStringLiteral(" pixel");
     lines << QStringLiteral("Cartella Utente: ") + facts.userFolder.trimmed()
           << QStringLiteral("Nome Utente: ") + facts.user.trimmed()
           << QStringLiteral("Nome Computer: ") + facts.host;
@@ -121,9 +123,9 @@ QString systemInfoText(const SystemFacts &facts)
     }
     lines << QStringLiteral("Percorso degli archivi:  ") + facts.dataFolder;
     const std::int64_t availableKb = facts.availableBytes / 1024;
-    lines << QStringLiteral("Memoria disponibile: ") + groupedNumber(availableKb)
-                 + QStringLiteral(" KB  [") + QString::number(std::llround(availableKb / 1024.0))
-                 + QStringLiteral(" MB]");
+    lines << QStringLiteral("Memoria disponibile: ") + groupedNumber(availableKb) +
+                 QStringLiteral(" KB  [") + QString::number(std::llround(availableKb / 1024.0)) +
+                 QStringLiteral(" MB]");
     if (facts.diskRemote) {
         lines << QStringLiteral("Spazio libero su disco: Disco Remoto non calcolabile");
     } else {
@@ -131,8 +133,8 @@ QString systemInfoText(const SystemFacts &facts)
         const QString free = gigabytes < 1
                                  ? amount(facts.diskFreeBytes / kMegabyte) + QStringLiteral(" MB")
                                  : amount(gigabytes) + QStringLiteral(" GB");
-        lines << QStringLiteral("Spazio libero su disco ") + facts.diskRoot + QStringLiteral(":  ")
-                     + free;
+        lines << QStringLiteral("Spazio libero su disco ") + facts.diskRoot +
+                     QStringLiteral(":  ") + free;
     }
     QString text;
     for (const QString &line : lines)
@@ -159,10 +161,15 @@ bool PRG_INFO()
     logo->setParent(&dialog);
     logo->setGeometry(0, 0, dialog.units().size(300), dialog.units().size(200));
     dialog.addButton(QStringLiteral("&Sistema"), 3.2, 28, 42, 15, [] { INFO_SYS(); });
-    dialog.addButton(QStringLiteral("&OK"), 4.6, 28, 42, 15, [&dialog] { dialog.closeAccepted(); },
-                     true, true);
+    dialog.addButton(
+        QStringLiteral("&OK"), 4.6, 28, 42, 15, [&dialog] { dialog.closeAccepted(); }, true, true);
     dialog.exec();
     return true;
+}
+
+void registerAboutEntry()
+{
+    registerEntry(QStringLiteral("PRG_INFO"), [] { PRG_INFO(); });
 }
 
 } // namespace shell

@@ -13,20 +13,20 @@ namespace shell {
 struct SystemFacts
 {
     QString maker;
-    QString build;        // the program's version and the GUI library's
-    QString engine;       // table driver name
+    QString build;  // the program's version and the GUI library's
+    QString engine; // table driver name
     QString os;
     QString cpu;
     std::int64_t physicalBytes = 0;
     std::int64_t availableBytes = 0; // memory the program may still use
     QSize screen;
-    QString userFolder;   // where Windows showed its own folder: the user's home folder
+    QString userFolder; // where Windows showed its own folder: the user's home folder
     QString user;
     QString host;
-    QString address;      // empty without networking: no line
+    QString address; // empty without networking: no line
     QString executable;
     QStringList arguments; // the command-line arguments, the program's name left out
-    QString dataFolder;   // PRG_ARC
+    QString dataFolder;    // PRG_ARC
     // The disk of the current folder: its mount point and free bytes; remote disks (network
     // file systems) have no figure.
     QString diskRoot;
@@ -46,5 +46,8 @@ QString groupedNumber(std::int64_t number);
 bool PRG_INFO();
 // The system information box, captioned with the program's title. Returns true.
 bool INFO_SYS();
+
+// Registers PRG_INFO as the entry of the "?" menu's "&Informazioni" (before the menu is built).
+void registerAboutEntry();
 
 } // namespace shell

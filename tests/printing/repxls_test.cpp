@@ -82,11 +82,12 @@ protected:
 
 std::vector<Row> accentedRows()
 {
-    return {{QStringLiteral("c001"), QStringLiteral("Caffè Società"), 1234.5,
-             xbase::Date::fromYmd(2026, 12, 14)},
-            {QStringLiteral("c002"), QStringLiteral("Perù S.r.l."), -10.25,
-             xbase::Date::fromYmd(2000, 1, 1)},
-            {QStringLiteral("c003"), QStringLiteral("Rossi"), 0.75, xbase::Date::fromYmd(2025, 2, 28)}};
+    return {
+        {QStringLiteral("c001"), QStringLiteral("Caffè Società"), 1234.5,
+         xbase::Date::fromYmd(2026, 12, 14)},
+        {QStringLiteral("c002"), QStringLiteral("Perù S.r.l."), -10.25,
+         xbase::Date::fromYmd(2000, 1, 1)},
+        {QStringLiteral("c003"), QStringLiteral("Rossi"), 0.75, xbase::Date::fromYmd(2025, 2, 28)}};
 }
 
 } // namespace
@@ -102,7 +103,8 @@ TEST_F(RepXlsTest, TypicalListPrintBecomesRowsOfTheWorksheet)
     EXPECT_TRUE(m_opened[0].endsWith(QStringLiteral("/ARCHIVIO_CLIENTI.XLS")));
 
     const QJsonObject book = readWithXlrd(QStringLiteral("ARCHIVIO_CLIENTI.XLS"));
-    ASSERT_FALSE(book.contains(QStringLiteral("error"))) << book[QStringLiteral("error")].toString().toStdString();
+    ASSERT_FALSE(book.contains(QStringLiteral("error")))
+        << book[QStringLiteral("error")].toString().toStdString();
     EXPECT_EQ(cellValue(book, 0, 0).toString(), QStringLiteral("Data: 14-12-2026"));
     EXPECT_EQ(cellValue(book, 1, 1).toString(), QStringLiteral("ARCHIVIO CLIENTI")); // ROUND(4 / 2)
     EXPECT_TRUE(row(book, 2).isEmpty() || cellValue(book, 2, 0).toString().isEmpty());
@@ -131,7 +133,8 @@ TEST_F(RepXlsTest, TypicalListPrintBecomesRowsOfTheWorksheet)
 TEST_F(RepXlsTest, TwoTitleLinesMoveTheDataToRowSeven)
 {
     ListSource list(accentedRows());
-    auto report = listPrint(list, {QStringLiteral("MURENO SRL"), QStringLiteral("ARCHIVIO CLIENTI")});
+    auto report =
+        listPrint(list, {QStringLiteral("MURENO SRL"), QStringLiteral("ARCHIVIO CLIENTI")});
     ASSERT_TRUE(report->SaveXLS());
     const QJsonObject book = readWithXlrd(QStringLiteral("ARCHIVIO_CLIENTI.XLS"));
     EXPECT_EQ(cellValue(book, 1, 1).toString(), QStringLiteral("MURENO SRL"));
@@ -195,8 +198,9 @@ class ChangePicture : public testing::TestWithParam<PictureCase>
 
 TEST_P(ChangePicture, GivesTheNumberFormat)
 {
-    EXPECT_EQ(CHANGEPICTURE(QString::fromUtf8(GetParam().picture), QString::fromUtf8(GetParam().type)),
-              QString::fromUtf8(GetParam().format));
+    EXPECT_EQ(
+        CHANGEPICTURE(QString::fromUtf8(GetParam().picture), QString::fromUtf8(GetParam().type)),
+        QString::fromUtf8(GetParam().format));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, ChangePicture,
@@ -219,13 +223,14 @@ class XlsName : public testing::TestWithParam<NameCase>
 
 TEST_P(XlsName, ComesFromTheReportName)
 {
-    EXPECT_EQ(xlsFileName(QString::fromUtf8(GetParam().report)), QString::fromUtf8(GetParam().file));
+    EXPECT_EQ(xlsFileName(QString::fromUtf8(GetParam().report)),
+              QString::fromUtf8(GetParam().file));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, XlsName,
-    testing::Values(NameCase{"MOVIMENTI COSTI - SALDO € 10,00", "MOVIMENTI_COSTI.XLS"},
-                    NameCase{"ARCHIVIO COSTI", "ARCHIVIO_COSTI.XLS"},
-                    NameCase{"  scheda  cliente  ", "SCHEDA__CLIENTE.XLS"},
-                    NameCase{"../../ETC/PASSWD", "____ETC_PASSWD.XLS"},
-                    NameCase{"FATTURE 1/2026", "FATTURE_1_2026.XLS"}));
+INSTANTIATE_TEST_SUITE_P(Names, XlsName,
+                         testing::Values(NameCase{"MOVIMENTI COSTI - SALDO € 10,00",
+                                                  "MOVIMENTI_COSTI.XLS"},
+                                         NameCase{"ARCHIVIO COSTI", "ARCHIVIO_COSTI.XLS"},
+                                         NameCase{"  scheda  cliente  ", "SCHEDA__CLIENTE.XLS"},
+                                         NameCase{"../../ETC/PASSWD", "____ETC_PASSWD.XLS"},
+                                         NameCase{"FATTURE 1/2026", "FATTURE_1_2026.XLS"}));

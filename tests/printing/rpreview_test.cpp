@@ -1,18 +1,22 @@
 #include "list_source.h"
 #include "printing_fixture.h"
 
+#include "platform/print/printer_device.h"
 #include "printing/page_view.h"
 #include "printing/rpreview.h"
 #include "printing/rptbuild.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -27,7 +31,8 @@ protected:
     void SetUp() override
     {
         RecordingPrinterTest::SetUp();
-        TPreview::setRegisteredCheck([this](const QString &) { return m_excelRegistered; });
+        TPreview::setRegisteredCheck(
+            [this](const QString &mime) { return m_registered.contains(mime); });
         TPreview::setLauncher([this](const QString &program, const QStringList &args) {
             m_launched << program + QStringLiteral(" ") + args.join(u'|');
             m_lastArgs = args;
@@ -75,7 +80,7 @@ protected:
     QPointer<TPreview> m_preview;
     print::RecordingPageDevice *m_recorder = nullptr;
     QStringList m_files;
-    bool m_excelRegistered = false;
+    QStringList m_registered; // MIME types with an application
     bool m_mailer = true;
     QStringList m_launched;
     QStringList m_lastArgs;
@@ -139,12 +144,12 @@ TEST_F(PreviewTest, ZoomFactorThreeScrollsBothWaysAndEndShowsEightTenths)
     EXPECT_FALSE(p->lZoom());
     EXPECT_EQ(p->nZFactor(), 1);
     EXPECT_EQ(p->factorCombo()->currentText(), QStringLiteral("1"));
-    EXPECT_TRUE(p->menuAction(QStringLiteral("&1"))->isChecked());
+    EXPECT_TRUE(p->factorItem(1)->isChecked());
 
     p->Zoom();
     EXPECT_EQ(p->vScrollBar()->maximum(), 20);
     EXPECT_EQ(p->hScrollBar()->maximum(), 0); // factor 1: only the vertical bar
-    p->menuAction(QStringLiteral("&3"))->trigger();
+    p->factorItem(3)->trigger();
     EXPECT_EQ(p->vScrollBar()->minimum(), 1);
     EXPECT_EQ(p->vScrollBar()->maximum(), 60);
     EXPECT_EQ(p->hScrollBar()->maximum(), 60);
@@ -201,7 +206,8 @@ TEST_F(PreviewTest, PrintingARangePrintsThosePagesInOneJob)
     ASSERT_EQ(m_recorder->pageCount(), 3);
     EXPECT_EQ(m_recorder->documentsEnded(), 1);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(textsOf(m_recorder->page(i)), QStringList{QStringLiteral("Pagina %1").arg(i + 2)});
+        EXPECT_EQ(textsOf(m_recorder->page(i)),
+                  QStringList{QStringLiteral("Pagina %1").arg(i + 2)});
     // The page texts land where they were drawn.
     EXPECT_NEAR(findText(m_recorder->page(0), QStringLiteral("Pagina 2"))->baseline.x(), 600, 1);
 }
@@ -225,7 +231,8 @@ TEST_F(PreviewTest, MailOfTheCurrentPageAttachesOnlyThatPageAsPdf)
     p->EmailPage();
     EXPECT_EQ(m_asked, QStringList{QStringLiteral("mail:4")});
     ASSERT_EQ(m_launched.size(), 1);
-    EXPECT_TRUE(m_launched[0].startsWith(QStringLiteral("xdg-email --subject|Documento|--body|Documento|--attach|")));
+    EXPECT_TRUE(m_launched[0].startsWith(
+        QStringLiteral("xdg-email --subject|Documento|--body|Documento|--attach|")));
     EXPECT_TRUE(m_attached.contains(QStringLiteral("Pagina 3")));
     EXPECT_FALSE(m_attached.contains(QStringLiteral("Pagina 2")));
     EXPECT_TRUE(m_said.isEmpty());
@@ -236,7 +243,8 @@ TEST_F(PreviewTest, WithoutAMailProgramTheUserIsTold)
     m_mailer = false;
     TPreview *p = open(1);
     p->EmailPage();
-    EXPECT_EQ(m_said, QStringList{QStringLiteral("Nessun programma di posta elettronica disponibile !")});
+    EXPECT_EQ(m_said,
+              QStringList{QStringLiteral("Nessun programma di posta elettronica disponibile !")});
 }
 
 TEST_F(PreviewTest, ExcelButtonOnlyWhenRegisteredAndTheReportCanReplay)
@@ -245,9 +253,44 @@ TEST_F(PreviewTest, ExcelButtonOnlyWhenRegisteredAndTheReportCanReplay)
     EXPECT_FALSE(p->barButton(QStringLiteral("Export Excel")));
     EXPECT_FALSE(p->menuAction(QStringLiteral("Export Excel")));
     EXPECT_FALSE(p->barButton(QStringLiteral("Export Word")));
+    EXPECT_FALSE(p->menuAction(QStringLiteral("Export Word")));
     EXPECT_TRUE(p->barButton(QStringLiteral("Stampa")));
     EXPECT_TRUE(p->barButton(QStringLiteral("Uscita")));
     EXPECT_EQ(p->factorCombo()->geometry().x(), 425); // no export button: d is 0
+}
+
+TEST_F(PreviewTest, WordExportPutsEveryPageAsAPictureInOneDocument)
+{
+    m_registered << QStringLiteral("application/msword");
+    TPreview *p = open(3, true);
+    ASSERT_TRUE(p->barButton(QStringLiteral("Export Word")));
+    EXPECT_TRUE(p->menuAction(QStringLiteral("Export Word")));
+    EXPECT_EQ(p->factorCombo()->geometry().x(), 425 + 35);
+    p->ExpWORD();
+    ASSERT_EQ(m_launched.size(), 1);
+    ASSERT_EQ(m_lastArgs.size(), 1);
+    const QString file = m_lastArgs[0];
+    EXPECT_TRUE(m_launched[0].startsWith(QStringLiteral("xdg-open ")));
+    QFile rtf(file);
+    ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
+    const QByteArray text = rtf.readAll();
+    rtf.close();
+    QFile::remove(file);
+    EXPECT_TRUE(text.startsWith("{\\rtf1"));
+    EXPECT_EQ(text.count("\\pict\\pngblip"), 3);
+    EXPECT_EQ(text.count("\\page\n"), 2);
+    EXPECT_TRUE(text.contains("\\landscape"));
+    // The first picture is a page with its text on it.
+    const qsizetype start = text.indexOf('\n', text.indexOf("\\pict")) + 1;
+    const QByteArray hex = text.mid(start, text.indexOf('}', start) - start).replace("\n", "");
+    const QImage page = QImage::fromData(QByteArray::fromHex(hex), "PNG");
+    ASSERT_FALSE(page.isNull());
+    EXPECT_GT(page.width(), page.height());
+    bool ink = false;
+    for (int y = 0; y < page.height() && !ink; ++y)
+        for (int x = 0; x < page.width() && !ink; ++x)
+            ink = qGray(page.pixel(x, y)) < 128;
+    EXPECT_TRUE(ink);
 }
 
 TEST_F(PreviewTest, ClosingDeletesEveryPageFile)
@@ -264,7 +307,7 @@ TEST_F(PreviewTest, ClosingDeletesEveryPageFile)
 
 TEST_F(PreviewTest, ListPrintPreviewIsModalAndOffersTheWorksheet)
 {
-    m_excelRegistered = true;
+    m_registered << QStringLiteral("application/vnd.ms-excel");
     ListSource list(numberedRows(80));
     RPTBEGIN({fixedText(QStringLiteral("ARTICOLI"))}, {}, {}, {}, {}, false, {}, {}, false, true,
              {}, {}, QStringLiteral("ARTICOLI"));
@@ -320,14 +363,12 @@ TEST_P(PageField, AcceptsValuesWithinTheOtherField)
     EXPECT_EQ(pageFieldAccepts(c.isFrom, c.value, c.from, c.to, c.pages), c.accepted);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ranges, PageField,
-                         testing::Values(FieldCase{true, 1, 1, 5, 5, true},
-                                         FieldCase{true, 0, 0, 5, 5, false},
-                                         FieldCase{true, 3, 3, 2, 5, false},
-                                         FieldCase{false, 2, 3, 2, 5, false},
-                                         FieldCase{false, 4, 2, 4, 5, true},
-                                         FieldCase{false, 6, 1, 6, 5, false},
-                                         FieldCase{false, 5, 5, 5, 5, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, PageField,
+    testing::Values(FieldCase{true, 1, 1, 5, 5, true}, FieldCase{true, 0, 0, 5, 5, false},
+                    FieldCase{true, 3, 3, 2, 5, false}, FieldCase{false, 2, 3, 2, 5, false},
+                    FieldCase{false, 4, 2, 4, 5, true}, FieldCase{false, 6, 1, 6, 5, false},
+                    FieldCase{false, 5, 5, 5, 5, true}));
 
 TEST(PageRangeDialogTest, RangeFieldsOnlyWithPagineAndAWrongRangeKeepsTheDialogOpen)
 {
@@ -361,8 +402,43 @@ TEST(PageRangeDialogTest, MailDialogTexts)
 {
     PageRangeDialog dialog(nullptr, true, 3);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Invia E-mail"));
-    EXPECT_EQ(dialog.findChild<QPushButton *>(QStringLiteral("go"))->text(), QStringLiteral("E-MAIL"));
+    EXPECT_EQ(dialog.findChild<QPushButton *>(QStringLiteral("go"))->text(),
+              QStringLiteral("E-MAIL"));
     EXPECT_EQ(dialog.allButton()->text(), QStringLiteral("Tutte"));
     EXPECT_EQ(dialog.currentButton()->text(), QStringLiteral("Pagina corrente"));
     EXPECT_TRUE(dialog.allButton()->isChecked());
+}
+
+TEST(PreviewOnPdf, StampaPrintsTheChosenRangeIntoThePdf)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("stampa.pdf"));
+    auto printer = std::make_unique<TPrinter>(print::PrinterDevice::openPdf(pdf),
+                                              QStringLiteral("Documento"), true);
+    for (int p = 1; p <= 4; ++p) {
+        printer->StartPage();
+        printer->Say(600, 600, QStringLiteral("Pagina %1").arg(p));
+        printer->EndPage();
+    }
+    TPreview::setRangeAsker([](QWidget *, bool, int) { return PageRange{3, 2, 3}; });
+    auto *preview = new TPreview(std::move(printer), nullptr);
+    preview->PrintPage();
+    delete preview;
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(10000));
+    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_EQ(out.count(u'\f'), 2);
+    EXPECT_TRUE(out.contains(QStringLiteral("Pagina 2")));
+    EXPECT_TRUE(out.contains(QStringLiteral("Pagina 3")));
+    EXPECT_FALSE(out.contains(QStringLiteral("Pagina 1")));
+    EXPECT_FALSE(out.contains(QStringLiteral("Pagina 4")));
+    // Where it was drawn: 600 pixels at 600 dpi is 72 points from the page's corner.
+    QProcess box;
+    box.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(box.waitForFinished(10000));
+    const QString boxes = QString::fromUtf8(box.readAllStandardOutput());
+    EXPECT_TRUE(boxes.contains(QStringLiteral("xMin=\"72.")) ||
+                boxes.contains(QStringLiteral("xMin=\"71.9")))
+        << boxes.left(600).toStdString();
 }

@@ -16,10 +16,10 @@ namespace {
 struct FieldCase
 {
     const char *name;
-    bool vat;            // PIVA_CHK, else CF_CHK
+    bool vat; // PIVA_CHK, else CF_CHK
     const char *text;
-    bool asks;           // the question is asked
-    const char *answer;  // "Sì" or "No" when asked
+    bool asks;          // the question is asked
+    const char *answer; // "Sì" or "No" when asked
     bool result;
 };
 
@@ -50,7 +50,8 @@ TEST_P(FiscalField, QuestionAndResult)
     const QString trimmed = QString::fromUtf8(c.text).trimmed();
     if (c.vat) {
         EXPECT_EQ(box.caption, "Controllo Partita IVA");
-        EXPECT_EQ(box.text, "Attenzione: Partita IVA " + trimmed + " Errata !\nConfermi ugualmente ?");
+        EXPECT_EQ(box.text,
+                  "Attenzione: Partita IVA " + trimmed + " Errata !\nConfermi ugualmente ?");
     } else {
         EXPECT_EQ(box.caption, "Controllo Codice Fiscale");
         EXPECT_EQ(box.text,
@@ -63,23 +64,22 @@ const char *kYes = "S\u00ec";
 
 INSTANTIATE_TEST_SUITE_P(
     Checks, FiscalField,
-    testing::Values(
-        FieldCase{"VatElevenZeros", true, "00000000000", false, "", true},
-        FieldCase{"VatValidWithBlanksAround", true, " 12345678903 ", false, "", true},
-        FieldCase{"VatWrongAnsweredNo", true, "12345678901", true, "No", false},
-        FieldCase{"VatWrongAnsweredYes", true, "12345678901", true, kYes, true},
-        FieldCase{"VatTenDigits", true, "1234567890", false, "", true},
-        FieldCase{"VatTwelveDigits", true, "123456789012", false, "", true},
-        FieldCase{"VatEmpty", true, "", false, "", true},
-        FieldCase{"VatLettersReadAsZero", true, "ABCDEFGHIJ0", false, "", true},
-        FieldCase{"VatLettersWrongDigit", true, "ABCDEFGHIJ5", true, "No", false},
-        FieldCase{"FiscalValid", false, "RSSMRA80A01H501U", false, "", true},
-        FieldCase{"FiscalWrongLetterNo", false, "RSSMRA80A01H501X", true, "No", false},
-        FieldCase{"FiscalWrongLetterYes", false, "RSSMRA80A01H501X", true, kYes, true},
-        FieldCase{"FiscalBlankInside", false, "RSSMRA80 01H501U", false, "", true},
-        FieldCase{"FiscalCompanyElevenDigits", false, "12345678901", false, "", true},
-        FieldCase{"FiscalOutsideTheSet", false, "RSSMRA80A01H50#U", true, "No", false},
-        FieldCase{"FiscalEmpty", false, "", false, "", true}),
+    testing::Values(FieldCase{"VatElevenZeros", true, "00000000000", false, "", true},
+                    FieldCase{"VatValidWithBlanksAround", true, " 12345678903 ", false, "", true},
+                    FieldCase{"VatWrongAnsweredNo", true, "12345678901", true, "No", false},
+                    FieldCase{"VatWrongAnsweredYes", true, "12345678901", true, kYes, true},
+                    FieldCase{"VatTenDigits", true, "1234567890", false, "", true},
+                    FieldCase{"VatTwelveDigits", true, "123456789012", false, "", true},
+                    FieldCase{"VatEmpty", true, "", false, "", true},
+                    FieldCase{"VatLettersReadAsZero", true, "ABCDEFGHIJ0", false, "", true},
+                    FieldCase{"VatLettersWrongDigit", true, "ABCDEFGHIJ5", true, "No", false},
+                    FieldCase{"FiscalValid", false, "RSSMRA80A01H501U", false, "", true},
+                    FieldCase{"FiscalWrongLetterNo", false, "RSSMRA80A01H501X", true, "No", false},
+                    FieldCase{"FiscalWrongLetterYes", false, "RSSMRA80A01H501X", true, kYes, true},
+                    FieldCase{"FiscalBlankInside", false, "RSSMRA80 01H501U", false, "", true},
+                    FieldCase{"FiscalCompanyElevenDigits", false, "12345678901", false, "", true},
+                    FieldCase{"FiscalOutsideTheSet", false, "RSSMRA80A01H50#U", true, "No", false},
+                    FieldCase{"FiscalEmpty", false, "", false, "", true}),
     [](const testing::TestParamInfo<FieldCase> &info) { return std::string(info.param.name); });
 
 TEST(FiscalFieldFocus, AnsweringNoKeepsTheFocusInTheField)
@@ -88,8 +88,8 @@ TEST(FiscalFieldFocus, AnsweringNoKeepsTheFocusInTheField)
     Value vat(QString(11, ' '));
     Value next(QString(5, ' '));
     gui::Dialog dialog;
-    auto *field = dialog.add(new gui::EditField(gui::ValueRef::of(vat), "@!", nullptr, 11), 1, 5,
-                             65, 12);
+    auto *field =
+        dialog.add(new gui::EditField(gui::ValueRef::of(vat), "@!", nullptr, 11), 1, 5, 65, 12);
     auto *other = dialog.add(new gui::EditField(gui::ValueRef::of(next), "@!"), 2, 5, 65, 12);
     field->setValid([](gui::EditField &f) { return shell::PIVA_CHK(f); });
     dialog.setExtent(0, 0, 10, 40);

@@ -26,7 +26,8 @@ TEST(DISABLED_FrameworkChild, Run)
     table::OsFile file;
     std::unique_ptr<table::TableLocks> appendLock;
     if (role == QLatin1String("holdAppend")) {
-        ASSERT_TRUE(file.open(folder + QStringLiteral("/VOCI.DBF"), table::OsFile::Mode::ReadWrite));
+        ASSERT_TRUE(
+            file.open(folder + QStringLiteral("/VOCI.DBF"), table::OsFile::Mode::ReadWrite));
         appendLock = std::make_unique<table::TableLocks>(file);
         ASSERT_TRUE(appendLock->lockAppend());
     }

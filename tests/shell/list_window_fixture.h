@@ -5,10 +5,10 @@
 #include "platform/gui/edit_field.h"
 #include "platform/gui/grid.h"
 #include "shell/edit_buffers.h"
+#include "shell/list_framework.h"
 #include "shell/list_report.h"
 #include "shell/list_window.h"
 #include "shell/window_record.h"
-#include "shell/zefofw.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -83,17 +83,18 @@ protected:
                 return area.value(name).text().trimmed();
             };
         };
-        return {{QStringLiteral("Nome"), text("NOME"), 200, false, 2},
-                {QStringLiteral("Codice"),
-                 [](const table::WorkArea &area) {
-                     return QString::number(int(area.value(u"CODICE").number()));
-                 },
-                 80, true, 1},
-                {QStringLiteral("Citta'"), text("CITTA"), 150, false, 3},
-                {QStringLiteral("Data"),
-                 [](const table::WorkArea &area) { return xbase::dtoc(area.value(u"DATA").date()); },
-                 100, false, 4},
-                {QStringLiteral("Note"), text("NOTE"), 100, false, 0}};
+        return {
+            {QStringLiteral("Nome"), text("NOME"), 200, false, 2},
+            {QStringLiteral("Codice"),
+             [](const table::WorkArea &area) {
+                 return QString::number(int(area.value(u"CODICE").number()));
+             },
+             80, true, 1},
+            {QStringLiteral("Citta'"), text("CITTA"), 150, false, 3},
+            {QStringLiteral("Data"),
+             [](const table::WorkArea &area) { return xbase::dtoc(area.value(u"DATA").date()); },
+             100, false, 4},
+            {QStringLiteral("Note"), text("NOTE"), 100, false, 0}};
     }
 
     shell::ListWindowSpec spec(bool withSearch = true) const

@@ -47,32 +47,28 @@ const Qt::KeyboardModifiers kPad = Qt::KeypadModifier;
 
 INSTANTIATE_TEST_SUITE_P(
     Framework, ListKeys,
-    testing::Values(KeyCase{"F1", Qt::Key_F1, kNone, {{"GET", 1}}},
-                    KeyCase{"Ins", Qt::Key_Insert, kNone, {{"GET", 1}}},
-                    KeyCase{"F2", Qt::Key_F2, kNone, {{"GET", 2}}},
-                    KeyCase{"F3", Qt::Key_F3, kNone, {{"GET", 3}}},
-                    KeyCase{"Del", Qt::Key_Delete, kNone, {{"GET", 3}}},
-                    KeyCase{"F4", Qt::Key_F4, kNone, {{"GET", 4}}},
-                    KeyCase{"F5", Qt::Key_F5, kNone, {{"STA", 1}}},
-                    KeyCase{"F6", Qt::Key_F6, kNone, {{"STA", 0}}},
-                    KeyCase{"F8", Qt::Key_F8, kNone, {{"SRC", 0}}},
-                    KeyCase{"LetterA", Qt::Key_A, kNone, {{"SRC", 'A'}}},
-                    KeyCase{"LetterZ", Qt::Key_Z, kNone, {{"SRC", 'Z'}}},
-                    KeyCase{"Digit0", Qt::Key_0, kNone, {{"SRC", '0'}}},
-                    KeyCase{"Digit9", Qt::Key_9, kNone, {{"SRC", '9'}}},
-                    KeyCase{"F7", Qt::Key_F7, kNone, {}},
-                    KeyCase{"F9", Qt::Key_F9, kNone, {}},
-                    KeyCase{"F10", Qt::Key_F10, kNone, {}},
-                    KeyCase{"F11", Qt::Key_F11, kNone, {}},
-                    KeyCase{"Keypad0", Qt::Key_0, kPad, {}},
-                    KeyCase{"Keypad7", Qt::Key_7, kPad, {}},
-                    KeyCase{"KeypadPlus", Qt::Key_Plus, kPad, {}},
-                    KeyCase{"KeypadMinus", Qt::Key_Minus, kPad, {}},
-                    KeyCase{"KeypadTimes", Qt::Key_Asterisk, kPad, {}},
-                    KeyCase{"KeypadDivide", Qt::Key_Slash, kPad, {}},
-                    KeyCase{"KeypadPoint", Qt::Key_Period, kPad, {}},
-                    KeyCase{"Down", Qt::Key_Down, kNone, {}},
-                    KeyCase{"Enter", Qt::Key_Return, kNone, {}}),
+    testing::Values(
+        KeyCase{"F1", Qt::Key_F1, kNone, {{"GET", 1}}},
+        KeyCase{"Ins", Qt::Key_Insert, kNone, {{"GET", 1}}},
+        KeyCase{"F2", Qt::Key_F2, kNone, {{"GET", 2}}},
+        KeyCase{"F3", Qt::Key_F3, kNone, {{"GET", 3}}},
+        KeyCase{"Del", Qt::Key_Delete, kNone, {{"GET", 3}}},
+        KeyCase{"F4", Qt::Key_F4, kNone, {{"GET", 4}}},
+        KeyCase{"F5", Qt::Key_F5, kNone, {{"STA", 1}}},
+        KeyCase{"F6", Qt::Key_F6, kNone, {{"STA", 0}}},
+        KeyCase{"F8", Qt::Key_F8, kNone, {{"SRC", 0}}},
+        KeyCase{"LetterA", Qt::Key_A, kNone, {{"SRC", 'A'}}},
+        KeyCase{"LetterZ", Qt::Key_Z, kNone, {{"SRC", 'Z'}}},
+        KeyCase{"Digit0", Qt::Key_0, kNone, {{"SRC", '0'}}},
+        KeyCase{"Digit9", Qt::Key_9, kNone, {{"SRC", '9'}}}, KeyCase{"F7", Qt::Key_F7, kNone, {}},
+        KeyCase{"F9", Qt::Key_F9, kNone, {}}, KeyCase{"F10", Qt::Key_F10, kNone, {}},
+        KeyCase{"F11", Qt::Key_F11, kNone, {}}, KeyCase{"Keypad0", Qt::Key_0, kPad, {}},
+        KeyCase{"Keypad7", Qt::Key_7, kPad, {}}, KeyCase{"KeypadPlus", Qt::Key_Plus, kPad, {}},
+        KeyCase{"KeypadMinus", Qt::Key_Minus, kPad, {}},
+        KeyCase{"KeypadTimes", Qt::Key_Asterisk, kPad, {}},
+        KeyCase{"KeypadDivide", Qt::Key_Slash, kPad, {}},
+        KeyCase{"KeypadPoint", Qt::Key_Period, kPad, {}}, KeyCase{"Down", Qt::Key_Down, kNone, {}},
+        KeyCase{"Enter", Qt::Key_Return, kNone, {}}),
     [](const testing::TestParamInfo<KeyCase> &info) { return std::string(info.param.name); });
 
 TEST_F(ListWindowFixture, WithoutSearchF8AndLettersDoNothing)
@@ -226,11 +222,38 @@ TEST_F(ListWindowFixture, RightClickMenuOffersTheCommandsAndClose)
     QStringList items;
     answerPopup(items, "M&ostra\tF4");
     shell::BRW_POP(record(), 0, 0, QPoint(10, 10));
-    EXPECT_EQ(items, (QStringList{"&Nuovo\tF1", "&Modifica\tF2", "&Cancella\tF3", "M&ostra\tF4", "-",
-                                  "&Anteprima\tF5", "&Stampa\tF6", "-", "&Ricerca\tF8", "-",
+    EXPECT_EQ(items, (QStringList{"&Nuovo\tF1", "&Modifica\tF2", "&Cancella\tF3", "M&ostra\tF4",
+                                  "-", "&Anteprima\tF5", "&Stampa\tF6", "-", "&Ricerca\tF8", "-",
                                   "Chi&udi\tCTRL+F4"}));
     EXPECT_EQ(calls, (std::vector<Call>{{"GET", 4}}));
 }
+
+struct MenuCase
+{
+    const char *item;
+    const char *function;
+    int argument;
+};
+
+class ListMenuItems : public ListWindowFixture, public testing::WithParamInterface<MenuCase>
+{
+};
+
+TEST_P(ListMenuItems, CallTheSameFunctionsAsTheKeys)
+{
+    openWindow();
+    QStringList items;
+    answerPopup(items, QString::fromUtf8(GetParam().item));
+    shell::BRW_POP(record(), 0, 0, QPoint(10, 10));
+    EXPECT_EQ(calls, (std::vector<Call>{{GetParam().function, GetParam().argument}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Framework, ListMenuItems,
+    testing::Values(MenuCase{"&Nuovo\tF1", "GET", 1}, MenuCase{"&Modifica\tF2", "GET", 2},
+                    MenuCase{"&Cancella\tF3", "GET", 3}, MenuCase{"M&ostra\tF4", "GET", 4},
+                    MenuCase{"&Anteprima\tF5", "STA", 1}, MenuCase{"&Stampa\tF6", "STA", 0},
+                    MenuCase{"&Ricerca\tF8", "SRC", 0}));
 
 TEST_F(ListWindowFixture, RightClickMenuWithoutSearchHasNoSearchItem)
 {
@@ -257,6 +280,73 @@ TEST_F(ListWindowFixture, CloseItemClosesTheWindowAndItsTable)
     QTest::qWait(50);
     EXPECT_TRUE(window.isNull());
     EXPECT_EQ(shell::aliasArea(alias), nullptr);
+}
+
+} // namespace
+
+#include "shell/main_frame.h"
+#include "shell/zefo.h"
+
+#include <QMdiSubWindow>
+
+namespace {
+
+// The list window as a child of the frame.
+class ListWindowInFrame : public ListWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        ListWindowFixture::SetUp();
+        shell::PRG_INIT();
+        frame = shell::buildMainFrame();
+        frame->resize(1200, 800);
+        frame->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        delete frame.data();
+        ListWindowFixture::TearDown();
+    }
+    QPointer<shell::MainFrame> frame;
+};
+
+TEST_F(ListWindowInFrame, OpensAsAChildFittedToTheFrame)
+{
+    openWindow();
+    auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->mdiArea(), frame->mdiArea());
+    EXPECT_EQ(sub->geometry().size(), frame->mdiArea()->viewport()->size());
+    EXPECT_EQ(sub->windowTitle(), "ARCHIVIO VOCI");
+    EXPECT_DOUBLE_EQ(shell::BRW_COL(50), frame->client()->width() / 2.0);
+    const QRect bar = window->bar()->geometry();
+    EXPECT_GE(grid().geometry().top(), bar.bottom()) << "the grid fills the child below the bar";
+}
+
+TEST_F(ListWindowInFrame, ClosingTheChildClosesItsTable)
+{
+    openWindow();
+    const QString alias = record().alias;
+    ASSERT_NE(shell::aliasArea(alias), nullptr);
+    qobject_cast<QMdiSubWindow *>(window->parentWidget())->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(shell::aliasArea(alias), nullptr);
+}
+
+TEST_F(ListWindowInFrame, TwoWindowsOverOneTableHaveTheirOwnAliases)
+{
+    openWindow();
+    QPointer<shell::ListWindow> second = shell::ListWindow::open(spec());
+    ASSERT_TRUE(second);
+    EXPECT_NE(second->record().alias, record().alias);
+    EXPECT_TRUE(second->record().alias.startsWith("VOC_"));
+    second->record().area()->setOrder(1);
+    EXPECT_EQ(area().order(), 2) << "each window has its own order";
+    delete second.data();
 }
 
 } // namespace

@@ -129,11 +129,11 @@ TEST_F(PasswordOption, RefusesWithoutChangingTheStoredPassword)
 {
     ASSERT_EQ(run("prima\n", false), 0);
     const std::vector<std::pair<QString, bool>> refused = {
-        {"\n", false},                        // empty
-        {"   \n", false},                     // blanks only
-        {"undicilettere\n", false},           // longer than 10
-        {"nuova\nnuovo\n", true},             // the confirmation differs
-        {"", false}};                         // no input at all
+        {"\n", false},              // empty
+        {"   \n", false},           // blanks only
+        {"undicilettere\n", false}, // longer than 10
+        {"nuova\nnuovo\n", true},   // the confirmation differs
+        {"", false}};               // no input at all
     for (const auto &[input, confirm] : refused) {
         EXPECT_EQ(run(input, confirm), 1) << input.toStdString();
         EXPECT_TRUE(shell::isAccessPassword("PRIMA")) << input.toStdString();

@@ -118,15 +118,16 @@ TEST_P(PickerPosition, ListOpensNearTheTypedText)
     EXPECT_EQ(bufferCode(), 0) << "closing the list chooses nothing";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Framework, PickerPosition,
-    testing::Values(PositionCase{"MissingCodeOnTheNextHigher", "13", 1, "15"},
-                    PositionCase{"CodeBeyondTheLastOnTheLast", "99", 1, "20"},
-                    PositionCase{"NameInLowerCase", "ros", 2, "12"},
-                    PositionCase{"NameBeyondTheLastOnTheLast", "zzz", 2, "15"},
-                    PositionCase{"ZeroSearchesByName", "0", 2, "7"},
-                    PositionCase{"EmptyOnTheFirstName", "", 2, "7"}),
-    [](const testing::TestParamInfo<PositionCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Framework, PickerPosition,
+                         testing::Values(PositionCase{"MissingCodeOnTheNextHigher", "13", 1, "15"},
+                                         PositionCase{"CodeBeyondTheLastOnTheLast", "99", 1, "20"},
+                                         PositionCase{"NameInLowerCase", "ros", 2, "12"},
+                                         PositionCase{"NameBeyondTheLastOnTheLast", "zzz", 2, "15"},
+                                         PositionCase{"ZeroSearchesByName", "0", 2, "7"},
+                                         PositionCase{"EmptyOnTheFirstName", "", 2, "7"}),
+                         [](const testing::TestParamInfo<PositionCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(PickerFixture, EnterChoosesTheCurrentRow)
 {
@@ -221,8 +222,8 @@ TEST_F(PickerFixture, MenuSearchIsEmptyAndSelectChooses)
         }
     });
     EXPECT_TRUE(pick(QStringLiteral("ros")));
-    EXPECT_EQ(items, (QStringList{"&Nuovo\tF1", "&Modifica\tF2", "&Cancella\tF3", "M&ostra\tF4", "-",
-                                  "&Ricerca\tF8", "-", "&Seleziona\tINVIO"}));
+    EXPECT_EQ(items, (QStringList{"&Nuovo\tF1", "&Modifica\tF2", "&Cancella\tF3", "M&ostra\tF4",
+                                  "-", "&Ricerca\tF8", "-", "&Seleziona\tINVIO"}));
     EXPECT_EQ(calls, (std::vector<Call>{{"SRC", 0}}));
     EXPECT_EQ(bufferCode(), 12);
 }
@@ -256,8 +257,8 @@ protected:
         next = dialog->add(new gui::EditField(gui::ValueRef::of(other), "@!"), 2, 5, 60, 12);
         code->setValid([this](gui::EditField &field) {
             ++validations;
-            return shell::runPicker(pickerSpec(), {field.value().text(),
-                                                   field.endKey() == EndKey::Down, &buffers, {}});
+            return shell::runPicker(
+                pickerSpec(), {field.value().text(), field.endKey() == EndKey::Down, &buffers, {}});
         });
         dialog->setExtent(0, 0, 10, 40);
         dialog->show();

@@ -4,20 +4,21 @@
 #include "platform/table/work_area.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/dates.h"
-#include "shell/zefofw.h"
+#include "shell/list_framework.h"
 #include "shell/program.h"
 #include "shell/register_functions.h"
+#include "shell/zefofw.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QAbstractButton>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,8 @@ struct SeenBox
 
 // Answers the next message box (within about two seconds) from a timer owned by context, so
 // that a box that never came cannot be answered by a later test.
-inline void answerBoxFrom(QObject *context, SeenBox &seen, const QString &button, int attempts = 200)
+inline void answerBoxFrom(QObject *context, SeenBox &seen, const QString &button,
+                          int attempts = 200)
 {
     QTimer::singleShot(10, context, [context, &seen, button, attempts] {
         QWidget *modal = QApplication::activeModalWidget();
@@ -104,12 +106,11 @@ protected:
 
     void createTable()
     {
-        table::WorkArea::create(QStringLiteral("VOCI"),
-                                {{QStringLiteral("CODICE"), 'N', 6, 0},
-                                 {QStringLiteral("NOME"), 'C', 30, 0},
-                                 {QStringLiteral("CITTA"), 'C', 20, 0},
-                                 {QStringLiteral("DATA"), 'D', 8, 0},
-                                 {QStringLiteral("NOTE"), 'M', 10, 0}});
+        table::WorkArea::create(QStringLiteral("VOCI"), {{QStringLiteral("CODICE"), 'N', 6, 0},
+                                                         {QStringLiteral("NOME"), 'C', 30, 0},
+                                                         {QStringLiteral("CITTA"), 'C', 20, 0},
+                                                         {QStringLiteral("DATA"), 'D', 8, 0},
+                                                         {QStringLiteral("NOTE"), 'M', 10, 0}});
         table::WorkArea area;
         ASSERT_EQ(area.open(QStringLiteral("VOCI"), true), table::OpenResult::Opened);
         area.createTag(QStringLiteral("CODICE1"), QStringLiteral("CODICE"));
@@ -170,12 +171,13 @@ protected:
         return true;
     }
 
-    void answerBox(SeenBox &seen, const QString &button) { answerBoxFrom(m_answers.get(), seen, button); }
+    void answerBox(SeenBox &seen, const QString &button)
+    {
+        answerBoxFrom(m_answers.get(), seen, button);
+    }
 
     QTemporaryDir m_dir;
     QString m_previous;
     std::unique_ptr<QProcess> m_child;
     std::unique_ptr<QObject> m_answers = std::make_unique<QObject>(); // owns pending answers
 };
-
-

@@ -1,6 +1,7 @@
 #include "list_window_fixture.h"
 
 #include "platform/xbase/dates.h"
+#include "printing/printing_fixture.h"
 #include "setup/config_file.h"
 
 namespace {
@@ -10,10 +11,10 @@ namespace {
 struct SearchCase
 {
     const char *name;
-    int firstKey;       // the key pressed in the list (Qt key), F8 for an empty prompt
-    const char *more;   // typed after the prefilled character
-    int order;          // the order the window is left in
-    int code;           // the record it is left on
+    int firstKey;     // the key pressed in the list (Qt key), F8 for an empty prompt
+    const char *more; // typed after the prefilled character
+    int order;        // the order the window is left in
+    int code;         // the record it is left on
 };
 
 void PrintTo(const SearchCase &c, std::ostream *os)
@@ -310,9 +311,8 @@ TEST_F(ListWindowFixture, ListPrintOfAFilteredGridPrintsOnlyItsRowsInOrder)
 {
     frameworkPrint = true;
     openWindow();
-    area().setFilter([](const table::WorkArea &a) {
-        return a.value(u"CITTA").text().trimmed() == "ROMA";
-    });
+    area().setFilter(
+        [](const table::WorkArea &a) { return a.value(u"CITTA").text().trimmed() == "ROMA"; });
     goToCode(12);
     Printed printed;
     shell::setListReportRunner(recordingRunner(printed));
@@ -336,10 +336,9 @@ TEST_F(ListWindowFixture, ListPrintTitlesCarryTheCompanyNameWhenConfigured)
     frameworkPrint = true;
     openWindow();
     QString error;
-    ASSERT_TRUE(setup::ConfigFile::write(QDir::currentPath(),
-                                         {{"C_RAG1", xbase::Value("ACME SRL  ")},
-                                          {"C_RAG2", xbase::Value("Milano")}},
-                                         &error))
+    ASSERT_TRUE(setup::ConfigFile::write(
+        QDir::currentPath(),
+        {{"C_RAG1", xbase::Value("ACME SRL  ")}, {"C_RAG2", xbase::Value("Milano")}}, &error))
         << error.toStdString();
     Printed printed;
     shell::setListReportRunner(recordingRunner(printed));
@@ -349,10 +348,74 @@ TEST_F(ListWindowFixture, ListPrintTitlesCarryTheCompanyNameWhenConfigured)
     EXPECT_EQ(printed.rows.size(), 5u);
 }
 
-TEST_F(ListWindowFixture, ListPrintWithoutAPrinterReturnsFalse)
+// The list print through the report builder, on a printer that records what it draws.
+class BuilderPrint : public ListWindowFixture
 {
+protected:
+    void SetUp() override
+    {
+        ListWindowFixture::SetUp();
+        m_previous =
+            printing::TPrinter::setDeviceFactory([this]() -> std::unique_ptr<print::PageDevice> {
+                if (!printerPresent)
+                    return nullptr;
+                auto device = std::make_shared<print::RecordingPageDevice>(
+                    print::RecordingPageDevice::a4(300));
+                devices.push_back(device);
+                return std::make_unique<ForwardingDevice>(device);
+            });
+        m_previousNotifier =
+            printing::TPrinter::setNotifier([](const QString &, const QString &) {});
+    }
+    void TearDown() override
+    {
+        printing::TPrinter::setDeviceFactory(m_previous);
+        printing::TPrinter::setNotifier(m_previousNotifier);
+        ListWindowFixture::TearDown();
+    }
+
+    QStringList printedTexts() const
+    {
+        QStringList texts;
+        for (const auto &device : devices)
+            for (int page = 0; page < device->pageCount(); ++page)
+                texts << textsOf(device->page(page));
+        return texts;
+    }
+
+    bool printerPresent = true;
+    std::vector<std::shared_ptr<print::RecordingPageDevice>> devices;
+
+private:
+    printing::TPrinter::DeviceFactory m_previous;
+    printing::TPrinter::Notifier m_previousNotifier;
+};
+
+TEST_F(BuilderPrint, WithoutAPrinterNoReportStarts)
+{
+    printerPresent = false;
     openWindow();
-    EXPECT_FALSE(shell::BRW_REPORT(record(), true, {1, 2}));
+    EXPECT_FALSE(shell::BRW_REPORT(record(), false, {1, 2}));
+}
+
+TEST_F(BuilderPrint, FilteredGridPrintsOnlyItsRowsOnThePrinter)
+{
+    frameworkPrint = true;
+    openWindow();
+    area().setFilter(
+        [](const table::WorkArea &a) { return a.value(u"CITTA").text().trimmed() == "ROMA"; });
+    goToCode(15);
+    press(Qt::Key_F6);
+    const QStringList texts = printedTexts();
+    for (const char *name : {"ABATE", "ROSSI", "VERDI", "ARCHIVIO VOCI", "Nome", "Codice"})
+        EXPECT_TRUE(texts.contains(QString::fromLatin1(name))) << name;
+    for (const char *name : {"BIANCHI", "NERI", "MILANO", "TORINO"})
+        EXPECT_FALSE(texts.contains(QString::fromLatin1(name))) << name;
+    EXPECT_TRUE(texts.contains("Pag.   1"));
+    EXPECT_TRUE(texts.contains("Data: " + xbase::dtoc(xbase::Date::today())));
+    EXPECT_LT(texts.indexOf("ABATE"), texts.indexOf("ROSSI"));
+    EXPECT_LT(texts.indexOf("ROSSI"), texts.indexOf("VERDI"));
+    EXPECT_EQ(currentCode(), 15) << "back on the remembered record";
 }
 
 TEST_F(ListWindowFixture, WindowClosedDuringThePrintClosesWhenThePrintEnds)
@@ -375,13 +438,39 @@ TEST_F(ListWindowFixture, WindowClosedDuringThePrintClosesWhenThePrintEnds)
 TEST(NumberLiteral, DecidesTheAlignmentWithoutEvaluatingAnything)
 {
     const std::vector<std::pair<const char *, bool>> cases = {
-        {"12", true},         {" 1234 ", true},  {"1.5", true},      {"-3", true},
-        {"+4", true},         {".5", true},      {"12.", true},      {"", false},
-        {"   ", false},       {"12 kg", false},  {"10%", false},     {"1.234,56", false},
-        {"ABC", false},       {"1e5", false},    {"2+2", false},     {"DATE()", false},
-        {"12-01-2026", false}};
+        {"12", true},      {" 1234 ", true},     {"1.5", true},  {"-3", true},   {"+4", true},
+        {".5", true},      {"12.", true},        {"", false},    {"   ", false}, {"12 kg", false},
+        {"10%", false},    {"1.234,56", false},  {"ABC", false}, {"1e5", false}, {"2+2", false},
+        {"DATE()", false}, {"12-01-2026", false}};
     for (const auto &[text, number] : cases)
         EXPECT_EQ(shell::isNumberLiteral(QString::fromLatin1(text)), number) << text;
+}
+
+} // namespace
+
+namespace {
+
+// A register's own list print: its own columns, some from the grid, some from the table.
+TEST_F(ListWindowFixture, RegistersOwnListPrintWalksTheGridRows)
+{
+    openWindow();
+    goToCode(20);
+    Printed printed;
+    shell::setListReportRunner(recordingRunner(printed));
+    shell::ListReport report = shell::listReportFor(record(), true);
+    gui::Grid *g = &grid();
+    table::WorkArea *a = &area();
+    report.columns.push_back({"Voce", 35, false, [g] { return g->cellText(0); }});
+    report.columns.push_back({"Luogo/Codice", 30, false, [a] {
+                                  return a->value(u"CITTA").text().trimmed() + " " +
+                                         QString::number(a->value(u"CODICE").number());
+                              }});
+    EXPECT_TRUE(shell::printGridRows(record(), report));
+    ASSERT_EQ(printed.rows.size(), 5u);
+    EXPECT_EQ(printed.rows[0], (QStringList{"ABATE", "ROMA 7"}));
+    EXPECT_EQ(printed.rows[4], (QStringList{"VERDI", "ROMA 15"}));
+    EXPECT_EQ(printed.titles, (QStringList{"ARCHIVIO VOCI", ""}));
+    EXPECT_EQ(currentCode(), 20);
 }
 
 } // namespace

@@ -88,7 +88,8 @@ TEST(SystemInfo, FreeSpaceBelowOneGigabyteInMegabytes)
 {
     shell::SystemFacts facts = sampleFacts();
     facts.diskFreeBytes = 1536LL * 1024 * 1024 / 3; // 512 MB
-    EXPECT_EQ(linesOf(shell::systemInfoText(facts)).last(), "Spazio libero su disco /srv:  512,00 MB");
+    EXPECT_EQ(linesOf(shell::systemInfoText(facts)).last(),
+              "Spazio libero su disco /srv:  512,00 MB");
 }
 
 TEST(SystemInfo, GroupedNumbers)
@@ -106,6 +107,58 @@ TEST(SystemInfo, GatheredFactsOfThisMachine)
     EXPECT_GT(facts.physicalBytes, 0);
     EXPECT_FALSE(facts.host.isEmpty());
     EXPECT_FALSE(facts.diskRoot.isEmpty());
+}
+
+} // namespace
+
+#include "platform/gui/modal_answer.h"
+#include "shell/mainmenu.h"
+#include "shell/program.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+TEST(AboutBox, SystemButtonShowsTheInformationAndOkCloses)
+{
+    shell::program().PRG_TIT = QStringLiteral("Mureno - Release 1.62");
+    QString dialogCaption;
+    QStringList buttons;
+    QString boxCaption;
+    QString boxText;
+    answerNextModal([&](QWidget *dialog) {
+        dialogCaption = dialog->windowTitle();
+        QPushButton *ok = nullptr;
+        QPushButton *system = nullptr;
+        for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+            buttons << button->text();
+            (button->text() == "&OK" ? ok : system) = button;
+        }
+        answerNextModal([&, dialog, ok](QWidget *box) {
+            boxCaption = box->windowTitle();
+            if (auto *message = qobject_cast<QMessageBox *>(box))
+                boxText = message->text();
+            box->close();
+            QTimer::singleShot(10, dialog, [ok] { ok->click(); });
+        });
+        system->click();
+    });
+    EXPECT_TRUE(shell::PRG_INFO());
+    EXPECT_EQ(dialogCaption, "Informazioni sul programma");
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{"&OK", "&Sistema"}));
+    EXPECT_EQ(boxCaption, "Mureno - Release 1.62");
+    EXPECT_TRUE(boxText.contains("Database Engine: DBFCDX  DBF/CDX")) << boxText.toStdString();
+    EXPECT_TRUE(boxText.contains("Percorso programma: "));
+}
+
+TEST(AboutBox, RegisteredAsTheInformationEntry)
+{
+    shell::registerAboutEntry();
+    EXPECT_TRUE(shell::hasEntry("PRG_INFO"));
+    shell::registerEntry("PRG_INFO", nullptr);
 }
 
 } // namespace

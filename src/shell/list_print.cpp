@@ -1,0 +1,98 @@
+#include "shell/list_framework.h"
+
+#include "platform/gui/grid.h"
+#include "platform/table/work_area.h"
+#include "platform/xbase/dates.h"
+#include "setup/config_file.h"
+#include "shell/list_report.h"
+#include "shell/window_record.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <memory>
+
+namespace shell {
+
+bool isNumberLiteral(const QString &text)
+{
+    static const QRegularExpression literal(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
+    return literal.match(text.trimmed()).hasMatch();
+}
+
+ListReport listReportFor(const WindowRecord &record, bool preview)
+{
+    const QString caption = record.window ? record.window->windowTitle() : QString();
+    ListReport report;
+    const QString config = setup::ConfigFile::existingPath(QDir::currentPath());
+    if (!config.isEmpty()) {
+        const setup::ConfigReader settings(QDir::currentPath());
+        report.titles << (settings.text(QStringLiteral("C_RAG1")).trimmed() + QLatin1Char(' ') +
+                          settings.text(QStringLiteral("C_RAG2")).trimmed())
+                      << caption;
+    } else {
+        report.titles << caption << QString();
+    }
+    report.header = QStringLiteral("Data: ") + xbase::dtoc(xbase::Date::today());
+    report.name = caption;
+    report.preview = preview;
+    report.owner = record.window.data();
+    return report;
+}
+
+bool printGridRows(WindowRecord &record, ListReport &report)
+{
+    QPointer<gui::Grid> grid = record.grid;
+    const ListReportRunner runner = listReportRunner();
+    if (!grid || !runner)
+        return false;
+    table::WorkArea *area = record.area();
+    const QString alias = record.alias;
+    const std::uint32_t remembered = area && !area->eof() ? area->recordNumber() : 0;
+
+    grid->goTop();
+    auto moved = std::make_shared<int>(grid->source().isEmpty() ? 0 : 1);
+    report.skip = [grid, moved] {
+        *moved = grid ? int(grid->skip(1)) : 0;
+        return *moved;
+    };
+    report.more = [grid, moved] { return grid && *moved == 1; };
+    const bool started = runner(report);
+
+    // The window may have closed while a preview was up: touch it only when it is still there.
+    if (grid && area && aliasArea(alias) == area) {
+        if (remembered)
+            area->goTo(remembered);
+        grid->refresh();
+    }
+    return started;
+}
+
+bool BRW_REPORT(WindowRecord &record, bool preview, const std::vector<int> &columns)
+{
+    QPointer<gui::Grid> grid = record.grid;
+    if (!grid)
+        return false;
+    // The alignment is read from the row the grid is on before the print.
+    std::vector<QString> currentCells;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        currentCells.push_back(grid->cellText(c));
+    const int letter = std::max(1, grid->letterWidth());
+
+    ListReport report = listReportFor(record, preview);
+    for (int number : columns) {
+        const int c = number - 1;
+        ListReportColumn column;
+        const bool exists = c >= 0 && c < grid->columnCount();
+        column.title = exists ? grid->header(c) : QStringLiteral("  ");
+        column.width = exists ? grid->columnWidth(c) / letter : 0;
+        column.alignRight = exists && isNumberLiteral(currentCells[std::size_t(c)]);
+        column.data = [grid, c, exists] { return grid && exists ? grid->cellText(c) : QString(); };
+        report.columns.push_back(std::move(column));
+    }
+    return printGridRows(record, report);
+}
+
+} // namespace shell
