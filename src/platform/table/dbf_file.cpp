@@ -305,10 +305,19 @@ void DbfFile::flushAppends()
 {
     if (m_appended.isEmpty())
         return;
-    m_appended.append(char(dbf::kEndOfFile));
-    m_file.writeAt(recordOffset(m_firstAppended), m_appended.constData(), m_appended.size());
+    // The records and the end mark in one write; kept gathered until it succeeds.
+    const QByteArray bytes = m_appended + char(dbf::kEndOfFile);
+    m_file.writeAt(recordOffset(m_firstAppended), bytes.constData(), bytes.size());
     m_appended.clear();
     writeRecordCount(m_count);
+}
+
+void DbfFile::discardAppends()
+{
+    if (m_appended.isEmpty())
+        return;
+    m_count = m_firstAppended - 1;
+    m_appended.clear();
 }
 
 QByteArray DbfFile::blankRecord() const

@@ -67,6 +67,8 @@ public:
     void appendRecord(const char *buffer);
     // Writes the gathered appended records and the header count.
     void flushAppends();
+    // Forgets the gathered records (after a failed write, before the locks go).
+    void discardAppends();
     // A record of blanks, not deleted.
     QByteArray blankRecord() const;
 

@@ -143,16 +143,12 @@ OpenResult WorkArea::open(const QString &name, bool exclusive, const QString &al
                 throw TableError(fptPath, QStringLiteral("the memo file is missing"));
         }
         openIndex(false);
+        m_order = hasIndex() && orderCount() > 0 ? 1 : 0;
+        goTop();
     } catch (...) {
-        m_index.reset();
-        m_fpt.reset();
-        m_locks->releaseAll();
-        m_locks.reset();
-        m_dbf.reset();
+        release();
         throw;
     }
-    m_order = hasIndex() && orderCount() > 0 ? 1 : 0;
-    goTop();
     return OpenResult::Opened;
 }
 
@@ -182,13 +178,16 @@ void WorkArea::close()
         if (m_index)
             m_index->flush();
     } catch (...) {
-        m_index.reset();
-        m_fpt.reset();
-        m_locks->releaseAll();
-        m_locks.reset();
-        m_dbf.reset();
+        // What could not be written is dropped, never written after the locks are gone.
+        m_dbf->discardAppends();
+        release();
         throw;
     }
+    release();
+}
+
+void WorkArea::release()
+{
     m_index.reset();
     m_fpt.reset();
     m_locks->releaseAll();
@@ -198,8 +197,12 @@ void WorkArea::close()
     m_filterExpression = xbase::Expression();
     m_filterPredicate = nullptr;
     m_record = 0;
+    m_buffer.clear();
+    m_original.clear();
+    m_pendingMemos.clear();
+    m_positionKey.clear();
+    m_dirty = m_fresh = m_bof = m_found = false;
     m_eof = true;
-    m_bof = false;
     m_order = 0;
 }
 

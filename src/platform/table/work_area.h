@@ -153,6 +153,7 @@ private:
     void setEof();
     void flush();
     void keepOriginal();
+    void release();
     bool visible() const;
     bool visibleAt(std::uint32_t record);
     void positionOnEntry(const std::optional<IndexEntry> &entry, bool forward);
