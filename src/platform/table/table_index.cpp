@@ -40,17 +40,17 @@ static std::optional<IndexEntry> entryOf(const CdxTree::Cursor &cursor)
     return cursor.entry();
 }
 
-TableIndex::TableIndex()
-{
-    for (int b = 0; b < 256; ++b) {
-        const QByteArray weight = xbase::collationKey(xbase::fromCp850(QByteArray(1, char(b))));
-        m_weights[b] = weight.isEmpty() ? char(b) : weight[0];
-    }
-}
+TableIndex::TableIndex() = default;
 
 void TableIndex::setLayout(const std::vector<DbfField> *fields)
 {
     m_layout = fields;
+    // The collation weight of every byte in the table's code page.
+    const CodePage page = fields && !fields->empty() ? fields->front().codePage() : CodePage::Cp850;
+    for (int b = 0; b < 256; ++b) {
+        const QByteArray weight = xbase::collationKey(decodeText(QByteArray(1, char(b)), page));
+        m_weights[b] = weight.isEmpty() ? char(b) : weight[0];
+    }
     for (TagInfo &tag : m_tags)
         findPlainField(tag);
 }

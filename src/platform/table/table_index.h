@@ -127,7 +127,7 @@ private:
 
     std::unique_ptr<CdxFile> m_cdx;
     const std::vector<DbfField> *m_layout = nullptr;
-    char m_weights[256]; // collation weight of each code-page-850 byte
+    char m_weights[256] = {}; // collation weight of each byte of the table's code page
     std::vector<TagInfo> m_tags;
     bool m_exclusive = false;
     bool m_updating = false;

@@ -79,7 +79,7 @@ public:
         if (f.isMemo()) {
             if (!m_fpt)
                 return xbase::Value(QString());
-            return xbase::Value(xbase::fromCp850(m_fpt->read(f.memoBlock(m_bytes))));
+            return xbase::Value(decodeText(m_fpt->read(f.memoBlock(m_bytes)), f.codePage()));
         }
         return f.decode(m_bytes);
     }
@@ -364,7 +364,8 @@ void WorkArea::flush()
         return;
     for (const auto &[index, text] : m_pendingMemos) {
         const DbfField &f = field(index);
-        const std::uint32_t block = m_fpt ? m_fpt->write(xbase::toCp850(text), isExclusive()) : 0;
+        const std::uint32_t block =
+            m_fpt ? m_fpt->write(encodeText(text, f.codePage()), isExclusive()) : 0;
         f.setMemoBlock(block, m_buffer.data());
     }
     m_pendingMemos.clear();
@@ -662,7 +663,8 @@ xbase::Value WorkArea::value(int index) const
             return xbase::Value(pending->second);
         if (!m_fpt)
             return xbase::Value(QString());
-        return xbase::Value(xbase::fromCp850(m_fpt->read(f.memoBlock(m_buffer.constData()))));
+        return xbase::Value(
+            decodeText(m_fpt->read(f.memoBlock(m_buffer.constData())), f.codePage()));
     }
     return f.decode(m_buffer.constData());
 }
@@ -713,8 +715,7 @@ xbase::Expression WorkArea::compile(const QString &text,
 
 xbase::Value WorkArea::evaluate(const xbase::Expression &expression) const
 {
-    const RecordView view(*m_dbf, m_fpt.get(), m_eof ? nullptr : m_buffer.constData(),
-                          m_record);
+    const RecordView view(*m_dbf, m_fpt.get(), m_eof ? nullptr : m_buffer.constData(), m_record);
     return expression.evaluate(view);
 }
 
