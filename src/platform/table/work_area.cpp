@@ -486,14 +486,16 @@ void WorkArea::positionOnEntry(const std::optional<IndexEntry> &start, bool forw
     const int tag = m_order - 1;
     std::optional<IndexEntry> entry = start;
     while (entry) {
-        if (entry->record < 1 || entry->record > m_dbf->recordCount()) {
-            if (entry->record > m_dbf->refreshRecordCount() || entry->record < 1)
-                throw TableError(m_index->path(),
-                                 QStringLiteral("the index is out of date (tag %1 points at "
-                                                "record %2): rebuild the indexes")
-                                     .arg(m_index->tag(tag).name)
-                                     .arg(entry->record));
-        }
+        // Past the count known here, the header is read again: another workstation may have
+        // appended since.
+        if (entry->record < 1
+            || (entry->record > m_dbf->recordCount()
+                && entry->record > m_dbf->refreshRecordCount()))
+            throw TableError(m_index->path(),
+                             QStringLiteral("the index is out of date (tag %1 points at "
+                                            "record %2): rebuild the indexes")
+                                 .arg(m_index->tag(tag).name)
+                                 .arg(entry->record));
         load(entry->record);
         m_positionKey = entry->key;
         if (visible())
