@@ -488,9 +488,8 @@ void WorkArea::positionOnEntry(const std::optional<IndexEntry> &start, bool forw
     while (entry) {
         // Past the count known here, the header is read again: another workstation may have
         // appended since.
-        if (entry->record < 1
-            || (entry->record > m_dbf->recordCount()
-                && entry->record > m_dbf->refreshRecordCount()))
+        if (entry->record < 1 ||
+            (entry->record > m_dbf->recordCount() && entry->record > m_dbf->refreshRecordCount()))
             throw TableError(m_index->path(),
                              QStringLiteral("the index is out of date (tag %1 points at "
                                             "record %2): rebuild the indexes")
