@@ -346,10 +346,30 @@ std::optional<std::string> TableIndex::recordKey(int tag, const IndexRecord &rec
     return encode(tag, info.key.evaluate(record), false);
 }
 
-void TableIndex::refresh()
+void TableIndex::beginRead()
 {
-    if (m_cdx && !m_exclusive && !m_updating)
+    if (m_exclusive || m_updating || m_reading++ > 0)
+        return;
+    // Writers hold the same byte exclusively while they change nodes: a reader never meets a
+    // half-done split.
+    m_cdx->file().lock(kUpdateLockByte, 1, OsFile::LockKind::Shared);
+    try {
         m_cdx->refresh();
+    } catch (...) {
+        endRead();
+        throw;
+    }
+}
+
+void TableIndex::endRead() noexcept
+{
+    if (m_exclusive || m_updating || m_reading == 0 || --m_reading > 0)
+        return;
+    try {
+        m_cdx->file().unlock(kUpdateLockByte, 1);
+    } catch (...) {
+        // the lock goes with the descriptor at the latest
+    }
 }
 
 void TableIndex::applyGathered(int tag)

@@ -94,6 +94,29 @@ private:
     std::uint32_t m_number;
 };
 
+namespace {
+// One navigation command's read of a shared index.
+class IndexRead
+{
+public:
+    explicit IndexRead(TableIndex *index) : m_index(index)
+    {
+        if (m_index)
+            m_index->beginRead();
+    }
+    ~IndexRead()
+    {
+        if (m_index)
+            m_index->endRead();
+    }
+    IndexRead(const IndexRead &) = delete;
+    IndexRead &operator=(const IndexRead &) = delete;
+
+private:
+    TableIndex *m_index;
+};
+} // namespace
+
 WorkArea::WorkArea() = default;
 
 WorkArea::~WorkArea()
@@ -448,8 +471,7 @@ bool WorkArea::visibleAt(std::uint32_t record)
 void WorkArea::goTop()
 {
     flush();
-    if (m_index)
-        m_index->refresh();
+    const IndexRead reading(m_order > 0 ? m_index.get() : nullptr);
     m_bof = false;
     m_dbf->refreshRecordCount();
     if (m_order == 0) {
@@ -466,8 +488,7 @@ void WorkArea::goTop()
 void WorkArea::goBottom()
 {
     flush();
-    if (m_index)
-        m_index->refresh();
+    const IndexRead reading(m_order > 0 ? m_index.get() : nullptr);
     m_bof = false;
     m_dbf->refreshRecordCount();
     if (m_order == 0) {
@@ -556,9 +577,9 @@ void WorkArea::skip(int count)
 {
     flush();
     m_bof = false;
-    if (m_order > 0)
-        m_index->refresh(); // entries past the known count read the count again themselves
-    else
+    // In an order, entries past the known count read the count again themselves.
+    const IndexRead reading(m_order > 0 ? m_index.get() : nullptr);
+    if (m_order == 0)
         m_dbf->refreshRecordCount();
     const bool forward = count > 0;
     if (count == 0) {
@@ -605,7 +626,7 @@ bool WorkArea::seek(const xbase::Value &value)
         setEof();
         return false;
     }
-    m_index->refresh();
+    const IndexRead reading(m_index.get());
     m_dbf->refreshRecordCount();
     const int tag = m_order - 1;
     const auto key = m_index->encode(tag, value, true);
@@ -1001,6 +1022,7 @@ bool WorkArea::indexMatchesTable()
     flush();
     if (!m_index)
         return true;
+    const IndexRead reading(m_index.get());
     const std::uint32_t count = m_dbf->refreshRecordCount();
     QByteArray record(m_dbf->recordLength(), '\0');
     for (int tag = 0; tag < m_index->tagCount(); ++tag) {
@@ -1028,6 +1050,7 @@ void WorkArea::checkIndexAgainstLastRecords()
 {
     // Records appended by a program that does not keep our index show up at the end of the
     // table; a cheap look at the last few finds most stale indexes at open time.
+    const IndexRead reading(m_index.get());
     const std::uint32_t count = m_dbf->refreshRecordCount();
     constexpr std::uint32_t kChecked = 3;
     QByteArray record(m_dbf->recordLength(), '\0');
