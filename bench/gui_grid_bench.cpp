@@ -5,8 +5,8 @@
 #include "platform/gui/record_source.h"
 
 #include <QApplication>
-#include <QTableView>
 #include <QKeyEvent>
+#include <QTableView>
 
 #include <benchmark/benchmark.h>
 
@@ -46,10 +46,7 @@ public:
     }
     bool isEmpty() const override { return false; }
     double position() const override { return double(m_record - 1) / double(kRows - 1); }
-    void goToPosition(double place) override
-    {
-        goTo(1 + std::llround(place * double(kRows - 1)));
-    }
+    void goToPosition(double place) override { goTo(1 + std::llround(place * double(kRows - 1))); }
     void seek(std::int64_t record) { m_record = firstVisible(record, 1); }
 
 private:
@@ -69,8 +66,11 @@ private:
 std::vector<gui::GridColumn> columns(CountingTable &table)
 {
     return {{"Codice", [&table] { return QString::number(table.recordNumber()); }, 90, true, {}},
-            {"Nome", [&table] { return QStringLiteral("NOME %1").arg(table.recordNumber()); },
-             300, false, {}}};
+            {"Nome",
+             [&table] { return QStringLiteral("NOME %1").arg(table.recordNumber()); },
+             300,
+             false,
+             {}}};
 }
 
 void press(gui::Grid &grid, Qt::Key key)

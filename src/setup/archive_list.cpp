@@ -7,6 +7,7 @@
 #include "masterdata/schemas.h"
 #include "warehouse/schemas.h"
 
+#include <cassert>
 #include <cstring>
 
 namespace setup {
@@ -111,6 +112,13 @@ const Archive *archive(const char *prefix)
             return &entry;
     }
     return nullptr;
+}
+
+const Archive &archiveWith(const char *prefix)
+{
+    const Archive *found = archive(prefix);
+    assert(found);
+    return *found;
 }
 
 std::span<const Archive *const> archivesInRebuildOrder()

@@ -28,6 +28,8 @@ std::span<const Archive> archivesInCreationOrder();
 std::span<const Archive *const> archivesInRebuildOrder();
 // The archive with this prefix, or nullptr.
 const Archive *archive(const char *prefix);
+// The archive with this prefix. Requires: it exists.
+const Archive &archiveWith(const char *prefix);
 // The 33 index file names in the order the start-up tests them.
 std::span<const char *const> indexFilesInTestOrder();
 

@@ -10,10 +10,15 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {
+    return deliverGuarded([&] { return QApplication::notify(receiver, event); });
+}
+
+bool deliverGuarded(const std::function<bool()> &deliver)
+{
     for (;;) {
         std::optional<ErrorInfo> failed;
         try {
-            return QApplication::notify(receiver, event);
+            return deliver();
         } catch (...) {
             failed = errorFromException(std::current_exception());
         }

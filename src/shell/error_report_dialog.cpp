@@ -23,9 +23,9 @@ ErrorReportDialog::ErrorReportDialog(const ErrorInfo &error)
     auto *showLog = new QPushButton(QStringLiteral("Mostra errore.log"), this);
     showLog->setAutoDefault(false);
     showLog->setGeometry(262, 60, 130, 24);
-    connect(showLog, &QPushButton::clicked, this,
-            [] { os::openWithApplication(QDir::current().absoluteFilePath(
-                     QStringLiteral("errore.log"))); });
+    connect(showLog, &QPushButton::clicked, this, [] {
+        os::openWithApplication(QDir::current().absoluteFilePath(QStringLiteral("errore.log")));
+    });
 
     auto *label = new QLabel(QStringLiteral("Stack List"), this);
     label->setGeometry(8, 72, 120, 16);

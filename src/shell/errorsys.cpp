@@ -74,11 +74,16 @@ QString elapsedText(qint64 milliseconds)
 QString typeLetter(const xbase::Value &value)
 {
     switch (value.type()) {
-    case xbase::ValueType::Text: return QStringLiteral("C");
-    case xbase::ValueType::Number: return QStringLiteral("N");
-    case xbase::ValueType::Date: return QStringLiteral("D");
-    case xbase::ValueType::Logical: return QStringLiteral("L");
-    case xbase::ValueType::Nil: break;
+    case xbase::ValueType::Text:
+        return QStringLiteral("C");
+    case xbase::ValueType::Number:
+        return QStringLiteral("N");
+    case xbase::ValueType::Date:
+        return QStringLiteral("D");
+    case xbase::ValueType::Logical:
+        return QStringLiteral("L");
+    case xbase::ValueType::Nil:
+        break;
     }
     return QStringLiteral("U");
 }
@@ -99,22 +104,23 @@ QString applicationSection(const ErrorInfo &error)
     const QDateTime now = QDateTime::currentDateTime();
     const QString exe = os::executablePath();
     QString text = title(QStringLiteral("Application"));
-    text += QStringLiteral("   Errore verificatosi il ") + now.toString(QStringLiteral("dd-MM-yyyy"))
-            + QStringLiteral(", ") + now.toString(QStringLiteral("hh:mm:ss")) + kEol;
-    text += QStringLiteral("   Path and name: ") + exe
-            + QStringLiteral(" (%1 bits)").arg(int(sizeof(void *) * 8)) + kEol;
-    text += QStringLiteral("   Size: ") + withCommas(QFileInfo(exe).size()) + QStringLiteral(" bytes")
-            + kEol;
+    text += QStringLiteral("   Errore verificatosi il ") +
+            now.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(", ") +
+            now.toString(QStringLiteral("hh:mm:ss")) + kEol;
+    text += QStringLiteral("   Path and name: ") + exe +
+            QStringLiteral(" (%1 bits)").arg(int(sizeof(void *) * 8)) + kEol;
+    text += QStringLiteral("   Size: ") + withCommas(QFileInfo(exe).size()) +
+            QStringLiteral(" bytes") + kEol;
     const auto &started = program().started;
-    text += QStringLiteral("   Time from start: ")
-            + elapsedText(started.isValid() ? started.elapsed() : 0) + kEol;
+    text += QStringLiteral("   Time from start: ") +
+            elapsedText(started.isValid() ? started.elapsed() : 0) + kEol;
     text += QStringLiteral("   ERRORE: ") + ERRORMESSAGE(error) + kEol;
     if (!error.args.isEmpty()) {
         text += QStringLiteral("   Args:") + kEol;
         for (int i = 0; i < error.args.size(); ++i) {
-            text += QStringLiteral("     [") + padLeft(i + 1, 4) + QStringLiteral("] = ")
-                    + typeLetter(error.args[i]) + QStringLiteral("   ")
-                    + CGETINFO(error.args[i]) + kEol;
+            text += QStringLiteral("     [") + padLeft(i + 1, 4) + QStringLiteral("] = ") +
+                    typeLetter(error.args[i]) + QStringLiteral("   ") + CGETINFO(error.args[i]) +
+                    kEol;
         }
     }
     return text;
@@ -123,25 +129,25 @@ QString applicationSection(const ErrorInfo &error)
 QString systemSection()
 {
     QString text = title(QStringLiteral("System"));
-    text += QStringLiteral("   CPU type: ") + GETCPU() + QStringLiteral(" ")
-            + QString::number(qRound(os::cpuMhz())) + QStringLiteral(" Mhz") + kEol;
+    text += QStringLiteral("   CPU type: ") + GETCPU() + QStringLiteral(" ") +
+            QString::number(qRound(os::cpuMhz())) + QStringLiteral(" Mhz") + kEol;
     const std::int64_t memory = os::physicalMemory();
-    text += QStringLiteral("   Hardware memory: ") + QString::number(memory / (1024 * 1024) + 1)
-            + QStringLiteral(" megs") + kEol + kEol;
-    const QString freeShare = memory > 0
-        ? QString::number(os::availableMemory() * 100 / memory)
-        : QStringLiteral("n/a");
+    text += QStringLiteral("   Hardware memory: ") + QString::number(memory / (1024 * 1024) + 1) +
+            QStringLiteral(" megs") + kEol + kEol;
+    const QString freeShare =
+        memory > 0 ? QString::number(os::availableMemory() * 100 / memory) : QStringLiteral("n/a");
     text += QStringLiteral("   Free System resources: ") + freeShare + QStringLiteral(" %") + kEol;
     text += QStringLiteral("        GDI    resources: n/a") + kEol;
     text += QStringLiteral("        User   resources: n/a") + kEol + kEol;
-    text += QStringLiteral("   Compiler version: g++ ") + QStringLiteral(__VERSION__)
-            + QStringLiteral(", Qt ") + QString::fromLatin1(qVersion()) + kEol;
+    text += QStringLiteral("   Compiler version: g++ ") + QStringLiteral(__VERSION__) +
+            QStringLiteral(", Qt ") + QString::fromLatin1(qVersion()) + kEol;
     text += QStringLiteral("   OS version: ") + os::osVersion() + kEol + kEol;
     const QStringList processes = os::userProcesses();
-    text += QStringLiteral("   Total applications running: ") + QString::number(processes.size())
-            + kEol;
+    text += QStringLiteral("   Total applications running: ") + QString::number(processes.size()) +
+            kEol;
     for (int i = 0; i < processes.size(); ++i)
-        text += QStringLiteral("    ") + padLeft(i + 1, 3) + QStringLiteral(" ") + processes[i] + kEol;
+        text +=
+            QStringLiteral("    ") + padLeft(i + 1, 3) + QStringLiteral(" ") + processes[i] + kEol;
     return text;
 }
 
@@ -179,10 +185,10 @@ QString memorySection()
 {
     QString text = title(QStringLiteral("Memory Analysis"));
     text += QStringLiteral("   Dynamic memory consume:") + kEol;
-    text += QStringLiteral("      Actual  Value: ") + QString::number(os::processMemory())
-            + QStringLiteral(" bytes") + kEol;
-    text += QStringLiteral("      Highest Value: ") + QString::number(os::processPeakMemory())
-            + QStringLiteral(" bytes") + kEol;
+    text += QStringLiteral("      Actual  Value: ") + QString::number(os::processMemory()) +
+            QStringLiteral(" bytes") + kEol;
+    text += QStringLiteral("      Highest Value: ") + QString::number(os::processPeakMemory()) +
+            QStringLiteral(" bytes") + kEol;
     return text;
 }
 
@@ -202,22 +208,22 @@ QString openTablesSection()
             continue;
         try {
             const bool current = number == areas.current();
-            text += kEol + padLeft(number, 3) + QStringLiteral(": ")
-                    + (current ? QStringLiteral("=> ") : QStringLiteral("   "))
-                    + area->alias().leftJustified(15) + QString(20, QLatin1Char(' '))
-                    + QStringLiteral("RddName: DBFCDX") + kEol;
+            text += kEol + padLeft(number, 3) + QStringLiteral(": ") +
+                    (current ? QStringLiteral("=> ") : QStringLiteral("   ")) +
+                    area->alias().leftJustified(15) + QString(20, QLatin1Char(' ')) +
+                    QStringLiteral("RddName: DBFCDX") + kEol;
             text += QStringLiteral("     ==============================") + kEol;
             text += QStringLiteral("     RecNo    RecCount    BOF   EOF") + kEol;
-            text += QStringLiteral("    ") + padLeft(area->recordNumber(), 7) + QString(6, QLatin1Char(' '))
-                    + padLeft(area->recordCount(), 7) + QString(6, QLatin1Char(' '))
-                    + flag(area->bof()) + QStringLiteral("   ") + flag(area->eof()) + kEol + kEol;
-            text += QStringLiteral("     Indexes in use") + QString(23, QLatin1Char(' '))
-                    + QStringLiteral("TagName") + kEol;
+            text += QStringLiteral("    ") + padLeft(area->recordNumber(), 7) +
+                    QString(6, QLatin1Char(' ')) + padLeft(area->recordCount(), 7) +
+                    QString(6, QLatin1Char(' ')) + flag(area->bof()) + QStringLiteral("   ") +
+                    flag(area->eof()) + kEol + kEol;
+            text += QStringLiteral("     Indexes in use") + QString(23, QLatin1Char(' ')) +
+                    QStringLiteral("TagName") + kEol;
             for (int order = 1; order <= std::min(15, area->orderCount()); ++order) {
-                text += QString(8, QLatin1Char(' '))
-                        + (order == area->order() ? QStringLiteral("=> ") : QStringLiteral("   "))
-                        + area->keyExpression(order).leftJustified(35) + area->tagName(order)
-                        + kEol;
+                text += QString(8, QLatin1Char(' ')) +
+                        (order == area->order() ? QStringLiteral("=> ") : QStringLiteral("   ")) +
+                        area->keyExpression(order).leftJustified(35) + area->tagName(order) + kEol;
             }
             text += kEol + QStringLiteral("     Relations in use") + kEol;
         } catch (...) {
@@ -280,10 +286,12 @@ QString ERRORMESSAGE(const ErrorInfo &error)
 QString CGETINFO(const xbase::Value &value)
 {
     switch (value.type()) {
-    case xbase::ValueType::Text: return QLatin1Char('"') + value.text() + QLatin1Char('"');
+    case xbase::ValueType::Text:
+        return QLatin1Char('"') + value.text() + QLatin1Char('"');
     case xbase::ValueType::Logical:
         return value.logical() ? QStringLiteral(".T.") : QStringLiteral(".F.");
-    case xbase::ValueType::Number: return QString::number(value.number(), 'g', 15);
+    case xbase::ValueType::Number:
+        return QString::number(value.number(), 'g', 15);
     case xbase::ValueType::Date: {
         const xbase::Date date = value.date();
         if (date.isEmpty())
@@ -293,7 +301,8 @@ QString CGETINFO(const xbase::Value &value)
             .arg(date.month(), 2, 10, QLatin1Char('0'))
             .arg(date.year(), 4, 10, QLatin1Char('0'));
     }
-    case xbase::ValueType::Nil: break;
+    case xbase::ValueType::Nil:
+        break;
     }
     return QStringLiteral("NIL");
 }
@@ -307,9 +316,9 @@ QStringList stackLines(const ErrorInfo &error)
 {
     QStringList lines;
     for (const auto &frame : error.stack) {
-        lines.append(QStringLiteral("   Called from: ") + QFileInfo(frame.file).fileName()
-                     + QStringLiteral(" => ") + frame.function
-                     + QStringLiteral("(%1)").arg(frame.line));
+        lines.append(QStringLiteral("   Called from: ") + QFileInfo(frame.file).fileName() +
+                     QStringLiteral(" => ") + frame.function +
+                     QStringLiteral("(%1)").arg(frame.line));
     }
     return lines;
 }
@@ -340,7 +349,12 @@ ErrorInfo errorFromException(std::exception_ptr exception)
     } catch (const table::TableError &fault) {
         // A file that failed may work on a second try (a network drive back again).
         error.subsystem = QStringLiteral("DBFCDX");
-        error.description = QString::fromStdString(fault.what());
+        // The message names the file first; the error line names it at its end.
+        QString what = QString::fromStdString(fault.what());
+        const QString prefix = fault.file() + QStringLiteral(": ");
+        if (what.startsWith(prefix))
+            what.remove(0, prefix.size());
+        error.description = what;
         error.filename = fault.file();
         error.canRetry = true;
         error.canDefault = true;

@@ -17,16 +17,16 @@ namespace shell {
 struct ErrorInfo
 {
     int genCode = 0;
-    int osCode = 0;      // 0: none
-    int severity = 2;    // above 1: an error, else a warning
-    QString subsystem;   // empty: "???"
-    int subCode = -1;    // -1: none
+    int osCode = 0;    // 0: none
+    int severity = 2;  // above 1: an error, else a warning
+    QString subsystem; // empty: "???"
+    int subCode = -1;  // -1: none
     QString description;
     QString filename;
     QString operation;
     QList<xbase::Value> args;
     bool canRetry = false;
-    bool canDefault = false; // "&CONTINUA": go on without the operation's result
+    bool canDefault = false;           // "&CONTINUA": go on without the operation's result
     std::vector<os::StackFrame> stack; // innermost first
 };
 

@@ -13,8 +13,8 @@ struct CharValues
 };
 
 constexpr int kOddDigitValues[10] = {1, 0, 5, 7, 9, 13, 15, 17, 19, 21};
-constexpr int kOddLetterValues[26] = {1,  0,  5,  7,  9,  13, 15, 17, 19, 21, 2,  4,  18,
-                                      20, 11, 3,  6,  8,  12, 14, 16, 10, 22, 25, 24, 23};
+constexpr int kOddLetterValues[26] = {1,  0,  5, 7, 9, 13, 15, 17, 19, 21, 2,  4,  18,
+                                      20, 11, 3, 6, 8, 12, 14, 16, 10, 22, 25, 24, 23};
 
 bool fiscalValues(QChar c, CharValues &values)
 {

@@ -143,7 +143,10 @@ std::function<void()> entryAction(const QString &key)
         return {};
     // "Codici IVA" reloads the VAT table as soon as its window is open.
     if (key == QLatin1String("IVA_BRW"))
-        return [] { runEntry(QStringLiteral("IVA_BRW")); runEntry(QStringLiteral("LOAD_IVA")); };
+        return [] {
+            runEntry(QStringLiteral("IVA_BRW"));
+            runEntry(QStringLiteral("LOAD_IVA"));
+        };
     return [key] { runEntry(key); };
 }
 
@@ -151,7 +154,10 @@ std::function<void()> entryAction(const QString &key)
 
 void registerEntry(const QString &key, std::function<void()> entry)
 {
-    entries().insert(key, std::move(entry));
+    if (entry)
+        entries().insert(key, std::move(entry));
+    else
+        entries().remove(key);
 }
 
 bool hasEntry(const QString &key)

@@ -19,8 +19,7 @@ OpenTable::~OpenTable()
 
 OpenTable::OpenTable(OpenTable &&other) noexcept
     : m_alias(std::move(other.m_alias)), m_open(std::exchange(other.m_open, false))
-{
-}
+{}
 
 OpenTable &OpenTable::operator=(OpenTable &&other) noexcept
 {

@@ -23,9 +23,9 @@ class TBar;
 struct Program
 {
     // Folders, screen and date (PRG_INIT).
-    QString PRG_DIR;  // folder of the executable, ending in '/'
-    QString PRG_ARC;  // the data folder shown in the message bar: the current folder
-    int PRG_WDT = 0;  // desktop width and height in pixels
+    QString PRG_DIR; // folder of the executable, ending in '/'
+    QString PRG_ARC; // the data folder shown in the message bar: the current folder
+    int PRG_WDT = 0; // desktop width and height in pixels
     int PRG_HGH = 0;
     xbase::Date PRG_DATA; // the system date at start-up
 

@@ -53,8 +53,8 @@ void GRADIENTFILL(QPainter &painter, int top, int left, int bottom, int right,
     int start = first;
     for (std::size_t i = 0; i < bands.size() && start <= last; ++i) {
         const bool lastBand = i + 1 == bands.size();
-        const int end = lastBand ? last
-                                 : std::min(last, start + int(total * bands[i].fraction) - 1);
+        const int end =
+            lastBand ? last : std::min(last, start + int(total * bands[i].fraction) - 1);
         QRect band = vertical ? QRect(QPoint(left, start), QPoint(right, end))
                               : QRect(QPoint(start, top), QPoint(end, bottom));
         QLinearGradient gradient(band.topLeft(), vertical ? band.bottomLeft() : band.topRight());
@@ -75,8 +75,8 @@ std::vector<GradientBand> barGradient(bool inverted)
             {0.75, QColor(201, 217, 237), QColor(231, 242, 255)}};
 }
 
-TBar::TBar(QWidget *owner, int buttonWidth, int buttonHeight, bool threeD,
-           const QString &position, std::optional<QCursor> cursor, bool gradient)
+TBar::TBar(QWidget *owner, int buttonWidth, int buttonHeight, bool threeD, const QString &position,
+           std::optional<QCursor> cursor, bool gradient)
     : QWidget(owner), m_owner(owner), m_mode(modeFrom(position)), m_buttonWidth(buttonWidth),
       m_buttonHeight(buttonHeight), m_threeD(threeD), m_gradient(gradient)
 {
@@ -141,8 +141,8 @@ bool TBar::hasMessageBar(QWidget *owner)
         return true;
     // The frame's contents sit in a main window whose message bar is the owner's.
     auto *window = qobject_cast<QMainWindow *>(owner->parentWidget());
-    return window && window->centralWidget() == owner
-        && window->findChild<QStatusBar *>(QString(), Qt::FindDirectChildrenOnly);
+    return window && window->centralWidget() == owner &&
+           window->findChild<QStatusBar *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 QRect TBar::clientArea(QWidget *owner)
@@ -164,8 +164,8 @@ QRect TBar::clientArea(QWidget *owner)
 }
 
 QToolButton *TBar::AddButton(const QString &bitmap, const QString &tooltip,
-                             std::function<void()> action, bool groupStart,
-                             const QString &caption, const QString &message)
+                             std::function<void()> action, bool groupStart, const QString &caption,
+                             const QString &message)
 {
     auto *button = new gui::BitmapButton(bitmap, caption, tooltip, this);
     if (!message.isEmpty())
@@ -193,10 +193,11 @@ int TBar::GetBtnTop(bool groupStart, int) const
         return isFramed() ? 3 : -1;
     case Left:
     case Right:
-        return (isFramed() ? 2 : 0)
-            + int(m_buttons.size()) * (m_buttonHeight - (isFramed() ? 3 : 0))
-            + 8 * (m_groups + (groupStart ? 1 : 0));
-    case Floating: break;
+        return (isFramed() ? 2 : 0) +
+               int(m_buttons.size()) * (m_buttonHeight - (isFramed() ? 3 : 0)) +
+               8 * (m_groups + (groupStart ? 1 : 0));
+    case Floating:
+        break;
     }
     return 0;
 }
@@ -214,7 +215,8 @@ int TBar::GetBtnLeft(bool groupStart, int) const
     case Left:
     case Right:
         return isFramed() ? 2 : 0;
-    case Floating: break;
+    case Floating:
+        break;
     }
     return 0;
 }
@@ -243,8 +245,8 @@ void TBar::Add(QAbstractButton *button, int position, bool groupStart)
 
 bool TBar::isGroupStart(int buttonNumber) const
 {
-    return buttonNumber >= 1 && buttonNumber <= int(m_groupStarts.size())
-        && m_groupStarts[buttonNumber - 1];
+    return buttonNumber >= 1 && buttonNumber <= int(m_groupStarts.size()) &&
+           m_groupStarts[buttonNumber - 1];
 }
 
 void TBar::AddGroup(int buttonNumber)
@@ -283,11 +285,20 @@ void TBar::Adjust()
     if (TBar *bar = barAt(m_owner, Bottom); bar && bar != this)
         bottom = bar->geometry().top();
     switch (m_mode) {
-    case Top: setGeometry(0, -1, owner.width(), thickness); break;
-    case Bottom: setGeometry(0, messageTop - thickness, owner.width(), thickness); break;
-    case Left: setGeometry(0, top, across, bottom - top); break;
-    case Right: setGeometry(owner.width() - across, top, across, bottom - top); break;
-    case Floating: break;
+    case Top:
+        setGeometry(0, -1, owner.width(), thickness);
+        break;
+    case Bottom:
+        setGeometry(0, messageTop - thickness, owner.width(), thickness);
+        break;
+    case Left:
+        setGeometry(0, top, across, bottom - top);
+        break;
+    case Right:
+        setGeometry(owner.width() - across, top, across, bottom - top);
+        break;
+    case Floating:
+        break;
     }
 }
 
@@ -308,21 +319,20 @@ void TBar::BtnAdjust()
         case Top:
         case Bottom: {
             const int shift = m_gradient ? 0 : (framed ? 11 : 8);
-            button->setGeometry(index * m_buttonWidth + 8 * groupsSoFar + shift,
-                                framed ? 3 : -1, width, height);
+            button->setGeometry(index * m_buttonWidth + 8 * groupsSoFar + shift, framed ? 3 : -1,
+                                width, height);
             break;
         }
         case Left:
         case Right:
             button->setGeometry(framed ? 2 : 0,
-                                (framed ? 2 : 0) + index * (m_buttonHeight - (framed ? 3 : 0))
-                                    + 8 * groupsSoFar,
+                                (framed ? 2 : 0) + index * (m_buttonHeight - (framed ? 3 : 0)) +
+                                    8 * groupsSoFar,
                                 width, height);
             break;
         case Floating:
             button->setGeometry((index % 2) * m_buttonWidth,
-                                (index / 2) * (m_buttonHeight + (framed ? -5 : 1)), width,
-                                height);
+                                (index / 2) * (m_buttonHeight + (framed ? -5 : 1)), width, height);
             break;
         }
     }
@@ -352,10 +362,22 @@ void TBar::dock(Mode mode)
     emit placementChanged();
 }
 
-void TBar::GoTop() { dock(Top); }
-void TBar::GoLeft() { dock(Left); }
-void TBar::GoRight() { dock(Right); }
-void TBar::GoDown() { dock(Bottom); }
+void TBar::GoTop()
+{
+    dock(Top);
+}
+void TBar::GoLeft()
+{
+    dock(Left);
+}
+void TBar::GoRight()
+{
+    dock(Right);
+}
+void TBar::GoDown()
+{
+    dock(Bottom);
+}
 
 void TBar::Float()
 {
@@ -476,8 +498,8 @@ bool TBar::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_owner && event->type() == QEvent::Resize)
         Adjust();
     if (m_floatWindow && watched == m_floatWindow) {
-        if (event->type() == QEvent::MouseButtonPress
-            && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+        if (event->type() == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
             // FloatClick: the docking items; the tool window goes once the bar is docked.
             showDockMenu(m_floatWindow, static_cast<QMouseEvent *>(event)->position().toPoint());
             return true;

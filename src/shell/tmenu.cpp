@@ -256,17 +256,36 @@ void TMenu::AddMdi(QMdiArea *area)
     auto atLeastOne = [count] { return count() >= 1; };
     TMenu &windows = AddPopup(QStringLiteral("&Finestra"));
     windows.Add({QStringLiteral("Affianca &Orizzontalmente"), QStringLiteral("XWORZ_MEN"),
-                 [guarded] { if (guarded) tile(guarded, true); }, atLeastOne});
+                 [guarded] {
+                     if (guarded)
+                         tile(guarded, true);
+                 },
+                 atLeastOne});
     windows.Add({QStringLiteral("Affianca &Verticalmente"), QStringLiteral("XWVRT_MEN"),
-                 [guarded] { if (guarded) tile(guarded, false); }, atLeastOne});
+                 [guarded] {
+                     if (guarded)
+                         tile(guarded, false);
+                 },
+                 atLeastOne});
     windows.Add({QStringLiteral("&Sovrapponi finestre"), QStringLiteral("XWSOV_MEN"),
-                 [guarded] { if (guarded) guarded->cascadeSubWindows(); }, atLeastOne});
+                 [guarded] {
+                     if (guarded)
+                         guarded->cascadeSubWindows();
+                 },
+                 atLeastOne});
     windows.Add({QStringLiteral("&Prossima finestra\tCTRL+F6"), QStringLiteral("XWPRO_MEN"),
-                 [guarded] { if (guarded) guarded->activateNextSubWindow(); },
+                 [guarded] {
+                     if (guarded)
+                         guarded->activateNextSubWindow();
+                 },
                  [count] { return count() >= 2; }});
     windows.AddSeparator();
     windows.Add({QStringLiteral("&Disponi le finestre iconizzate"), QStringLiteral("XWDIS_MEN"),
-                 [guarded] { if (guarded) arrangeIcons(guarded); }, atLeastOne});
+                 [guarded] {
+                     if (guarded)
+                         arrangeIcons(guarded);
+                 },
+                 atLeastOne});
     windows.Add({QStringLiteral("&Riduci tutte le finestre a icona"), QStringLiteral("XWRID_MEN"),
                  [guarded] {
                      if (guarded) {
@@ -276,10 +295,16 @@ void TMenu::AddMdi(QMdiArea *area)
                  },
                  atLeastOne});
     windows.Add({QStringLiteral("&Chiudi tutte le finestre"), QStringLiteral("XWCHI_MEN"),
-                 [guarded] { if (guarded) guarded->closeAllSubWindows(); }, atLeastOne});
+                 [guarded] {
+                     if (guarded)
+                         guarded->closeAllSubWindows();
+                 },
+                 atLeastOne});
     TMenu *windowMenu = &windows;
-    connect(windows.m_menu, &QMenu::aboutToShow, this,
-            [windowMenu, guarded] { if (guarded) windowMenu->refreshWindowList(guarded); });
+    connect(windows.m_menu, &QMenu::aboutToShow, this, [windowMenu, guarded] {
+        if (guarded)
+            windowMenu->refreshWindowList(guarded);
+    });
 }
 
 void TMenu::refreshWindowList(QMdiArea *area)
@@ -293,8 +318,8 @@ void TMenu::refreshWindowList(QMdiArea *area)
     m_windowEntries.push_back(m_menu->addSeparator());
     int number = 1;
     for (QMdiSubWindow *window : windows) {
-        auto *entry = m_menu->addAction(QStringLiteral("&%1 %2").arg(number++).arg(
-            window->windowTitle()));
+        auto *entry =
+            m_menu->addAction(QStringLiteral("&%1 %2").arg(number++).arg(window->windowTitle()));
         entry->setCheckable(true);
         entry->setChecked(window == area->activeSubWindow());
         QPointer<QMdiSubWindow> target(window);
@@ -309,10 +334,12 @@ void TMenu::refreshWindowList(QMdiArea *area)
 void TMenu::AddInfo(std::function<void()> about)
 {
     TMenu &info = AddPopup(QStringLiteral("?"));
-    TMenuItem &item = info.Add({QStringLiteral("&Informazioni"), QStringLiteral("XINFO_MEN"),
-                                std::move(about)});
-    if (!item.action)
+    TMenuItem &item =
+        info.Add({QStringLiteral("&Informazioni"), QStringLiteral("XINFO_MEN"), std::move(about)});
+    if (!item.action) {
+        item.enabled = false; // the about box is not there yet
         item.qaction->setEnabled(false);
+    }
     if (program().helpFile) {
         info.AddSeparator();
         const QString help = program().PRG_DIR + QStringLiteral("GUIDA.CHM");

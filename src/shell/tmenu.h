@@ -32,9 +32,9 @@ struct TMenuItem
 
     // Filled by TMenu::Add.
     int id = 0;
-    TMenu *owner = nullptr;            // not owned
-    std::unique_ptr<TMenu> subMenu;    // the item's action when it opens a sub-menu
-    QPointer<QAction> qaction;         // owned by the Qt menu
+    TMenu *owner = nullptr;         // not owned
+    std::unique_ptr<TMenu> subMenu; // the item's action when it opens a sub-menu
+    QPointer<QAction> qaction;      // owned by the Qt menu
 };
 
 // The program's pull-down and pop-up menu: items built in order, conditions evaluated by
@@ -98,10 +98,10 @@ private:
     QPointer<QWidget> m_owner;
     QPointer<QMenu> m_menu;
     QPointer<QMenuBar> m_bar;
-    TMenu *m_parentMenu = nullptr;       // the menu that opens this one, if any
+    TMenu *m_parentMenu = nullptr; // the menu that opens this one, if any
     bool m_popup = false;
     bool m_gradient = false;
-    TMenuItem *m_chosen = nullptr;       // pop-up: chosen while shown
+    TMenuItem *m_chosen = nullptr; // pop-up: chosen while shown
     bool m_activeShow = false;
     std::vector<QPointer<QAction>> m_windowEntries; // "&Finestra": one per child window
 };

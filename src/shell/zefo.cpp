@@ -3,9 +3,13 @@
 #include "platform/gui/font_registry.h"
 #include "platform/gui/resource_registry.h"
 #include "platform/gui/status_bar.h"
+#include "platform/table/work_areas.h"
+#include "platform/xbase/dates.h"
+#include "setup/config_file.h"
 #include "shell/errorsys.h"
 #include "shell/main_frame.h"
 #include "shell/mainmenu.h"
+#include "shell/open_table.h"
 #include "shell/program.h"
 #include "shell/tbar.h"
 #include "shell/tmenu.h"
@@ -22,16 +26,14 @@
 
 namespace shell {
 
-static const QStringList kMonths = {
-    QStringLiteral("Gennaio"), QStringLiteral("Febbraio"), QStringLiteral("Marzo"),
-    QStringLiteral("Aprile"),  QStringLiteral("Maggio"),   QStringLiteral("Giugno"),
-    QStringLiteral("Luglio"),  QStringLiteral("Agosto"),   QStringLiteral("Settembre"),
-    QStringLiteral("Ottobre"), QStringLiteral("Novembre"), QStringLiteral("Dicembre")};
-
-static const QStringList kWeekdays = {
-    QStringLiteral("Lunedì"),  QStringLiteral("Martedì"), QStringLiteral("Mercoledì"),
-    QStringLiteral("Giovedì"), QStringLiteral("Venerdì"), QStringLiteral("Sabato"),
-    QStringLiteral("Domenica")};
+// The month names as the start-up sets them, mixed case.
+static QStringList monthNames()
+{
+    QStringList names;
+    for (int month = 1; month <= 12; ++month)
+        names.append(xbase::monthName(month));
+    return names;
+}
 
 static QFont font(const QString &face, int height, bool bold = false)
 {
@@ -61,7 +63,7 @@ bool PRG_INIT()
     state.PRG_DATA = xbase::Date::today();
     state.SAY_H = 10;
     state.GET_H = 12;
-    state.MESE_A = kMonths;
+    state.MESE_A = monthNames();
     state.PC_COD = QStringLiteral("@E 999,999");
     state.PC_IMP = QStringLiteral("@E 999,999,999.99");
     state.PZ_IMP = QStringLiteral("@ZE 999,999,999.99");
@@ -96,11 +98,11 @@ bool PRG_DEF()
     state.PZ_IMP = QStringLiteral("@ZE 999,999,999.99");
     state.PC_IMP9 = QStringLiteral("@E 999,999,999.99");
     state.MESE_A.clear();
-    for (const QString &month : kMonths)
+    for (const QString &month : monthNames())
         state.MESE_A.append(month.toUpper());
-    state.TRIM_A = {QStringLiteral("Gennaio-Febbraio-Marzo"), QStringLiteral("Aprile-Maggio-Giugno"),
-                    QStringLiteral("Luglio-Agosto-Settembre"),
-                    QStringLiteral("Ottobre-Novembre-Dicembre")};
+    state.TRIM_A = {
+        QStringLiteral("Gennaio-Febbraio-Marzo"), QStringLiteral("Aprile-Maggio-Giugno"),
+        QStringLiteral("Luglio-Agosto-Settembre"), QStringLiteral("Ottobre-Novembre-Dicembre")};
     if (MainFrame *frame = state.OMAINWIN) {
         // The frame's client area: below the menu, the bar, the child area and the message bar.
         const int statusHeight = state.OMAINMSG ? state.OMAINMSG->height() : 0;
@@ -117,13 +119,15 @@ bool PRG_DEF()
 bool PRG_START()
 {
     Program &state = program();
-    const StartupSteps &steps = startupSteps();
     PRG_DEF();
+    const StartupSteps &steps = startupSteps();
     if (steps.GEN_DBF)
         steps.GEN_DBF();
     if (steps.LOAD_IVA)
         steps.LOAD_IVA();
-    const auto configExists = [] { return QFileInfo::exists(QStringLiteral("CONFIG.MEM")); };
+    const auto configExists = [] {
+        return !setup::ConfigFile::existingPath(QDir::currentPath()).isEmpty();
+    };
     if (!configExists() && steps.CFG_PRG_FIRST)
         steps.CFG_PRG_FIRST();
     if (configExists() && steps.companyName) {
@@ -153,9 +157,9 @@ QString mainDateText(const xbase::Date &date, const QStringList &monthNames)
     if (date.isEmpty())
         return {};
     const QString day = QString::number(date.day()).rightJustified(2, QLatin1Char(' '));
-    return kWeekdays.value(date.dayOfWeek() - 1) + QStringLiteral(", ") + day
-        + QStringLiteral("  ") + monthNames.value(date.month() - 1) + QStringLiteral("  ")
-        + QString::number(date.year()).rightJustified(4, QLatin1Char('0'));
+    return xbase::weekdayName(date.dayOfWeek()) + QStringLiteral(", ") + day +
+           QStringLiteral("  ") + monthNames.value(date.month() - 1) + QStringLiteral("  ") +
+           QString::number(date.year()).rightJustified(4, QLatin1Char('0'));
 }
 
 bool MAIN_DATA()
@@ -181,7 +185,8 @@ bool MAIN_MSG()
     Program &state = program();
     auto *bar = new gui::StatusBar(state.OMAINWIN);
     state.OMAINWIN->setStatusBar(bar);
-    bar->addItem(QStringLiteral("Percorso Archivi: ") + state.PRG_ARC, std::max(0, state.PRG_WDT - 655))
+    bar->addItem(QStringLiteral("Percorso Archivi: ") + state.PRG_ARC,
+                 std::max(0, state.PRG_WDT - 655))
         ->setObjectName(QStringLiteral("folderItem"));
     bar->addItem(state.PRG_MSG, 389)->setObjectName(QStringLiteral("creditItem"));
     bar->addClock();
@@ -212,13 +217,22 @@ MainFrame *buildMainFrame()
 
 bool MAIN()
 {
-    PRG_INIT();
-    MainFrame *frame = buildMainFrame();
+    MainFrame *frame = nullptr;
+    // A fault before the message loop runs is reported too; retrying it ends the program.
+    runGuarded([&frame] {
+        PRG_INIT();
+        frame = buildMainFrame();
+    });
+    if (!frame)
+        return false;
     frame->setAttribute(Qt::WA_DeleteOnClose);
     frame->showMaximized();
     setEventLoopRunning(true);
     QApplication::exec();
     setEventLoopRunning(false);
+    workAreas().closeAll();
+    // Fonts and pictures go while the application that made them still exists.
+    resetProgram();
     return true;
 }
 

@@ -23,7 +23,9 @@ bool PRG_INIT();
 // The values reset at every resize of the frame: pictures, month and quarter names, the bounds
 // of the child-window area. Returns true.
 bool PRG_DEF();
-// The start-up sequence, run once when the frame first shows. Returns true.
+// The start-up sequence, run once when the frame first shows: the steps of startupSteps() in
+// their order, the first-start configuration only while there is no "CONFIG.MEM", and the
+// caption from the company name once the file exists. Returns true.
 bool PRG_START();
 // Paints the background picture, stretched to size, when "SFONDO.BMP" is in the program folder.
 bool PRG_SFONDO(QPainter &painter, QSize size);

@@ -39,10 +39,10 @@ OpenTable APRI_DB(const QString &name, int mode)
     auto opening = areas.open(name, exclusive);
     if (opening.area == 0)
         throw table::TableError(name, QStringLiteral("no free work area"));
-    if (opening.result == table::OpenResult::Refused
-        && gui::msgRetryCancel(QStringLiteral("L'Archivio ") + name
-                                   + QStringLiteral(" è occupato da un altro utente !"),
-                               QStringLiteral("Apertura Archivio"), frameWindow())) {
+    if (opening.result == table::OpenResult::Refused &&
+        gui::msgRetryCancel(QStringLiteral("L'Archivio ") + name +
+                                QStringLiteral(" è occupato da un altro utente !"),
+                            QStringLiteral("Apertura Archivio"), frameWindow())) {
         // Elapsed time, not the clock: the limit holds across midnight.
         QElapsedTimer sinceRetry;
         sinceRetry.start();
@@ -54,7 +54,8 @@ OpenTable APRI_DB(const QString &name, int mode)
         }
     }
     if (opening.result == table::OpenResult::Missing)
-        throw table::TableError(table::tableFilePath(name, QStringLiteral("DBF")), QStringLiteral("open error: no such table"));
+        throw table::TableError(table::tableFilePath(name, QStringLiteral("DBF")),
+                                QStringLiteral("open error: no such table"));
     return OpenTable(opening.alias, opening.isOpen());
 }
 
@@ -92,8 +93,8 @@ gui::WaitBox *BOXMSG(const QString &caption, const QString &line1, const QString
     return box;
 }
 
-bool MSGCERCA(const QString &caption, const QString &prompt, QString &value,
-              const QString &bitmap, const QString &icon)
+bool MSGCERCA(const QString &caption, const QString &prompt, QString &value, const QString &bitmap,
+              const QString &icon)
 {
     gui::Dialog dialog(nullptr, gui::FontRegistry::font(QStringLiteral("Arial"), 20));
     dialog.setWindowTitle(caption);
@@ -111,12 +112,19 @@ bool MSGCERCA(const QString &caption, const QString &prompt, QString &value,
         dialog.add(new gui::Bitmap(bitmap, QSize(48, 48)), 1, 1, 48, 48);
     bool confirmed = false;
     const QFont buttons = gui::FontRegistry::font(QStringLiteral("Arial"), 16);
-    dialog.addButton(QStringLiteral("&CERCA"), 2.2, 7, 37, 14, [&] {
-        confirmed = true;
-        dialog.closeAccepted();
-    }, true)->setFont(buttons);
-    dialog.addButton(QStringLiteral("&ANNULLA"), 2.2, 16, 37, 14, [&] { dialog.reject(); }, false,
-                     true)->setFont(buttons);
+    dialog
+        .addButton(
+            QStringLiteral("&CERCA"), 2.2, 7, 37, 14,
+            [&] {
+                confirmed = true;
+                dialog.closeAccepted();
+            },
+            true)
+        ->setFont(buttons);
+    dialog
+        .addButton(
+            QStringLiteral("&ANNULLA"), 2.2, 16, 37, 14, [&] { dialog.reject(); }, false, true)
+        ->setFont(buttons);
     dialog.exec();
     if (confirmed)
         value = typed.text();

@@ -41,8 +41,8 @@ TEST_F(AccessPassword, ComparedTrimmedAndInUpperCase)
         bool accepted;
     };
     const Case cases[] = {
-        {"SEGRETO", true},  {"segreto   ", true}, {"  Segreto", true}, {"SEGRET", false},
-        {"SEGRETOO", false}, {"", false},         {"SEG RETO", false},
+        {"SEGRETO", true},   {"segreto   ", true}, {"  Segreto", true}, {"SEGRET", false},
+        {"SEGRETOO", false}, {"", false},          {"SEG RETO", false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(shell::isAccessPassword(QString::fromUtf8(c.typed)), c.accepted) << c.typed;

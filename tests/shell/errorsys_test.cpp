@@ -2,12 +2,15 @@
 
 #include "platform/table/table_error.h"
 #include "platform/xbase/numbers.h"
+#include "shell/application.h"
 #include "shell/errorsys.h"
 #include "shell/tmenu.h"
 
+#include <QDesktopServices>
 #include <QFile>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QUrl>
 
 #include <stdexcept>
 #include <vector>
@@ -99,14 +102,41 @@ TEST_F(ErrorSysTest, ExceptionInMenuActionWritesLogAndAsks)
         at = found;
     }
     EXPECT_TRUE(log.startsWith("Application\r\n"));
-    EXPECT_TRUE(log.contains(
-        "   ERRORE: Error BASE/???  indice fuori dai limiti: std::runtime_error\r\n"));
+    EXPECT_TRUE(
+        log.contains("   ERRORE: Error BASE/???  indice fuori dai limiti: std::runtime_error\r\n"));
     EXPECT_TRUE(log.contains(" => failDeepInside(")) << "the stack names the routine that threw";
     EXPECT_TRUE(log.contains("   Errore verificatosi il "));
     EXPECT_TRUE(log.contains("   CPU type: "));
     EXPECT_TRUE(log.contains("   Hardware memory: "));
     EXPECT_TRUE(log.contains("   DBFCDX\r\n"));
     EXPECT_FALSE(log.contains(QRegularExpression("[^\\r]\\n"))) << "every line ends in CR LF";
+}
+
+// Stands in for the desktop's text viewer.
+class ViewerStandIn : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened.append(url); }
+};
+
+TEST_F(ErrorSysTest, ShowLogOpensItWithTheViewerAndKeepsTheDialog)
+{
+    ViewerStandIn viewer;
+    QDesktopServices::setUrlHandler("file", &viewer, "open");
+    bool stillOpen = false;
+    whenModal([&](QWidget *dialog) {
+        buttonNamed(dialog, "Mostra errore.log")->click();
+        stillOpen = dialog->isVisible();
+        buttonNamed(dialog, "&CONTINUA")->click();
+    });
+    runGuarded([] { throw std::runtime_error("x"); });
+    QDesktopServices::unsetUrlHandler("file");
+    EXPECT_TRUE(stillOpen);
+    ASSERT_EQ(viewer.opened.size(), 1);
+    EXPECT_EQ(viewer.opened.first().toLocalFile(), QDir::current().absoluteFilePath("errore.log"));
 }
 
 TEST_F(ErrorSysTest, DivisionByZeroIsNoError)
@@ -136,7 +166,7 @@ TEST_F(ErrorSysTest, RetryRunsTheOperationAgain)
     });
     EXPECT_EQ(attempts, 2);
     EXPECT_EQ(m_buttons, QStringList({"Mostra errore.log", "&TERMINA", "&RIPROVA", "&CONTINUA"}));
-    EXPECT_EQ(m_errorLine, "ERRORE: Error DBFCDX/???  CLIENTI.DBF: read failed: CLIENTI.DBF");
+    EXPECT_EQ(m_errorLine, "ERRORE: Error DBFCDX/???  read failed: CLIENTI.DBF");
     EXPECT_TRUE(m_exitCodes.empty());
 }
 
@@ -220,14 +250,14 @@ static ErrorInfo made(int osCode, int severity, QString subsystem, int subCode, 
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, ErrorMessage,
-    ::testing::Values(
-        MessageCase{made(0, 2, "DBFCDX", 1001, "Open error", "CLIENTI.DBF", "USE"),
-                    "Error DBFCDX/1001  Open error: CLIENTI.DBF"},
-        MessageCase{made(0, 1, "BASE", 1003, "Variable does not exist", "", "ACODCLI"),
-                    "Warning BASE/1003  Variable does not exist: ACODCLI"},
-        MessageCase{made(32, 2, "DBFCDX", 1001, "Open error", "FATTURE.DBF", ""),
-                    "(DOS Error 32) DBFCDX/1001  Open error: FATTURE.DBF"},
-        MessageCase{made(0, 2, "", -1, "", "", ""), "Error ?\?\?/?\?\?"}));
+    ::testing::Values(MessageCase{made(0, 2, "DBFCDX", 1001, "Open error", "CLIENTI.DBF", "USE"),
+                                  "Error DBFCDX/1001  Open error: CLIENTI.DBF"},
+                      MessageCase{
+                          made(0, 1, "BASE", 1003, "Variable does not exist", "", "ACODCLI"),
+                          "Warning BASE/1003  Variable does not exist: ACODCLI"},
+                      MessageCase{made(32, 2, "DBFCDX", 1001, "Open error", "FATTURE.DBF", ""),
+                                  "(DOS Error 32) DBFCDX/1001  Open error: FATTURE.DBF"},
+                      MessageCase{made(0, 2, "", -1, "", "", ""), "Error ?\?\?/?\?\?"}));
 
 TEST(CGetInfo, ValueTexts)
 {
@@ -238,3 +268,33 @@ TEST(CGetInfo, ValueTexts)
     EXPECT_EQ(CGETINFO(xbase::Value(xbase::Date::fromYmd(2027, 3, 5))), "05-03-2027");
     EXPECT_EQ(CGETINFO(xbase::Value()), "NIL");
 }
+
+struct DeliveryCase
+{
+    QString answer;
+    bool delivered;
+    int attempts;
+};
+
+class EventDelivery : public ErrorSysTest, public ::testing::WithParamInterface<DeliveryCase>
+{
+};
+
+TEST_P(EventDelivery, FailedEventIsRetriedOrDropped)
+{
+    int attempts = 0;
+    answer(GetParam().answer);
+    const bool delivered = deliverGuarded([&] {
+        if (++attempts == 1)
+            throw table::TableError("FATTURE.DBF", "write failed");
+        return true;
+    });
+    EXPECT_EQ(delivered, GetParam().delivered);
+    EXPECT_EQ(attempts, GetParam().attempts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, EventDelivery,
+                         ::testing::Values(DeliveryCase{"&RIPROVA", true, 2},
+                                           DeliveryCase{"&CONTINUA", false, 1}));
+
+#include "errorsys_test.moc"

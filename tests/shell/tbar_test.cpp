@@ -112,7 +112,8 @@ TEST(TBar, DockLeftStacksButtonsAndFreesTop)
     owner.resize(800, 400);
     TBar bar(&owner, 110, 40, true);
     for (int i = 0; i < 3; ++i)
-        bar.AddButton("", "x", [] {}, i == 2);
+        bar.AddButton(
+            "", "x", [] {}, i == 2);
     bar.GoLeft();
     EXPECT_EQ(bar.mode(), TBar::Left);
     EXPECT_EQ(TBar::barAt(&owner, TBar::Top), nullptr);
@@ -149,7 +150,8 @@ TEST(TBar, ButtonRunsItsAction)
     owner.resize(400, 200);
     TBar bar(&owner, 45, 45, true);
     int runs = 0;
-    QToolButton *button = bar.AddButton("CLI_BAR", "Archivio Clienti", [&] { ++runs; }, true);
+    QToolButton *button = bar.AddButton(
+        "CLI_BAR", "Archivio Clienti", [&] { ++runs; }, true);
     QToolButton *idle = bar.AddButton("FOR_BAR", "Archivio Fornitori", {});
     button->click();
     idle->click();

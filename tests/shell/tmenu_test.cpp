@@ -61,10 +61,9 @@ protected:
 TEST_F(TMenuTest, MainMenuTopItemsInOrder)
 {
     TMenu &menu = *frame()->menu();
-    EXPECT_EQ(prompts(menu),
-              QStringList({"Archivio", "Magazzino", "Contabilità", "Esercizio", "Fatturazione",
-                           "Agenda Mureno ", "Preventivi ", "Ordini ", "Utility", "&Finestra",
-                           "?"}));
+    EXPECT_EQ(prompts(menu), QStringList({"Archivio", "Magazzino", "Contabilità", "Esercizio",
+                                          "Fatturazione", "Agenda Mureno ", "Preventivi ",
+                                          "Ordini ", "Utility", "&Finestra", "?"}));
     EXPECT_EQ(prompts(*subMenuNamed(menu, "Utility")),
               QStringList({"Verifica Archivi", "—", "Configurazione"}));
     EXPECT_EQ(itemNamed(*subMenuNamed(menu, "Archivio"), "Archivio Clienti")->bitmap, "CLI_MENU");
@@ -83,7 +82,10 @@ TEST_F(TMenuTest, RegisteredEntryRunsFromItsItem)
 {
     int opened = 0, reloaded = 0;
     registerEntry("IVA_BRW", [&] { ++opened; });
-    registerEntry("LOAD_IVA", [&] { EXPECT_EQ(opened, 1); ++reloaded; });
+    registerEntry("LOAD_IVA", [&] {
+        EXPECT_EQ(opened, 1);
+        ++reloaded;
+    });
     TMenu &archivio = *subMenuNamed(*frame()->menu(), "Archivio");
     TMenuItem *vat = itemNamed(archivio, "Codici IVA");
     ASSERT_TRUE(vat->qaction->isEnabled());
@@ -99,8 +101,10 @@ TEST_F(TMenuTest, WindowMenuFollowsChildWindowCount)
 {
     MainFrame *main = frame();
     TMenu &windows = *subMenuNamed(*main->menu(), "&Finestra");
-    const QStringList arrangement = {"Affianca &Orizzontalmente", "Affianca &Verticalmente",
-                                     "&Sovrapponi finestre", "&Disponi le finestre iconizzate",
+    const QStringList arrangement = {"Affianca &Orizzontalmente",
+                                     "Affianca &Verticalmente",
+                                     "&Sovrapponi finestre",
+                                     "&Disponi le finestre iconizzate",
                                      "&Riduci tutte le finestre a icona",
                                      "&Chiudi tutte le finestre"};
     const QString next = "&Prossima finestra\tCTRL+F6";

@@ -1,13 +1,17 @@
 #include "shell_fixture.h"
 
 #include "platform/gui/font_registry.h"
+#include "setup/config_file.h"
 #include "shell/main_frame.h"
+#include "shell/mainmenu.h"
 #include "shell/tbar.h"
 #include "shell/zefo.h"
 
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QStatusBar>
 
 using namespace shell;
@@ -85,8 +89,9 @@ class DateLabel : public ::testing::TestWithParam<DateLabelCase>
 TEST_P(DateLabel, ReadsWeekdayDayMonthYear)
 {
     const auto &c = GetParam();
-    const QStringList months = {"Gennaio", "Febbraio", "Marzo",     "Aprile",  "Maggio",   "Giugno",
-                                "Luglio",  "Agosto",   "Settembre", "Ottobre", "Novembre", "Dicembre"};
+    const QStringList months = {"Gennaio",   "Febbraio", "Marzo",    "Aprile",
+                                "Maggio",    "Giugno",   "Luglio",   "Agosto",
+                                "Settembre", "Ottobre",  "Novembre", "Dicembre"};
     EXPECT_EQ(mainDateText(xbase::Date::fromYmd(c.year, c.month, c.day), months), c.text);
 }
 
@@ -183,14 +188,18 @@ TEST_P(StartCaption, FollowsCompanyName)
 {
     const auto &c = GetParam();
     if (c.writeConfig) {
-        QFile config("CONFIG.MEM");
-        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        QString error;
+        ASSERT_TRUE(
+            setup::ConfigFile::write(folder(), {{"C_RAG1", xbase::Value(c.company)}}, &error))
+            << error.toStdString();
     }
     std::vector<QString> ran;
     startupSteps().GEN_DBF = [&] { ran.push_back("GEN_DBF"); };
     startupSteps().LOAD_IVA = [&] { ran.push_back("LOAD_IVA"); };
     startupSteps().CFG_PRG_FIRST = [&] { ran.push_back("CFG_PRG"); };
-    startupSteps().companyName = [&] { return c.company; };
+    startupSteps().companyName = [] {
+        return setup::ConfigReader(QDir::currentPath()).text("C_RAG1");
+    };
     startupSteps().CHK_SCA = [&] { ran.push_back("CHK_SCA"); };
     PRG_INIT();
     MainFrame *frame = buildMainFrame();
@@ -204,8 +213,49 @@ TEST_P(StartCaption, FollowsCompanyName)
     EXPECT_EQ(ran, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StartCaption,
-    ::testing::Values(CaptionCase{true, "  Rossi Impianti  ", "Rossi Impianti - Release 1.62"},
-                      CaptionCase{true, "   ", "Mureno - Release 1.62"},
-                      CaptionCase{false, "Rossi", "Mureno - Release 1.62"}));
+INSTANTIATE_TEST_SUITE_P(Cases, StartCaption,
+                         ::testing::Values(CaptionCase{true, "  Rossi Impianti  ",
+                                                       "Rossi Impianti - Release 1.62"},
+                                           CaptionCase{true, "   ", "Mureno - Release 1.62"},
+                                           CaptionCase{false, "Rossi", "Mureno - Release 1.62"}));
+
+TEST_F(ZefoTest, BackgroundPictureStretchedOnlyWhenPresent)
+{
+    PRG_INIT();
+    program().PRG_DIR = folder() + "/";
+    QImage canvas(40, 20, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    {
+        QPainter painter(&canvas);
+        EXPECT_TRUE(PRG_SFONDO(painter, canvas.size()));
+    }
+    EXPECT_EQ(canvas.pixelColor(39, 19), QColor(Qt::white)) << "no SFONDO.BMP: nothing drawn";
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.fill(QColor(0, 0, 128));
+    ASSERT_TRUE(picture.save(folder() + "/SFONDO.BMP", "BMP"));
+    {
+        QPainter painter(&canvas);
+        PRG_SFONDO(painter, canvas.size());
+    }
+    EXPECT_EQ(canvas.pixelColor(0, 0), QColor(0, 0, 128));
+    EXPECT_EQ(canvas.pixelColor(39, 19), QColor(0, 0, 128)) << "stretched over the whole size";
+}
+
+TEST_F(ZefoTest, CompanyNameSavedInFirstStartDialogGivesTheCaption)
+{
+    const QString dataFolder = folder();
+    bool asked = false;
+    startupSteps().CFG_PRG_FIRST = [&] {
+        asked = true;
+        QString error;
+        setup::ConfigFile::write(dataFolder, {{"C_RAG1", xbase::Value("Bianchi Srl")}}, &error);
+    };
+    startupSteps().companyName = [] {
+        return setup::ConfigReader(QDir::currentPath()).text("C_RAG1");
+    };
+    PRG_INIT();
+    MainFrame *frame = buildMainFrame();
+    PRG_START();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(frame->windowTitle(), "Bianchi Srl - Release 1.62");
+}

@@ -47,7 +47,8 @@ TEST(DISABLED_ShellChild, Run)
     const QString role = qEnvironmentVariable(kRoleVariable);
     QDir::setCurrent(qEnvironmentVariable(kFolderVariable));
     table::WorkArea area;
-    ASSERT_EQ(area.open("TURNI", role == QLatin1String("holdExclusive")), table::OpenResult::Opened);
+    ASSERT_EQ(area.open("TURNI", role == QLatin1String("holdExclusive")),
+              table::OpenResult::Opened);
     if (role == QLatin1String("lockFirst")) {
         area.goTop();
         ASSERT_TRUE(area.lockRecord());
@@ -84,8 +85,9 @@ protected:
         environment.insert(kFolderVariable, folder());
         environment.insert(kHoldVariable, QString::number(milliseconds));
         m_child.setProcessEnvironment(environment);
-        m_child.start(QCoreApplication::applicationFilePath(),
-                      {"--gtest_filter=DISABLED_ShellChild.Run", "--gtest_also_run_disabled_tests"});
+        m_child.start(
+            QCoreApplication::applicationFilePath(),
+            {"--gtest_filter=DISABLED_ShellChild.Run", "--gtest_also_run_disabled_tests"});
         ASSERT_TRUE(m_child.waitForStarted());
         QElapsedTimer waited;
         waited.start();

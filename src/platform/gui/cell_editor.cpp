@@ -21,8 +21,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::KeyPress
-            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
             m_onEscape();
             return true;
         }
@@ -35,9 +35,8 @@ private:
 
 } // namespace
 
-CellEdit CellEditor::edit(Grid &grid, int column, const xbase::Value &value,
-                          const QString &picture, std::function<bool(EditField &)> validation,
-                          int width, int decimals)
+CellEdit CellEditor::edit(Grid &grid, int column, const xbase::Value &value, const QString &picture,
+                          std::function<bool(EditField &)> validation, int width, int decimals)
 {
     CellEdit result{value, EndKey::None};
     if (grid.selectedRow() < 0)
@@ -47,8 +46,8 @@ CellEdit CellEditor::edit(Grid &grid, int column, const xbase::Value &value,
     const QRect cell = view->visualRect(view->model()->index(grid.selectedRow(), column));
 
     xbase::Value current = value;
-    QPointer<EditField> editor = new EditField(ValueRef::of(current), picture, view->viewport(),
-                                               width, decimals);
+    QPointer<EditField> editor =
+        new EditField(ValueRef::of(current), picture, view->viewport(), width, decimals);
     editor->setFont(view->font());
     editor->setGeometry(cell.adjusted(0, 0, 1, 1));
     editor->setValid([validation = std::move(validation)](EditField &field) {

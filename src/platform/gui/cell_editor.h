@@ -29,8 +29,7 @@ struct CellEdit
 class CellEditor
 {
 public:
-    static CellEdit edit(Grid &grid, int column, const xbase::Value &value,
-                         const QString &picture,
+    static CellEdit edit(Grid &grid, int column, const xbase::Value &value, const QString &picture,
                          std::function<bool(EditField &)> validation = {}, int width = -1,
                          int decimals = -1);
 };

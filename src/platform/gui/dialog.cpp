@@ -1,17 +1,25 @@
 #include "platform/gui/dialog.h"
 
+#include "platform/gui/bitmap.h"
 #include "platform/gui/check_box.h"
 #include "platform/gui/combo_box.h"
 #include "platform/gui/edit_field.h"
+#include "platform/gui/font_registry.h"
 
 #include <QCloseEvent>
+#include <QDateEdit>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
 
 #include <algorithm>
 
 namespace gui {
+
+Dialog::Dialog(QWidget *parent) : Dialog(parent, FontRegistry::dialogFont()) {}
 
 Dialog::Dialog(QWidget *parent, const QFont &font) : QDialog(parent)
 {
@@ -41,7 +49,38 @@ void Dialog::place(QWidget *control, double row, double column, double width, do
 {
     QWidget *owner = container ? container : this;
     control->setParent(owner);
-    control->setGeometry(units(owner).rect(row, column, width, height));
+    const DialogUnits grid = units(owner);
+    const bool fieldLike = qobject_cast<EditField *>(control) ||
+                           qobject_cast<QComboBox *>(control) || qobject_cast<QDateEdit *>(control);
+    QRect area = fieldLike ? grid.fieldRect(row, column, width, height)
+                           : grid.rect(row, column, width, height);
+    // Text must stay readable: fields and buttons are at least one line of their own font high,
+    // and a button is wide enough for its caption.
+    const QFontMetrics metrics(control->font());
+    if (fieldLike)
+        area.setHeight(std::max(area.height(), metrics.height() + 4));
+    else if (qobject_cast<QLabel *>(control) && !qobject_cast<Bitmap *>(control))
+        area.setHeight(std::max(area.height(), metrics.height() + 4)); // level with a field
+    else if (qobject_cast<QAbstractButton *>(control) && !qobject_cast<QPushButton *>(control))
+        area.setHeight(std::max(area.height(), metrics.height() + 2)); // check and radio boxes
+    if (auto *button = qobject_cast<QPushButton *>(control)) {
+        area.setHeight(std::max(area.height(), metrics.height() + 6));
+        QString caption = button->text();
+        caption.remove(QLatin1Char('&'));
+        area.setWidth(std::max(area.width(), metrics.horizontalAdvance(caption) + 12));
+        // Fields grew to be readable and folders take their size in pixels: a button row
+        // meant to stand below a field or a folder moves down to clear it.
+        for (QWidget *other : owner->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            const bool clearsIt = qobject_cast<EditField *>(other) ||
+                                  qobject_cast<QComboBox *>(other) ||
+                                  qobject_cast<QDateEdit *>(other) ||
+                                  qobject_cast<QTabWidget *>(other);
+            if (other != control && clearsIt && other->geometry().intersects(area) &&
+                other->geometry().top() < area.top())
+                area.moveTop(other->geometry().bottom() + 4);
+        }
+    }
+    control->setGeometry(area);
     control->show();
     if (control->focusPolicy() != Qt::NoFocus)
         m_order.push_back(control);
@@ -96,8 +135,8 @@ QPushButton *Dialog::defaultButton() const
 
 bool Dialog::isFocusable(const QWidget *widget) const
 {
-    return widget->isEnabled() && widget->isVisibleTo(this)
-           && widget->focusPolicy() != Qt::NoFocus && !qobject_cast<const QPushButton *>(widget);
+    return widget->isEnabled() && widget->isVisibleTo(this) &&
+           widget->focusPolicy() != Qt::NoFocus && !qobject_cast<const QPushButton *>(widget);
 }
 
 void Dialog::focusNeighbour(QWidget *from, int direction)
@@ -138,10 +177,15 @@ void Dialog::onFieldLeft(EditField *field, EndKey key)
         return;
     }
     case EndKey::Tab:
-    case EndKey::Down: focusNeighbour(field, 1); return;
+    case EndKey::Down:
+        focusNeighbour(field, 1);
+        return;
     case EndKey::BackTab:
-    case EndKey::Up: focusNeighbour(field, -1); return;
-    default: return;
+    case EndKey::Up:
+        focusNeighbour(field, -1);
+        return;
+    default:
+        return;
     }
 }
 

@@ -24,7 +24,9 @@ class Dialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit Dialog(QWidget *parent = nullptr, const QFont &font = QFont());
+    // In the standard dialog font, or in the font the dialog names (which also sets its units).
+    explicit Dialog(QWidget *parent = nullptr);
+    Dialog(QWidget *parent, const QFont &font);
 
     // The units of a container: the dialog itself, a folder page, a group box.
     DialogUnits units(const QWidget *container = nullptr) const;
@@ -33,8 +35,11 @@ public:
     void centreOnScreen();
 
     // Places a control made by the caller as a child of container (the dialog when null) at
-    // (row, column) with a size in library pixels; focusable controls join the field order in
-    // the order they are added. Returns the control.
+    // (row, column) with a size in library pixels, in the container's units (edit fields, drop-
+    // down lists and date pickers on field rows); focusable controls join the field order in
+    // the order they are added. Set the control's font before adding it. Fields and push
+    // buttons are made at least one line of their font high; a push button that would overlap
+    // a field or folder placed above it moves just below it. Returns the control.
     template <class Control>
     Control *add(Control *control, double row, double column, double width, double height,
                  QWidget *container = nullptr)

@@ -8,29 +8,53 @@
 namespace gui {
 
 namespace {
-constexpr double kRowPerLine = 1.3;     // text row / font line height
-constexpr double kLinePerPixels = 12.0; // library pixels in one font line
-constexpr double kExtentRow = 0.6 / kRowPerLine; // window text row / control text row
-constexpr double kExtentColumn = 0.62;           // window text column / control text column
+// Measured against the layouts with the standard dialog font (a line of 15 pixels, "B" 7.5
+// pixels wide): edit fields 12 pixels high with an 18-pixel font, a 192-pixel folder holding 12
+// field rows, a 48-pixel picture at column 1 clear of a field at column 5.
+constexpr double kFieldRowPerLine = 1.6;
+constexpr double kLabelRowPerLine = 1.15 * kFieldRowPerLine;
+constexpr double kColumnPerLetter = 2.0;
+constexpr double kSizePerLine = 2.0 / 15.0; // library pixel / font line
+constexpr double kExtentRowPerLine = 1.0;
+constexpr double kExtentColumnPerLetter = 1.0;
 } // namespace
 
-DialogUnits::DialogUnits(double rowPixels, double columnPixels, double sizeScale)
-    : m_row(rowPixels), m_column(columnPixels), m_scale(sizeScale)
+DialogUnits::DialogUnits(double linePixels, double columnPixels)
+    : m_line(linePixels), m_column(columnPixels)
 {
-    assert(rowPixels > 0 && columnPixels > 0 && sizeScale > 0);
+    assert(linePixels > 0 && columnPixels > 0);
 }
 
 DialogUnits DialogUnits::forFont(const QFont &font)
 {
     const QFontMetricsF metrics(font);
-    const double line = metrics.height();
-    return DialogUnits(line * kRowPerLine, metrics.horizontalAdvance(QLatin1Char('B')),
-                       line / kLinePerPixels);
+    return DialogUnits(metrics.height(),
+                       kColumnPerLetter * metrics.horizontalAdvance(QLatin1Char('B')));
+}
+
+double DialogUnits::rowPixels() const
+{
+    return m_line * kLabelRowPerLine;
+}
+
+double DialogUnits::fieldRowPixels() const
+{
+    return m_line * kFieldRowPerLine;
+}
+
+double DialogUnits::sizeScale() const
+{
+    return m_line * kSizePerLine;
 }
 
 int DialogUnits::y(double row) const
 {
-    return int(std::lround(row * m_row));
+    return int(std::lround(row * rowPixels()));
+}
+
+int DialogUnits::fieldY(double row) const
+{
+    return int(std::lround(row * fieldRowPixels()));
 }
 
 int DialogUnits::x(double column) const
@@ -40,18 +64,23 @@ int DialogUnits::x(double column) const
 
 int DialogUnits::size(double libraryPixels) const
 {
-    return int(std::lround(libraryPixels * m_scale));
+    return int(std::lround(libraryPixels * sizeScale()));
 }
 
 QRect DialogUnits::rect(double row, double column, double width, double height) const
 {
-    return QRect(point(row, column), size(width, height));
+    return QRect(QPoint(x(column), y(row)), size(width, height));
+}
+
+QRect DialogUnits::fieldRect(double row, double column, double width, double height) const
+{
+    return QRect(QPoint(x(column), fieldY(row)), size(width, height));
 }
 
 QSize DialogUnits::extent(double top, double left, double bottom, double right) const
 {
-    return {int(std::lround((right - left) * m_column * kExtentColumn)),
-            int(std::lround((bottom - top) * m_row * kExtentRow))};
+    return {int(std::lround((right - left) * m_column / kColumnPerLetter * kExtentColumnPerLetter)),
+            int(std::lround((bottom - top) * m_line * kExtentRowPerLine))};
 }
 
 } // namespace gui

@@ -104,15 +104,26 @@ void EditField::keyPressEvent(QKeyEvent *event)
     EndKey leaving = EndKey::None;
     switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: leaving = EndKey::Enter; break;
+    case Qt::Key_Enter:
+        leaving = EndKey::Enter;
+        break;
     case Qt::Key_Tab:
         leaving = event->modifiers() & Qt::ShiftModifier ? EndKey::BackTab : EndKey::Tab;
         break;
-    case Qt::Key_Backtab: leaving = EndKey::BackTab; break;
-    case Qt::Key_Up: leaving = EndKey::Up; break;
-    case Qt::Key_Down: leaving = EndKey::Down; break;
-    case Qt::Key_Escape: event->ignore(); return;
-    default: break;
+    case Qt::Key_Backtab:
+        leaving = EndKey::BackTab;
+        break;
+    case Qt::Key_Up:
+        leaving = EndKey::Up;
+        break;
+    case Qt::Key_Down:
+        leaving = EndKey::Down;
+        break;
+    case Qt::Key_Escape:
+        event->ignore();
+        return;
+    default:
+        break;
     }
     if (leaving != EndKey::None) {
         if (tryLeave(leaving))
@@ -129,13 +140,27 @@ void EditField::keyPressEvent(QKeyEvent *event)
     }
     const xbase::Value before = m_state->value();
     switch (event->key()) {
-    case Qt::Key_Left: m_state->press(xbase::EditKey::Left); break;
-    case Qt::Key_Right: m_state->press(xbase::EditKey::Right); break;
-    case Qt::Key_Home: m_state->press(xbase::EditKey::Home); break;
-    case Qt::Key_End: m_state->press(xbase::EditKey::End); break;
-    case Qt::Key_Backspace: m_state->press(xbase::EditKey::Backspace); break;
-    case Qt::Key_Delete: m_state->press(xbase::EditKey::Delete); break;
-    case Qt::Key_Insert: m_state->press(xbase::EditKey::Insert); break;
+    case Qt::Key_Left:
+        m_state->press(xbase::EditKey::Left);
+        break;
+    case Qt::Key_Right:
+        m_state->press(xbase::EditKey::Right);
+        break;
+    case Qt::Key_Home:
+        m_state->press(xbase::EditKey::Home);
+        break;
+    case Qt::Key_End:
+        m_state->press(xbase::EditKey::End);
+        break;
+    case Qt::Key_Backspace:
+        m_state->press(xbase::EditKey::Backspace);
+        break;
+    case Qt::Key_Delete:
+        m_state->press(xbase::EditKey::Delete);
+        break;
+    case Qt::Key_Insert:
+        m_state->press(xbase::EditKey::Insert);
+        break;
     default: {
         const QString typed = event->text();
         if (typed.isEmpty() || !typed[0].isPrint()) {

@@ -26,6 +26,11 @@ QFont FontRegistry::font(const QString &face, int pixelHeight, bool bold)
     return f;
 }
 
+QFont FontRegistry::dialogFont()
+{
+    return font(QStringLiteral("Arial"), 13);
+}
+
 QFont FontRegistry::shared(SharedFont which)
 {
     switch (which) {

@@ -23,6 +23,9 @@ class FontRegistry
 public:
     static QFont font(const QString &face, int pixelHeight, bool bold = false);
     static QFont shared(SharedFont which);
+    // The standard font of dialogs that name none (a line of about 15 pixels): it also gives
+    // their text rows and columns.
+    static QFont dialogFont();
     // The installed family that serves a face the program names.
     static QString familyFor(const QString &face);
 };

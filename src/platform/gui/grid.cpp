@@ -29,8 +29,7 @@ class SelectionDelegate final : public QStyledItemDelegate
 public:
     SelectionDelegate(QColor *background, QObject *parent)
         : QStyledItemDelegate(parent), m_background(background)
-    {
-    }
+    {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
@@ -109,8 +108,7 @@ Grid::Grid(RecordSource &source, std::vector<GridColumn> columns, QWidget *paren
         if (index.isValid())
             selectScreenRow(index.row());
         if (m_rightClick)
-            m_rightClick(index.isValid() ? index.row() : -1,
-                         index.isValid() ? index.column() : -1,
+            m_rightClick(index.isValid() ? index.row() : -1, index.isValid() ? index.column() : -1,
                          m_view->viewport()->mapToGlobal(pos));
     });
     connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
@@ -133,11 +131,6 @@ Grid::~Grid()
     // The view and the model read the columns, which die before QWidget deletes children.
     delete m_view;
     delete m_model;
-}
-
-GridModel *Grid::model() const
-{
-    return m_model;
 }
 
 void Grid::setLineStyle(int style)
@@ -317,8 +310,8 @@ std::int64_t Grid::skip(std::int64_t rows)
         return 0;
     const std::int64_t moved = m_source.skip(rows);
     const std::int64_t target = m_cursor + moved;
-    if (target >= 0 && target < rowsOnScreen()
-        && m_model->rows()[size_t(target)].record == m_source.recordNumber())
+    if (target >= 0 && target < rowsOnScreen() &&
+        m_model->rows()[size_t(target)].record == m_source.recordNumber())
         selectScreenRow(int(target));
     else
         rebuild(int(std::clamp<std::int64_t>(target, 0, visibleRowCount() - 1)));
@@ -392,11 +385,11 @@ void Grid::setCellSelection(bool cells)
         const QModelIndex index = m_model->index(m_cursor, currentColumn());
         m_syncing = true;
         m_view->selectionModel()->setCurrentIndex(
-            index, QItemSelectionModel::ClearAndSelect
-                       | (cells ? QItemSelectionModel::NoUpdate : QItemSelectionModel::Rows));
-        m_view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect
-                                                    | (cells ? QItemSelectionModel::NoUpdate
-                                                             : QItemSelectionModel::Rows));
+            index, QItemSelectionModel::ClearAndSelect |
+                       (cells ? QItemSelectionModel::NoUpdate : QItemSelectionModel::Rows));
+        m_view->selectionModel()->select(
+            index, QItemSelectionModel::ClearAndSelect |
+                       (cells ? QItemSelectionModel::NoUpdate : QItemSelectionModel::Rows));
         m_syncing = false;
     }
 }
@@ -427,27 +420,39 @@ int Grid::letterWidth() const
 void Grid::syncScrollBar()
 {
     const bool blocked = m_scroll->blockSignals(true);
-    m_scroll->setValue(
-        m_cursor < 0 ? 0 : int(std::lround(m_source.position() * kScrollRange)));
+    m_scroll->setValue(m_cursor < 0 ? 0 : int(std::lround(m_source.position() * kScrollRange)));
     m_scroll->blockSignals(blocked);
 }
 
 void Grid::onScrollAction(int action)
 {
     switch (action) {
-    case QAbstractSlider::SliderSingleStepAdd: moveCursorBy(1); break;
-    case QAbstractSlider::SliderSingleStepSub: moveCursorBy(-1); break;
-    case QAbstractSlider::SliderPageStepAdd: pageDown(); break;
-    case QAbstractSlider::SliderPageStepSub: pageUp(); break;
-    case QAbstractSlider::SliderToMinimum: goTop(); break;
-    case QAbstractSlider::SliderToMaximum: goBottom(); break;
+    case QAbstractSlider::SliderSingleStepAdd:
+        moveCursorBy(1);
+        break;
+    case QAbstractSlider::SliderSingleStepSub:
+        moveCursorBy(-1);
+        break;
+    case QAbstractSlider::SliderPageStepAdd:
+        pageDown();
+        break;
+    case QAbstractSlider::SliderPageStepSub:
+        pageUp();
+        break;
+    case QAbstractSlider::SliderToMinimum:
+        goTop();
+        break;
+    case QAbstractSlider::SliderToMaximum:
+        goBottom();
+        break;
     case QAbstractSlider::SliderMove: {
         const double place = double(m_scroll->sliderPosition()) / kScrollRange;
         m_source.goToPosition(place);
         rebuild(int(std::lround(place * (visibleRowCount() - 1))));
         return; // the slider stays where the user drags it
     }
-    default: break;
+    default:
+        break;
     }
     m_scroll->setSliderPosition(
         m_cursor < 0 ? 0 : int(std::lround(m_source.position() * kScrollRange)));
@@ -459,20 +464,35 @@ bool Grid::handleKey(QKeyEvent *event)
     if (m_keyHandler && key != 0 && m_keyHandler(key))
         return true;
     switch (event->key()) {
-    case Qt::Key_Up: moveCursorBy(-1); return true;
-    case Qt::Key_Down: moveCursorBy(1); return true;
-    case Qt::Key_PageUp: pageUp(); return true;
-    case Qt::Key_PageDown: pageDown(); return true;
-    case Qt::Key_Home: goTop(); return true;
-    case Qt::Key_End: goBottom(); return true;
+    case Qt::Key_Up:
+        moveCursorBy(-1);
+        return true;
+    case Qt::Key_Down:
+        moveCursorBy(1);
+        return true;
+    case Qt::Key_PageUp:
+        pageUp();
+        return true;
+    case Qt::Key_PageDown:
+        pageDown();
+        return true;
+    case Qt::Key_Home:
+        goTop();
+        return true;
+    case Qt::Key_End:
+        goBottom();
+        return true;
     case Qt::Key_Left:
-    case Qt::Key_Right: return false; // the view moves between columns
+    case Qt::Key_Right:
+        return false; // the view moves between columns
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
     case Qt::Key_Escape:
     case Qt::Key_Return:
-    case Qt::Key_Enter: return false; // for the dialog: focus moves, Esc, default button
-    default: return true;             // nothing else reaches the view
+    case Qt::Key_Enter:
+        return false; // for the dialog: focus moves, Esc, default button
+    default:
+        return true; // nothing else reaches the view
     }
 }
 
@@ -490,8 +510,7 @@ bool Grid::eventFilter(QObject *watched, QEvent *event)
             rebuild(std::max(0, m_cursor));
         // The view settles its scroll bars and header lazily, sometimes without a resize
         // event reaching us: the first paint after such a change refits the window of rows.
-        if (event->type() == QEvent::Paint && visibleRowCount() != m_builtRows
-            && !m_refitQueued) {
+        if (event->type() == QEvent::Paint && visibleRowCount() != m_builtRows && !m_refitQueued) {
             m_refitQueued = true;
             QMetaObject::invokeMethod(
                 this,
@@ -506,15 +525,11 @@ bool Grid::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void Grid::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-}
-
 void Grid::changeEvent(QEvent *event)
 {
     if (!event || event->type() == QEvent::FontChange) {
         m_view->setFont(font());
+        m_view->horizontalHeader()->setFont(font());
         const int height = QFontMetrics(font()).height() + 6;
         m_view->verticalHeader()->setDefaultSectionSize(height);
         m_view->verticalHeader()->setMinimumSectionSize(height);

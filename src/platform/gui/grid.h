@@ -77,11 +77,9 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
-    GridModel *model() const;
     void rebuild(int screenRow);
     void moveCursorBy(int rows);
     void selectScreenRow(int row);
@@ -96,7 +94,7 @@ private:
     std::function<bool(int)> m_keyHandler;
     std::function<void(int, int, QPoint)> m_rightClick;
     std::function<void()> m_doubleClick;
-    QTableView *m_view = nullptr;   // children
+    QTableView *m_view = nullptr; // children
     QScrollBar *m_scroll = nullptr;
     GridModel *m_model = nullptr;
     QColor m_selectedBackground;

@@ -4,8 +4,7 @@ namespace gui {
 
 GridModel::GridModel(const std::vector<GridColumn> &columns, QObject *parent)
     : QAbstractTableModel(parent), m_columns(columns)
-{
-}
+{}
 
 void GridModel::setRows(std::vector<Row> rows)
 {
@@ -49,8 +48,8 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         return index.column() < row.cells.size() ? row.cells[index.column()] : QString();
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(
-            Qt::AlignVCenter
-            | (m_columns[size_t(index.column())].alignRight ? Qt::AlignRight : Qt::AlignLeft));
+            Qt::AlignVCenter |
+            (m_columns[size_t(index.column())].alignRight ? Qt::AlignRight : Qt::AlignLeft));
     case Qt::ForegroundRole:
         return row.colours.foreground.isValid() ? QVariant(row.colours.foreground) : QVariant();
     case Qt::BackgroundRole:
@@ -67,9 +66,9 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     if (role == Qt::DisplayRole)
         return m_columns[size_t(section)].header;
     if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(Qt::AlignVCenter
-                                   | (m_columns[size_t(section)].alignRight ? Qt::AlignRight
-                                                                             : Qt::AlignLeft));
+        return QVariant::fromValue(
+            Qt::AlignVCenter |
+            (m_columns[size_t(section)].alignRight ? Qt::AlignRight : Qt::AlignLeft));
     return {};
 }
 

@@ -8,8 +8,14 @@ inline constexpr int GET_H = 12;
 
 // Text row of the label and of the edit field of logical line r, so that a label lines up with
 // its taller field. Both exact: no whole-number cut.
-inline constexpr double SAY_R(double row) { return row + 0.45; }
-inline constexpr double GET_R(double row) { return 1.15 * row + 0.5; }
+inline constexpr double SAY_R(double row)
+{
+    return row + 0.45;
+}
+inline constexpr double GET_R(double row)
+{
+    return 1.15 * row + 0.5;
+}
 
 // A grid column of p percent of the frame's client width (taken when the grid is built).
 inline constexpr double BRW_COL(double percent, int frameClientWidth)
@@ -18,6 +24,9 @@ inline constexpr double BRW_COL(double percent, int frameClientWidth)
 }
 
 // p percent of 1024 pixels.
-inline constexpr double DLG_COL(double percent) { return percent * 1024.0 / 100.0; }
+inline constexpr double DLG_COL(double percent)
+{
+    return percent * 1024.0 / 100.0;
+}
 
 } // namespace gui

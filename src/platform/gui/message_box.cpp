@@ -20,7 +20,8 @@ int run(QMessageBox::Icon icon, const QString &text, const QString &caption, QWi
     QMessageBox box(icon, caption, messageLines(text), buttons, ownerOf(parent));
     // An empty caption must stay empty rather than show the application name.
     box.setWindowTitle(caption.isEmpty() ? QStringLiteral(" ") : caption);
-    const struct {
+    const struct
+    {
         QMessageBox::StandardButton button;
         const char *text;
     } italian[] = {{QMessageBox::Ok, "OK"},
@@ -70,23 +71,20 @@ void msgStop(const QString &text, const QString &caption, QWidget *parent)
 bool msgYesNo(const QString &text, const QString &caption, QWidget *parent)
 {
     return run(QMessageBox::Question, text, caption, parent, QMessageBox::Yes | QMessageBox::No,
-               QMessageBox::Yes, QMessageBox::No)
-           == QMessageBox::Yes;
+               QMessageBox::Yes, QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool msgNoYes(const QString &text, const QString &caption, QWidget *parent)
 {
     return run(QMessageBox::Question, text, caption, parent, QMessageBox::Yes | QMessageBox::No,
-               QMessageBox::No, QMessageBox::No)
-           == QMessageBox::Yes;
+               QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool msgRetryCancel(const QString &text, const QString &caption, QWidget *parent)
 {
     return run(QMessageBox::Warning, text, caption, parent,
                QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Retry,
-               QMessageBox::Cancel)
-           == QMessageBox::Retry;
+               QMessageBox::Cancel) == QMessageBox::Retry;
 }
 
 void beep()

@@ -16,8 +16,7 @@ QAction *PopupMenu::addItem(const QString &text, const QString &resourceName,
     return item;
 }
 
-QAction *PopupMenu::addItem(const QString &text, int resourceNumber,
-                            std::function<void()> action)
+QAction *PopupMenu::addItem(const QString &text, int resourceNumber, std::function<void()> action)
 {
     return addItem(text, QString::number(resourceNumber), std::move(action));
 }

@@ -88,10 +88,20 @@ bool StatusBar::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && watched == QApplication::focusWidget()) {
         switch (static_cast<QKeyEvent *>(event)->key()) {
-        case Qt::Key_CapsLock: m_capsOn = !m_capsOn; showIndicators(); break;
-        case Qt::Key_NumLock: m_numOn = !m_numOn; showIndicators(); break;
-        case Qt::Key_Insert: m_insert = !m_insert; showIndicators(); break;
-        default: break;
+        case Qt::Key_CapsLock:
+            m_capsOn = !m_capsOn;
+            showIndicators();
+            break;
+        case Qt::Key_NumLock:
+            m_numOn = !m_numOn;
+            showIndicators();
+            break;
+        case Qt::Key_Insert:
+            m_insert = !m_insert;
+            showIndicators();
+            break;
+        default:
+            break;
         }
     }
     return QStatusBar::eventFilter(watched, event);

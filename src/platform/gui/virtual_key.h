@@ -10,8 +10,8 @@ inline constexpr int Back = 0x08, Tab = 0x09, Return = 0x0D, Escape = 0x1B, Spac
 inline constexpr int Prior = 0x21, Next = 0x22, End = 0x23, Home = 0x24;
 inline constexpr int Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28;
 inline constexpr int Insert = 0x2D, Delete = 0x2E;
-inline constexpr int Numpad0 = 0x60, Multiply = 0x6A, Add = 0x6B, Subtract = 0x6D,
-                     Decimal = 0x6E, Divide = 0x6F;
+inline constexpr int Numpad0 = 0x60, Multiply = 0x6A, Add = 0x6B, Subtract = 0x6D, Decimal = 0x6E,
+                     Divide = 0x6F;
 inline constexpr int F1 = 0x70; // F1..F24 follow
 } // namespace vk
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -21,7 +22,9 @@ WaitBox::WaitBox(QWidget *frame, const QString &caption, const QStringList &line
     setAttribute(Qt::WA_DeleteOnClose, false);
     const QFont font = FontRegistry::font(QStringLiteral("Arial"), 22);
     setFont(font);
-    const DialogUnits units = DialogUnits::forFont(font);
+    // The box is measured in the standard dialog units; its lines span its width.
+    const DialogUnits units = DialogUnits::forFont(FontRegistry::dialogFont());
+    const QSize lineSize(0, QFontMetrics(font).height() + 4);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     white.setColor(QPalette::WindowText, Qt::black);
@@ -38,13 +41,12 @@ WaitBox::WaitBox(QWidget *frame, const QString &caption, const QStringList &line
         auto *label = new QLabel(lines[i], this);
         label->setObjectName(QStringLiteral("line%1").arg(shown++));
         label->setAlignment(Qt::AlignCenter);
-        label->setGeometry(units.rect(0.35 + 1.8 * i, 0, 627, 25));
+        label->setGeometry(QRect(QPoint(0, units.y(0.35 + 1.8 * i)), lineSize));
     }
-    const QSize extent = units.extent(0, 0, rows, 80);
-    resize(std::max(extent.width(), units.size(627.0)), extent.height());
-    // Centre the labels in the box whatever its final width.
+    const QSize extent = units.extent(0, 0, rows * 1.84, 80);
+    resize(extent);
     for (QLabel *label : findChildren<QLabel *>())
-        label->move((width() - label->width()) / 2, label->y());
+        label->resize(width(), label->height());
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     show();

@@ -17,7 +17,11 @@ public:
 
     // The texts of the non-empty lines, in order.
     QStringList lines() const;
-    void close() { m_closing = true; QWidget::close(); }
+    void close()
+    {
+        m_closing = true;
+        QWidget::close();
+    }
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -21,8 +21,8 @@ static QString readText(const QString &path)
 
 static QString fieldValue(const QString &text, const QString &key)
 {
-    const QRegularExpression line(QStringLiteral("^") + QRegularExpression::escape(key)
-                                      + QStringLiteral("\\s*:\\s*(.*)$"),
+    const QRegularExpression line(QStringLiteral("^") + QRegularExpression::escape(key) +
+                                      QStringLiteral("\\s*:\\s*(.*)$"),
                                   QRegularExpression::MultilineOption);
     const auto match = line.match(text);
     return match.hasMatch() ? match.captured(1).trimmed() : QString();
@@ -69,9 +69,9 @@ std::int64_t availableMemory()
 QString osVersion()
 {
     const QString kernel = readText(QStringLiteral("/proc/sys/kernel/osrelease")).trimmed();
-    QString release = fieldValue(readText(QStringLiteral("/etc/os-release")).replace(
-                                     QLatin1Char('='), QStringLiteral(": ")),
-                                 QStringLiteral("PRETTY_NAME"));
+    QString release = fieldValue(
+        readText(QStringLiteral("/etc/os-release")).replace(QLatin1Char('='), QStringLiteral(": ")),
+        QStringLiteral("PRETTY_NAME"));
     release.remove(QLatin1Char('"'));
     QString text = QStringLiteral("Linux ") + kernel;
     if (!release.isEmpty())
@@ -97,6 +97,10 @@ QStringList userProcesses()
         const QString dir = QStringLiteral("/proc/%1").arg(pid);
         if (QFileInfo(dir).ownerId() != me)
             continue;
+        // Kernel threads have no command line: they are no applications.
+        QFile commandLine(dir + QStringLiteral("/cmdline"));
+        if (!commandLine.open(QIODevice::ReadOnly) || commandLine.read(1).isEmpty())
+            continue;
         const QString name = readText(dir + QStringLiteral("/comm")).trimmed();
         if (!name.isEmpty())
             names.append(name);
@@ -106,12 +110,14 @@ QStringList userProcesses()
 
 std::int64_t processMemory()
 {
-    return kilobyteFieldFrom(readText(QStringLiteral("/proc/self/status")), QStringLiteral("VmRSS"));
+    return kilobyteFieldFrom(readText(QStringLiteral("/proc/self/status")),
+                             QStringLiteral("VmRSS"));
 }
 
 std::int64_t processPeakMemory()
 {
-    return kilobyteFieldFrom(readText(QStringLiteral("/proc/self/status")), QStringLiteral("VmHWM"));
+    return kilobyteFieldFrom(readText(QStringLiteral("/proc/self/status")),
+                             QStringLiteral("VmHWM"));
 }
 
 QString executablePath()

@@ -21,8 +21,8 @@ std::int64_t availableMemory();
 // "Linux 6.1.0-18-amd64, Debian GNU/Linux 12 (bookworm)".
 QString osVersion();
 
-// Names of the processes of this user, as the kernel knows them (no command lines, which may
-// carry passwords).
+// Names of the running programs of this user (kernel threads left out), as the kernel knows
+// them: never their command lines, which may carry passwords.
 QStringList userProcesses();
 
 // This process's memory in use now and its highest use so far, in bytes.

@@ -43,6 +43,9 @@ struct CdxTagInfo
 // A compound index file: a directory of tags, each a B-tree. Tags are addressed by position
 // (index 0 is order 1): creation order, which is the order of their headers in the file.
 // Faults (I/O, damaged file) throw TableError naming the file.
+// Pages are cached: a writer shared with other processes takes the caller's CDX update lock and
+// calls refresh() before it writes, or it would write stale pages over theirs; a reader calls
+// refresh() before a navigation command.
 class CdxFile final
 {
 public:

@@ -75,6 +75,11 @@ public:
     CdxNode splitOff(int from);
     void clear();
 
+    // Splits an overfull node into pieces (usually two) that each fit a page, in order; the
+    // pieces carry no root mark or sibling links. fillLeft: fill the left pieces up (entries
+    // arriving in key order then leave full pages behind); otherwise split evenly.
+    static std::vector<CdxNode> partition(CdxNode node, bool fillLeft);
+
     // Largest number of entries of an interior node.
     static int interiorCapacity(int keyLength);
     // Bytes per leaf entry (N) for the key length and the largest record of the leaf.

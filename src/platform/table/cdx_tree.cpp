@@ -136,92 +136,6 @@ std::vector<CdxTree::Step> CdxTree::descend(KeyView key, std::uint32_t record) c
     }
 }
 
-// Splits an overfull node into pieces that each fit a page. After an append at the right edge
-// the left pieces are filled up (keys arriving in order then give full pages); otherwise the
-// split is even.
-static std::vector<CdxNode> partition(CdxNode node, bool appended)
-{
-    std::vector<CdxNode> pieces;
-    const int n = node.count();
-    if (!node.isLeaf()) {
-        const int capacity = CdxNode::interiorCapacity(node.keyLength());
-        const int parts = (n + capacity - 1) / capacity;
-        std::vector<int> sizes(parts, appended ? capacity : n / parts);
-        if (appended)
-            sizes.back() = n - capacity * (parts - 1);
-        else
-            for (int i = 0; i < n % parts; ++i)
-                ++sizes[i];
-        int start = n;
-        std::vector<CdxNode> reversed;
-        for (int p = parts - 1; p > 0; --p) {
-            start -= sizes[p];
-            reversed.push_back(node.splitOff(start));
-        }
-        pieces.push_back(std::move(node));
-        pieces.insert(pieces.end(), std::make_move_iterator(reversed.rbegin()),
-                      std::make_move_iterator(reversed.rend()));
-        return pieces;
-    }
-    // Leaf: bytes of the prefix [0, m) and of the suffix [m, n) for every split point m.
-    const int keyLength = node.keyLength();
-    std::vector<int> withPrevious(n), alone(n);
-    for (int i = 0; i < n; ++i) {
-        alone[i] = CdxNode::leafKeyBytes(node.key(i), KeyView(), node.filler());
-        withPrevious[i] =
-            i ? CdxNode::leafKeyBytes(node.key(i), node.key(i - 1), node.filler()) : alone[i];
-    }
-    std::vector<int> prefix(n + 1, kLeafEntries), suffix(n + 1, kLeafEntries);
-    {
-        std::uint32_t largest = 0;
-        int bytes = 0;
-        for (int m = 1; m <= n; ++m) {
-            largest = std::max(largest, node.record(m - 1));
-            bytes += withPrevious[m - 1];
-            prefix[m] = kLeafEntries + m * CdxNode::leafEntrySize(keyLength, largest) + bytes;
-        }
-        largest = 0;
-        bytes = 0;
-        for (int m = n - 1; m >= 0; --m) {
-            largest = std::max(largest, node.record(m));
-            bytes += withPrevious[m];
-            suffix[m] = kLeafEntries + (n - m) * CdxNode::leafEntrySize(keyLength, largest) +
-                        bytes - withPrevious[m] + alone[m];
-        }
-    }
-    int best = -1;
-    for (int m = 1; m < n; ++m) {
-        if (prefix[m] > kPageSize || suffix[m] > kPageSize)
-            continue;
-        if (appended) {
-            best = m; // the largest left piece that fits
-        } else if (best < 0 ||
-                   std::abs(prefix[m] - suffix[m]) < std::abs(prefix[best] - suffix[best])) {
-            best = m;
-        }
-    }
-    if (best < 0) {
-        // No two-way split fits (long keys near the limit): as many pieces as needed.
-        int m = 1;
-        while (m < n && prefix[m + 1] <= kPageSize)
-            ++m;
-        CdxNode rest = node.splitOff(m);
-        pieces.push_back(std::move(node));
-        if (rest.fits()) {
-            pieces.push_back(std::move(rest));
-        } else {
-            std::vector<CdxNode> more = partition(std::move(rest), true);
-            pieces.insert(pieces.end(), std::make_move_iterator(more.begin()),
-                          std::make_move_iterator(more.end()));
-        }
-        return pieces;
-    }
-    CdxNode right = node.splitOff(best);
-    pieces.push_back(std::move(node));
-    pieces.push_back(std::move(right));
-    return pieces;
-}
-
 // Less than half the page used by entries: worth joining with a neighbour.
 static bool underfull(const CdxNode &node)
 {
@@ -272,7 +186,7 @@ void CdxTree::storeGrown(std::vector<Step> &path, int level, CdxNode node, bool 
     const bool wasRoot = node.isRoot();
     const std::uint32_t left = node.left();
     const std::uint32_t right = node.right();
-    std::vector<CdxNode> pieces = partition(std::move(node), appended);
+    std::vector<CdxNode> pieces = CdxNode::partition(std::move(node), appended);
     std::vector<std::int64_t> offsets{offset};
     for (std::size_t j = 1; j < pieces.size(); ++j)
         offsets.push_back(m_store.allocate());

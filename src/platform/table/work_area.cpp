@@ -141,7 +141,8 @@ void WorkArea::create(const QString &name, const std::vector<FieldSpec> &fields)
     }
 }
 
-OpenResult WorkArea::open(const QString &name, bool exclusive, const QString &alias)
+OpenResult WorkArea::open(const QString &name, bool exclusive, const QString &alias,
+                           IndexUse index)
 {
     assert(!isOpen());
     const QString path = tableFilePath(name, QStringLiteral("DBF"));
@@ -165,7 +166,8 @@ OpenResult WorkArea::open(const QString &name, bool exclusive, const QString &al
             else
                 throw TableError(fptPath, QStringLiteral("the memo file is missing"));
         }
-        openIndex(false);
+        if (index == IndexUse::Attach)
+            openIndex(false);
         m_order = hasIndex() && orderCount() > 0 ? 1 : 0;
         goTop();
     } catch (...) {

@@ -29,6 +29,11 @@ enum class OpenResult {
     Refused, // another opening holds the table in a conflicting mode (the "network error")
 };
 
+enum class IndexUse {
+    Attach, // the table's CDX, when present
+    Ignore, // left unread and unattached
+};
+
 // One opening of a table under an alias: its record buffer, order, filter and locks. Deleted
 // records are hidden from navigation, seeks, filters and visible counts. Orders are tags by
 // position (1..n); order 0 is record order. Field writes go to the record buffer and reach the
@@ -47,8 +52,10 @@ public:
     static void create(const QString &name, const std::vector<FieldSpec> &fields);
 
     // Opens the DBF and, when present, its CDX (order 1 on the first record) and FPT.
-    // Requires: not open.
-    OpenResult open(const QString &name, bool exclusive, const QString &alias = QString());
+    // With IndexUse::Ignore the CDX is not read at all: the index rebuild holds the table first
+    // and then replaces an index that may be damaged. Requires: not open.
+    OpenResult open(const QString &name, bool exclusive, const QString &alias = QString(),
+                    IndexUse index = IndexUse::Attach);
     void close(); // commits, releases every lock
     bool isOpen() const;
     bool isExclusive() const;

@@ -1,11 +1,11 @@
 #include "platform/gui/cell_editor.h"
 
+#include "modal_answer.h"
 #include "platform/gui/array_source.h"
 #include "platform/gui/edit_field.h"
 #include "platform/gui/grid.h"
 #include "platform/gui/message_box.h"
 #include "platform/gui/virtual_key.h"
-#include "modal_answer.h"
 
 #include <QMessageBox>
 #include <QTableView>
@@ -41,8 +41,11 @@ protected:
         grid = std::make_unique<Grid>(
             source, std::vector<GridColumn>{
                         {"Descrizione", [this] { return current().description; }, 200, false, {}},
-                        {"Prezzo", [this] { return QString::number(current().price, 'f', 2); },
-                         100, true, {}}});
+                        {"Prezzo",
+                         [this] { return QString::number(current().price, 'f', 2); },
+                         100,
+                         true,
+                         {}}});
         grid->resize(400, 200);
         grid->show();
         QApplication::setActiveWindow(grid.get());
@@ -94,11 +97,11 @@ TEST_F(LineGrid, FailedValidationKeepsTheEditorOpen)
     int checks = 0;
     typeLater("0", Qt::Key_Return);
     typeLater("7", Qt::Key_Return, 40);
-    const CellEdit edit = CellEditor::edit(*grid, 1, Value(0.0), "@E 999,999.99",
-                                           [&](EditField &field) {
-                                               ++checks;
-                                               return field.value().number() != 0;
-                                           });
+    const CellEdit edit =
+        CellEditor::edit(*grid, 1, Value(0.0), "@E 999,999.99", [&](EditField &field) {
+            ++checks;
+            return field.value().number() != 0;
+        });
     EXPECT_EQ(checks, 2);
     EXPECT_EQ(edit.key, EndKey::Enter);
     EXPECT_EQ(edit.value, Value(7.0));
@@ -109,16 +112,16 @@ TEST_F(LineGrid, ValidationMayOpenAModalDialogAndWriteTheCell)
     // Like a picker: it opens a modal window, and the chosen value replaces what was typed.
     typeLater("vit", Qt::Key_Return);
     bool boxShown = false;
-    const CellEdit edit = CellEditor::edit(*grid, 0, Value("               "), "@K!",
-                                           [&](EditField &field) {
-                                               answerNextModal([&](QWidget *modal) {
-                                                   boxShown = qobject_cast<QMessageBox *>(modal);
-                                                   QTest::keyClick(modal, Qt::Key_Return);
-                                               });
-                                               gui::msgInfo("Articolo trovato", "Articoli");
-                                               field.setText(field.text()); // untouched
-                                               return true;
-                                           });
+    const CellEdit edit =
+        CellEditor::edit(*grid, 0, Value("               "), "@K!", [&](EditField &field) {
+            answerNextModal([&](QWidget *modal) {
+                boxShown = qobject_cast<QMessageBox *>(modal);
+                QTest::keyClick(modal, Qt::Key_Return);
+            });
+            gui::msgInfo("Articolo trovato", "Articoli");
+            field.setText(field.text()); // untouched
+            return true;
+        });
     EXPECT_TRUE(boxShown);
     EXPECT_EQ(edit.key, EndKey::Enter);
     EXPECT_EQ(edit.value, Value("VIT            "));

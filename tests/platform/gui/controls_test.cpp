@@ -1,3 +1,4 @@
+#include "modal_answer.h"
 #include "platform/gui/check_box.h"
 #include "platform/gui/colours.h"
 #include "platform/gui/combo_box.h"
@@ -9,7 +10,6 @@
 #include "platform/gui/say.h"
 #include "platform/gui/status_bar.h"
 #include "platform/gui/virtual_key.h"
-#include "modal_answer.h"
 
 #include <QFontInfo>
 #include <QKeyEvent>
@@ -135,8 +135,7 @@ TEST(Mdi, ChildrenAtTheFramesBoundsOrFittedAndTiled)
     QMdiArea area;
     area.resize(800, 600);
     area.show();
-    QMdiSubWindow *placed =
-        gui::placeChild(area, new QWidget, gui::ChildBounds{10, 20, 410, 620});
+    QMdiSubWindow *placed = gui::placeChild(area, new QWidget, gui::ChildBounds{10, 20, 410, 620});
     EXPECT_EQ(placed->geometry(), QRect(20, 10, 600, 400));
     QMdiSubWindow *fitted = gui::placeChild(area, new QWidget, gui::ChildBounds{});
     EXPECT_EQ(fitted->geometry().size(), area.viewport()->size());

@@ -1,12 +1,14 @@
 #include "platform/gui/dialog.h"
 
+#include "modal_answer.h"
 #include "platform/gui/check_box.h"
 #include "platform/gui/edit_field.h"
+#include "platform/gui/folder.h"
 #include "platform/gui/font_registry.h"
 #include "platform/gui/layout.h"
 #include "platform/gui/radio_menu.h"
-#include "modal_answer.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -28,16 +30,18 @@ class PromptFixture : public testing::Test
 protected:
     void SetUp() override
     {
-        dialog = std::make_unique<Dialog>(nullptr,
-                                          gui::FontRegistry::font("Arial", 20));
+        dialog = std::make_unique<Dialog>(nullptr, gui::FontRegistry::font("Arial", 20));
         first = dialog->add(new EditField(ValueRef::of(name), "@!"), 1, 5, 120, 12);
         second = dialog->add(new EditField(ValueRef::of(town), "@!"), 2, 5, 120, 12);
-        confirm = dialog->addButton("&CONFERMA", 3.2, 7, 37, 14, [this] {
-            ++confirmed;
-            dialog->closeAccepted();
-        }, true);
-        dialog->addButton("&ANNULLA", 3.2, 16, 37, 14, [this] { dialog->reject(); }, false,
-                          true);
+        confirm = dialog->addButton(
+            "&CONFERMA", 3.2, 7, 37, 14,
+            [this] {
+                ++confirmed;
+                dialog->closeAccepted();
+            },
+            true);
+        dialog->addButton(
+            "&ANNULLA", 3.2, 16, 37, 14, [this] { dialog->reject(); }, false, true);
         dialog->setExtent(0, 0, 10, 45);
         dialog->show();
         QApplication::setActiveWindow(dialog.get());
@@ -120,10 +124,11 @@ TEST(Dialog, EnterOutsideTheFieldsPressesTheDefaultButton)
 {
     Dialog dialog;
     Value flag(false);
-    auto *check = dialog.add(new gui::CheckBox("PREVENTIVO ACCETTATO", ValueRef::of(flag)), 1, 1,
-                             200, 12);
+    auto *check =
+        dialog.add(new gui::CheckBox("PREVENTIVO ACCETTATO", ValueRef::of(flag)), 1, 1, 200, 12);
     int pressed = 0;
-    dialog.addButton("&CONFERMA", 3, 1, 52, 18, [&] { ++pressed; }, true);
+    dialog.addButton(
+        "&CONFERMA", 3, 1, 52, 18, [&] { ++pressed; }, true);
     dialog.show();
     QApplication::setActiveWindow(&dialog);
     check->setFocus();
@@ -164,7 +169,7 @@ TEST(Dialog, RadioChoiceDrivesWhenConditions)
     dialog.setWhen(yearField, [&] { return choice.number() == 2; });
     dialog.show();
     EXPECT_FALSE(yearField->isEnabled());
-    QTest::mouseClick(menu.button(2), Qt::LeftButton);
+    QTest::mouseClick(menu.button(2), Qt::LeftButton, {}, QPoint(6, menu.button(2)->height() / 2));
     EXPECT_EQ(choice, Value(2.0));
     EXPECT_TRUE(yearField->isEnabled());
 }
@@ -185,27 +190,77 @@ TEST(DialogUnits, ScaleWithTheContainersFont)
     EXPECT_GT(large.rowPixels(), small.rowPixels());
     EXPECT_GT(large.columnPixels(), small.columnPixels());
     EXPECT_GT(large.size(120.0), small.size(120.0));
-    // An edit field of GET_H holds one line of its font.
-    const QFont get = gui::FontRegistry::font("Arial", 20);
-    EXPECT_GE(gui::DialogUnits::forFont(get).size(double(gui::GET_H)),
-              QFontMetrics(get).height() - 1);
+    EXPECT_NEAR(small.rowPixels() / small.fieldRowPixels(), 1.15, 1e-9);
     // Rows are fractional: 1.6 rows is 1.6 times one row.
     EXPECT_NEAR(small.y(1.6), 1.6 * small.rowPixels(), 0.5);
 }
 
+class LabelAndField : public testing::TestWithParam<double>
+{
+};
+
+// The register dialogs' convention: label at SAY_R(r), field at GET_R(r + 0.1). Down the whole
+// dialog each label stays level with its field.
+TEST_P(LabelAndField, LineUpOnEveryLogicalRow)
+{
+    const double r = GetParam();
+    Dialog dialog(nullptr, gui::FontRegistry::shared(gui::SharedFont::Say));
+    Value buffer("    ");
+    auto *label = dialog.add(new QLabel("CODICE"), gui::SAY_R(r), 0.5, 75, gui::SAY_H);
+    auto *field = new EditField(ValueRef::of(buffer), "@!");
+    field->setFont(gui::FontRegistry::shared(gui::SharedFont::Get));
+    dialog.add(field, gui::GET_R(r + 0.1), 10, 280, gui::GET_H);
+    const double line = dialog.units().linePixels();
+    EXPECT_LE(std::abs(label->geometry().center().y() - field->geometry().center().y()),
+              0.35 * line)
+        << "row " << r;
+    EXPECT_GE(field->height(), QFontMetrics(field->font()).height());
+    EXPECT_LT(label->geometry().right(), field->geometry().left());
+}
+
+INSTANTIATE_TEST_SUITE_P(RegisterRows, LabelAndField,
+                         testing::Values(0.2, 1.2, 2.2, 3.5, 5.2, 7.2, 9.2, 10.3));
+
 TEST(DialogUnits, PromptControlsDoNotOverlap)
 {
     // The search prompt: bitmap 48x48 at row 1 col 1, edit 120x12 at row 1.6 col 5, buttons
-    // 37x14 at row 2.2 cols 7 and 16; the label 250x10 at row 0.5 col 7.
-    const gui::DialogUnits units = gui::DialogUnits::forFont(gui::FontRegistry::font("Arial", 20));
-    const QRect edit = units.rect(1.6, 5, 120, 12);
-    const QRect search = units.rect(2.2, 7, 37, 14);
-    const QRect cancel = units.rect(2.2, 16, 37, 14);
-    EXPECT_FALSE(search.intersects(cancel));
-    EXPECT_LT(units.x(1), units.x(5));
-    const QSize extent = units.extent(10, 20, 18, 63);
-    EXPECT_LE(cancel.right(), extent.width());
-    EXPECT_LE(edit.right(), extent.width());
+    // 37x14 at row 2.2 cols 7 and 16; the label 250x10 at row 0.5 col 7; text rows 10-18 and
+    // columns 20-63.
+    Dialog dialog(nullptr, gui::FontRegistry::font("Arial", 20));
+    Value text("R    ");
+    auto *label = dialog.add(new QLabel("Nominativo da ricercare:"), 0.5, 7, 250, 10);
+    auto *edit = dialog.add(new EditField(ValueRef::of(text), "@!"), 1.6, 5, 120, 12);
+    QFont buttons = gui::FontRegistry::font("Arial", 16);
+    auto *search = new QPushButton("&CERCA");
+    search->setFont(buttons);
+    dialog.add(search, 2.2, 7, 37, 14);
+    auto *cancel = new QPushButton("&ANNULLA");
+    cancel->setFont(buttons);
+    dialog.add(cancel, 2.2, 16, 37, 14);
+    dialog.setExtent(10, 20, 18, 63);
+    EXPECT_FALSE(label->geometry().intersects(edit->geometry()));
+    EXPECT_FALSE(edit->geometry().intersects(search->geometry()));
+    EXPECT_FALSE(search->geometry().intersects(cancel->geometry()));
+    EXPECT_LE(cancel->geometry().right(), dialog.width());
+    EXPECT_LE(cancel->geometry().bottom(), dialog.height());
+    EXPECT_LE(edit->geometry().right(), dialog.width());
+}
+
+} // namespace
+
+namespace {
+
+TEST(DialogLayout, ButtonsBelowAFolderClearIt)
+{
+    // The register dialogs: a 370 x 192 folder, buttons "below the folder" at row 11.2.
+    Dialog dialog;
+    auto *folder = dialog.add(new gui::Folder({" Anagrafica Cliente ", " Annotazioni "}), 0.2, 1,
+                              370, 192);
+    auto *button = new QPushButton("&SALVA");
+    button->setFont(gui::FontRegistry::shared(gui::SharedFont::Button));
+    dialog.add(button, 11.2, 1.5, 52, 18);
+    EXPECT_GT(button->geometry().top(), folder->geometry().bottom());
+    EXPECT_GE(button->height(), QFontMetrics(button->font()).height());
 }
 
 } // namespace

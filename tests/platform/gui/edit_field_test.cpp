@@ -159,15 +159,14 @@ TEST_P(EditFieldLeaving, ReportsTheKeyThatLeftIt)
     EXPECT_EQ(field->endKey(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, EditFieldLeaving,
-                         testing::Values(LeaveCase{Qt::Key_Return, {}, EndKey::Enter},
-                                         LeaveCase{Qt::Key_Enter, Qt::KeypadModifier,
-                                                   EndKey::Enter},
-                                         LeaveCase{Qt::Key_Tab, {}, EndKey::Tab},
-                                         LeaveCase{Qt::Key_Backtab, Qt::ShiftModifier,
-                                                   EndKey::BackTab},
-                                         LeaveCase{Qt::Key_Up, {}, EndKey::Up},
-                                         LeaveCase{Qt::Key_Down, {}, EndKey::Down}));
+INSTANTIATE_TEST_SUITE_P(
+    Keys, EditFieldLeaving,
+    testing::Values(LeaveCase{Qt::Key_Return, {}, EndKey::Enter},
+                    LeaveCase{Qt::Key_Enter, Qt::KeypadModifier, EndKey::Enter},
+                    LeaveCase{Qt::Key_Tab, {}, EndKey::Tab},
+                    LeaveCase{Qt::Key_Backtab, Qt::ShiftModifier, EndKey::BackTab},
+                    LeaveCase{Qt::Key_Up, {}, EndKey::Up},
+                    LeaveCase{Qt::Key_Down, {}, EndKey::Down}));
 
 TEST(EditField, FailedValidationKeepsTheFieldFromBeingLeft)
 {

@@ -1,8 +1,8 @@
 #include "platform/gui/grid.h"
 
+#include "counting_source.h"
 #include "platform/gui/colours.h"
 #include "platform/gui/virtual_key.h"
-#include "counting_source.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -18,13 +18,17 @@ namespace {
 
 std::vector<GridColumn> recordColumns(CountingSource &source)
 {
-    return {GridColumn{"Numero", [&source] { return QString::number(source.recordNumber()); },
-                       80, true, {}},
-            GridColumn{"Pari", [&source] {
-                           return source.recordNumber() % 2 == 0 ? QStringLiteral("pari")
-                                                                : QStringLiteral("dispari");
-                       },
-                       80, false, {}}};
+    return {
+        GridColumn{
+            "Numero", [&source] { return QString::number(source.recordNumber()); }, 80, true, {}},
+        GridColumn{"Pari",
+                   [&source] {
+                       return source.recordNumber() % 2 == 0 ? QStringLiteral("pari")
+                                                             : QStringLiteral("dispari");
+                   },
+                   80,
+                   false,
+                   {}}};
 }
 
 class GridOverTable : public testing::Test
@@ -241,8 +245,8 @@ TEST(GridKeys, HandlerGetsVirtualKeysAndCanStopTheGrid)
     QTest::keyClick(grid.view(), Qt::Key_5, Qt::KeypadModifier);
     QTest::keyClick(grid.view(), Qt::Key_Plus, Qt::KeypadModifier);
     QTest::keyClick(grid.view(), Qt::Key_Down);
-    EXPECT_EQ(keys, (std::vector<int>{gui::vk::F1 + 1, 'A', '5', gui::vk::Numpad0 + 5,
-                                      gui::vk::Add, gui::vk::Down}));
+    EXPECT_EQ(keys, (std::vector<int>{gui::vk::F1 + 1, 'A', '5', gui::vk::Numpad0 + 5, gui::vk::Add,
+                                      gui::vk::Down}));
     EXPECT_EQ(source.recordNumber(), 1) << "Down was the handler's";
     EXPECT_TRUE(gui::isLetterOrDigitKey('A'));
     EXPECT_FALSE(gui::isLetterOrDigitKey(gui::vk::Numpad0 + 5));
@@ -327,6 +331,32 @@ TEST(GridEmpty, AnEmptySourceShowsNoRowsAndIgnoresKeys)
     QTest::keyClick(grid.view(), Qt::Key_End);
     EXPECT_EQ(grid.rowsOnScreen(), 0);
     EXPECT_EQ(grid.skip(1), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(GridSelection, CellSelectionWhileEditingAndRowRedraw)
+{
+    CountingSource source(30);
+    int version = 1;
+    std::vector<GridColumn> columns = recordColumns(source);
+    columns[1].cell = [&] { return QStringLiteral("v%1").arg(version); };
+    Grid grid(source, std::move(columns));
+    grid.resize(400, 300);
+    grid.show();
+    grid.setCellSelection(true);
+    grid.setCurrentColumn(1);
+    EXPECT_EQ(grid.view()->selectionBehavior(), QAbstractItemView::SelectItems);
+    EXPECT_EQ(grid.currentColumn(), 1);
+    grid.setCellSelection(false);
+    EXPECT_EQ(grid.view()->selectionBehavior(), QAbstractItemView::SelectRows);
+    version = 2;
+    EXPECT_EQ(grid.cellText(1), "v1") << "rows are read when the grid fills, not on paint";
+    grid.refreshCurrentRow();
+    EXPECT_EQ(grid.cellText(1), "v2");
+    EXPECT_EQ(grid.view()->model()->index(1, 1).data().toString(), "v1");
 }
 
 } // namespace

@@ -53,12 +53,10 @@ TEST(WaitBox, ShowsItsNonEmptyLinesAtOnce)
     auto box = std::make_unique<gui::WaitBox>(
         &frame, "Mureno", QStringList{"Generazione Archivio Clienti in corso ...", "", "terza"});
     EXPECT_TRUE(box->isVisible());
-    EXPECT_EQ(box->lines(),
-              (QStringList{"Generazione Archivio Clienti in corso ...", "terza"}));
+    EXPECT_EQ(box->lines(), (QStringList{"Generazione Archivio Clienti in corso ...", "terza"}));
     EXPECT_EQ(box->windowTitle(), "Mureno");
     EXPECT_FALSE(box->windowFlags() & Qt::WindowCloseButtonHint);
-    const int oneLineHeight =
-        gui::WaitBox(&frame, "Mureno", QStringList{"una"}).height();
+    const int oneLineHeight = gui::WaitBox(&frame, "Mureno", QStringList{"una"}).height();
     EXPECT_GT(box->height(), oneLineHeight) << "each further line makes the box taller";
     box->close();
     EXPECT_FALSE(box->isVisible());
@@ -67,18 +65,18 @@ TEST(WaitBox, ShowsItsNonEmptyLinesAtOnce)
 TEST(ReportProgressDialog, WorkRunsInsideTheShownDialogAndShowsPages)
 {
     QStringList seen;
-    const bool completed = ReportProgressDialog::run(
-        nullptr, "Elenco Clienti", ReportProgressDialog::Target::Preview,
-        [&](ReportProgressDialog &dialog) {
-            EXPECT_TRUE(dialog.isVisible());
-            EXPECT_TRUE(dialog.isModal());
-            seen << dialog.findChild<QLabel *>("what")->text();
-            for (int page = 1; page <= 3; ++page) {
-                dialog.setPage(page);
-                seen << dialog.findChild<QLabel *>("page")->text();
-            }
-            seen << dialog.findChild<QPushButton *>()->text();
-        });
+    const bool completed =
+        ReportProgressDialog::run(nullptr, "Elenco Clienti", ReportProgressDialog::Target::Preview,
+                                  [&](ReportProgressDialog &dialog) {
+                                      EXPECT_TRUE(dialog.isVisible());
+                                      EXPECT_TRUE(dialog.isModal());
+                                      seen << dialog.findChild<QLabel *>("what")->text();
+                                      for (int page = 1; page <= 3; ++page) {
+                                          dialog.setPage(page);
+                                          seen << dialog.findChild<QLabel *>("page")->text();
+                                      }
+                                      seen << dialog.findChild<QPushButton *>()->text();
+                                  });
     EXPECT_TRUE(completed);
     EXPECT_EQ(seen, (QStringList{"Anteprima pagina", "1", "2", "3", "ANTEPRIMA"}));
 }
@@ -86,17 +84,17 @@ TEST(ReportProgressDialog, WorkRunsInsideTheShownDialogAndShowsPages)
 TEST(ReportProgressDialog, TheButtonStopsTheRun)
 {
     int records = 0;
-    const bool completed = ReportProgressDialog::run(
-        nullptr, "Elenco", ReportProgressDialog::Target::Printer,
-        [&](ReportProgressDialog &dialog) {
-            auto *button = dialog.findChild<QPushButton *>();
-            EXPECT_EQ(button->text(), "ANNULLA");
-            QTimer::singleShot(0, button, &QPushButton::click);
-            while (!dialog.isCancelled() && records < 100000) {
-                ++records;
-                dialog.pump(); // once per record
-            }
-        });
+    const bool completed =
+        ReportProgressDialog::run(nullptr, "Elenco", ReportProgressDialog::Target::Printer,
+                                  [&](ReportProgressDialog &dialog) {
+                                      auto *button = dialog.findChild<QPushButton *>();
+                                      EXPECT_EQ(button->text(), "ANNULLA");
+                                      QTimer::singleShot(0, button, &QPushButton::click);
+                                      while (!dialog.isCancelled() && records < 100000) {
+                                          ++records;
+                                          dialog.pump(); // once per record
+                                      }
+                                  });
     EXPECT_FALSE(completed);
     EXPECT_LT(records, 100000);
 }

@@ -23,13 +23,13 @@ TEST_P(KnownResources, HaveAPicture)
 
 // Every kind the windows name: icons, menu, bar and pop-up bitmaps by name and number,
 // dialog pictures, preview and docking bitmaps.
-INSTANTIATE_TEST_SUITE_P(
-    Names, KnownResources,
-    testing::Values("AAAAICO", "CLI_ICO", "ART_MENU", "FAT_BAR", "PRCY_BAR", "CLI_GET",
-                    "XMUR_GET", "321", "322", "323", "324", "325", "326", "327", "328", "161",
-                    "168", "169", "PASSWORD", "NUMCOPIE", "SYSLOGO", "FW_REPORT", "FW_EMAIL",
-                    "FW_BSTAMPA", "FW_MZOOM", "FW_XBBFLT", "XINFO_MEN", "XWCHI_MEN", "INDICI",
-                    "FAT_GET", "SRIC_GET", "cli_ico"));
+INSTANTIATE_TEST_SUITE_P(Names, KnownResources,
+                         testing::Values("AAAAICO", "CLI_ICO", "ART_MENU", "FAT_BAR", "PRCY_BAR",
+                                         "CLI_GET", "XMUR_GET", "321", "322", "323", "324", "325",
+                                         "326", "327", "328", "161", "168", "169", "PASSWORD",
+                                         "NUMCOPIE", "SYSLOGO", "FW_REPORT", "FW_EMAIL",
+                                         "FW_BSTAMPA", "FW_MZOOM", "FW_XBBFLT", "XINFO_MEN",
+                                         "XWCHI_MEN", "INDICI", "FAT_GET", "SRIC_GET", "cli_ico"));
 
 TEST(ResourceRegistry, NumbersAreNamesToo)
 {

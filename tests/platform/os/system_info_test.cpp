@@ -6,14 +6,13 @@
 
 namespace {
 
-const QString kCpuinfo = QStringLiteral(
-    "processor\t: 0\n"
-    "vendor_id\t: GenuineIntel\n"
-    "model name\t: Intel(R) Core(TM) i5-8250U CPU @ 1.60GHz\n"
-    "cpu MHz\t\t: 1800.004\n"
-    "processor\t: 1\n"
-    "model name\t: Intel(R) Core(TM) i5-8250U CPU @ 1.60GHz\n"
-    "cpu MHz\t\t: 2100.000\n");
+const QString kCpuinfo = QStringLiteral("processor\t: 0\n"
+                                        "vendor_id\t: GenuineIntel\n"
+                                        "model name\t: Intel(R) Core(TM) i5-8250U CPU @ 1.60GHz\n"
+                                        "cpu MHz\t\t: 1800.004\n"
+                                        "processor\t: 1\n"
+                                        "model name\t: Intel(R) Core(TM) i5-8250U CPU @ 1.60GHz\n"
+                                        "cpu MHz\t\t: 2100.000\n");
 
 const QString kMeminfo = QStringLiteral("MemTotal:       16318480 kB\n"
                                         "MemFree:         1200000 kB\n"

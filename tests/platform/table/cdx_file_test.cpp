@@ -379,6 +379,26 @@ TEST_F(CdxFileTest, DamagedFilesGiveTableError)
     }
 }
 
+TEST_F(CdxFileTest, ADamagedTagCanBeBuiltAgainInPlace)
+{
+    buildCharacterTag(2000);
+    CdxFile file;
+    ASSERT_TRUE(file.open(m_path));
+    const qint64 root = readLe32(m_path, file.tag(0).headerOffset);
+    file.close();
+    QByteArray self(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        self[i] = static_cast<char>(root >> (24 - 8 * i));
+    patch(m_path, root + 12 + 16, self); // the first child is the root itself
+    ASSERT_TRUE(file.open(m_path));
+    EXPECT_THROW(file.tree(0).check(), TableError);
+    const std::vector<IndexEntry> entries = {{characterKey("A", 12), 1},
+                                             {characterKey("B", 12), 2}};
+    file.tree(0).build(entries);
+    file.tree(0).check();
+    EXPECT_EQ(file.tree(0).entries(), entries);
+}
+
 TEST_F(CdxFileTest, WritesThatFailAreReportedNotSwallowed)
 {
     buildCharacterTag(100);
@@ -437,7 +457,9 @@ TEST_F(CdxPerlReader, WalksCharacterAndNumericTagsInOurOrder)
                                "NERI",
                                "\x8A"
                                "LITE"};
-        for (std::uint32_t record = 1; record <= 4000; ++record) {
+        // Record numbers up to 148,000 need wider leaf entries than the first thousands.
+        for (std::uint32_t i = 1; i <= 4000; ++i) {
+            const std::uint32_t record = i * 37;
             std::string name = words[random() % 6];
             name += std::to_string(random() % 50);
             names.insert({characterKey(name, 20), record});
@@ -445,7 +467,7 @@ TEST_F(CdxPerlReader, WalksCharacterAndNumericTagsInOurOrder)
             amounts.insert({numericKey(amount), record});
             const int day = random() % 10 == 0 ? 0 : 2451545 + static_cast<int>(random() % 3000);
             dates.insert({dateKey(day), record});
-            if (record <= 2500) { // the rest by bulk build below: both writers' pages are read
+            if (i <= 2500) { // the rest by bulk build below: both writers' pages are read
                 file.tree(0).insert(characterKey(name, 20), record);
                 file.tree(1).insert(numericKey(amount), record);
             }

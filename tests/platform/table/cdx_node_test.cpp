@@ -229,3 +229,87 @@ TEST(CdxNode, LowerBoundOrdersByKeyThenRecord)
 }
 
 } // namespace
+
+namespace {
+
+struct PartitionCase
+{
+    const char *name;
+    int keyLength;
+    bool leaf;
+    bool fillLeft;
+    std::uint32_t firstRecord;
+    bool randomBytes; // incompressible keys
+    int extra;        // entries beyond the first that overflows
+    int pieces = 0;   // expected number of pieces; 0: any
+};
+
+class CdxNodePartition : public ::testing::TestWithParam<PartitionCase>
+{
+};
+
+// An overfull node splits into pieces that each fit and together hold the same entries.
+TEST_P(CdxNodePartition, PiecesFitAndKeepTheEntries)
+{
+    const PartitionCase &c = GetParam();
+    std::mt19937 random(4);
+    CdxNode node(c.keyLength, ' ', c.leaf);
+    node.setRoot(true);
+    node.setRight(0x800);
+    int overflow = -1;
+    for (int i = 0; overflow < 0 || i < overflow + c.extra; ++i) {
+        std::string key = characterKey("K" + std::to_string(100000 + i), c.keyLength);
+        if (c.randomBytes)
+            for (std::size_t j = 0; j < key.size(); ++j)
+                key[j] = static_cast<char>('!' + random() % 90);
+        node.append(key, c.firstRecord + i, 0x1000 + 512 * i);
+        if (overflow < 0 && !node.fits())
+            overflow = i;
+    }
+    const std::vector<IndexEntry> before = [&] {
+        std::vector<IndexEntry> all;
+        for (int i = 0; i < node.count(); ++i)
+            all.push_back(node.entry(i));
+        return all;
+    }();
+    const std::vector<CdxNode> pieces = CdxNode::partition(node, c.fillLeft);
+    ASSERT_GE(pieces.size(), 2u);
+    if (c.pieces) {
+        EXPECT_EQ(pieces.size(), static_cast<std::size_t>(c.pieces));
+    }
+    std::vector<IndexEntry> after;
+    for (const CdxNode &piece : pieces) {
+        EXPECT_TRUE(piece.fits());
+        EXPECT_GT(piece.count(), 0);
+        EXPECT_FALSE(piece.isRoot());
+        EXPECT_EQ(piece.right(), cdx::kNoPage);
+        for (int i = 0; i < piece.count(); ++i) {
+            after.push_back(piece.entry(i));
+            if (!c.leaf) {
+                EXPECT_EQ(piece.child(i), 0x1000u + 512 * (after.size() - 1));
+            }
+        }
+    }
+    EXPECT_EQ(after, before);
+    if (c.fillLeft) { // the left piece has no room for the first entry of the next
+        CdxNode grown = pieces[0];
+        grown.append(pieces[1].key(0), pieces[1].record(0), pieces[1].isLeaf() ? 0 : 1);
+        EXPECT_FALSE(grown.fits());
+    } else if (pieces.size() == 2) { // an even split
+        EXPECT_LE(std::abs(pieces[0].count() - pieces[1].count()), node.count() / 4 + 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nodes, CdxNodePartition,
+    ::testing::Values(PartitionCase{"EvenLeaf", 12, true, false, 1, false, 1, 2},
+                      PartitionCase{"FillLeftLeaf", 12, true, true, 1, false, 1},
+                      PartitionCase{"EvenInterior", 20, false, false, 1, false, 1},
+                      PartitionCase{"FillLeftInterior", 20, false, true, 1, false, 1},
+                      PartitionCase{"LongestKeysBigRecords", 240, true, false, 0x1000000, true, 1},
+                      PartitionCase{"LongestKeysThreePieces", 240, true, true, 0x1000000, true, 2,
+                                    3},
+                      PartitionCase{"LongestKeysInterior", 240, false, false, 1, true, 1}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+namespace gui {
+class Meter;
+class MeterLabel;
+} // namespace gui
+
+namespace masterdata {
+
+// Creators (missing tables made empty; see setup::createArchive) and rebuilders (pack and
+// tags; see setup::rebuildArchive) of this subsystem's tables. A rebuilder returns the
+// record count of its first table (0 when that table could not be held).
+int CIT_DB();
+std::uint32_t CIT_IDX(gui::MeterLabel &label, gui::Meter &meter);
+int CLI_DB();
+std::uint32_t CLI_IDX(gui::MeterLabel &label, gui::Meter &meter);
+int FOR_DB();
+std::uint32_t FOR_IDX(gui::MeterLabel &label, gui::Meter &meter);
+int ART_DB();
+std::uint32_t ART_IDX(gui::MeterLabel &label, gui::Meter &meter);
+int IVA_DB();
+std::uint32_t IVA_IDX(gui::MeterLabel &label, gui::Meter &meter);
+int PAG_DB();
+std::uint32_t PAG_IDX(gui::MeterLabel &label, gui::Meter &meter);
+int EMI_DB();
+std::uint32_t EMI_IDX(gui::MeterLabel &label, gui::Meter &meter);
+
+} // namespace masterdata

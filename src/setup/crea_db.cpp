@@ -1,0 +1,171 @@
+#include "setup/crea_db.h"
+
+#include "masterdata/schemas.h"
+#include "platform/gui/wait_box.h"
+#include "platform/table/table_error.h"
+#include "platform/table/table_files.h"
+#include "platform/table/work_area.h"
+#include "setup/indici.h"
+#include "shell/program.h"
+#include "shell/zefofw.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <memory>
+
+namespace setup {
+
+namespace {
+
+const QString kTemporary = QStringLiteral("T_ARTICO");
+
+bool fileExists(const QString &name, const char *extension)
+{
+    return QFileInfo::exists(table::tableFilePath(name, QString::fromLatin1(extension)));
+}
+
+// A wait box captioned with the program title, closed when it goes.
+std::unique_ptr<gui::WaitBox> waitBox(const QString &line)
+{
+    return std::unique_ptr<gui::WaitBox>(shell::BOXMSG(shell::program().PRG_TIT, line));
+}
+
+void rename(const QString &from, const QString &to)
+{
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        throw table::TableError(to, QStringLiteral("cannot replace the file with ") + from);
+}
+
+// Fills the held copy's replacement with the live articles and their tags, then puts it in
+// place while both files are held, so no other opening can see a half-made copy. False, with
+// the old copy left in place, when the articles could not be read.
+bool replaceTemporary(table::WorkArea &held)
+{
+    const QString building =
+        kTemporary + QStringLiteral("_%1").arg(QCoreApplication::applicationPid());
+    for (const char *extension : {"DBF", "CDX"})
+        QFile::remove(table::tableFilePath(building, QString::fromLatin1(extension)));
+    table::WorkArea::create(building, fieldSpecs(masterdata::ARTICOLI));
+
+    table::WorkArea copy;
+    if (copy.open(building, true) != table::OpenResult::Opened)
+        throw table::TableError(building, QStringLiteral("the new copy cannot be opened"));
+    shell::OpenTable opened = shell::APRI_DB(QStringLiteral("ARTICOLI"));
+    if (!opened) {
+        copy.close();
+        for (const char *extension : {"DBF", "CDX"})
+            QFile::remove(table::tableFilePath(building, QString::fromLatin1(extension)));
+        return false;
+    }
+    table::WorkArea &articles = opened.area();
+    // Fields matched by name once: an older article table may differ in its structure.
+    std::vector<std::pair<int, int>> fields;
+    for (int i = 0; i < copy.fieldCount(); ++i) {
+        const int from = articles.fieldIndex(copy.field(i).name());
+        if (from >= 0)
+            fields.emplace_back(from, i);
+    }
+    articles.setOrder(0);
+    for (articles.goTop(); !articles.eof(); articles.skip()) {
+        if (!copy.append())
+            throw table::TableError(building, QStringLiteral("cannot append"));
+        for (const auto &[from, to] : fields)
+            copy.setValue(to, articles.value(from));
+    }
+    opened.close();
+    for (const table::TagSchema &tag : masterdata::ARTICOLI.tags)
+        copy.createTag(QString::fromLatin1(tag.name), QString::fromLatin1(tag.key),
+                       tag.condition ? QString::fromLatin1(tag.condition) : QString());
+    copy.commit();
+
+    const QString heldPath = held.path();
+    rename(table::tableFilePath(building, QStringLiteral("CDX")),
+           table::siblingFilePath(heldPath, QStringLiteral("CDX")));
+    rename(copy.path(), heldPath);
+    copy.close();
+    held.close();
+    return true;
+}
+
+} // namespace
+
+std::vector<table::FieldSpec> fieldSpecs(const table::TableSchema &schema)
+{
+    std::vector<table::FieldSpec> fields;
+    fields.reserve(schema.fields.size());
+    for (const table::FieldSchema &field : schema.fields) {
+        // Dates take 8 bytes whatever width the schema gives them.
+        const int width = field.type == 'D' ? 8 : field.width;
+        fields.push_back({QString::fromLatin1(field.name), field.type, width, field.decimals});
+    }
+    return fields;
+}
+
+int createArchive(const Archive &archive)
+{
+    int missing = 0;
+    bool indexMissing = false;
+    for (const ArchiveTable &entry : archive.tables) {
+        const QString name = QString::fromLatin1(entry.schema->name);
+        if (!fileExists(name, "CDX"))
+            indexMissing = true;
+        if (fileExists(name, "DBF"))
+            continue;
+        auto box = waitBox(QString::fromLatin1(entry.creationNotice));
+        table::WorkArea::create(name, fieldSpecs(*entry.schema));
+        ++missing;
+    }
+    if (archive.countsMissingIndex && indexMissing)
+        ++missing;
+    return missing;
+}
+
+int createArchive(const char *prefix)
+{
+    return createArchive(archiveWith(prefix));
+}
+
+bool anyIndexFileMissing()
+{
+    for (const char *file : indexFilesInTestOrder()) {
+        const QString name = QFileInfo(QString::fromLatin1(file)).completeBaseName();
+        if (!fileExists(name, "CDX"))
+            return true;
+    }
+    return false;
+}
+
+int GEN_DBF()
+{
+    int sum = 0;
+    for (const Archive &archive : archivesInCreationOrder())
+        sum += createArchive(archive);
+    // A rebuild cut short may have left an index without all its tags, or the stock counted
+    // only in part: it is done again.
+    if (sum > 0 || anyIndexFileMissing() || QFileInfo::exists(rebuildMarker()))
+        GEN_CDX();
+    return sum;
+}
+
+bool GEN_TEMP()
+{
+    auto box = waitBox(QStringLiteral("Generazione Archivio Temporanei in corso ..."));
+    if (!fileExists(kTemporary, "DBF")) {
+        try {
+            table::WorkArea::create(kTemporary, fieldSpecs(masterdata::ARTICOLI));
+        } catch (const table::TableError &) {
+            // Another workstation made it in the meantime: it is held below like any other.
+            if (!fileExists(kTemporary, "DBF"))
+                throw;
+        }
+    }
+    table::WorkArea held;
+    if (openWithRetry(held, kTemporary, true, table::IndexUse::Ignore) != table::OpenResult::Opened)
+        return false;
+    return replaceTemporary(held);
+}
+
+} // namespace setup

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/table/field_spec.h"
+#include "platform/table/table_schema.h"
+#include "setup/archive_list.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace setup {
+
+// The engine's field list of a table schema: the one place schemas become field lists.
+std::vector<table::FieldSpec> fieldSpecs(const table::TableSchema &schema);
+
+// The creator of every archive (`CLI_DB`, `DDT_DB`, ...): each of its tables whose DBF is
+// missing from the current folder is created empty under its notice and counts 1; an archive
+// that counts its index files adds 1 more when one of them is missing. Existing tables are
+// never opened, and no index file is made here (the rebuild does it).
+int createArchive(const Archive &archive);
+// The same for the archive with this prefix ("CLI"). Requires: it exists.
+int createArchive(const char *prefix);
+
+// True when one of the 33 index files is missing from the current folder.
+bool anyIndexFileMissing();
+
+// `GEN_DBF`: the 26 creators in order, then the whole rebuild when a table was created, an
+// index file is missing or the last rebuild was cut short. Returns the creators' sum.
+int GEN_DBF();
+
+// `GEN_TEMP`: rebuilds "T_ARTICO" (the article fields and tags) from the articles that are not
+// deleted. "T_ARTICO" is held exclusive before it is replaced; false, with nothing changed, when
+// it could not be held (another workstation's inventory is using it) or the articles could not
+// be read.
+bool GEN_TEMP();
+
+} // namespace setup

@@ -1,0 +1,232 @@
+#include "setup/indici.h"
+
+#include "platform/gui/message_box.h"
+#include "platform/gui/meter.h"
+#include "platform/gui/meter_dialog.h"
+#include "platform/os/wait.h"
+#include "platform/table/table_error.h"
+#include "platform/table/table_files.h"
+#include "platform/xbase/picture.h"
+#include "shell/main_frame.h"
+#include "shell/program.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <memory>
+
+namespace setup {
+
+namespace {
+
+constexpr qint64 kRetryMilliseconds = 5000;
+constexpr int kRetryPauseMilliseconds = 100;
+
+const QString kCaption = QStringLiteral("Verifica Archivi");
+
+// One line of the summary: the header table counted, and its word when 1 and otherwise.
+struct SummaryLine
+{
+    const char *table;
+    const char *one;
+    const char *many;
+};
+
+constexpr SummaryLine kSummary[] = {
+    {"CLIENTI", "CLIENTE", "CLIENTI"},
+    {"FORNITO", "FORNITORE", "FORNITORI"},
+    {"ARTICOLI", "ARTICOLO", "ARTICOLI"},
+    {"CODIVA", "CODICE IVA", "CODICI IVA"},
+    {"CARICO", "CARICHI MAGAZZINO", "CARICHI MAGAZZINO"},
+    {"PRODUZIO", "PRODUZIONI", "PRODUZIONI"},
+    {"RETTIFI", "RETTIFICHE MAGAZZINO", "RETTIFICHE MAGAZZINO"},
+    {"SCARICO", "SCARICHI MAGAZZINO", "SCARICHI MAGAZZINO"},
+    {"CONTAFOR", "MOVIMENTI FORNITORI", "MOVIMENTI FORNITORI"},
+    {"CONTACLI", "MOVIMENTI CLIENTI", "MOVIMENTI CLIENTI"},
+    {"DDT", "DOCUMENTI DI TRASPORTO", "DOCUMENTI DI TRASPORTO"},
+    {"FATTURE", "FATTURE", "FATTURE"},
+    {"NOTACRE", "NOTE CREDITO", "NOTE CREDITO"},
+    {"MURENO", "SCHEDE MURENO", "SCHEDE MURENO"},
+    {"PREVENT", "PREVENTIVI", "PREVENTIVI"},
+    {"ORDFOR", "ORDINI FORNITORI", "ORDINI FORNITORI"},
+};
+
+// Rebuilds one table already held exclusive (its old index not attached).
+std::uint32_t rebuildHeld(table::WorkArea &area, const ArchiveTable &entry, gui::MeterLabel &label,
+                          gui::Meter &meter)
+{
+    // Held: no other workstation can be using the index we erase now.
+    const QString cdx = table::siblingFilePath(area.path(), QStringLiteral("CDX"));
+    if (QFileInfo::exists(cdx) && !QFile::remove(cdx))
+        throw table::TableError(cdx, QStringLiteral("cannot erase the index file"));
+    label.say(QString::fromUtf8(entry.rebuildLabel));
+    meter.set(0);
+    area.pack();
+    const std::uint32_t count = area.recordCount();
+    const auto &tags = entry.schema->tags;
+    const double step = 100.0 / double(tags.size() + 1);
+    meter.set(step);
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+        const table::TagSchema &tag = tags[i];
+        area.createTag(QString::fromLatin1(tag.name), QString::fromLatin1(tag.key),
+                       tag.condition ? QString::fromLatin1(tag.condition) : QString());
+        meter.set(i + 1 == tags.size() ? 100.0 : step * double(i + 2));
+    }
+    area.close();
+    return count;
+}
+
+} // namespace
+
+table::OpenResult openWithRetry(table::WorkArea &area, const QString &name, bool exclusive,
+                                table::IndexUse index)
+{
+    table::OpenResult result = area.open(name, exclusive, QString(), index);
+    if (result != table::OpenResult::Refused)
+        return result;
+    const QString question = QStringLiteral("L'Archivio ") + name +
+                             QStringLiteral(" \u00e8 occupato da un altro utente !");
+    if (!gui::msgRetryCancel(question, QStringLiteral("Apertura Archivio"),
+                             shell::program().OMAINWIN))
+        return result;
+    QElapsedTimer sinceRetry;
+    sinceRetry.start();
+    for (;;) {
+        result = area.open(name, exclusive, QString(), index);
+        if (result != table::OpenResult::Refused || sinceRetry.elapsed() > kRetryMilliseconds)
+            return result;
+        os::waitKeepingEvents(kRetryPauseMilliseconds);
+    }
+}
+
+std::vector<TableRebuild> rebuildArchive(const Archive &archive, gui::MeterLabel &label,
+                                         gui::Meter &meter)
+{
+    std::vector<TableRebuild> done;
+    for (const ArchiveTable &entry : archive.tables) {
+        const QString name = QString::fromLatin1(entry.schema->name);
+        TableRebuild outcome{name};
+        // Held before anything is erased: a refused table keeps the index others are using.
+        table::WorkArea area;
+        if (openWithRetry(area, name, true, table::IndexUse::Ignore) == table::OpenResult::Opened) {
+            outcome.count = rebuildHeld(area, entry, label, meter);
+            outcome.rebuilt = true;
+        } else if (area.open(name, false, QString(), table::IndexUse::Ignore) ==
+                   table::OpenResult::Opened) {
+            // Kept as it was; the records not deleted are what the summary can say of it.
+            outcome.count = area.visibleCount();
+        }
+        done.push_back(outcome);
+    }
+    return done;
+}
+
+std::uint32_t rebuildArchive(const char *prefix, gui::MeterLabel &label, gui::Meter &meter)
+{
+    return rebuildArchive(archiveWith(prefix), label, meter).front().count;
+}
+
+RebuildFollowUps &rebuildFollowUps()
+{
+    static RebuildFollowUps steps;
+    return steps;
+}
+
+QString rebuildMarker()
+{
+    return QStringLiteral("VERIFICA.TMP");
+}
+
+RebuildOutcome rebuildAll(QWidget *parent)
+{
+    RebuildOutcome outcome;
+    QFile marker(rebuildMarker());
+    if (!marker.open(QIODevice::WriteOnly))
+        throw table::TableError(rebuildMarker(), marker.errorString());
+    marker.close();
+    {
+        auto dialog = std::make_unique<gui::MeterDialog>(parent, kCaption, 8, 55);
+        gui::MeterLabel &label = *dialog->label();
+        gui::Meter &meter = *dialog->meter();
+        for (const Archive *archive : archivesInRebuildOrder()) {
+            for (const TableRebuild &table : rebuildArchive(*archive, label, meter)) {
+                outcome.counts[table.name] = table.count;
+                if (!table.rebuilt)
+                    outcome.notRebuilt.append(table.name);
+            }
+        }
+        const RebuildFollowUps &followUps = rebuildFollowUps();
+        if (followUps.VER_MAG)
+            followUps.VER_MAG(label, meter);
+        if (followUps.VER_CONT)
+            followUps.VER_CONT(label, meter);
+    }
+    marker.remove();
+    if (!outcome.notRebuilt.isEmpty())
+        gui::msgAlert(notRebuiltMessage(outcome.notRebuilt), kCaption, parent);
+    return outcome;
+}
+
+bool GEN_CDX()
+{
+    rebuildAll(shell::program().OMAINWIN);
+    return true;
+}
+
+std::function<void()> &childWindowCloser()
+{
+    static std::function<void()> closer = [] {
+        if (shell::MainFrame *frame = shell::program().OMAINWIN)
+            frame->mdiArea()->closeAllSubWindows();
+    };
+    return closer;
+}
+
+bool IND_DBF()
+{
+    QWidget *frame = shell::program().OMAINWIN;
+    if (!gui::msgNoYes(QStringLiteral("Confermi Verifica Archivi e Ricostruzione Indici ?"),
+                       kCaption, frame))
+        return true;
+    if (childWindowCloser())
+        childWindowCloser()();
+    QElapsedTimer timer;
+    timer.start(); // monotonic: right across midnight too
+    const RebuildOutcome outcome = rebuildAll(frame);
+    gui::msgInfo(rebuildSummary(outcome.counts, timer.elapsed() / 1000), kCaption, frame);
+    return true;
+}
+
+QString elapsedText(qint64 seconds)
+{
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString rebuildSummary(const std::map<QString, std::uint32_t> &counts, qint64 elapsedSeconds)
+{
+    static const xbase::Picture picture(u"@E 999,999,999");
+    QString text = QStringLiteral("Verifica Archivi e Ricostruzioni Indici completata in ") +
+                   elapsedText(elapsedSeconds) + QStringLiteral(" !\r\nIn Archivio ci sono:");
+    for (const SummaryLine &line : kSummary) {
+        const auto it = counts.find(QString::fromLatin1(line.table));
+        const std::uint32_t count = it != counts.end() ? it->second : 0;
+        text += QLatin1Char('\r') + picture.format(xbase::Value(double(count))).trimmed() +
+                QLatin1Char(' ') + QString::fromLatin1(count == 1 ? line.one : line.many);
+    }
+    return text;
+}
+
+QString notRebuiltMessage(const QStringList &tables)
+{
+    return QStringLiteral("Questi archivi non sono stati ricostruiti perch\u00e9 in uso da un "
+                          "altro utente (o mancanti); resta il loro indice precedente:\r\n") +
+           tables.join(QStringLiteral(", ")) +
+           QStringLiteral("\r\nRipetere la Verifica Archivi quando nessuno li usa.");
+}
+
+} // namespace setup

@@ -1,0 +1,230 @@
+#include "setup/config.h"
+
+#include "platform/gui/check_box.h"
+#include "platform/gui/edit_field.h"
+#include "platform/xbase/text.h"
+#include "setup_test_support.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+using setup::ConfigDialog;
+using setup::ConfigFile;
+using setup::Settings;
+
+namespace {
+
+QPushButton *button(QWidget &dialog, const QString &caption)
+{
+    for (QPushButton *candidate : dialog.findChildren<QPushButton *>())
+        if (candidate->text() == caption)
+            return candidate;
+    ADD_FAILURE() << "no button " << caption.toStdString();
+    return nullptr;
+}
+
+gui::EditField *field(QWidget &dialog, const char *name)
+{
+    auto *found = dialog.findChild<gui::EditField *>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+void type(gui::EditField *into, const QString &text)
+{
+    into->setFocus();
+    QTest::keyClicks(into, text);
+}
+
+void whenDialogUp(std::function<void(ConfigDialog &)> act)
+{
+    whenModalUp<ConfigDialog>(std::move(act));
+}
+
+} // namespace
+
+class ConfigDialogTest : public DataFolderTest
+{
+protected:
+    void TearDown() override
+    {
+        setup::accessPasswordPrompt() = nullptr;
+        DataFolderTest::TearDown();
+    }
+};
+
+TEST_F(ConfigDialogTest, FirstStartSaveWritesTheFileAndConfirms)
+{
+    bool shown = false;
+    whenDialogUp([&](ConfigDialog &dialog) {
+        shown = true;
+        EXPECT_EQ(dialog.windowTitle(), "Configurazione");
+        EXPECT_EQ(dialog.folder()->tabText(0), " Generale ");
+        EXPECT_EQ(dialog.folder()->tabText(1), " Opzioni ");
+        type(field(dialog, "C_RAG1"), "acme srl");
+        type(field(dialog, "C_CITTA"), "roma");
+        type(field(dialog, "C_EMAIL"), "info@acme.it");
+        dialog.findChild<gui::CheckBox *>("C_MURSEL")->click();
+        dialog.findChild<gui::CheckBox *>("C_AUTMUR")->click();
+        button(dialog, "&SALVA")->click();
+    });
+    MessageScript answers({"OK"});
+    EXPECT_TRUE(setup::CFG_PRG("noPAS"));
+    EXPECT_TRUE(shown);
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_EQ(answers.seen()[0].caption, "Configurazione");
+    EXPECT_EQ(answers.seen()[0].text, "Configurazione Salvata !");
+
+    Settings expected;
+    expected.rag1 = "acme srl"; // "@K" keeps the case typed
+    expected.citta = "ROMA";    // "@K!" turns it to upper case
+    expected.email = "info@acme.it";
+    expected.mursel = true;
+    expected.autmur = false;
+    QFile file(path("CONFIG.MEM"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), ConfigFile::encode(expected.toValues()));
+    EXPECT_EQ(setup::companyName(), "acme srl");
+}
+
+TEST_F(ConfigDialogTest, ExitWritesNothing)
+{
+    whenDialogUp([&](ConfigDialog &dialog) {
+        type(field(dialog, "C_RAG1"), "NON SALVATA");
+        button(dialog, "&ESCI")->click();
+    });
+    MessageScript answers({});
+    EXPECT_TRUE(setup::CFG_PRG("noPAS"));
+    EXPECT_TRUE(answers.seen().empty());
+    EXPECT_FALSE(QFile::exists(path("CONFIG.MEM")));
+    EXPECT_EQ(setup::companyName(), "");
+}
+
+TEST_F(ConfigDialogTest, FromTheMenuThePasswordComesFirst)
+{
+    int asked = 0;
+    setup::accessPasswordPrompt() = [&] {
+        ++asked;
+        return false;
+    };
+    EXPECT_FALSE(setup::CFG_PRG());
+    EXPECT_EQ(asked, 1);
+
+    setup::accessPasswordPrompt() = nullptr; // no password dialog: nothing opens
+    EXPECT_FALSE(setup::CFG_PRG());
+
+    bool shown = false;
+    setup::accessPasswordPrompt() = [&] {
+        ++asked;
+        return true;
+    };
+    whenDialogUp([&](ConfigDialog &dialog) {
+        shown = true;
+        button(dialog, "&ESCI")->click();
+    });
+    EXPECT_TRUE(setup::CFG_PRG());
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(ConfigDialogTest, TheSavedSettingsAreShown)
+{
+    Settings saved;
+    saved.rag1 = QString::fromUtf8("DITTA PERÒ");
+    saved.lunlib = 40;
+    saved.ricbase = 12.5;
+    saved.visric = false;
+    QString error;
+    ASSERT_TRUE(ConfigFile::write(folder(), saved.toValues(), &error)) << error.toStdString();
+
+    bool shown = false;
+    whenDialogUp([&](ConfigDialog &dialog) {
+        shown = true;
+        EXPECT_EQ(dialog.settings().toValues(), saved.toValues());
+        EXPECT_EQ(field(dialog, "C_RAG1")->text().trimmed(), QString::fromUtf8("DITTA PERÒ"));
+        EXPECT_EQ(field(dialog, "C_LUNLIB")->text().trimmed(), "40");
+        EXPECT_EQ(field(dialog, "C_RICBASE")->text().trimmed(), "12.50");
+        EXPECT_FALSE(dialog.findChild<gui::CheckBox *>("C_VISRIC")->isChecked());
+        button(dialog, "&ESCI")->click();
+    });
+    EXPECT_TRUE(setup::CFG_PRG("noPAS"));
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(ConfigDialogTest, OptionsThatWouldBreakLaterWorkAreNotSaved)
+{
+    Settings wrong;
+    wrong.ricbase = 100;
+    ConfigDialog dialog(wrong);
+    dialog.show();
+    MessageScript answers({"OK"});
+    button(dialog, "&SALVA")->click();
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_EQ(answers.seen()[0].text, wrong.optionsProblem());
+    EXPECT_FALSE(QFile::exists(path("CONFIG.MEM")));
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST_F(ConfigDialogTest, AFileThatCannotBeWrittenIsNotConfirmed)
+{
+    ASSERT_TRUE(QDir().mkdir(path("CONFIG.MEM"))); // a folder in the file's place
+    ConfigDialog dialog{Settings()};
+    dialog.show();
+    MessageScript answers({"OK"});
+    button(dialog, "&SALVA")->click();
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_TRUE(answers.seen()[0].text.startsWith("Impossibile salvare la configurazione !"))
+        << answers.seen()[0].text.toStdString();
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST_F(ConfigDialogTest, AWrongVatNumberOrFiscalCodeAsksBeforeItStays)
+{
+    ConfigDialog dialog{Settings()};
+    dialog.show();
+    gui::EditField *vat = field(dialog, "C_PIVA");
+    type(vat, "12345678901"); // check digit 3, not 1
+    {
+        MessageScript answers({"No"});
+        EXPECT_FALSE(vat->tryLeave(gui::EndKey::Tab));
+        ASSERT_EQ(answers.seen().size(), 1u);
+        EXPECT_EQ(answers.seen()[0].caption, "Controllo Partita IVA");
+    }
+    {
+        MessageScript answers({QString::fromUtf8("Sì")});
+        EXPECT_TRUE(vat->tryLeave(gui::EndKey::Tab));
+    }
+    gui::EditField *code = field(dialog, "C_CF");
+    type(code, "rssmra80a01h501x");
+    MessageScript answers({"No"});
+    EXPECT_FALSE(code->tryLeave(gui::EndKey::Tab));
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_EQ(answers.seen()[0].caption, "Controllo Codice Fiscale");
+    EXPECT_TRUE(answers.seen()[0].text.contains("RSSMRA80A01H501X"));
+}
+
+TEST_F(ConfigDialogTest, ADamagedFileIsReportedAndDefaultsAreUsed)
+{
+    QByteArray bytes(32, '\0');
+    bytes.replace(0, 6, "C_RAG1");
+    bytes[11] = char(0x99); // no such type
+    QFile file(path("CONFIG.MEM"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes + "X");
+    file.close();
+
+    bool shown = false;
+    whenDialogUp([&](ConfigDialog &dialog) {
+        shown = true;
+        EXPECT_EQ(dialog.settings().toValues(), Settings().toValues());
+        button(dialog, "&ESCI")->click();
+    });
+    MessageScript answers({"OK"});
+    EXPECT_TRUE(setup::CFG_PRG("noPAS"));
+    EXPECT_TRUE(shown);
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_TRUE(
+        answers.seen()[0].text.startsWith(QString::fromUtf8("Il file CONFIG.MEM è danneggiato")));
+}

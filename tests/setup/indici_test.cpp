@@ -1,0 +1,399 @@
+#include "setup/indici.h"
+
+#include "platform/gui/meter.h"
+#include "platform/table/work_area.h"
+#include "setup/archive_list.h"
+#include "setup/crea_db.h"
+#include "setup_test_support.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+
+using table::OpenResult;
+using table::WorkArea;
+using xbase::Value;
+
+namespace {
+
+const char *kRoleVariable = "MURENO_SETUP_CHILD_TABLE";
+const char *kFolderVariable = "MURENO_SETUP_CHILD_FOLDER";
+
+bool waitFor(const QString &path, int milliseconds = 15000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFile::exists(path)) {
+        if (timer.elapsed() > milliseconds)
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+QByteArray fileHash(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1);
+}
+
+void addRecord(const QString &table, const std::map<QString, Value> &values, bool deleted = false)
+{
+    WorkArea area;
+    ASSERT_EQ(area.open(table, false), OpenResult::Opened);
+    ASSERT_TRUE(area.append());
+    for (const auto &[name, value] : values)
+        ASSERT_TRUE(area.setValue(name, value)) << name.toStdString();
+    if (deleted)
+        area.markDeleted();
+    area.close();
+}
+
+} // namespace
+
+// The other workstation: this test binary started again, holding one table open shared until
+// the test lets it go. Disabled, so it runs only when a test starts it.
+TEST(DISABLED_SetupChild, HoldTable)
+{
+    const QString folder = qEnvironmentVariable(kFolderVariable);
+    QDir::setCurrent(folder);
+    WorkArea area;
+    const bool exclusive = qEnvironmentVariableIntValue("MURENO_SETUP_CHILD_EXCLUSIVE") == 1;
+    ASSERT_EQ(area.open(qEnvironmentVariable(kRoleVariable), exclusive), OpenResult::Opened);
+    QFile(folder + "/READY").open(QIODevice::WriteOnly);
+    const int holdFor = qEnvironmentVariableIntValue("MURENO_SETUP_CHILD_MS");
+    if (holdFor > 0)
+        QThread::msleep(holdFor);
+    else
+        waitFor(folder + "/RELEASE", 30000);
+}
+
+class Indici : public DataFolderTest
+{
+protected:
+    void TearDown() override
+    {
+        if (m_child.state() != QProcess::NotRunning) {
+            QFile(path("RELEASE")).open(QIODevice::WriteOnly);
+            m_child.waitForFinished(10000);
+        }
+        DataFolderTest::TearDown();
+    }
+
+    // Starts the other workstation holding table; returns when it holds it.
+    void holdElsewhere(const QString &table, int milliseconds = 0, bool exclusive = false)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("MURENO_SETUP_CHILD_EXCLUSIVE", exclusive ? "1" : "0");
+        environment.insert(kRoleVariable, table);
+        environment.insert(kFolderVariable, folder());
+        environment.insert("MURENO_SETUP_CHILD_MS", QString::number(milliseconds));
+        m_child.setProcessEnvironment(environment);
+        m_child.start(
+            QCoreApplication::applicationFilePath(),
+            {"--gtest_filter=DISABLED_SetupChild.HoldTable", "--gtest_also_run_disabled_tests"});
+        ASSERT_TRUE(waitFor(path("READY")));
+    }
+
+    std::uint32_t recordsInFile(const QString &table)
+    {
+        WorkArea area;
+        EXPECT_EQ(area.open(table, false), OpenResult::Opened);
+        return area.recordCount();
+    }
+
+    QProcess m_child;
+};
+
+// The meter's positions (tenths) while one archive is rebuilt.
+std::vector<int> meterPositions(const char *prefix)
+{
+    gui::MeterLabel label;
+    gui::Meter meter;
+    std::vector<int> positions;
+    QObject::connect(&meter, &QProgressBar::valueChanged,
+                     [&](int value) { positions.push_back(value); });
+    meter.set(50); // a position left over from the table before
+    positions.clear();
+    setup::rebuildArchive(prefix, label, meter);
+    EXPECT_EQ(label.text(), QString::fromLatin1(setup::archiveWith(prefix).tables[0].rebuildLabel));
+    return positions;
+}
+
+TEST_F(Indici, TheMeterMovesInEqualStepsOneMoreThanTheTags)
+{
+    setup::GEN_DBF();
+    // Thirteen tags: fourteen steps of 100/14.
+    std::vector<int> expected{0};
+    for (int step = 1; step <= 14; ++step)
+        expected.push_back(int(std::lround(step * 1000.0 / 14)));
+    EXPECT_EQ(meterPositions("CLI"), expected);
+    // One tag: two steps of 50.
+    EXPECT_EQ(meterPositions("RET"), (std::vector<int>{0, 500, 1000}));
+}
+
+TEST_F(Indici, VerificationPacksDeletedRecordsAndEveryOrderFollowsItsKeys)
+{
+    setup::GEN_DBF();
+    const char *names[] = {"ROSSI", "BIANCHI", "VERDI", "ARANCIO", "NERI", "GIALLI"};
+    for (int i = 0; i < 6; ++i)
+        addRecord("CLIENTI",
+                  {{"CODCLI", Value(10 - i)},
+                   {"DESCLI", Value(names[i])},
+                   {"CITTA", Value(i % 2 ? "ROMA" : "MILANO")}},
+                  i == 2 || i == 4);
+    addRecord("ARTICOLI", {{"CODART", Value("C3")}, {"DESART", Value("CHIODO")}});
+    addRecord("ARTICOLI",
+              {{"CODART", Value("M1")}, {"DESART", Value("MANODOPERA")}, {"MANODOP", Value(true)}});
+    addRecord("ARTICOLI", {{"CODART", Value("A2")}, {"DESART", Value("ASSE")}}, true);
+    addRecord("DDT", {{"DESCLI", Value("ROSSI")},
+                      {"DDTNUM", Value(2)},
+                      {"DDTDEL", Value(xbase::Date::fromYmd(2026, 3, 1))}});
+    addRecord("DDT", {{"DESCLI", Value("ROSSI")}, {"DDTNUM", Value(1)}});
+    addRecord("DDT", {{"DESCLI", Value("BIANCHI")},
+                      {"DDTNUM", Value(3)},
+                      {"DDTDEL", Value(xbase::Date::fromYmd(2025, 1, 9))}});
+
+    const setup::RebuildOutcome outcome = setup::rebuildAll(nullptr);
+    EXPECT_TRUE(outcome.notRebuilt.isEmpty());
+    EXPECT_EQ(outcome.counts.size(), 33u);
+    EXPECT_EQ(outcome.counts.at("CLIENTI"), 4u);
+    EXPECT_EQ(outcome.counts.at("ARTICOLI"), 2u);
+    EXPECT_EQ(outcome.counts.at("DDT"), 3u);
+    EXPECT_EQ(outcome.counts.at("FATTURE"), 0u);
+
+    for (const setup::Archive &archive : setup::archivesInCreationOrder()) {
+        for (const setup::ArchiveTable &entry : archive.tables) {
+            SCOPED_TRACE(entry.schema->name);
+            WorkArea area;
+            ASSERT_EQ(area.open(entry.schema->name, false), OpenResult::Opened);
+            EXPECT_EQ(area.orderCount(), int(entry.schema->tags.size()));
+            EXPECT_TRUE(area.indexMatchesTable());
+            for (std::uint32_t r = 1; r <= area.recordCount(); ++r) {
+                area.goTo(r);
+                EXPECT_FALSE(area.isDeleted());
+            }
+        }
+    }
+
+    // Spot checks of the orders against sorts done by hand.
+    WorkArea customers;
+    ASSERT_EQ(customers.open("CLIENTI", false), OpenResult::Opened);
+    QStringList byName;
+    customers.setOrder(2);
+    for (customers.goTop(); !customers.eof(); customers.skip())
+        byName << customers.value(u"DESCLI").text().trimmed();
+    EXPECT_EQ(byName, (QStringList{"ARANCIO", "BIANCHI", "GIALLI", "ROSSI"}));
+    WorkArea notes;
+    ASSERT_EQ(notes.open("DDT", false), OpenResult::Opened);
+    ASSERT_EQ(notes.keyExpression(3), "DESCLI-DTOS(DDTDEL)-Str(DDTNUM,6)");
+    QList<int> numbers;
+    notes.setOrder(3);
+    for (notes.goTop(); !notes.eof(); notes.skip())
+        numbers << int(notes.value(u"DDTNUM").number());
+    // By name without its trailing blanks: the blank date's blanks move to the end, so ROSSI's
+    // undated note compares its number's leading blank against the other's date.
+    EXPECT_EQ(numbers, (QList<int>{3, 1, 2}));
+    WorkArea articles;
+    ASSERT_EQ(articles.open("ARTICOLI", false), OpenResult::Opened);
+    articles.setOrder(3);
+    articles.goTop();
+    EXPECT_EQ(articles.value(u"CODART").text().trimmed(), "C3");
+    articles.skip();
+    EXPECT_TRUE(articles.eof());
+}
+
+TEST_F(Indici, ATableHeldElsewhereKeepsItsIndexAndIsNamed)
+{
+    setup::GEN_DBF();
+    addRecord("CLIENTI", {{"CODCLI", Value(1)}}, true);
+    addRecord("CLIENTI", {{"CODCLI", Value(2)}});
+    addRecord("FORNITO", {{"CODFOR", Value(1)}}, true);
+    const QByteArray before = fileHash(path("CLIENTI.CDX"));
+    holdElsewhere("CLIENTI");
+
+    MessageScript answers({"Annulla", "OK"});
+    const setup::RebuildOutcome outcome = setup::rebuildAll(nullptr);
+    ASSERT_EQ(answers.seen().size(), 2u);
+    EXPECT_EQ(answers.seen()[0].caption, "Apertura Archivio");
+    EXPECT_EQ(answers.seen()[0].text,
+              QString::fromUtf8("L'Archivio CLIENTI è occupato da un altro utente !"));
+    EXPECT_EQ(answers.seen()[1].caption, "Verifica Archivi");
+    EXPECT_TRUE(answers.seen()[1].text.contains("CLIENTI"));
+    EXPECT_EQ(outcome.notRebuilt, QStringList{"CLIENTI"});
+    EXPECT_EQ(outcome.counts.at("CLIENTI"), 1u); // read shared: the live records
+    EXPECT_EQ(outcome.counts.at("FORNITO"), 0u); // the others went on
+
+    EXPECT_EQ(fileHash(path("CLIENTI.CDX")), before);
+    EXPECT_EQ(recordsInFile("CLIENTI"), 2u); // not packed
+    EXPECT_EQ(recordsInFile("FORNITO"), 0u);
+}
+
+TEST_F(Indici, RetryRebuildsATableReleasedWithinFiveSeconds)
+{
+    setup::GEN_DBF();
+    addRecord("CODIVA", {{"CODIVA", Value(22)}}, true);
+    holdElsewhere("CODIVA", 1200);
+
+    MessageScript answers({"Riprova"});
+    const setup::RebuildOutcome outcome = setup::rebuildAll(nullptr);
+    EXPECT_EQ(answers.seen().size(), 1u);
+    EXPECT_TRUE(outcome.notRebuilt.isEmpty());
+    EXPECT_EQ(outcome.counts.at("CODIVA"), 0u);
+    EXPECT_EQ(recordsInFile("CODIVA"), 0u);
+}
+
+TEST_F(Indici, AnsweringNoDoesNothing)
+{
+    setup::GEN_DBF();
+    addRecord("CLIENTI", {{"CODCLI", Value(1)}}, true);
+    int closed = 0;
+    setup::childWindowCloser() = [&] { ++closed; };
+    MessageScript answers({"No"});
+    EXPECT_TRUE(setup::IND_DBF());
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_EQ(answers.seen()[0].caption, "Verifica Archivi");
+    EXPECT_EQ(answers.seen()[0].text, "Confermi Verifica Archivi e Ricostruzione Indici ?");
+    EXPECT_EQ(closed, 0);
+    EXPECT_EQ(recordsInFile("CLIENTI"), 1u);
+    setup::childWindowCloser() = nullptr;
+}
+
+TEST_F(Indici, VerificationClosesTheWindowsRebuildsAndSummarises)
+{
+    setup::GEN_DBF();
+    addRecord("CLIENTI", {{"CODCLI", Value(1)}, {"DESCLI", Value("ROSSI")}});
+    addRecord("CLIENTI", {{"CODCLI", Value(2)}}, true);
+    addRecord("FATTURE", {{"FATNUM", Value(1)}});
+    int closed = 0;
+    setup::childWindowCloser() = [&] { ++closed; };
+    MessageScript answers({QString::fromUtf8("Sì"), "OK"});
+    EXPECT_TRUE(setup::IND_DBF());
+    setup::childWindowCloser() = nullptr;
+    EXPECT_EQ(closed, 1);
+    ASSERT_EQ(answers.seen().size(), 2u);
+    EXPECT_EQ(answers.seen()[1].caption, "Verifica Archivi");
+    const QString summary = answers.seen()[1].text;
+    EXPECT_TRUE(
+        summary.startsWith("Verifica Archivi e Ricostruzioni Indici completata in 00:00:0"));
+    EXPECT_TRUE(summary.contains("In Archivio ci sono:\n1 CLIENTE\n0 FORNITORI\n"))
+        << summary.toStdString();
+    EXPECT_TRUE(summary.contains("\n1 FATTURE\n")) << summary.toStdString();
+    EXPECT_EQ(recordsInFile("CLIENTI"), 1u);
+}
+
+TEST(RebuildSummary, TextWithCountsWordsAndElapsedTime)
+{
+    const std::map<QString, std::uint32_t> counts{
+        {"CLIENTI", 1},  {"FORNITO", 2}, {"ARTICOLI", 123456}, {"CODIVA", 1},       {"CARICO", 1},
+        {"PRODUZIO", 0}, {"RETTIFI", 5}, {"SCARICO", 1000},    {"CONTAFOR", 12},    {"CONTACLI", 1},
+        {"DDT", 7},      {"FATTURE", 1}, {"NOTACRE", 3},       {"MURENO", 1234567}, {"PREVENT", 9},
+        {"ORDFOR", 1},   {"COSTI", 99}, // not in the summary
+    };
+    EXPECT_EQ(setup::rebuildSummary(counts, 3725),
+              QString::fromUtf8("Verifica Archivi e Ricostruzioni Indici completata in 01:02:05 !"
+                                "\r\nIn Archivio ci sono:"
+                                "\r1 CLIENTE"
+                                "\r2 FORNITORI"
+                                "\r123.456 ARTICOLI"
+                                "\r1 CODICE IVA"
+                                "\r1 CARICHI MAGAZZINO"
+                                "\r0 PRODUZIONI"
+                                "\r5 RETTIFICHE MAGAZZINO"
+                                "\r1.000 SCARICHI MAGAZZINO"
+                                "\r12 MOVIMENTI FORNITORI"
+                                "\r1 MOVIMENTI CLIENTI"
+                                "\r7 DOCUMENTI DI TRASPORTO"
+                                "\r1 FATTURE"
+                                "\r3 NOTE CREDITO"
+                                "\r1.234.567 SCHEDE MURENO"
+                                "\r9 PREVENTIVI"
+                                "\r1 ORDINI FORNITORI"));
+}
+
+TEST(RebuildSummary, ElapsedTimes)
+{
+    const struct
+    {
+        qint64 seconds;
+        const char *text;
+    } cases[] = {{0, "00:00:00"},    {59, "00:00:59"},    {60, "00:01:00"},
+                 {3599, "00:59:59"}, {86399, "23:59:59"}, {90061, "25:01:01"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(setup::elapsedText(c.seconds), c.text) << c.seconds;
+}
+
+TEST_F(Indici, ADamagedIndexIsReplacedWithoutBeingRead)
+{
+    setup::GEN_DBF();
+    addRecord("CLIENTI", {{"CODCLI", Value(5)}, {"DESCLI", Value("ROSSI")}});
+    {
+        QFile cdx(path("CLIENTI.CDX"));
+        ASSERT_TRUE(cdx.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        cdx.write(QByteArray(1536, '\x5A'));
+    }
+    const setup::RebuildOutcome outcome = setup::rebuildAll(nullptr);
+    EXPECT_EQ(outcome.counts.at("CLIENTI"), 1u);
+    WorkArea area;
+    ASSERT_EQ(area.open("CLIENTI", false), OpenResult::Opened);
+    EXPECT_EQ(area.orderCount(), 13);
+    EXPECT_TRUE(area.indexMatchesTable());
+}
+
+TEST_F(Indici, TemporaryArticlesHeldElsewhereAreLeftAlone)
+{
+    setup::GEN_DBF();
+    ASSERT_TRUE(setup::GEN_TEMP());
+    addRecord("ARTICOLI", {{"CODART", Value("NUOVO")}});
+    const QByteArray table = fileHash(path("T_ARTICO.DBF"));
+    const QByteArray index = fileHash(path("T_ARTICO.CDX"));
+    holdElsewhere("T_ARTICO");
+
+    MessageScript answers({"Annulla"});
+    EXPECT_FALSE(setup::GEN_TEMP());
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_EQ(answers.seen()[0].text,
+              QString::fromUtf8("L'Archivio T_ARTICO è occupato da un altro utente !"));
+    EXPECT_EQ(fileHash(path("T_ARTICO.DBF")), table);
+    EXPECT_EQ(fileHash(path("T_ARTICO.CDX")), index);
+}
+
+TEST_F(Indici, TheStockRecountAndTheLedgerRebuildFollowTheTables)
+{
+    setup::GEN_DBF();
+    QStringList calls;
+    setup::rebuildFollowUps().VER_MAG = [&](gui::MeterLabel &, gui::Meter &meter) {
+        calls << QStringLiteral("VER_MAG %1").arg(meter.position());
+        // The tables are rebuilt and free by now.
+        WorkArea articles;
+        EXPECT_EQ(articles.open("ARTICOLI", true), OpenResult::Opened);
+    };
+    setup::rebuildFollowUps().VER_CONT = [&](gui::MeterLabel &, gui::Meter &) {
+        calls << QStringLiteral("VER_CONT");
+    };
+    setup::rebuildAll(nullptr);
+    setup::rebuildFollowUps() = {};
+    EXPECT_EQ(calls, (QStringList{"VER_MAG 100", "VER_CONT"}));
+}
+
+TEST_F(Indici, TemporaryArticlesAreNotReplacedWhenTheArticlesCannotBeRead)
+{
+    setup::GEN_DBF();
+    addRecord("ARTICOLI", {{"CODART", Value("A1")}});
+    ASSERT_TRUE(setup::GEN_TEMP());
+    const QByteArray table = fileHash(path("T_ARTICO.DBF"));
+    holdElsewhere("ARTICOLI", 0, true);
+
+    MessageScript answers({"Annulla"});
+    EXPECT_FALSE(setup::GEN_TEMP());
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_TRUE(answers.seen()[0].text.contains("ARTICOLI"));
+    EXPECT_EQ(fileHash(path("T_ARTICO.DBF")), table);
+    EXPECT_EQ(QDir::current().entryList({"T_ARTICO_*"}, QDir::Files), QStringList());
+}
