@@ -1,12 +1,9 @@
 #include "platform/table/work_area.h"
 
-#include "platform/table/dbf_format.h"
-#include "platform/table/fpt_file.h"
 #include "platform/table/table_error.h"
 #include "platform/table/table_files.h"
-#include "platform/table/table_index.h"
 #include "platform/table/table_locks.h"
-#include "platform/xbase/text.h"
+#include "platform/table/work_area_internal.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,108 +11,8 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstdio>
 
 namespace table {
-
-// Fields as the expression compiler sees them.
-class WorkArea::FieldMap final : public xbase::ExpressionFields
-{
-public:
-    explicit FieldMap(const DbfFile &dbf) : m_dbf(dbf) {}
-    std::optional<xbase::ExpressionField> field(const QString &name) const override
-    {
-        const int index = m_dbf.fieldIndex(name);
-        if (index < 0)
-            return std::nullopt;
-        const DbfField &f = m_dbf.fields()[size_t(index)];
-        xbase::ExpressionField out;
-        out.index = index;
-        out.width = f.length();
-        out.decimals = f.decimals();
-        switch (f.type()) {
-        case 'N':
-        case 'F':
-        case 'I':
-        case 'B':
-        case 'Y':
-            out.type = 'N';
-            if (f.type() != 'N' && f.type() != 'F') {
-                out.width = 20;
-                out.decimals = f.type() == 'Y' ? 4 : (f.type() == 'B' ? f.decimals() : 0);
-            }
-            break;
-        case 'D':
-        case 'T':
-            out.type = 'D';
-            out.width = 8;
-            break;
-        case 'L':
-            out.type = 'L';
-            break;
-        default:
-            out.type = f.isMemo() ? 'M' : 'C';
-            break;
-        }
-        return out;
-    }
-
-private:
-    const DbfFile &m_dbf;
-};
-
-// A record's bytes as an expression sees them.
-class WorkArea::RecordView final : public IndexRecord
-{
-public:
-    RecordView(const DbfFile &dbf, const FptFile *fpt, const char *bytes, std::uint32_t number)
-        : m_dbf(dbf), m_fpt(fpt), m_bytes(bytes), m_number(number)
-    {}
-    xbase::Value fieldValue(int index) const override
-    {
-        const DbfField &f = m_dbf.fields()[size_t(index)];
-        if (!m_bytes)
-            return f.emptyValue();
-        if (f.isMemo()) {
-            if (!m_fpt)
-                return xbase::Value(QString());
-            return xbase::Value(decodeText(m_fpt->read(f.memoBlock(m_bytes)), f.codePage()));
-        }
-        return f.decode(m_bytes);
-    }
-    bool isDeleted() const override { return m_bytes && m_bytes[0] == dbf::kDeletedFlag; }
-    int recordNumber() const override { return int(m_number); }
-    const char *bytes() const override { return m_bytes; }
-
-private:
-    const DbfFile &m_dbf;
-    const FptFile *m_fpt;
-    const char *m_bytes;
-    std::uint32_t m_number;
-};
-
-namespace {
-// One navigation command's read of a shared index.
-class IndexRead
-{
-public:
-    explicit IndexRead(TableIndex *index) : m_index(index)
-    {
-        if (m_index)
-            m_index->beginRead();
-    }
-    ~IndexRead()
-    {
-        if (m_index)
-            m_index->endRead();
-    }
-    IndexRead(const IndexRead &) = delete;
-    IndexRead &operator=(const IndexRead &) = delete;
-
-private:
-    TableIndex *m_index;
-};
-} // namespace
 
 WorkArea::WorkArea() = default;
 
@@ -141,8 +38,7 @@ void WorkArea::create(const QString &name, const std::vector<FieldSpec> &fields)
     }
 }
 
-OpenResult WorkArea::open(const QString &name, bool exclusive, const QString &alias,
-                           IndexUse index)
+OpenResult WorkArea::open(const QString &name, bool exclusive, const QString &alias, IndexUse index)
 {
     assert(!isOpen());
     const QString path = tableFilePath(name, QStringLiteral("DBF"));
@@ -899,185 +795,6 @@ void WorkArea::requireExclusive(const char *what) const
     if (!isExclusive())
         throw TableError(
             path(), QStringLiteral("%1 needs the table open exclusive").arg(QLatin1String(what)));
-}
-
-// ---- pack and index building
-
-void WorkArea::pack()
-{
-    requireExclusive("pack");
-    commit();
-    const QString path = m_dbf->path();
-    const QString temporary = path + QStringLiteral(".PACK");
-    QFile::remove(temporary);
-    {
-        OsFile out;
-        if (!out.open(temporary, OsFile::Mode::CreateNew))
-            throw TableError(temporary, QStringLiteral("cannot create the packed copy"));
-        QByteArray header(m_dbf->headerLength(), '\0');
-        m_dbf->file().readExactlyAt(0, header.data(), header.size());
-        out.writeAt(0, header.constData(), header.size());
-        const std::uint32_t count = m_dbf->refreshRecordCount();
-        const int length = m_dbf->recordLength();
-        constexpr int kBatch = 256;
-        QByteArray chunk;
-        chunk.reserve(kBatch * length);
-        QByteArray record(length, '\0');
-        std::int64_t at = header.size();
-        std::uint32_t kept = 0;
-        for (std::uint32_t r = 1; r <= count; ++r) {
-            m_dbf->readRecord(r, record.data());
-            if (record[0] == dbf::kDeletedFlag)
-                continue;
-            chunk.append(record);
-            ++kept;
-            if (chunk.size() >= kBatch * length) {
-                out.writeAt(at, chunk.constData(), chunk.size());
-                at += chunk.size();
-                chunk.clear();
-            }
-        }
-        chunk.append(char(dbf::kEndOfFile));
-        out.writeAt(at, chunk.constData(), chunk.size());
-        unsigned char countBytes[4] = {
-            (unsigned char)(kept & 0xFF), (unsigned char)((kept >> 8) & 0xFF),
-            (unsigned char)((kept >> 16) & 0xFF), (unsigned char)(kept >> 24)};
-        out.writeAt(dbf::kCountOffset, countBytes, 4);
-        out.sync();
-    }
-    // Lock the copy before it takes the table's name, so no other opening slips in between.
-    auto packed = std::make_unique<DbfFile>();
-    if (!packed->open(temporary))
-        throw TableError(temporary, QStringLiteral("the packed copy vanished"));
-    packed->setExclusive(true);
-    auto locks = std::make_unique<TableLocks>(packed->file());
-    if (!locks->claimOpen(true))
-        throw TableError(temporary, QStringLiteral("the packed copy is in use"));
-    if (std::rename(QFile::encodeName(temporary).constData(),
-                    QFile::encodeName(path).constData()) != 0)
-        throw TableError(path, QStringLiteral("cannot replace the table with its packed copy"));
-    m_locks->releaseAll();
-    m_locks = std::move(locks);
-    m_dbf = std::move(packed);
-    m_dbf->file().setPath(path); // same descriptor, same locks, the table's name
-    m_fieldMap = std::make_unique<FieldMap>(*m_dbf);
-    if (m_index) {
-        m_index->setLayout(&m_dbf->fields());
-        reindex();
-    }
-    goTop();
-}
-
-void WorkArea::createTag(const QString &name, const QString &keyText, const QString &forText)
-{
-    requireExclusive("creating an index tag");
-    commit();
-    if (!m_index)
-        openIndex(true);
-    const std::uint32_t count = m_dbf->refreshRecordCount();
-    const int length = m_dbf->recordLength();
-    m_index->addTag(name, keyText, forText, *m_fieldMap, [&](const TableIndex::Take &take) {
-        constexpr std::uint32_t kBatch = 512;
-        QByteArray chunk;
-        for (std::uint32_t first = 1; first <= count; first += kBatch) {
-            const std::uint32_t n = std::min(kBatch, count - first + 1);
-            chunk.resize(qsizetype(n) * length);
-            m_dbf->file().readExactlyAt(m_dbf->headerLength() + std::int64_t(first - 1) * length,
-                                        chunk.data(), chunk.size());
-            for (std::uint32_t i = 0; i < n; ++i) {
-                RecordView view(*m_dbf, m_fpt.get(), chunk.constData() + qsizetype(i) * length,
-                                first + i);
-                take(view, first + i);
-            }
-        }
-    });
-}
-
-void WorkArea::reindex()
-{
-    requireExclusive("rebuilding the index");
-    flush();
-    if (!m_index)
-        return;
-    struct Definition
-    {
-        QString name, key, condition;
-    };
-    std::vector<Definition> definitions;
-    for (int tag = 0; tag < m_index->tagCount(); ++tag) {
-        const TagInfo &info = m_index->tag(tag);
-        definitions.push_back({info.name, info.keyText, info.forText});
-    }
-    const QString cdxPath = m_index->path();
-    m_index.reset();
-    if (!QFile::remove(cdxPath) && QFileInfo::exists(cdxPath))
-        throw TableError(cdxPath, QStringLiteral("cannot erase the index file"));
-    const int order = m_order;
-    m_order = 0;
-    for (const Definition &d : definitions)
-        createTag(d.name, d.key, d.condition);
-    m_order = order <= orderCount() ? order : 0;
-}
-
-bool WorkArea::indexMatchesTable()
-{
-    flush();
-    if (!m_index)
-        return true;
-    const IndexRead reading(m_index.get());
-    const std::uint32_t count = m_dbf->refreshRecordCount();
-    QByteArray record(m_dbf->recordLength(), '\0');
-    for (int tag = 0; tag < m_index->tagCount(); ++tag) {
-        std::vector<IndexEntry> expected;
-        for (std::uint32_t r = 1; r <= count; ++r) {
-            m_dbf->readRecord(r, record.data());
-            RecordView view(*m_dbf, m_fpt.get(), record.constData(), r);
-            if (auto key = m_index->recordKey(tag, view))
-                expected.push_back({*key, r});
-        }
-        std::sort(expected.begin(), expected.end());
-        auto entry = m_index->first(tag);
-        for (const IndexEntry &want : expected) {
-            if (!entry || entry->key != want.key || entry->record != want.record)
-                return false;
-            entry = m_index->after(tag, *entry);
-        }
-        if (entry)
-            return false;
-    }
-    return true;
-}
-
-void WorkArea::checkIndexAgainstLastRecords()
-{
-    // Records appended by a program that does not keep our index show up at the end of the
-    // table; a cheap look at the last few finds most stale indexes at open time.
-    const IndexRead reading(m_index.get());
-    const std::uint32_t count = m_dbf->refreshRecordCount();
-    constexpr std::uint32_t kChecked = 3;
-    QByteArray record(m_dbf->recordLength(), '\0');
-    for (std::uint32_t r = count; r >= 1 && r + kChecked > count; --r) {
-        // A record another opening holds may be half written: skip it.
-        if (!isExclusive() &&
-            !m_dbf->file().tryLock(TableLocks::kHeaderByte - r, 1, OsFile::LockKind::Shared))
-            continue;
-        if (!isExclusive())
-            m_dbf->file().unlock(TableLocks::kHeaderByte - r, 1);
-        m_dbf->readRecord(r, record.data());
-        RecordView view(*m_dbf, m_fpt.get(), record.constData(), r);
-        for (int tag = 0; tag < m_index->tagCount(); ++tag) {
-            const auto key = m_index->recordKey(tag, view);
-            if (!key)
-                continue;
-            const auto entry = m_index->atLeast(tag, *key, r);
-            if (!entry || entry->key != *key || entry->record != r)
-                throw TableError(m_index->path(),
-                                 QStringLiteral("the index is out of date (tag %1 lacks record "
-                                                "%2): rebuild the indexes")
-                                     .arg(m_index->tag(tag).name)
-                                     .arg(r));
-        }
-    }
 }
 
 } // namespace table
