@@ -325,7 +325,6 @@ void TPreview::Activate()
     PaintMeta();
     if (!m_device->lPrvModal())
         return;
-    QPointer<TPreview> self(this);
     QEventLoop loop;
     connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
     loop.exec();
