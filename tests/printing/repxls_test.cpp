@@ -23,7 +23,7 @@ protected:
         resetXlsRegistries();
         m_oldDir = QDir::currentPath();
         QDir::setCurrent(m_dir.path());
-        TFileXLS::setOpener([this](const QString &file) {
+        m_oldOpener = TFileXLS::setOpener([this](const QString &file) {
             m_opened << file;
             return true;
         });
@@ -33,6 +33,7 @@ protected:
     }
     void TearDown() override
     {
+        TFileXLS::setOpener(m_oldOpener);
         QDir::setCurrent(m_oldDir);
         TXReport::setNotifier(m_oldNotifier);
         RecordingPrinterTest::TearDown();
@@ -74,6 +75,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    TFileXLS::Opener m_oldOpener;
     QString m_oldDir;
     QStringList m_opened;
     QStringList m_told;
