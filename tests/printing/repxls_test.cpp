@@ -236,3 +236,17 @@ INSTANTIATE_TEST_SUITE_P(Names, XlsName,
                                          NameCase{"  scheda  cliente  ", "SCHEDA__CLIENTE.XLS"},
                                          NameCase{"../../ETC/PASSWD", "____ETC_PASSWD.XLS"},
                                          NameCase{"FATTURE 1/2026", "FATTURE_1_2026.XLS"}));
+
+TEST_F(RepXlsTest, ExportingTwiceRewritesTheSameFileWithTheSameTotals)
+{
+    ListSource list(accentedRows());
+    auto report = listPrint(list, {QStringLiteral("ARCHIVIO CLIENTI")});
+    ASSERT_TRUE(report->SaveXLS());
+    ASSERT_TRUE(report->SaveXLS());
+    EXPECT_EQ(m_opened.size(), 2);
+    EXPECT_EQ(m_opened[0], m_opened[1]);
+    const QJsonObject book = readWithXlrd(QStringLiteral("ARCHIVIO_CLIENTI.XLS"));
+    EXPECT_EQ(book[QStringLiteral("rows")].toArray().size(), 9);
+    EXPECT_DOUBLE_EQ(cellValue(book, 8, 3).toDouble(), 1225.0);
+    EXPECT_TRUE(report->lExport);
+}
