@@ -197,12 +197,6 @@ TEST_F(TPrinterTest, PrintJobRoutinesDrawPagesOnTheCurrentJob)
     EXPECT_FALSE(printing::currentPrintJob());
 }
 
-struct EmfRectCase
-{
-    int dpi;
-    double left, right, top, bottom;
-};
-
 TEST(EmfRectangle, MarginsAreSixHundredthsOfAnInch)
 {
     const QRectF r = printing::emfRectangle(4800, 6800, 600, 600, 200, 200, 250, 300);

@@ -194,6 +194,11 @@ struct PictureCase
     const char *format;
 };
 
+void PrintTo(const PictureCase &c, std::ostream *out)
+{
+    *out << c.picture << " " << c.type;
+}
+
 class ChangePicture : public testing::TestWithParam<PictureCase>
 {
 };
@@ -218,6 +223,11 @@ struct NameCase
     const char *report;
     const char *file;
 };
+
+void PrintTo(const NameCase &c, std::ostream *out)
+{
+    *out << c.report;
+}
 
 class XlsName : public testing::TestWithParam<NameCase>
 {

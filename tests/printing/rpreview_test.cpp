@@ -362,6 +362,12 @@ struct FieldCase
     bool accepted;
 };
 
+void PrintTo(const FieldCase &c, std::ostream *out)
+{
+    *out << (c.isFrom ? "da " : "a ") << c.value << " of " << c.from << "-" << c.to << "/"
+         << c.pages;
+}
+
 class PageField : public testing::TestWithParam<FieldCase>
 {
 };

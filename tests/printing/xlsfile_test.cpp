@@ -178,6 +178,11 @@ struct NumberCase
     int length;
 };
 
+void PrintTo(const NumberCase &c, std::ostream *out)
+{
+    *out << c.value;
+}
+
 class XlsNumbers : public XlsFileTest, public testing::WithParamInterface<NumberCase>
 {
 };
