@@ -1,5 +1,7 @@
 #include "printing/page_range_dialog.h"
 
+#include "platform/gui/message_box.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -36,9 +38,8 @@ PageRangeDialog::PageRangeDialog(QWidget *parent, bool email, int pages)
     arial.setPixelSize(16);
     setFont(arial);
 
-    auto *group = new QGroupBox(email ? QStringLiteral("Pagine da inviare")
-                                      : QStringLiteral("Pagine da stampare"),
-                                this);
+    auto *group = new QGroupBox(
+        email ? QStringLiteral("Pagine da inviare") : QStringLiteral("Pagine da stampare"), this);
     m_all = new QRadioButton(QStringLiteral("Tutte"), group);
     m_current = new QRadioButton(QStringLiteral("Pagina corrente"), group);
     m_range = new QRadioButton(QStringLiteral("Pagine:"), group);
@@ -72,10 +73,10 @@ PageRangeDialog::PageRangeDialog(QWidget *parent, bool email, int pages)
     connect(go, &QPushButton::clicked, this, &PageRangeDialog::confirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *icon = new QLabel(this);
-    icon->setPixmap(style()
-                        ->standardIcon(email ? QStyle::SP_DialogSaveButton
-                                             : QStyle::SP_FileDialogDetailedView)
-                        .pixmap(32, 32));
+    icon->setPixmap(
+        style()
+            ->standardIcon(email ? QStyle::SP_DialogSaveButton : QStyle::SP_FileDialogDetailedView)
+            .pixmap(32, 32));
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(go);
     buttons->addWidget(cancel);
@@ -107,9 +108,9 @@ bool PageRangeDialog::eventFilter(QObject *watched, QEvent *event)
     if (field && event->type() == QEvent::FocusIn) {
         // Typing replaces the content.
         QTimer::singleShot(0, field, &QLineEdit::selectAll);
-    } else if (field && event->type() == QEvent::FocusOut && m_range->isChecked()
-               && isVisible() && !fieldValid(field)) {
-        QApplication::beep();
+    } else if (field && event->type() == QEvent::FocusOut && m_range->isChecked() && isVisible() &&
+               !fieldValid(field)) {
+        gui::beep();
         QTimer::singleShot(0, field, [field] { field->setFocus(); });
     }
     return QDialog::eventFilter(watched, event);
@@ -123,7 +124,7 @@ void PageRangeDialog::confirm()
         QLineEdit *second = first == m_to ? m_from : m_to;
         for (QLineEdit *field : {first, second})
             if (!fieldValid(field)) {
-                QApplication::beep();
+                gui::beep();
                 field->setFocus();
                 return;
             }

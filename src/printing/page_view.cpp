@@ -51,14 +51,16 @@ void PageView::setOrigin(double tenthsX, double tenthsY)
 void PageView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), Qt::white);
-    if (m_picture.isNull() || m_pageSize.isEmpty())
+    if (m_picture.isNull() || m_pageSize.isEmpty()) {
+        p.fillRect(rect(), Qt::white);
         return;
+    }
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    double scale = std::min(width() / double(m_pageSize.width()),
-                            height() / double(m_pageSize.height()));
-    QPointF offset(0, 0);
+    // Whole page: kept in proportion and centred in the view; zoomed: n times the view's width.
+    double scale =
+        std::min(width() / double(m_pageSize.width()), height() / double(m_pageSize.height()));
+    QPointF offset((width() - m_pageSize.width() * scale) / 2, 0);
     if (m_zoomed) {
         scale = width() / double(m_pageSize.width()) * m_factor;
         offset = QPointF(-m_originX / 10 * m_pageSize.width() * scale,
@@ -66,6 +68,10 @@ void PageView::paintEvent(QPaintEvent *)
     }
     p.translate(offset);
     p.scale(scale, scale);
+    p.fillRect(QRect(QPoint(0, 0), m_pageSize), Qt::white);
+    // Undo QPicture's own scaling from its resolution to the widget's.
+    p.scale(double(m_picture.logicalDpiX()) / logicalDpiX(),
+            double(m_picture.logicalDpiY()) / logicalDpiY());
     p.drawPicture(0, 0, m_picture);
 }
 

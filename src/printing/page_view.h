@@ -19,7 +19,11 @@ public:
     void setFile(const QString &file);
     const QString &file() const { return m_file; }
     bool hasPage() const { return !m_file.isEmpty(); }
-    void zoomIn() { m_zoomed = true; update(); }
+    void zoomIn()
+    {
+        m_zoomed = true;
+        update();
+    }
     void zoomOut();
     bool isZoomed() const { return m_zoomed; }
     // The factor pair (n, 2n): the page grows n times in both directions.

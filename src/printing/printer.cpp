@@ -6,11 +6,11 @@
 #include "platform/print/printer_device.h"
 #include "printing/rpreview.h"
 
+#include "platform/gui/message_box.h"
 #include <QApplication>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
-#include <QMessageBox>
 #include <QPainter>
 
 namespace printing {
@@ -28,7 +28,11 @@ TPrinter::DeviceFactory &deviceFactory()
 TPrinter::Notifier &notifier()
 {
     static TPrinter::Notifier notify = [](const QString &text, const QString &caption) {
-        QMessageBox::warning(QApplication::activeWindow(), caption, text);
+        // The missing printer stops the print; the page file messages only warn.
+        if (caption.isEmpty())
+            gui::msgStop(text, caption);
+        else
+            gui::msgAlert(text, caption);
     };
     return notify;
 }
@@ -67,7 +71,7 @@ TPrinter::Notifier TPrinter::setNotifier(Notifier notify)
 
 TPrinter::TPrinter(const QString &cDocument, bool lUser, bool lPreview, const QString &cModel,
                    bool lModal, bool lSelection)
-    : m_document(cDocument), m_meta_mode(lPreview), m_modal(lModal)
+    : m_document(cDocument), m_metaMode(lPreview), m_modal(lModal)
 {
     Q_UNUSED(lSelection); // Qt's print dialog always offers the page selection it can
     std::unique_ptr<print::PageDevice> device;
@@ -88,7 +92,7 @@ TPrinter::TPrinter(const QString &cDocument, bool lUser, bool lPreview, const QS
 
 TPrinter::TPrinter(std::unique_ptr<print::PageDevice> device, const QString &cDocument,
                    bool lPreview, bool lModal)
-    : m_document(cDocument), m_meta_mode(lPreview), m_modal(lModal)
+    : m_document(cDocument), m_metaMode(lPreview), m_modal(lModal)
 {
     begin(std::move(device));
 }
@@ -100,7 +104,7 @@ void TPrinter::begin(std::unique_ptr<print::PageDevice> device)
         return;
     m_model = m_device->model();
     m_orient = m_device->orientation();
-    if (m_meta_mode)
+    if (m_metaMode)
         m_store = std::make_unique<print::PageStore>();
 }
 
@@ -123,13 +127,13 @@ void TPrinter::StartPage()
 {
     if (!m_device)
         return;
-    if (!m_meta_mode && !m_started) {
+    if (!m_metaMode && !m_started) {
         if (!m_device->beginDocument(m_document))
             return;
         m_started = true;
     }
     ++m_page;
-    if (m_meta_mode) {
+    if (m_metaMode) {
         m_picture = QPicture();
         m_picturePainter = std::make_unique<QPainter>(&m_picture);
         m_out = m_picturePainter.get();
@@ -142,7 +146,7 @@ void TPrinter::EndPage()
 {
     if (!m_device || !m_out)
         return;
-    if (m_meta_mode) {
+    if (m_metaMode) {
         m_picturePainter->end();
         m_picturePainter.reset();
         m_out = nullptr;
@@ -156,9 +160,9 @@ void TPrinter::EndPage()
         }
         m_meta << file;
         if (!QFileInfo::exists(file))
-            notifier()(QStringLiteral("Could not create temporary file: ") + file
-                           + QStringLiteral("\r\n\r\nPlease check your free space on your hard "
-                                            "drive \r\nand the amount of files handles available."),
+            notifier()(QStringLiteral("Could not create temporary file: ") + file +
+                           QStringLiteral("\r\n\r\nPlease check your free space on your hard "
+                                          "drive \r\nand the amount of files handles available."),
                        QStringLiteral("Print preview error"));
     } else {
         m_device->endPage();
@@ -171,9 +175,9 @@ void TPrinter::End()
     if (m_device) {
         if (m_out)
             EndPage();
-        if (!m_meta_mode && m_started)
+        if (!m_metaMode && m_started)
             m_device->endDocument();
-        if (m_meta_mode) {
+        if (m_metaMode) {
             if (m_store)
                 m_store->clear();
             m_meta.clear();
@@ -396,15 +400,14 @@ void TPrinter::Rebuild()
     // ended so the next page begins one with the new settings.
     if (!m_device)
         return;
-    if (m_started && !m_meta_mode && !m_out) {
+    if (m_started && !m_metaMode && !m_out) {
         m_device->endDocument();
         m_started = false;
     }
     m_modified = true;
 }
 
-bool TPrinter::EMF(const QString &cFile, double nLeft, double nRight, double nTop,
-                   double nBottom)
+bool TPrinter::EMF(const QString &cFile, double nLeft, double nRight, double nTop, double nBottom)
 {
     if (!QFileInfo::exists(cFile))
         return false;
@@ -428,33 +431,50 @@ void TPrinter::Preview(std::unique_ptr<TPrinter> printer, std::shared_ptr<TXRepo
         printer->End();
 }
 
+QString chooseInstalledPrinter(const QStringList &installed, const QString &name)
+{
+    for (const QString &printer : installed)
+        if (printer.trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return printer.trimmed();
+    for (const QString &printer : installed)
+        if (printer.contains(name, Qt::CaseInsensitive))
+            return printer.trimmed();
+    return QString();
+}
+
+namespace {
+
+TPrinter *beginJob(const QString &document, bool user, bool preview, bool given,
+                   const QString &chosen, bool modal, bool selection)
+{
+    // A printer asked for and not found: a beep, then the printer dialog.
+    if (given && chosen.isEmpty()) {
+        gui::beep();
+        user = true;
+    }
+    currentJob() = std::make_unique<TPrinter>(document, user, preview, chosen, modal, selection);
+    return currentJob().get();
+}
+
+} // namespace
+
 TPrinter *PRINTBEGIN(const QString &cDocument, bool lUser, bool lPreview, const QString &printer,
                      bool lModal, bool lSelection)
 {
-    QString model;
-    bool user = lUser;
-    if (!printer.isEmpty()) {
-        const QStringList names = print::PrinterDevice::installedPrinters();
-        QString chosen;
-        for (const QString &name : names)
-            if (name.trimmed().compare(printer, Qt::CaseInsensitive) == 0) {
-                chosen = name.trimmed();
-                break;
-            }
-        if (chosen.isEmpty())
-            for (const QString &name : names)
-                if (name.contains(printer, Qt::CaseInsensitive)) {
-                    chosen = name.trimmed();
-                    break;
-                }
-        if (chosen.isEmpty()) {
-            QApplication::beep();
-            user = true;
-        }
-        model = chosen;
-    }
-    currentJob() = std::make_unique<TPrinter>(cDocument, user, lPreview, model, lModal, lSelection);
-    return currentJob().get();
+    const bool given = !printer.isEmpty();
+    const QString chosen =
+        given ? chooseInstalledPrinter(print::PrinterDevice::installedPrinters(), printer)
+              : QString();
+    return beginJob(cDocument, lUser, lPreview, given, chosen, lModal, lSelection);
+}
+
+TPrinter *PRINTBEGIN(const QString &cDocument, bool lUser, bool lPreview, int printer, bool lModal,
+                     bool lSelection)
+{
+    const QStringList installed = print::PrinterDevice::installedPrinters();
+    const QString chosen =
+        printer >= 1 && printer <= installed.size() ? installed[printer - 1].trimmed() : QString();
+    return beginJob(cDocument, lUser, lPreview, true, chosen, lModal, lSelection);
 }
 
 TPrinter *currentPrintJob()

@@ -58,7 +58,7 @@ public:
     const QString &cDocument() const { return m_document; }
     const QString &cModel() const { return m_model; }
     int nPage() const { return m_page; }
-    bool lMeta() const { return m_meta_mode; }
+    bool lMeta() const { return m_metaMode; }
     bool lPrvModal() const { return m_modal; }
     void setPrvModal(bool modal) { m_modal = modal; }
 
@@ -71,8 +71,7 @@ public:
     void Say(double nRow, double nCol, const QString &cText, const QFont *oFont = nullptr,
              double nWidth = 0, std::optional<QColor> nClrText = {}, int nBkMode = 1,
              std::optional<int> nPad = {});
-    void SayBitmap(double nRow, double nCol, const QString &cBitmap, double nWidth,
-                   double nHeight);
+    void SayBitmap(double nRow, double nCol, const QString &cBitmap, double nWidth, double nHeight);
     void Line(double nTop, double nLeft, double nBottom, double nRight, const QPen *oPen = nullptr);
     void Box(double nTop, double nLeft, double nBottom, double nRight, const QPen *oPen = nullptr);
     void FillRect(const QRectF &rect, const QBrush &brush);
@@ -137,7 +136,7 @@ private:
     int m_page = 0;
     int m_pad = 0;
     print::Orientation m_orient = print::Orientation::Portrait;
-    bool m_meta_mode = false;
+    bool m_metaMode = false;
     bool m_started = false;
     bool m_modified = false;
     bool m_modal = false;
@@ -151,6 +150,12 @@ private:
 TPrinter *PRINTBEGIN(const QString &cDocument = QStringLiteral("Report"), bool lUser = false,
                      bool lPreview = false, const QString &printer = {}, bool lModal = false,
                      bool lSelection = false);
+// The printer given by its number (from 1) among the installed printers.
+TPrinter *PRINTBEGIN(const QString &cDocument, bool lUser, bool lPreview, int printer,
+                     bool lModal = false, bool lSelection = false);
+// Which installed printer a name chooses: the first equal to it ignoring case, else the first
+// containing it; empty when none.
+QString chooseInstalledPrinter(const QStringList &installed, const QString &name);
 void PAGEBEGIN();
 void PAGEEND();
 void PRINTEND();

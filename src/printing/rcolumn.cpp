@@ -6,18 +6,18 @@
 namespace printing {
 
 TRColumn::TRColumn(const QList<TextBlock> &title, double col, const QList<DataBlock> &data,
-                   int size, const QStringList &pictures, const NumberBlock &dataFont,
-                   bool total, const Condition &totalExpr, const QString &align, bool shadow,
-                   bool grid, int pen, TReport *report)
+                   int size, const QStringList &pictures, const NumberBlock &dataFont, bool total,
+                   const Condition &totalExpr, const QString &align, bool shadow, bool grid,
+                   int pen, TReport *report)
     : oReport(report),
       aData(data.isEmpty() ? QList<DataBlock>{[](const TReport &) { return xbase::Value(""); }}
                            : data),
       aTitle(title.isEmpty() ? QList<TextBlock>{fixedText(QString())} : title),
       aPicture(pictures.isEmpty() ? QStringList{QString()} : pictures),
-      bDataFont(dataFont ? dataFont : NumberBlock([] { return 1; })),
-      bTitleFont([] { return 1; }), bTotalFont(bDataFont), bTotalExpr(totalExpr),
-      nCol(col), nSize(size), nPen(pen <= 0 ? 1 : pen), lTotal(total), lShadow(shadow),
-      lGrid(grid), lTotalExpr(bool(totalExpr))
+      bDataFont(dataFont ? dataFont : NumberBlock([] { return 1; })), bTitleFont([] { return 1; }),
+      bTotalFont(bDataFont), bTotalExpr(totalExpr), nCol(col), nSize(size),
+      nPen(pen <= 0 ? 1 : pen), lTotal(total), lShadow(shadow), lGrid(grid),
+      lTotalExpr(bool(totalExpr))
 {
     cTotalPict = aPicture.first();
     while (aPicture.size() < aData.size())
@@ -40,11 +40,11 @@ void TRColumn::Stabilize(int position)
         nWidth = device->GetTextWidth(pattern.repeated(nSize), dataFont);
     } else {
         for (int line = 1; line <= aData.size(); ++line)
-            nWidth = std::max(nWidth, device->GetTextWidth(
-                                          pattern.repeated(dataText(line).size()), dataFont));
+            nWidth = std::max(
+                nWidth, device->GetTextWidth(pattern.repeated(dataText(line).size()), dataFont));
         for (const TextBlock &title : std::as_const(aTitle))
-            nWidth = std::max(nWidth, device->GetTextWidth(
-                                          pattern.repeated(title(*oReport).size()), titleFont));
+            nWidth = std::max(
+                nWidth, device->GetTextWidth(pattern.repeated(title(*oReport).size()), titleFont));
     }
     nOrder = position;
 }

@@ -13,10 +13,10 @@ class TRColumn final
 public:
     // cAlign: "LEFT", "RIGHT", "CENTER"; empty: right-aligned when the first data line gives a
     // number now, else left-aligned.
-    TRColumn(const QList<TextBlock> &aTitle, double nCol, const QList<DataBlock> &aData,
-             int nSize, const QStringList &aPicture, const NumberBlock &bDataFont, bool lTotal,
-             const Condition &bTotalExpr, const QString &cAlign, bool lShadow, bool lGrid,
-             int nPen, TReport *oReport);
+    TRColumn(const QList<TextBlock> &aTitle, double nCol, const QList<DataBlock> &aData, int nSize,
+             const QStringList &aPicture, const NumberBlock &bDataFont, bool lTotal,
+             const Condition &bTotalExpr, const QString &cAlign, bool lShadow, bool lGrid, int nPen,
+             TReport *oReport);
 
     void Stabilize(int position);
     void SayTitle(double nRow, double nCol, int nLine = 1);

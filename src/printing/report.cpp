@@ -1,11 +1,12 @@
 #include "printing/report.h"
 
+#include "platform/gui/message_box.h"
+#include "platform/gui/report_progress_dialog.h"
 #include "printing/rptformat.h"
-#include "printing/rptprogress.h"
+#include "printing/rptsource.h"
+#include "shell/open_table.h"
 
 #include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
 
 namespace printing {
 
@@ -14,12 +15,7 @@ namespace {
 TReport::Question &question()
 {
     static TReport::Question ask = [](const QString &text) {
-        QMessageBox box(QMessageBox::Question, QString(), text, QMessageBox::NoButton,
-                        QApplication::activeWindow());
-        QPushButton *yes = box.addButton(QStringLiteral("Sì"), QMessageBox::YesRole);
-        box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
-        box.exec();
-        return box.clickedButton() == yes;
+        return gui::msgYesNo(text, QString());
     };
     return ask;
 }
@@ -44,8 +40,7 @@ void callGuarded(bool &flag, const Hook &hook, TReport &report)
     flag = false;
 }
 
-template<typename T>
-void fillIfEmpty(T &field, const T &value)
+template <typename T> void fillIfEmpty(T &field, const T &value)
 {
     if (!field && value)
         field = value;
@@ -59,16 +54,18 @@ TReport::Question TReport::setQuestion(Question ask)
 }
 
 TReport::TReport(const QList<TextBlock> &title, const QList<TextBlock> &header,
-                 const QList<TextBlock> &footer, const QList<QFont> &fonts,
-                 const QList<QPen> &pens, bool summary, const QString &, const QString &,
-                 bool print, bool preview, const QString &, std::unique_ptr<TPrinter> device,
-                 const QString &name, const QString &titleAlign, const QString &headerAlign,
-                 const QString &footerAlign)
-    : lSummary(summary)
+                 const QList<TextBlock> &footer, const QList<QFont> &fonts, const QList<QPen> &pens,
+                 bool summary, const QString &, const QString &, bool print, bool preview,
+                 const QString &, std::unique_ptr<TPrinter> device, const QString &name,
+                 const QString &titleAlign, const QString &headerAlign, const QString &footerAlign)
+    : lSummary(summary), m_source(currentTableSource(shell::workAreas()))
 {
-    const int titlePad = alignmentCode(titleAlign.isEmpty() ? QStringLiteral("CENTER") : titleAlign, 3);
-    const int headerPad = alignmentCode(headerAlign.isEmpty() ? QStringLiteral("LEFT") : headerAlign, 1);
-    const int footerPad = alignmentCode(footerAlign.isEmpty() ? QStringLiteral("LEFT") : footerAlign, 1);
+    const int titlePad =
+        alignmentCode(titleAlign.isEmpty() ? QStringLiteral("CENTER") : titleAlign, 3);
+    const int headerPad =
+        alignmentCode(headerAlign.isEmpty() ? QStringLiteral("LEFT") : headerAlign, 1);
+    const int footerPad =
+        alignmentCode(footerAlign.isEmpty() ? QStringLiteral("LEFT") : footerAlign, 1);
     bStdFont = [] { return 1; };
 
     if (device) {
@@ -248,8 +245,7 @@ void TReport::Stabilize()
         }
     }
     nRptWidth = std::min(nRptWidth, nWidth);
-    nMargin = std::max(int((nWidth - nLeftMargin - nRightMargin - nRptWidth) / 2), 0)
-              + nLeftMargin;
+    nMargin = std::max(int((nWidth - nLeftMargin - nRightMargin - nRptWidth) / 2), 0) + nLeftMargin;
 
     double x = 0;
     for (size_t i = 0; i < aColumns.size(); ++i) {
@@ -331,13 +327,16 @@ void TReport::Activate(Condition bForArg, Condition bWhileArg, ActivateHooks hoo
         End();
         return;
     }
-    TRptProgress progress(cName, lScreen, lNoCancel, &lBreak);
-    oRptWnd = &progress;
-    progress.show();
-    QApplication::processEvents();
-    Play();
-    oRptWnd = nullptr;
-    progress.close();
+    gui::ReportProgressDialog::run(
+        QApplication::activeWindow(), cName,
+        lScreen ? gui::ReportProgressDialog::Target::Preview
+                : gui::ReportProgressDialog::Target::Printer,
+        [this](gui::ReportProgressDialog &dialog) {
+            oRptWnd = &dialog;
+            Play();
+            oRptWnd = nullptr;
+        },
+        !lNoCancel);
     if (lScreen && bPreview && oDevice && oDevice->hDC())
         bPreview(std::move(oDevice));
 }
@@ -348,7 +347,10 @@ void TReport::Play()
     if (bInit)
         bInit(*this);
     while (!lBreak && bWhile(*this)) {
-        QApplication::processEvents();
+        if (oRptWnd) {
+            oRptWnd->pump();
+            lBreak = lBreak || oRptWnd->isCancelled();
+        }
         if (lBreak)
             break;
         if (!bFor(*this)) {
@@ -365,8 +367,8 @@ void TReport::Play()
             for (auto &column : aColumns) {
                 if (!lSummary)
                     column->SayData(nRow, column->nCalCol, line);
-                if (lTotal && column->lTotal && line <= column->aData.size()
-                    && (!column->lTotalExpr || column->bTotalExpr(*this))) {
+                if (lTotal && column->lTotal && line <= column->aData.size() &&
+                    (!column->lTotalExpr || column->bTotalExpr(*this))) {
                     const xbase::Value value = column->aData[line - 1](*this);
                     if (value.isNumber())
                         column->nTotal += value.number();
@@ -428,7 +430,7 @@ void TReport::StartPage()
     ++nPage;
     if (oRptWnd) {
         oRptWnd->setPage(nPage);
-        QApplication::processEvents();
+        lBreak = lBreak || oRptWnd->isCancelled();
     }
     callGuarded(flags().startPage, bStartPage, *this);
     oHeader->Say();
@@ -553,8 +555,8 @@ void TReport::Separator(int penNumber, std::optional<double> rowArg)
     const double row = rowArg.value_or(nRow);
     for (auto &column : aColumns)
         column->Separator(row);
-    const double w = penNumber > 0 && penNumber < aPen.size() ? aPen[penNumber - 1].widthF()
-                                                              : oPenHorz.widthF();
+    const double w =
+        penNumber > 0 && penNumber < aPen.size() ? aPen[penNumber - 1].widthF() : oPenHorz.widthF();
     NewLine(4 * w);
 }
 
@@ -566,9 +568,9 @@ void TReport::Shadow(double height)
         if (!column->lShadow)
             continue;
         const double g = column->lGrid ? 2 * pen(column->nPen).widthF() : 0;
-        oDevice->FillRect(QRectF(QPointF(column->nCalCol - g, nRow),
-                                 QPointF(column->right() + g, nRow + height)),
-                          QBrush(nClrShadow));
+        oDevice->FillRect(
+            QRectF(QPointF(column->nCalCol - g, nRow), QPointF(column->right() + g, nRow + height)),
+            QBrush(nClrShadow));
     }
 }
 

@@ -11,17 +11,20 @@
 
 #include <memory>
 
-namespace printing {
+namespace gui {
+class ReportProgressDialog;
+}
 
-class TRptProgress;
+namespace printing {
 
 // Where a report's default skip and loop condition find their records: the table of the current
 // work area, or any list a caller or a test walks.
 struct ReportSource
 {
-    std::function<int(int)> skip;   // moves by n records, gives how many were moved
-    std::function<bool()> eof;      // past the last record
-    std::function<void()> goTop;    // back to the first record (used by the worksheet replay)
+    std::function<int(int)> skip; // moves by n records, gives how many were moved
+    std::function<bool()> eof;    // past the last record
+    std::function<void()> goTop;  // back to the first record (used by the worksheet replay)
+    std::function<bool()> isOpen; // a table is there now (none given: always)
 };
 
 // The callbacks of Activate after the record and loop conditions; each fills its field only
@@ -72,10 +75,14 @@ public:
     // The report font n (1-based, out of range gives font 1).
     const QFont &font(int n) const;
     const QPen &pen(int n) const;
-    TRptProgress *progressDialog() const { return oRptWnd; }
+    gui::ReportProgressDialog *progressDialog() const { return oRptWnd; }
     // The object whose life the report's callbacks depend on (a list window): once it is gone
     // the report no longer runs them (the preview's export is refused).
-    void setOwner(QObject *owner) { m_owner = owner; m_hasOwner = owner != nullptr; }
+    void setOwner(QObject *owner)
+    {
+        m_owner = owner;
+        m_hasOwner = owner != nullptr;
+    }
     bool ownerAlive() const { return !m_hasOwner || !m_owner.isNull(); }
     void setSource(ReportSource source) { m_source = std::move(source); }
     const ReportSource &source() const { return m_source; }
@@ -84,9 +91,11 @@ public:
     using Question = std::function<bool(const QString &text)>;
     static Question setQuestion(Question question);
 
+    // The report's state is open to its callers, as list prints and the worksheet replay tune
+    // and read it (lJoin, lPageTotal, Cargo, the columns' totals...).
     std::unique_ptr<TPrinter> oDevice;
     std::unique_ptr<TRLine> oTitle, oHeader, oFooter;
-    TRptProgress *oRptWnd = nullptr; // lives while the report runs
+    gui::ReportProgressDialog *oRptWnd = nullptr; // lives while the report runs
     QPen oPenHorz;
     std::vector<std::unique_ptr<TRColumn>> aColumns;
     QList<QFont> aFont;

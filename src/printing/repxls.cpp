@@ -2,8 +2,8 @@
 
 #include "printing/xreport.h"
 
+#include "platform/gui/wait_box.h"
 #include <QApplication>
-#include <QLabel>
 
 #include <cmath>
 #include <map>
@@ -53,7 +53,8 @@ QString CHANGEPICTURE(const QString &picture, const QString &type)
 TRepXLS::TRepXLS(TXReport *report, const QString &file) : oRpt(report), cFile(file)
 {
     oRpt->Cargo = xbase::Value(1);
-    const bool tableOpen = bool(oRpt->source().goTop);
+    const ReportSource &records = oRpt->source();
+    const bool tableOpen = records.goTop && (!records.isOpen || records.isOpen());
     if (tableOpen)
         oRpt->source().goTop();
     if (oRpt->bPreInit)
@@ -98,15 +99,14 @@ int TRepXLS::cFormat(const QString &picture, const QString &type) const
 
 bool TRepXLS::Save()
 {
-    QLabel wait(QStringLiteral("Esportazione EXCEL ..."), nullptr,
-                Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    wait.setMargin(20);
-    wait.show();
-    QApplication::processEvents();
-    Stabilize();
-    FormatColumns();
-    Play();
-    wait.close();
+    {
+        gui::WaitBox wait(QApplication::activeWindow(), QString(),
+                          {QStringLiteral("Esportazione EXCEL ...")});
+        QApplication::processEvents();
+        Stabilize();
+        FormatColumns();
+        Play();
+    }
     oXls->SetDisplay(0, 0, 200, 300, false, false, true, true, false);
     return oXls->End();
 }
@@ -198,7 +198,8 @@ void TRepXLS::ColTitle()
             const TRColumn &column = *oRpt->aColumns[c];
             XlsAttributes a;
             a.border = border;
-            const QString text = l <= column.aTitle.size() ? column.aTitle[l - 1](*oRpt) : QString();
+            const QString text =
+                l <= column.aTitle.size() ? column.aTitle[l - 1](*oRpt) : QString();
             if (text.isEmpty()) {
                 oXls->Blank(nRow + l, int(c) + 1, a);
                 continue;
@@ -250,8 +251,8 @@ void TRepXLS::Play()
             for (size_t c = 0; c < oRpt->aColumns.size(); ++c) {
                 SayData(int(c), line);
                 TRColumn &column = *oRpt->aColumns[c];
-                if (oRpt->lTotal && column.lTotal && line <= column.aData.size()
-                    && (!column.lTotalExpr || column.bTotalExpr(*oRpt))) {
+                if (oRpt->lTotal && column.lTotal && line <= column.aData.size() &&
+                    (!column.lTotalExpr || column.bTotalExpr(*oRpt))) {
                     const xbase::Value value = column.aData[line - 1](*oRpt);
                     if (value.isNumber())
                         column.nTotal += value.number();

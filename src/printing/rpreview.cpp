@@ -3,17 +3,22 @@
 #include "platform/print/page_device.h"
 #include "platform/print/page_store.h"
 #include "platform/print/printer_device.h"
+#include "printing/page_playback.h"
 #include "printing/page_view.h"
+#include "printing/pages_rtf.h"
 #include "printing/printer.h"
 #include "printing/xreport.h"
 
+#include "platform/gui/message_box.h"
+#include "platform/gui/resource_registry.h"
+#include "shell/tbar.h"
+#include "shell/tmenu.h"
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPointer>
@@ -21,6 +26,7 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QTemporaryFile>
 #include <QToolButton>
 
 namespace printing {
@@ -34,8 +40,8 @@ std::function<bool(const QString &)> &registeredCheck()
 {
     static std::function<bool(const QString &)> check = [](const QString &mime) {
         QProcess query;
-        query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"),
-                                                 QStringLiteral("default"), mime});
+        query.start(QStringLiteral("xdg-mime"),
+                    {QStringLiteral("query"), QStringLiteral("default"), mime});
         if (!query.waitForFinished(3000))
             return false;
         return !query.readAllStandardOutput().trimmed().isEmpty();
@@ -56,7 +62,7 @@ std::function<bool(const QString &, const QStringList &)> &launcher()
 std::function<void(const QString &)> &messenger()
 {
     static std::function<void(const QString &)> tell = [](const QString &text) {
-        QMessageBox::warning(QApplication::activeWindow(), QString(), text);
+        gui::msgAlert(text, QString());
     };
     return tell;
 }
@@ -68,36 +74,23 @@ std::function<std::optional<PageRange>(QWidget *, bool, int)> &rangeAsker()
     return ask;
 }
 
-// Plays a page file onto a painter covering width x height device pixels.
-void playPage(QPainter &painter, const QString &file, double width, double height)
-{
-    QPicture picture;
-    QSize size;
-    if (!print::PageStore::loadPage(file, &picture, &size) || size.isEmpty())
-        return;
-    painter.save();
-    painter.scale(width / size.width(), height / size.height());
-    painter.drawPicture(0, 0, picture);
-    painter.restore();
-}
-
 } // namespace
 
-void TPreview::setRegisteredCheck(std::function<bool(const QString &)> check)
+TPreview::RegisteredCheck TPreview::setRegisteredCheck(RegisteredCheck check)
 {
-    registeredCheck() = std::move(check);
+    return std::exchange(registeredCheck(), std::move(check));
 }
-void TPreview::setLauncher(std::function<bool(const QString &, const QStringList &)> launch)
+TPreview::Launcher TPreview::setLauncher(Launcher launch)
 {
-    launcher() = std::move(launch);
+    return std::exchange(launcher(), std::move(launch));
 }
-void TPreview::setMessenger(std::function<void(const QString &)> tell)
+TPreview::Messenger TPreview::setMessenger(Messenger tell)
 {
-    messenger() = std::move(tell);
+    return std::exchange(messenger(), std::move(tell));
 }
-void TPreview::setRangeAsker(std::function<std::optional<PageRange>(QWidget *, bool, int)> ask)
+TPreview::RangeAsker TPreview::setRangeAsker(RangeAsker ask)
 {
-    rangeAsker() = std::move(ask);
+    return std::exchange(rangeAsker(), std::move(ask));
 }
 
 void RPREVIEW(std::unique_ptr<TPrinter> oDevice, std::shared_ptr<TXReport> oReport)
@@ -114,6 +107,7 @@ TPreview::TPreview(std::unique_ptr<TPrinter> device, std::shared_ptr<TXReport> r
     // Only the worksheet export is offered: Excel is registered and the report can replay its
     // rows. The page-pictures workbook and the Word document have no counterpart here.
     m_excel = registeredCheck()(QStringLiteral("application/vnd.ms-excel"));
+    m_word = registeredCheck()(QStringLiteral("application/msword"));
     m_repXls = m_report && m_report->canReplay();
     setWindowTitle(QStringLiteral("Anteprima ") + m_device->cDocument());
     if (QWidget *main = QApplication::activeWindow())
@@ -146,12 +140,18 @@ TPreview::TPreview(std::unique_ptr<TPrinter> device, std::shared_ptr<TXReport> r
     }
     connect(m_vbar, &QScrollBar::sliderMoved, this, [this](int pos) { VScroll(0, false, pos); });
     connect(m_hbar, &QScrollBar::sliderMoved, this, [this](int pos) { HScroll(0, false, pos); });
+    // A preview still open when the program quits leaves no page file behind.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (m_device)
+            m_device->End();
+    });
     SetFactor();
     resize(1000, 800);
 }
 
 TPreview::~TPreview()
 {
+    m_menu.reset();
     if (m_device)
         m_device->End();
     m_exit = true;
@@ -159,114 +159,122 @@ TPreview::~TPreview()
 
 void TPreview::buildMenu()
 {
-    QMenu *printer = menuBar()->addMenu(QStringLiteral("Stampante"));
-    printer->addAction(QStringLiteral("Stampa"), this, &TPreview::PrintPage);
-    printer->addSeparator();
-    printer->addAction(QStringLiteral("Invia e-mail"), this, &TPreview::EmailPage);
+    m_menu = std::make_unique<shell::TMenu>(false, this, true);
+    shell::TMenu &printer = m_menu->AddPopup(QStringLiteral("Stampante"));
+    auto add = [](shell::TMenu &menu, const QString &prompt, const char *bitmap,
+                  std::function<void()> action) -> QAction * {
+        shell::TMenuItem item;
+        item.prompt = prompt;
+        item.bitmap = QString::fromUtf8(bitmap);
+        item.action = std::move(action);
+        return menu.Add(std::move(item)).qaction;
+    };
+    add(printer, QStringLiteral("Stampa"), "FW_MSTAMPA", [this] { PrintPage(); });
+    printer.AddSeparator();
+    add(printer, QStringLiteral("Invia e-mail"), "FW_MEMAIL", [this] { EmailPage(); });
     if (m_excel && m_repXls)
-        printer->addAction(QStringLiteral("Export Excel"), this, &TPreview::ExpEXCEL);
-    printer->addSeparator();
-    printer->addAction(QStringLiteral("Imposta Stampante"), this, [this] { m_device->Setup(this); });
-    printer->addSeparator();
-    printer->addAction(QStringLiteral("&Uscita"), this, &QWidget::close);
+        add(printer, QStringLiteral("Export Excel"), "FW_MEXCEL", [this] { ExpEXCEL(); });
+    if (m_word)
+        add(printer, QStringLiteral("Export Word"), "FW_MWORD", [this] { ExpWORD(); });
+    printer.AddSeparator();
+    add(printer, QStringLiteral("Imposta Stampante"), "FW_MSETSTA",
+        [this] { m_device->Setup(this); });
+    printer.AddSeparator();
+    add(printer, QStringLiteral("&Uscita"), "FW_MCHIUDI", [this] { close(); });
 
-    QMenu *page = menuBar()->addMenu(QStringLiteral("&Pagina"));
-    page->addAction(QStringLiteral("Prima pagina"), this, &TPreview::TopPage);
-    page->addAction(QStringLiteral("Indietro"), this, &TPreview::PrevPage);
-    page->addAction(QStringLiteral("Avanti"), this, &TPreview::NextPage);
-    page->addAction(QStringLiteral("Ultima pagina"), this, &TPreview::BottomPage);
-    page->addSeparator();
-    m_menuZoom = page->addAction(QStringLiteral("Zoom"), this, [this] { Zoom(true); });
-    m_menuUnZoom = page->addAction(QStringLiteral("Normale"), this, [this] { Zoom(true); });
+    shell::TMenu &page = m_menu->AddPopup(QStringLiteral("&Pagina"));
+    add(page, QStringLiteral("Prima pagina"), "FW_MTOP", [this] { TopPage(); });
+    add(page, QStringLiteral("Indietro"), "FW_MPREV", [this] { PrevPage(); });
+    add(page, QStringLiteral("Avanti"), "FW_MNEXT", [this] { NextPage(); });
+    add(page, QStringLiteral("Ultima pagina"), "FW_MBOTTOM", [this] { BottomPage(); });
+    page.AddSeparator();
+    m_menuZoom = add(page, QStringLiteral("Zoom"), "FW_MZOOM", [this] { Zoom(true); });
+    m_menuUnZoom = add(page, QStringLiteral("Normale"), "FW_MPAG1", [this] { Zoom(true); });
     m_menuUnZoom->setEnabled(false);
-    QMenu *factors = page->addMenu(QStringLiteral("&Zoom Factor"));
+    shell::TMenu &factors = page.AddPopup(QStringLiteral("&Zoom Factor"));
     for (int n = 1; n <= 9; ++n) {
-        QAction *item = factors->addAction(QStringLiteral("&%1").arg(n));
-        item->setCheckable(true);
-        connect(item, &QAction::triggered, this, [this, n] {
+        QAction *item = add(factors, QStringLiteral("&%1").arg(n), "", [this, n] {
             m_combo->setCurrentIndex(n - 1);
             SetFactor(n);
         });
+        item->setCheckable(true);
         m_factorItems << item;
     }
-    page->addSeparator();
-    m_menuTwoPages = page->addAction(QStringLiteral("Due Pagine"), this, [this] { TwoPages(true); });
-    m_menuOnePage = page->addAction(QStringLiteral("Singola Pagina"), this,
-                                    [this] { TwoPages(true); });
+    page.AddSeparator();
+    m_menuTwoPages =
+        add(page, QStringLiteral("Due Pagine"), "FW_MPAG2", [this] { TwoPages(true); });
+    m_menuOnePage =
+        add(page, QStringLiteral("Singola Pagina"), "FW_MPAG1", [this] { TwoPages(true); });
     m_menuOnePage->setEnabled(false);
 }
 
 void TPreview::buildBar()
 {
-    m_bar = new QWidget(m_client);
-    m_bar->installEventFilter(this);
-    m_bar->setContextMenuPolicy(Qt::NoContextMenu);
+    m_bar = new shell::TBar(m_client, kButton, kButton, false, QStringLiteral("TOP"),
+                            QCursor(Qt::PointingHandCursor), true);
+    // A right click on the preview's bar does nothing.
+    m_bar->setRightClickHandler([](QPoint) {});
     struct Button
     {
-        QStyle::StandardPixmap icon;
+        const char *bitmap;
         const char *tip;
         std::function<void()> action;
         bool group;
         bool present;
     };
     const std::vector<Button> buttons = {
-        {QStyle::SP_MediaSkipBackward, "Prima pagina", [this] { TopPage(); }, false, true},
-        {QStyle::SP_ArrowBack, "Indietro", [this] { PrevPage(); }, false, true},
-        {QStyle::SP_ArrowForward, "Avanti", [this] { NextPage(); }, false, true},
-        {QStyle::SP_MediaSkipForward, "Ultima pagina", [this] { BottomPage(); }, false, true},
-        {QStyle::SP_FileDialogContentsView, "Zoom", [this] { Zoom(); }, true, true},
-        {QStyle::SP_FileDialogListView, "Due Pagine", [this] { TwoPages(); }, false, true},
-        {QStyle::SP_FileDialogInfoView, "Imposta Stampante", [this] { m_device->Setup(this); },
-         false, true},
-        {QStyle::SP_DialogSaveButton, "Stampa", [this] { PrintPage(); }, true, true},
-        {QStyle::SP_DirLinkIcon, "Invia E-mail", [this] { EmailPage(); }, true, true},
-        {QStyle::SP_FileIcon, "Export Excel", [this] { ExpEXCEL(); }, true, m_excel && m_repXls},
-        {QStyle::SP_DialogCloseButton, "Uscita", [this] { close(); }, true, true},
+        {"FW_BTOP", "Prima pagina", [this] { TopPage(); }, false, true},
+        {"FW_BPREV", "Indietro", [this] { PrevPage(); }, false, true},
+        {"FW_BNEXT", "Avanti", [this] { NextPage(); }, false, true},
+        {"FW_BBOTTOM", "Ultima pagina", [this] { BottomPage(); }, false, true},
+        {"FW_BZOOM", "Zoom", [this] { Zoom(); }, true, true},
+        {"FW_BPAG2", "Due Pagine", [this] { TwoPages(); }, false, true},
+        {"FW_BSETSTA", "Imposta Stampante", [this] { m_device->Setup(this); }, false, true},
+        {"FW_BSTAMPA", "Stampa", [this] { PrintPage(); }, true, true},
+        {"FW_BEMAIL", "Invia E-mail", [this] { EmailPage(); }, true, true},
+        {"FW_BEXCEL", "Export Excel", [this] { ExpEXCEL(); }, true, m_excel && m_repXls},
+        {"FW_BWORD", "Export Word", [this] { ExpWORD(); }, true, m_word},
+        {"FW_BCHIUDI", "Uscita", [this] { close(); }, true, true},
     };
-    int x = 4;
     for (const Button &b : buttons) {
         if (!b.present)
             continue;
-        if (b.group && x > 4)
-            x += 3;
-        auto *button = new QToolButton(m_bar);
-        button->setIcon(style()->standardIcon(b.icon));
-        button->setToolTip(QString::fromUtf8(b.tip));
-        button->setAutoRaise(true);
+        QToolButton *button = m_bar->AddButton(QString::fromUtf8(b.bitmap),
+                                               QString::fromUtf8(b.tip), b.action, b.group);
         button->setCursor(Qt::PointingHandCursor);
-        button->setGeometry(x, 4, kButton, kButton);
-        connect(button, &QToolButton::clicked, this, b.action);
-        if (QString::fromUtf8(b.tip) == QStringLiteral("Zoom"))
+        if (QString::fromUtf8(b.bitmap) == QStringLiteral("FW_BZOOM"))
             m_zoomButton = button;
-        if (QString::fromUtf8(b.tip) == QStringLiteral("Due Pagine"))
+        if (QString::fromUtf8(b.bitmap) == QStringLiteral("FW_BPAG2"))
             m_twoButton = button;
-        x += kButton;
     }
+    // The texts painted on the bar, over it and transparent to the mouse.
+    m_barTexts = new QWidget(m_bar);
+    m_barTexts->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_barTexts->installEventFilter(this);
+    QFont gui = QApplication::font();
+    gui.setPixelSize(12);
+    m_barTexts->setFont(gui);
     m_combo = new QComboBox(m_bar);
     for (int n = 1; n <= 9; ++n)
         m_combo->addItem(QString::number(n));
-    QFont gui = QApplication::font();
-    gui.setPixelSize(12);
-    m_bar->setFont(gui);
     m_combo->setFont(gui);
-    m_combo->setGeometry(425 + 35 * exportButtons() - 35, 5, 45, 24);
+    m_combo->setGeometry(425 + 35 * exportButtons(), 5, 45, 24);
     connect(m_combo, &QComboBox::activated, this, [this](int index) { SetFactor(index + 1); });
 }
 
 int TPreview::exportButtons() const
 {
-    return m_excel && m_repXls ? 1 : 0;
+    return (m_excel && m_repXls ? 1 : 0) + (m_word ? 1 : 0);
 }
 
 bool TPreview::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_bar && event->type() == QEvent::Paint) {
-        QPainter p(m_bar);
-        p.setFont(m_bar->font());
+    if (watched == m_barTexts && event->type() == QEvent::Paint) {
+        QPainter p(m_barTexts);
+        p.setFont(m_barTexts->font());
         p.setPen(Qt::black);
-        // The texts sit 35 pixels further left for each export button missing (Word is never
-        // offered here, so one is always missing).
-        const int d = 35 * exportButtons() - 35;
+        // The texts move 35 pixels right for each export button present.
+        const int d = 35 * exportButtons();
         p.drawText(QPoint(385 + d, 9 + p.fontMetrics().ascent()), QStringLiteral("ZOOM"));
         p.drawText(QPoint(490 + d, 9 + p.fontMetrics().ascent()), pageIndicator());
         return true;
@@ -289,10 +297,18 @@ QString TPreview::pageIndicator() const
 
 QAction *TPreview::menuAction(const QString &text) const
 {
-    for (QAction *action : findChildren<QAction *>())
-        if (action->text() == text)
-            return action;
-    return nullptr;
+    std::function<QAction *(const QList<QAction *> &)> find =
+        [&](const QList<QAction *> &actions) -> QAction * {
+        for (QAction *action : actions) {
+            if (action->text() == text)
+                return action;
+            if (action->menu())
+                if (QAction *found = find(action->menu()->actions()))
+                    return found;
+        }
+        return nullptr;
+    };
+    return m_menu && m_menu->qmenuBar() ? find(m_menu->qmenuBar()->actions()) : nullptr;
 }
 
 QToolButton *TPreview::barButton(const QString &tooltip) const
@@ -309,7 +325,6 @@ void TPreview::Activate()
     PaintMeta();
     if (!m_device->lPrvModal())
         return;
-    QPointer<TPreview> self(this);
     QEventLoop loop;
     connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
     loop.exec();
@@ -333,7 +348,8 @@ void TPreview::PaintMeta()
         return;
     const int W = m_client->width();
     const int H = m_client->height();
-    m_bar->setGeometry(0, 0, W, kBarHeight);
+    m_bar->Adjust();
+    m_barTexts->setGeometry(0, 0, m_bar->width(), m_bar->height());
     const bool landscape = m_device->nHorzSize() >= m_device->nVertSize();
     if (m_twoPages) {
         const int h = H - 70;
@@ -346,15 +362,15 @@ void TPreview::PaintMeta()
         const int V = W - 20;
         const int h = H - 70 - (m_factor > 1 ? 20 : 0);
         const int w = int(V * 0.47);
-        m_view1->setGeometry(QRect(QPoint(std::max(V / 2 - w, 10), 40),
-                                   QPoint(std::min(V / 2 + w, V - 20), h)));
+        m_view1->setGeometry(
+            QRect(QPoint(std::max(V / 2 - w, 10), 40), QPoint(std::min(V / 2 + w, V - 20), h)));
         m_view2->hide();
     } else {
         const double f = landscape ? 0.8 : 0.4;
         const int h = H - 70;
         const int w = int((h - 40) * f);
-        m_view1->setGeometry(QRect(QPoint(std::max(W / 2 - w, 10), 40),
-                                   QPoint(std::min(W / 2 + w, W - 20), h)));
+        m_view1->setGeometry(
+            QRect(QPoint(std::max(W / 2 - w, 10), 40), QPoint(std::min(W / 2 + w, W - 20), h)));
         m_view2->hide();
     }
     m_vbar->setGeometry(W - 16, kBarHeight, 16, H - kBarHeight - 16);
@@ -370,13 +386,13 @@ void TPreview::showPage()
     m_view1->setFile(m_device->aMeta().value(m_page - 1));
     if (m_twoPages)
         m_view2->setFile(m_page < pageCount() ? m_device->aMeta().value(m_page) : QString());
-    m_bar->update();
+    m_barTexts->update();
 }
 
 void TPreview::NextPage()
 {
     if (m_page >= pageCount() || (m_twoPages && m_page + 1 >= pageCount())) {
-        QApplication::beep();
+        gui::beep();
         return;
     }
     ++m_page;
@@ -386,7 +402,7 @@ void TPreview::NextPage()
 void TPreview::PrevPage()
 {
     if (m_page <= 1) {
-        QApplication::beep();
+        gui::beep();
         return;
     }
     --m_page;
@@ -396,7 +412,7 @@ void TPreview::PrevPage()
 void TPreview::TopPage()
 {
     if (m_page <= 1) {
-        QApplication::beep();
+        gui::beep();
         return;
     }
     m_page = 1;
@@ -406,7 +422,7 @@ void TPreview::TopPage()
 void TPreview::BottomPage()
 {
     if (m_page >= pageCount()) {
-        QApplication::beep();
+        gui::beep();
         return;
     }
     m_page = pageCount();
@@ -419,7 +435,7 @@ void TPreview::TwoPages(bool)
 {
     if (!m_twoPages) {
         if (pageCount() == 1) {
-            QApplication::beep();
+            gui::beep();
             return;
         }
         if (m_page == pageCount()) {
@@ -427,19 +443,19 @@ void TPreview::TwoPages(bool)
             showPage();
         }
         if (m_device->nHorzSize() >= m_device->nVertSize()) {
-            QApplication::beep();
+            gui::beep();
             return;
         }
         if (m_zoom)
             Zoom();
         m_twoPages = true;
-        m_twoButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+        m_twoButton->setIcon(gui::ResourceRegistry::icon(QStringLiteral("FW_BPAG1")));
         m_twoButton->setToolTip(QStringLiteral("Singola Pagina"));
         m_menuTwoPages->setEnabled(false);
         m_menuOnePage->setEnabled(true);
     } else {
         m_twoPages = false;
-        m_twoButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+        m_twoButton->setIcon(gui::ResourceRegistry::icon(QStringLiteral("FW_BPAG2")));
         m_twoButton->setToolTip(QStringLiteral("Due Pagine"));
         m_menuTwoPages->setEnabled(true);
         m_menuOnePage->setEnabled(false);
@@ -465,7 +481,7 @@ void TPreview::Zoom(bool)
         if (m_twoPages)
             TwoPages();
         m_zoom = true;
-        m_zoomButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+        m_zoomButton->setIcon(gui::ResourceRegistry::icon(QStringLiteral("FW_BPAG1")));
         m_zoomButton->setToolTip(QStringLiteral("Normale"));
         m_menuZoom->setEnabled(false);
         m_menuUnZoom->setEnabled(true);
@@ -474,7 +490,7 @@ void TPreview::Zoom(bool)
         m_view1->zoomIn();
     } else {
         m_zoom = false;
-        m_zoomButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+        m_zoomButton->setIcon(gui::ResourceRegistry::icon(QStringLiteral("FW_BZOOM")));
         m_zoomButton->setToolTip(QStringLiteral("Zoom"));
         m_menuZoom->setEnabled(true);
         m_menuUnZoom->setEnabled(false);
@@ -691,8 +707,9 @@ void TPreview::EmailPrv(int choice, int from, int to)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The pages go as one PDF beside the page files (the job's private folder).
-    const QString pdf = QDir(m_device->cDir())
-                            .filePath(print::safeFileName(m_device->cDocument()) + QStringLiteral(".pdf"));
+    const QString pdf =
+        QDir(m_device->cDir())
+            .filePath(print::safeFileName(m_device->cDocument()) + QStringLiteral(".pdf"));
     {
         QPdfWriter writer(pdf);
         writer.setResolution(std::max(m_device->nLogPixelY(), 72));
@@ -727,6 +744,35 @@ void TPreview::ExpEXCEL()
         return;
     }
     m_report->SaveXLS();
+}
+
+} // namespace printing
+
+namespace printing {
+
+void TPreview::ExpWORD()
+{
+    if (pageCount() == 0) {
+        messenger()(QStringLiteral("Nessun dato da esportare"));
+        return;
+    }
+    // Word's own automation has no counterpart here: the pages go as pictures into one
+    // document that the application registered for Word documents opens.
+    QTemporaryFile file(QDir::temp().filePath(print::safeFileName(m_device->cDocument()) +
+                                              QStringLiteral("-XXXXXX.rtf")));
+    file.setAutoRemove(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool made =
+        file.open() && writePagesRtf(file.fileName(), m_device->aMeta(),
+                                     QSizeF(m_device->nHorzSize(), m_device->nVertSize()),
+                                     m_device->GetOrientation() == 2);
+    QApplication::restoreOverrideCursor();
+    if (!made) {
+        messenger()(QStringLiteral("Errore durante la creazione del documento Word"));
+        return;
+    }
+    if (!launcher()(QStringLiteral("xdg-open"), {file.fileName()}))
+        messenger()(QStringLiteral("Word non installato!"));
 }
 
 } // namespace printing

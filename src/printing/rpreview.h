@@ -13,6 +13,11 @@ class QComboBox;
 class QScrollBar;
 class QToolButton;
 
+namespace shell {
+class TBar;
+class TMenu;
+} // namespace shell
+
 namespace printing {
 
 class PageView;
@@ -41,11 +46,12 @@ public:
     bool lTwoPages() const { return m_twoPages; }
     bool lZoom() const { return m_zoom; }
     bool lEXCEL() const { return m_excel; }
+    bool lWORD() const { return m_word; }
     bool lREPXLS() const { return m_repXls; }
     int pageCount() const;
     // "PAGINA  " + the page, with " / " + the count when there is more than one page.
     QString pageIndicator() const;
-    int exportButtons() const; // the export buttons present (0, 1)
+    int exportButtons() const; // the export buttons present (0, 1, 2)
     PageView *view1() const { return m_view1; }
     PageView *view2() const { return m_view2; }
     QScrollBar *vScrollBar() const { return m_vbar; }
@@ -53,6 +59,8 @@ public:
     QComboBox *factorCombo() const { return m_combo; }
     TPrinter *device() const { return m_device.get(); }
     QAction *menuAction(const QString &text) const;
+    // The menu item of zoom factor n (1 to 9).
+    QAction *factorItem(int n) const { return m_factorItems.value(n - 1); }
     QToolButton *barButton(const QString &tooltip) const;
 
     void NextPage();
@@ -73,15 +81,23 @@ public:
     void EmailPage();
     void EmailPrv(int choice, int from = 0, int to = 0);
     void ExpEXCEL();
+    // The pages as pictures in one document (RTF) opened with the application registered for
+    // Word documents.
+    void ExpWORD();
     void PaintMeta();
 
     // Platform seams for tests and for machines without a desktop: which applications are
     // registered (by MIME type), how a program is started (no shell), and messages.
-    static void setRegisteredCheck(std::function<bool(const QString &mimeType)> check);
-    static void setLauncher(std::function<bool(const QString &program, const QStringList &args)>);
-    static void setMessenger(std::function<void(const QString &text)> messenger);
+    // Each returns the one it replaces.
+    using RegisteredCheck = std::function<bool(const QString &mimeType)>;
+    using Launcher = std::function<bool(const QString &program, const QStringList &args)>;
+    using Messenger = std::function<void(const QString &text)>;
+    using RangeAsker = std::function<std::optional<PageRange>(QWidget *, bool email, int pages)>;
+    static RegisteredCheck setRegisteredCheck(RegisteredCheck check);
+    static Launcher setLauncher(Launcher launcher);
+    static Messenger setMessenger(Messenger messenger);
     // The range dialog; tests may answer it without showing it.
-    static void setRangeAsker(std::function<std::optional<PageRange>(QWidget *, bool, int)>);
+    static RangeAsker setRangeAsker(RangeAsker asker);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -99,7 +115,9 @@ private:
     std::unique_ptr<TPrinter> m_device;
     std::shared_ptr<TXReport> m_report;
     QWidget *m_client = nullptr;
-    QWidget *m_bar = nullptr;
+    std::unique_ptr<shell::TMenu> m_menu;
+    shell::TBar *m_bar = nullptr; // children of the window
+    QWidget *m_barTexts = nullptr;
     PageView *m_view1 = nullptr;
     PageView *m_view2 = nullptr;
     QScrollBar *m_vbar = nullptr;
@@ -116,6 +134,7 @@ private:
     bool m_zoom = false;
     bool m_exit = false;
     bool m_excel = false;
+    bool m_word = false;
     bool m_repXls = false;
 };
 

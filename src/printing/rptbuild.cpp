@@ -24,9 +24,8 @@ TXReport *RPTBEGIN(const QList<TextBlock> &title, const QList<TextBlock> &header
                    const QList<TextBlock> &footer, const QList<QFont> &fonts,
                    const QList<QPen> &pens, bool summary, const QString &rptFile,
                    const QString &resName, bool print, bool preview, const QString &file,
-                   std::unique_ptr<TPrinter> device, const QString &name,
-                   const QString &titleAlign, const QString &headerAlign,
-                   const QString &footerAlign)
+                   std::unique_ptr<TPrinter> device, const QString &name, const QString &titleAlign,
+                   const QString &headerAlign, const QString &footerAlign)
 {
     Build build;
     build.report = std::make_shared<TXReport>(title, header, footer, fonts, pens, summary, rptFile,

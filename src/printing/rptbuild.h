@@ -11,8 +11,8 @@ namespace printing {
 TXReport *RPTBEGIN(const QList<TextBlock> &aTitle, const QList<TextBlock> &aHeader,
                    const QList<TextBlock> &aFooter, const QList<QFont> &aFonts = {},
                    const QList<QPen> &aPens = {}, bool lSummary = false,
-                   const QString &cRptFile = {}, const QString &cResName = {},
-                   bool lPrint = false, bool lPreview = false, const QString &cFile = {},
+                   const QString &cRptFile = {}, const QString &cResName = {}, bool lPrint = false,
+                   bool lPreview = false, const QString &cFile = {},
                    std::unique_ptr<TPrinter> oDevice = {}, const QString &cName = {},
                    const QString &cTitleAlign = {}, const QString &cHeaderAlign = {},
                    const QString &cFooterAlign = {});

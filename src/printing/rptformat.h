@@ -6,10 +6,9 @@
 
 namespace printing {
 
-// TRANSFORM(value, picture) as the report columns need it: numbers with "@E", "@Z" and the
-// digit templates ("999,999,999.99"), texts unchanged (upper case with "@!"), dates
-// "dd-mm-yyyy", logicals "T"/"F". A number without picture has no decimals and no padding.
-// Kept here until the shared picture formatter serves the reports.
+// The text a report cell shows: the value through its display picture; without a picture a
+// number takes the program's default number-to-text rule, a date "dd-mm-yyyy", a logical
+// "T"/"F", a text itself.
 QString rptTransform(const xbase::Value &value, const QString &picture);
 
 } // namespace printing

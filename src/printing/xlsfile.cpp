@@ -1,6 +1,5 @@
 #include "printing/xlsfile.h"
 
-
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -13,7 +12,8 @@
 
 // BIFF2 layout: a bare stream of records, each id (u16 LE), data length (u16 LE), data.
 // Cells start with row (u16), column (u16) and three attribute bytes:
-//   0: 0x80 hidden | 0x40 locked;  1: font << 6 | format (6 bits);  2: 0x80 shaded | borders | align
+//   0: 0x80 hidden | 0x40 locked;  1: font << 6 | format (6 bits);  2: 0x80 shaded | borders |
+//   align
 
 namespace printing {
 
@@ -87,14 +87,13 @@ QByteArray shortString(const QByteArray &bytes)
 
 } // namespace
 
-int XLSFONT(const QString &face, int size, bool bold, bool italic, bool underline,
-            bool strikeout)
+int XLSFONT(const QString &face, int size, bool bold, bool italic, bool underline, bool strikeout)
 {
     QList<XlsFont> &fonts = fontRegistry();
     for (int i = 0; i < fonts.size(); ++i) {
         const XlsFont &f = fonts[i];
-        if (f.height == size * 20 && f.bold == bold && f.italic == italic
-            && f.underline == underline && f.strikeout == strikeout && f.face == face)
+        if (f.height == size * 20 && f.bold == bold && f.italic == italic &&
+            f.underline == underline && f.strikeout == strikeout && f.face == face)
             return i + 1;
     }
     fonts.append({size * 20, bold, italic, underline, strikeout, face});
@@ -128,9 +127,9 @@ int xlsSerialDay(const xbase::Date &date)
     return date.julianDay() - 2415021 + 2;
 }
 
-void TFileXLS::setOpener(std::function<bool(const QString &)> open)
+TFileXLS::Opener TFileXLS::setOpener(Opener open)
 {
-    opener() = std::move(open);
+    return std::exchange(opener(), std::move(open));
 }
 
 TFileXLS::TFileXLS(const QString &cName, bool autoCalc, int iterations, bool lProtect,
@@ -151,15 +150,15 @@ TFileXLS::TFileXLS(const QString &cName, bool autoCalc, int iterations, bool lPr
     put16(d, 0x0010);
     record(0x0009, d); // BOF
     // Texts are Windows-1252; without this record readers guess (xlrd assumes ASCII).
-    d.clear(), put16(d, 1252), record(0x0042, d); // CODEPAGE
-    d.clear(), put16(d, autoCalc ? 1 : 0), record(0x000D, d);        // CALCMODE
+    d.clear(), put16(d, 1252), record(0x0042, d);                             // CODEPAGE
+    d.clear(), put16(d, autoCalc ? 1 : 0), record(0x000D, d);                 // CALCMODE
     d.clear(), put16(d, iterations == 0 ? 1 : iterations), record(0x000C, d); // CALCCOUNT
-    d.clear(), put16(d, 1), record(0x000F, d);                       // REFMODE
-    d.clear(), put16(d, iterations != 0 ? 1 : 0), record(0x0011, d); // ITERATION
-    d.clear(), putDouble(d, 0.001), record(0x0010, d);               // DELTA
-    d.clear(), put16(d, 1), record(0x000E, d);                       // PRECISION
-    d.clear(), put16(d, 0), record(0x0022, d);                       // 1904
-    d.clear(), put16(d, 0x80FF), record(0x0025, d);                  // DEFAULTROWHEIGHT
+    d.clear(), put16(d, 1), record(0x000F, d);                                // REFMODE
+    d.clear(), put16(d, iterations != 0 ? 1 : 0), record(0x0011, d);          // ITERATION
+    d.clear(), putDouble(d, 0.001), record(0x0010, d);                        // DELTA
+    d.clear(), put16(d, 1), record(0x000E, d);                                // PRECISION
+    d.clear(), put16(d, 0), record(0x0022, d);                                // 1904
+    d.clear(), put16(d, 0x80FF), record(0x0025, d);                           // DEFAULTROWHEIGHT
 
     QByteArray arial;
     put16(arial, 200);
@@ -175,8 +174,8 @@ TFileXLS::TFileXLS(const QString &cName, bool autoCalc, int iterations, bool lPr
         const XlsFont &f = fonts[i];
         d.clear();
         put16(d, f.height);
-        d += char((f.bold ? 1 : 0) | (f.italic ? 2 : 0) | (f.underline ? 4 : 0)
-                  | (f.strikeout ? 8 : 0));
+        d += char((f.bold ? 1 : 0) | (f.italic ? 2 : 0) | (f.underline ? 4 : 0) |
+                  (f.strikeout ? 8 : 0));
         d += char(0);
         d += shortString(toCp1252(f.face));
         record(0x0031, d);

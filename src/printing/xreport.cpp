@@ -1,12 +1,13 @@
 #include "printing/xreport.h"
 
 #include "platform/print/printer_device.h"
+#include "platform/xbase/text.h"
 #include "printing/repxls.h"
 #include "printing/rpreview.h"
 
+#include "platform/gui/message_box.h"
 #include <QApplication>
 #include <QDir>
-#include <QMessageBox>
 
 namespace printing {
 
@@ -17,9 +18,9 @@ TXReport::Notifier &notifier()
     static TXReport::Notifier notify = [](bool ok, const QString &text) {
         const QString title = QApplication::applicationDisplayName();
         if (ok)
-            QMessageBox::information(QApplication::activeWindow(), title, text);
+            gui::msgInfo(text, title);
         else
-            QMessageBox::warning(QApplication::activeWindow(), title, text);
+            gui::msgAlert(text, title);
     };
     return notify;
 }
@@ -33,7 +34,7 @@ TXReport::Notifier TXReport::setNotifier(Notifier notify)
 
 QString xlsFileName(const QString &reportName)
 {
-    QString name = reportName.trimmed().toUpper();
+    QString name = xbase::upper(reportName.trimmed());
     const qsizetype dash = name.indexOf(QStringLiteral(" - "));
     if (dash >= 0)
         name = name.left(dash).trimmed();
@@ -45,9 +46,8 @@ TXReport::TXReport(const QList<TextBlock> &title, const QList<TextBlock> &header
                    const QList<TextBlock> &footer, const QList<QFont> &fonts,
                    const QList<QPen> &pens, bool summary, const QString &rptFile,
                    const QString &resName, bool print, bool preview, const QString &file,
-                   std::unique_ptr<TPrinter> device, const QString &name,
-                   const QString &titleAlign, const QString &headerAlign,
-                   const QString &footerAlign)
+                   std::unique_ptr<TPrinter> device, const QString &name, const QString &titleAlign,
+                   const QString &headerAlign, const QString &footerAlign)
     : TReport(title, header, footer, fonts, pens, summary, rptFile, resName, print, preview, file,
               std::move(device), name, titleAlign, headerAlign, footerAlign)
 {
@@ -68,7 +68,9 @@ void TXReport::Activate(Condition bFor, Condition bWhile, ActivateHooks hooks)
 
 bool TXReport::canReplay() const
 {
-    return ownerAlive() && (bool(source().goTop) || bool(bPreInit));
+    const ReportSource &records = source();
+    const bool tableOpen = records.goTop && (!records.isOpen || records.isOpen());
+    return ownerAlive() && (tableOpen || bool(bPreInit));
 }
 
 bool TXReport::SaveXLS()
@@ -82,8 +84,8 @@ bool TXReport::SaveXLS()
     if (ok)
         notifier()(true, QStringLiteral("Report salvato in") + u'\r' + file);
     else
-        notifier()(false, QStringLiteral("Impossibile salvare il report in") + u'\r'
-                              + QDir::current().filePath(file));
+        notifier()(false, QStringLiteral("Impossibile salvare il report in") + u'\r' +
+                              QDir::current().filePath(file));
     return ok;
 }
 

@@ -17,8 +17,7 @@ class ForwardingDevice final : public print::PageDevice
 public:
     explicit ForwardingDevice(std::shared_ptr<print::RecordingPageDevice> target)
         : m_target(std::move(target))
-    {
-    }
+    {}
     QString model() const override { return m_target->model(); }
     print::PageMetrics metrics() const override { return m_target->metrics(); }
     QPaintDevice *measureDevice() override { return m_target->measureDevice(); }

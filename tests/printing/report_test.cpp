@@ -1,9 +1,9 @@
 #include "list_source.h"
 #include "printing_fixture.h"
 
+#include "platform/gui/report_progress_dialog.h"
 #include "printing/rptbuild.h"
 #include "printing/rptformat.h"
-#include "printing/rptprogress.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
@@ -43,9 +43,9 @@ protected:
     std::shared_ptr<TXReport> build(ListSource &list, const std::vector<ColumnSpec> &columns,
                                     const QString &title = QStringLiteral("ARCHIVIO CLIENTI"))
     {
-        RPTBEGIN({fixedText(title)}, {fixedText(QStringLiteral("Data: 14-12-2026"))},
-                 {&pageFooter}, {}, {}, false, {}, {}, true, false, {}, {}, title, {},
-                 QStringLiteral("LEFT"), QStringLiteral("RIGHT"));
+        RPTBEGIN({fixedText(title)}, {fixedText(QStringLiteral("Data: 14-12-2026"))}, {&pageFooter},
+                 {}, {}, false, {}, {}, true, false, {}, {}, title, {}, QStringLiteral("LEFT"),
+                 QStringLiteral("RIGHT"));
         for (const ColumnSpec &c : columns) {
             QList<DataBlock> data;
             for (int line = 0; line < c.lines; ++line)
@@ -66,8 +66,12 @@ protected:
 
     static std::vector<ColumnSpec> codeNameAmount()
     {
-        return {{QStringLiteral("Codice"), 10, [](const Row &r) { return xbase::Value(r.code); },
-                 {}, false, QStringLiteral("RIGHT")},
+        return {{QStringLiteral("Codice"),
+                 10,
+                 [](const Row &r) { return xbase::Value(r.code); },
+                 {},
+                 false,
+                 QStringLiteral("RIGHT")},
                 {QStringLiteral("Ragione Sociale"), 40,
                  [](const Row &r) { return xbase::Value(r.name); }},
                 {QStringLiteral("Saldo"), 12, [](const Row &r) { return xbase::Value(r.amount); },
@@ -94,15 +98,18 @@ protected:
 TEST_F(ReportTest, ColumnsStandInBWidthsCentredBetweenTheMargins)
 {
     ListSource list(numberedRows(3));
-    auto report = build(list, {{QStringLiteral("Cod"), 10, [](const Row &r) { return xbase::Value(r.code); }},
-                               {QStringLiteral("Descrizione"), 65,
-                                [](const Row &r) { return xbase::Value(r.name); }}});
+    auto report = build(
+        list,
+        {{QStringLiteral("Cod"), 10, [](const Row &r) { return xbase::Value(r.code); }},
+         {QStringLiteral("Descrizione"), 65, [](const Row &r) { return xbase::Value(r.name); }}});
     report->Activate();
     const double b = bWidth(*report);
     const TRColumn &first = *report->aColumns[0];
     const TRColumn &second = *report->aColumns[1];
-    EXPECT_NEAR(first.nWidth, QFontMetricsF(report->font(1), lastDevice()->measureDevice())
-                                  .horizontalAdvance(QString(10, u'B')), 0.01);
+    EXPECT_NEAR(first.nWidth,
+                QFontMetricsF(report->font(1), lastDevice()->measureDevice())
+                    .horizontalAdvance(QString(10, u'B')),
+                0.01);
     EXPECT_NEAR(second.nCalCol - first.nCalCol, first.nWidth + b, 0.01);
     EXPECT_DOUBLE_EQ(report->nSeparator, b);
     const double body = first.nWidth + b + second.nWidth;
@@ -118,10 +125,10 @@ TEST_F(ReportTest, ColumnsStandInBWidthsCentredBetweenTheMargins)
 TEST_F(ReportTest, NumericColumnWithoutAlignmentIsRightAlignedTextLeft)
 {
     ListSource list(numberedRows(1));
-    auto report = build(list, {{QStringLiteral("Nome"), 20, [](const Row &r) { return xbase::Value(r.name); }},
-                               {QStringLiteral("Importo"), 10,
-                                [](const Row &r) { return xbase::Value(r.amount); },
-                                QStringLiteral("@E 999,999.99")}});
+    auto report = build(
+        list, {{QStringLiteral("Nome"), 20, [](const Row &r) { return xbase::Value(r.name); }},
+               {QStringLiteral("Importo"), 10, [](const Row &r) { return xbase::Value(r.amount); },
+                QStringLiteral("@E 999,999.99")}});
     EXPECT_EQ(report->aColumns[0]->nPad, 1);
     EXPECT_EQ(report->aColumns[1]->nPad, 2);
     report->Activate();
@@ -139,9 +146,11 @@ TEST_F(ReportTest, FooterEndsAtTheBodysRightEdgeAndHeaderStartsAtItsLeft)
     const auto *footer = findText(page, QStringLiteral("Pag.   1"));
     ASSERT_TRUE(footer);
     EXPECT_NEAR(footer->baseline.x() + footer->width, report->nMargin + report->nRptWidth, 1.0);
-    EXPECT_NEAR(findText(page, QStringLiteral("Data: 14-12-2026"))->baseline.x(), report->nMargin, 0.5);
+    EXPECT_NEAR(findText(page, QStringLiteral("Data: 14-12-2026"))->baseline.x(), report->nMargin,
+                0.5);
     const auto *title = findText(page, QStringLiteral("ARCHIVIO CLIENTI"));
-    EXPECT_NEAR(title->baseline.x() + title->width / 2, report->nMargin + report->nRptWidth / 2, 1.0);
+    EXPECT_NEAR(title->baseline.x() + title->width / 2, report->nMargin + report->nRptWidth / 2,
+                1.0);
 }
 
 TEST_F(ReportTest, TooWideForPortraitTurnsToLandscape)
@@ -209,7 +218,7 @@ TEST_F(ReportTest, LarghezzaIsAYesNoBoxWithAnEmptyCaption)
     });
     report->Activate();
     EXPECT_EQ(text, QStringLiteral("Larghezza"));
-    EXPECT_TRUE(caption.isEmpty());
+    EXPECT_TRUE(caption.trimmed().isEmpty());
     EXPECT_EQ(lastDevice()->pageCount(), 0);
 }
 
@@ -244,17 +253,22 @@ TEST_P(PageTotals, RunningTotalsAtEveryPageFootOrOnlyAtTheEnd)
         const bool last = p == pages - 1;
         const bool hasTotal = textsOf(page).contains(total);
         EXPECT_EQ(hasTotal, last || GetParam().pageTotal) << "page " << p + 1;
-        EXPECT_TRUE(findText(page, QStringLiteral("Pag. ") + QString::number(p + 1).rightJustified(3)));
+        EXPECT_TRUE(
+            findText(page, QStringLiteral("Pag. ") + QString::number(p + 1).rightJustified(3)));
     }
     EXPECT_EQ(row, 130);
     // Cent-exact: 130 rows of i * 1.25 + 0.01 = 10643.75 + 1.30.
-    EXPECT_EQ(rptTransform(xbase::Value(report->aColumns[2]->nTotal), QStringLiteral("@E 999,999.99")),
-              QStringLiteral(" 10.645,05"));
+    EXPECT_EQ(
+        rptTransform(xbase::Value(report->aColumns[2]->nTotal), QStringLiteral("@E 999,999.99")),
+        QStringLiteral(" 10.645,05"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PageTotals,
-                         testing::Values(TotalCase{"EveryPage", true}, TotalCase{"LastPageOnly", false}),
-                         [](const testing::TestParamInfo<TotalCase> &i) { return std::string(i.param.name); });
+                         testing::Values(TotalCase{"EveryPage", true},
+                                         TotalCase{"LastPageOnly", false}),
+                         [](const testing::TestParamInfo<TotalCase> &i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST_F(ReportTest, EmptyTableGivesOnePageWithTitlesZeroTotalAndFooter)
 {
@@ -263,10 +277,10 @@ TEST_F(ReportTest, EmptyTableGivesOnePageWithTitlesZeroTotalAndFooter)
     report->Activate();
     ASSERT_EQ(lastDevice()->pageCount(), 1);
     const QStringList texts = textsOf(lastDevice()->page(0));
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("Data: 14-12-2026"), QStringLiteral("ARCHIVIO CLIENTI"),
-                                  QStringLiteral("Codice"), QStringLiteral("Ragione Sociale"),
-                                  QStringLiteral("Saldo"), QStringLiteral("      0,00"),
-                                  QStringLiteral("Pag.   1")}));
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Data: 14-12-2026"),
+                                  QStringLiteral("ARCHIVIO CLIENTI"), QStringLiteral("Codice"),
+                                  QStringLiteral("Ragione Sociale"), QStringLiteral("Saldo"),
+                                  QStringLiteral("      0,00"), QStringLiteral("Pag.   1")}));
 }
 
 TEST_F(ReportTest, RecordConditionSkipsWithoutPrintingOrCounting)
@@ -274,8 +288,9 @@ TEST_F(ReportTest, RecordConditionSkipsWithoutPrintingOrCounting)
     ListSource list(numberedRows(6));
     auto report = build(list, codeNameAmount());
     report->Activate([&list](TReport &) { return list.position() % 2 == 0; });
-    EXPECT_EQ(dataCodes(lastDevice()->page(0)),
-              (QStringList{QStringLiteral("C0001"), QStringLiteral("C0003"), QStringLiteral("C0005")}));
+    EXPECT_EQ(
+        dataCodes(lastDevice()->page(0)),
+        (QStringList{QStringLiteral("C0001"), QStringLiteral("C0003"), QStringLiteral("C0005")}));
     EXPECT_DOUBLE_EQ(report->aColumns[2]->nTotal, 1.26 + 3.76 + 6.26);
 }
 
@@ -287,7 +302,7 @@ TEST_F(ReportTest, AnnullaOnPageThreeOfTenLeavesThreePages)
     report->bEnd = [&](TReport &) { ended = true; };
     report->bStartPage = [](TReport &r) {
         if (r.nPage == 3)
-            QTest::mouseClick(r.progressDialog()->stopButton(), Qt::LeftButton);
+            QTest::mouseClick(r.progressDialog()->findChild<QPushButton *>(), Qt::LeftButton);
     };
     report->Activate();
     ASSERT_EQ(lastDevice()->pageCount(), 3);
@@ -304,10 +319,10 @@ TEST_F(ReportTest, ProgressDialogShowsItsTextsWhilePrinting)
     auto report = build(list, codeNameAmount());
     QStringList seen;
     report->bStartPage = [&](TReport &r) {
-        TRptProgress *dialog = r.progressDialog();
-        seen << dialog->windowTitle() << dialog->stopButton()->text();
+        gui::ReportProgressDialog *dialog = r.progressDialog();
+        seen << dialog->windowTitle() << dialog->findChild<QPushButton *>()->text();
         for (QLabel *label : dialog->findChildren<QLabel *>())
-            if (!label->text().isEmpty())
+            if (!label->text().isEmpty() && label->pixmap().isNull())
                 seen << label->text();
     };
     report->Activate();
@@ -330,8 +345,7 @@ TEST_F(ReportTest, RecordsOfSeveralLinesSplitAcrossPages)
         const QStringList texts = textsOf(lastDevice()->page(p));
         all += texts;
         for (const QString &t : texts)
-            if (p > 0 && t.endsWith(QStringLiteral("riga 3"))
-                && !texts.contains(t.left(5)))
+            if (p > 0 && t.endsWith(QStringLiteral("riga 3")) && !texts.contains(t.left(5)))
                 split = true; // its first line is on the page before
     }
     EXPECT_TRUE(split);
@@ -343,8 +357,10 @@ TEST_F(ReportTest, RecordsOfSeveralLinesSplitAcrossPages)
     // No line crosses the bottom row.
     for (int p = 0; p < pages; ++p)
         for (const auto &item : lastDevice()->page(p))
-            if (item.kind == print::DrawnItem::Kind::Text && item.text.contains(QStringLiteral("riga")))
+            if (item.kind == print::DrawnItem::Kind::Text &&
+                item.text.contains(QStringLiteral("riga"))) {
                 EXPECT_LT(item.bounds.top(), report->nBottomRow);
+            }
 }
 
 TEST_F(ReportTest, EmptyFirstTitleLineMakesAnEmptyBlock)

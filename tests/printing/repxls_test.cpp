@@ -23,7 +23,7 @@ protected:
         resetXlsRegistries();
         m_oldDir = QDir::currentPath();
         QDir::setCurrent(m_dir.path());
-        TFileXLS::setOpener([this](const QString &file) {
+        m_oldOpener = TFileXLS::setOpener([this](const QString &file) {
             m_opened << file;
             return true;
         });
@@ -33,6 +33,7 @@ protected:
     }
     void TearDown() override
     {
+        TFileXLS::setOpener(m_oldOpener);
         QDir::setCurrent(m_oldDir);
         TXReport::setNotifier(m_oldNotifier);
         RecordingPrinterTest::TearDown();
@@ -74,6 +75,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    TFileXLS::Opener m_oldOpener;
     QString m_oldDir;
     QStringList m_opened;
     QStringList m_told;
@@ -82,11 +84,12 @@ protected:
 
 std::vector<Row> accentedRows()
 {
-    return {{QStringLiteral("c001"), QStringLiteral("Caffè Società"), 1234.5,
-             xbase::Date::fromYmd(2026, 12, 14)},
-            {QStringLiteral("c002"), QStringLiteral("Perù S.r.l."), -10.25,
-             xbase::Date::fromYmd(2000, 1, 1)},
-            {QStringLiteral("c003"), QStringLiteral("Rossi"), 0.75, xbase::Date::fromYmd(2025, 2, 28)}};
+    return {
+        {QStringLiteral("c001"), QStringLiteral("Caffè Società"), 1234.5,
+         xbase::Date::fromYmd(2026, 12, 14)},
+        {QStringLiteral("c002"), QStringLiteral("Perù S.r.l."), -10.25,
+         xbase::Date::fromYmd(2000, 1, 1)},
+        {QStringLiteral("c003"), QStringLiteral("Rossi"), 0.75, xbase::Date::fromYmd(2025, 2, 28)}};
 }
 
 } // namespace
@@ -102,7 +105,8 @@ TEST_F(RepXlsTest, TypicalListPrintBecomesRowsOfTheWorksheet)
     EXPECT_TRUE(m_opened[0].endsWith(QStringLiteral("/ARCHIVIO_CLIENTI.XLS")));
 
     const QJsonObject book = readWithXlrd(QStringLiteral("ARCHIVIO_CLIENTI.XLS"));
-    ASSERT_FALSE(book.contains(QStringLiteral("error"))) << book[QStringLiteral("error")].toString().toStdString();
+    ASSERT_FALSE(book.contains(QStringLiteral("error")))
+        << book[QStringLiteral("error")].toString().toStdString();
     EXPECT_EQ(cellValue(book, 0, 0).toString(), QStringLiteral("Data: 14-12-2026"));
     EXPECT_EQ(cellValue(book, 1, 1).toString(), QStringLiteral("ARCHIVIO CLIENTI")); // ROUND(4 / 2)
     EXPECT_TRUE(row(book, 2).isEmpty() || cellValue(book, 2, 0).toString().isEmpty());
@@ -131,7 +135,8 @@ TEST_F(RepXlsTest, TypicalListPrintBecomesRowsOfTheWorksheet)
 TEST_F(RepXlsTest, TwoTitleLinesMoveTheDataToRowSeven)
 {
     ListSource list(accentedRows());
-    auto report = listPrint(list, {QStringLiteral("MURENO SRL"), QStringLiteral("ARCHIVIO CLIENTI")});
+    auto report =
+        listPrint(list, {QStringLiteral("MURENO SRL"), QStringLiteral("ARCHIVIO CLIENTI")});
     ASSERT_TRUE(report->SaveXLS());
     const QJsonObject book = readWithXlrd(QStringLiteral("ARCHIVIO_CLIENTI.XLS"));
     EXPECT_EQ(cellValue(book, 1, 1).toString(), QStringLiteral("MURENO SRL"));
@@ -189,14 +194,20 @@ struct PictureCase
     const char *format;
 };
 
+void PrintTo(const PictureCase &c, std::ostream *out)
+{
+    *out << c.picture << " " << c.type;
+}
+
 class ChangePicture : public testing::TestWithParam<PictureCase>
 {
 };
 
 TEST_P(ChangePicture, GivesTheNumberFormat)
 {
-    EXPECT_EQ(CHANGEPICTURE(QString::fromUtf8(GetParam().picture), QString::fromUtf8(GetParam().type)),
-              QString::fromUtf8(GetParam().format));
+    EXPECT_EQ(
+        CHANGEPICTURE(QString::fromUtf8(GetParam().picture), QString::fromUtf8(GetParam().type)),
+        QString::fromUtf8(GetParam().format));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, ChangePicture,
@@ -213,19 +224,39 @@ struct NameCase
     const char *file;
 };
 
+void PrintTo(const NameCase &c, std::ostream *out)
+{
+    *out << c.report;
+}
+
 class XlsName : public testing::TestWithParam<NameCase>
 {
 };
 
 TEST_P(XlsName, ComesFromTheReportName)
 {
-    EXPECT_EQ(xlsFileName(QString::fromUtf8(GetParam().report)), QString::fromUtf8(GetParam().file));
+    EXPECT_EQ(xlsFileName(QString::fromUtf8(GetParam().report)),
+              QString::fromUtf8(GetParam().file));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, XlsName,
-    testing::Values(NameCase{"MOVIMENTI COSTI - SALDO € 10,00", "MOVIMENTI_COSTI.XLS"},
-                    NameCase{"ARCHIVIO COSTI", "ARCHIVIO_COSTI.XLS"},
-                    NameCase{"  scheda  cliente  ", "SCHEDA__CLIENTE.XLS"},
-                    NameCase{"../../ETC/PASSWD", "____ETC_PASSWD.XLS"},
-                    NameCase{"FATTURE 1/2026", "FATTURE_1_2026.XLS"}));
+INSTANTIATE_TEST_SUITE_P(Names, XlsName,
+                         testing::Values(NameCase{"MOVIMENTI COSTI - SALDO € 10,00",
+                                                  "MOVIMENTI_COSTI.XLS"},
+                                         NameCase{"ARCHIVIO COSTI", "ARCHIVIO_COSTI.XLS"},
+                                         NameCase{"  scheda  cliente  ", "SCHEDA__CLIENTE.XLS"},
+                                         NameCase{"../../ETC/PASSWD", "____ETC_PASSWD.XLS"},
+                                         NameCase{"FATTURE 1/2026", "FATTURE_1_2026.XLS"}));
+
+TEST_F(RepXlsTest, ExportingTwiceRewritesTheSameFileWithTheSameTotals)
+{
+    ListSource list(accentedRows());
+    auto report = listPrint(list, {QStringLiteral("ARCHIVIO CLIENTI")});
+    ASSERT_TRUE(report->SaveXLS());
+    ASSERT_TRUE(report->SaveXLS());
+    EXPECT_EQ(m_opened.size(), 2);
+    EXPECT_EQ(m_opened[0], m_opened[1]);
+    const QJsonObject book = readWithXlrd(QStringLiteral("ARCHIVIO_CLIENTI.XLS"));
+    EXPECT_EQ(book[QStringLiteral("rows")].toArray().size(), 9);
+    EXPECT_DOUBLE_EQ(cellValue(book, 8, 3).toDouble(), 1225.0);
+    EXPECT_TRUE(report->lExport);
+}

@@ -22,7 +22,8 @@ formats = [book.format_map[k].format_str for k in sorted(book.format_map)]
 print(json.dumps({"rows": rows, "fonts": fonts, "formats": formats, "biff": book.biff_version}))
 )";
     QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), file});
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QString::fromUtf8(script), file});
     python.waitForFinished(20000);
     QJsonObject result = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
     if (result.isEmpty())
@@ -32,5 +33,10 @@ print(json.dumps({"rows": rows, "fonts": fonts, "formats": formats, "biff": book
 
 inline QJsonValue cellValue(const QJsonObject &book, int row, int col)
 {
-    return book[QStringLiteral("rows")].toArray().at(row).toArray().at(col).toObject()[QStringLiteral("v")];
+    return book[QStringLiteral("rows")]
+        .toArray()
+        .at(row)
+        .toArray()
+        .at(col)
+        .toObject()[QStringLiteral("v")];
 }

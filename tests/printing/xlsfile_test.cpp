@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         resetXlsRegistries();
-        TFileXLS::setOpener([this](const QString &file) {
+        m_oldOpener = TFileXLS::setOpener([this](const QString &file) {
             m_opened << file;
             return true;
         });
@@ -47,7 +47,9 @@ protected:
     int prologueSize()
     {
         const QString file = path("prologue.xls");
-        { TFileXLS xls(file); }
+        {
+            TFileXLS xls(file);
+        }
         return int(readAll(file).size());
     }
     // The records after the prologue.
@@ -56,7 +58,10 @@ protected:
         return readAll(file).mid(prologueSize);
     }
 
+    void TearDown() override { TFileXLS::setOpener(m_oldOpener); }
+
     QTemporaryDir m_dir;
+    TFileXLS::Opener m_oldOpener;
     QStringList m_opened;
 };
 
@@ -105,14 +110,14 @@ TEST_F(XlsFileTest, SmallWorksheetByteForByte)
     expected += rec(0x001F, "0100");
     expected += rec(0x001E, "0747656e6572616c");
     expected += rec(0x001E, "0823 2c23 2330 2e30 30");
-    expected += rec(0x0024, "0000 b80a");         // (10 + 0.72) * 256 = 2744
+    expected += rec(0x0024, "0000 b80a");                           // (10 + 0.72) * 256 = 2744
     expected += rec(0x0003, "0000 0000 00 41 03 0000000000000440"); // 2.5, font 1, format 1, right
     expected += rec(0x0004, "0000 0100 000000 03 50 69f9");         // "Più" in Windows-1252
     expected += rec(0x0002, "0100 0000 000000 ae8e");               // 36526
     expected += rec(0x0002, "0100 0100 000000 ffff");
     expected += rec(0x0001, "0200 0000 000020");
     expected += rec(0x0005, "0200 0100 000000 0100");
-    expected += rec(0x003D, "0000 0000 8417 b40f 00");               // 6020, 4020
+    expected += rec(0x003D, "0000 0000 8417 b40f 00"); // 6020, 4020
     expected += rec(0x003E, "00 01 01 00 01 0000 0000 01 00000000");
     expected += rec(0x001B, "0200 0400 0b00");
     expected += rec(0x001A, "0000");
@@ -152,7 +157,12 @@ TEST_F(XlsFileTest, XlrdReadsCellsNumbersDatesAndAccents)
     // 14-12-2026: 1 January 2000 is 36526, then 26 years (7 leap days) and 347 days.
     EXPECT_DOUBLE_EQ(cellValue(book, 1, 0).toDouble(), 46370);
     // The date's cell carries the date format, so the reader sees a date (type 3).
-    EXPECT_EQ(book[QStringLiteral("rows")].toArray()[1].toArray()[0].toObject()[QStringLiteral("t")].toInt(), 3);
+    EXPECT_EQ(book[QStringLiteral("rows")]
+                  .toArray()[1]
+                  .toArray()[0]
+                  .toObject()[QStringLiteral("t")]
+                  .toInt(),
+              3);
     EXPECT_DOUBLE_EQ(cellValue(book, 1, 1).toDouble(), -7);
     EXPECT_EQ(cellValue(book, 2, 0).toInt(), 1);
     EXPECT_DOUBLE_EQ(cellValue(book, 2, 1).toDouble(), 70000);
@@ -167,6 +177,11 @@ struct NumberCase
     quint16 record;
     int length;
 };
+
+void PrintTo(const NumberCase &c, std::ostream *out)
+{
+    *out << c.value;
+}
 
 class XlsNumbers : public XlsFileTest, public testing::WithParamInterface<NumberCase>
 {
@@ -250,10 +265,14 @@ TEST_F(XlsFileTest, ColumnWidthOfAReportColumnOf1960Pixels)
 TEST_F(XlsFileTest, RegistriesOutliveAFile)
 {
     XLSFORMAT(QStringLiteral("#,##0"));
-    { TFileXLS first(path("a.xls")); }
+    {
+        TFileXLS first(path("a.xls"));
+    }
     EXPECT_EQ(XLSFORMAT(QStringLiteral("#,##0")), 1);
     XLSFORMAT(QStringLiteral("dd/mm/yyyy"));
-    { TFileXLS second(path("b.xls")); }
+    {
+        TFileXLS second(path("b.xls"));
+    }
     EXPECT_TRUE(readAll(path("b.xls")).contains("#,##0"));
     EXPECT_TRUE(readAll(path("b.xls")).contains("dd/mm/yyyy"));
 }
@@ -265,8 +284,8 @@ TEST_F(XlsFileTest, NoBreaksStillWritesBothBreakRecords)
         TFileXLS xls(file);
         xls.End();
     }
-    EXPECT_TRUE(readAll(file).endsWith(rec(0x001B, "0000") + rec(0x001A, "0000") + rec(0x0012, "0000")
-                                       + rec(0x000A, "")));
+    EXPECT_TRUE(readAll(file).endsWith(rec(0x001B, "0000") + rec(0x001A, "0000") +
+                                       rec(0x0012, "0000") + rec(0x000A, "")));
 }
 
 TEST_F(XlsFileTest, AFileThatCannotBeWrittenIsReported)

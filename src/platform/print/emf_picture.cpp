@@ -135,8 +135,8 @@ private:
                 quint32 offBits, quint32 cbBits, const QRect &source);
 
     QPainter &m_painter;
-    QTransform m_base;     // reference-device pixels to the painter
-    double m_pixelsPerMm;  // reference-device pixels per millimetre
+    QTransform m_base;    // reference-device pixels to the painter
+    double m_pixelsPerMm; // reference-device pixels per millimetre
     DcState m_state;
     std::vector<DcState> m_saved;
     std::map<quint32, QPen> m_pens;
@@ -387,9 +387,9 @@ void Player::text(const char *r, quint32 size, bool wide)
     const quint64 bytes = quint64(chars) * (wide ? 2 : 1);
     if (offset < 8 || offset + bytes > size)
         return;
-    QString text = wide ? QString::fromUtf16(reinterpret_cast<const char16_t *>(r + offset),
-                                             qsizetype(chars))
-                        : QString::fromLatin1(r + offset, qsizetype(chars));
+    QString text =
+        wide ? QString::fromUtf16(reinterpret_cast<const char16_t *>(r + offset), qsizetype(chars))
+             : QString::fromLatin1(r + offset, qsizetype(chars));
     const QRectF box = rectL(r + 56);
 
     m_painter.save();
@@ -479,8 +479,8 @@ void Player::record(const char *r, quint32 type, quint32 size)
         applyTransform();
         break;
     case U_EMR_SETWORLDTRANSFORM:
-        s.world = QTransform(f32(r + 8), f32(r + 12), f32(r + 16), f32(r + 20), f32(r + 24),
-                             f32(r + 28));
+        s.world =
+            QTransform(f32(r + 8), f32(r + 12), f32(r + 16), f32(r + 20), f32(r + 24), f32(r + 28));
         applyTransform();
         break;
     case U_EMR_MODIFYWORLDTRANSFORM: {
@@ -781,8 +781,8 @@ void EmfPicture::play(QPainter &painter, const QRectF &target) const
     const char *d = m_data.constData();
     const double pixelsPerMm = double(i32(d + 72)) / i32(d + 80);
     QTransform base = QTransform::fromTranslate(-m_frame.left(), -m_frame.top());
-    base *= QTransform::fromScale(target.width() / m_frame.width(),
-                                  target.height() / m_frame.height());
+    base *=
+        QTransform::fromScale(target.width() / m_frame.width(), target.height() / m_frame.height());
     base *= QTransform::fromTranslate(target.left(), target.top());
     base *= painter.transform();
 

@@ -33,8 +33,7 @@ public:
 private:
     EmfPicture(QByteArray data, QRectF frame, int records)
         : m_data(std::move(data)), m_frame(frame), m_records(records)
-    {
-    }
+    {}
 
     QByteArray m_data;
     QRectF m_frame;

@@ -11,13 +11,13 @@ namespace print {
 // What the print routines need to know of a page device, in its own pixels.
 struct PageMetrics
 {
-    int horzRes = 0;     // printable width
-    int vertRes = 0;     // printable height
-    int horzSizeMm = 0;  // printable width in millimetres
-    int vertSizeMm = 0;  // printable height in millimetres
-    int logPixelsX = 0;  // pixels per inch
+    int horzRes = 0;    // printable width
+    int vertRes = 0;    // printable height
+    int horzSizeMm = 0; // printable width in millimetres
+    int vertSizeMm = 0; // printable height in millimetres
+    int logPixelsX = 0; // pixels per inch
     int logPixelsY = 0;
-    int offsetX = 0;     // printable area from the physical page edge
+    int offsetX = 0; // printable area from the physical page edge
     int offsetY = 0;
 };
 

@@ -29,8 +29,8 @@ QString tickName()
 PageStore::PageStore() : m_dir(QDir::temp().filePath(QStringLiteral("mureno-pages-XXXXXX")))
 {
     if (!m_dir.isValid())
-        throw PrintError(QDir::tempPath(), QStringLiteral("cannot make a private folder: ")
-                                               + m_dir.errorString());
+        throw PrintError(QDir::tempPath(),
+                         QStringLiteral("cannot make a private folder: ") + m_dir.errorString());
     QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 

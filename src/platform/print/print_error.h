@@ -13,8 +13,7 @@ class PrintError : public std::runtime_error
 public:
     PrintError(const QString &file, const QString &what)
         : std::runtime_error((file + QStringLiteral(": ") + what).toStdString()), m_file(file)
-    {
-    }
+    {}
     const QString &file() const { return m_file; }
 
 private:

@@ -46,8 +46,7 @@ QString safeFileName(const QString &name)
 
 PrinterDevice::PrinterDevice(std::unique_ptr<QPrinter> printer, bool standIn)
     : m_printer(std::move(printer)), m_standIn(standIn)
-{
-}
+{}
 
 PrinterDevice::~PrinterDevice()
 {
@@ -70,9 +69,8 @@ std::unique_ptr<PrinterDevice> PrinterDevice::openDefault()
     const QStringList names = installedPrinters();
     if (!names.isEmpty())
         return openNamed(names.first());
-    return std::unique_ptr<PrinterDevice>(
-        new PrinterDevice(makePdfPrinter(QDir::current().filePath(QStringLiteral("Report.pdf"))),
-                          true));
+    return std::unique_ptr<PrinterDevice>(new PrinterDevice(
+        makePdfPrinter(QDir::current().filePath(QStringLiteral("Report.pdf"))), true));
 }
 
 std::unique_ptr<PrinterDevice> PrinterDevice::openNamed(const QString &name)
@@ -173,9 +171,8 @@ void PrinterDevice::endDocument()
 
 Orientation PrinterDevice::orientation() const
 {
-    return m_printer->pageLayout().orientation() == QPageLayout::Landscape
-               ? Orientation::Landscape
-               : Orientation::Portrait;
+    return m_printer->pageLayout().orientation() == QPageLayout::Landscape ? Orientation::Landscape
+                                                                           : Orientation::Portrait;
 }
 
 void PrinterDevice::setOrientation(Orientation orientation)

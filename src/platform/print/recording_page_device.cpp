@@ -6,8 +6,7 @@ namespace print {
 
 RecordingPageDevice::RecordingPageDevice(const PageMetrics &metrics)
     : m_portrait(metrics), m_measure(metrics.horzRes, metrics.vertRes, metrics.logPixelsY)
-{
-}
+{}
 
 PageMetrics RecordingPageDevice::a4(int dotsPerInch)
 {

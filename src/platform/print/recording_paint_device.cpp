@@ -15,8 +15,7 @@ class RecordingEngine final : public QPaintEngine
 public:
     explicit RecordingEngine(RecordingPaintDevice *device)
         : QPaintEngine(QPaintEngine::AllFeatures), m_device(device)
-    {
-    }
+    {}
     bool begin(QPaintDevice *) override { return true; }
     bool end() override { return true; }
     void updateState(const QPaintEngineState &) override {}
@@ -26,7 +25,8 @@ public:
     {
         add(DrawnItem::Kind::Image, transform().mapRect(r));
     }
-    void drawImage(const QRectF &r, const QImage &, const QRectF &, Qt::ImageConversionFlags) override
+    void drawImage(const QRectF &r, const QImage &, const QRectF &,
+                   Qt::ImageConversionFlags) override
     {
         add(DrawnItem::Kind::Image, transform().mapRect(r));
     }
@@ -61,8 +61,8 @@ public:
     }
     void drawPolygon(const QPointF *points, int count, PolygonDrawMode mode) override
     {
-        DrawnItem item = makeItem(mode == PolylineMode ? DrawnItem::Kind::Polyline
-                                                       : DrawnItem::Kind::Polygon);
+        DrawnItem item =
+            makeItem(mode == PolylineMode ? DrawnItem::Kind::Polyline : DrawnItem::Kind::Polygon);
         item.points = transform().map(QPolygonF(QList<QPointF>(points, points + count)));
         item.bounds = item.points.boundingRect();
         m_device->record(std::move(item));
@@ -99,8 +99,7 @@ private:
 RecordingPaintDevice::RecordingPaintDevice(int width, int height, int dotsPerInch)
     : m_width(width), m_height(height), m_dpi(dotsPerInch),
       m_engine(std::make_unique<RecordingEngine>(this))
-{
-}
+{}
 
 RecordingPaintDevice::~RecordingPaintDevice() = default;
 

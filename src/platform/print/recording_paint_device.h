@@ -24,7 +24,7 @@ struct DrawnItem
     QRectF bounds;    // every kind: the bounding rectangle
     QPolygonF points; // Line, Polygon, Polyline: the points
     bool clipped = false;
-    QRectF clip;      // when clipped: the clip's bounding rectangle
+    QRectF clip; // when clipped: the clip's bounding rectangle
 };
 
 // A paint device that records what is drawn on it instead of rasterising it: tests read what

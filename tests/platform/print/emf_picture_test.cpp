@@ -45,19 +45,19 @@ public:
         QByteArray h;
         put(h, 1u);
         put(h, 88u);
-        for (qint32 v : {0, 0, 2099, 2969})       // bounds
+        for (qint32 v : {0, 0, 2099, 2969}) // bounds
             put(h, quint32(v));
-        for (qint32 v : {0, 0, 21000, 29700})     // frame, 0.01 mm
+        for (qint32 v : {0, 0, 21000, 29700}) // frame, 0.01 mm
             put(h, quint32(v));
-        put(h, 0x464D4520u);                      // " EMF"
+        put(h, 0x464D4520u); // " EMF"
         put(h, 0x10000u);
         put(h, quint32(88 + body.size()));
         put(h, quint32(m_count + 2));
-        put(h, 0x00000004u);                      // handles 4, reserved 0
+        put(h, 0x00000004u); // handles 4, reserved 0
         put(h, 0u);
         put(h, 0u);
         put(h, 0u);
-        for (qint32 v : {2100, 2970, 210, 297})   // device pixels and millimetres
+        for (qint32 v : {2100, 2970, 210, 297}) // device pixels and millimetres
             put(h, quint32(v));
         return h + body;
     }
@@ -154,7 +154,7 @@ TEST(EmfPicture, StretchedBitmapAndClippedTextLandInTheirRectangles)
     EmfBuilder emf;
     emf.record(81, {0, 0, 0, 0, 1000, 500, 0, 0, 2, 2, 80, 40, 120, 16, 0, 0x00CC0020, 200, 100},
                bmi + bits);
-    emf.record(30, {0, 0, 100, 50});  // INTERSECTCLIPRECT
+    emf.record(30, {0, 0, 100, 50}); // INTERSECTCLIPRECT
     QByteArray text = QByteArray("A\0B\0", 4);
     // EXTTEXTOUTW: bounds, mode, scales, reference, count, offset of the string, options, rect,
     // offset of the spacing.
@@ -176,9 +176,9 @@ TEST(EmfPicture, StretchedBitmapAndClippedTextLandInTheirRectangles)
 TEST(EmfPicture, UnknownAndEmfPlusRecordsAreSkipped)
 {
     EmfBuilder emf;
-    emf.record(70, {8, 0x2B464D45, 0});    // a comment carrying "EMF+" data
-    emf.record(200, {1, 2, 3});            // beyond the known record types
-    emf.record(43, {10, 10, 20, 20});      // RECTANGLE
+    emf.record(70, {8, 0x2B464D45, 0}); // a comment carrying "EMF+" data
+    emf.record(200, {1, 2, 3});         // beyond the known record types
+    emf.record(43, {10, 10, 20, 20});   // RECTANGLE
     const auto picture = EmfPicture::fromData(emf.bytes());
     ASSERT_TRUE(picture.has_value());
     EXPECT_EQ(ofKind(play(*picture, QRectF(0, 0, 2100, 2970)), DrawnItem::Kind::Rect).size(), 1u);
@@ -201,35 +201,42 @@ TEST_P(EmfMalformed, GivesNoPicture)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, EmfMalformed,
-    testing::Values(
-        Malformed{"Empty", [] { return QByteArray(); }},
-        Malformed{"NotAnEmf", [] { return QByteArray(200, 'x'); }},
-        Malformed{"BadSignature",
-                  [] {
-                      QByteArray b = EmfBuilder().bytes();
-                      b[40] = 'X';
-                      return b;
-                  }},
-        Malformed{"Truncated", [] { return EmfBuilder().record(43, {1, 2, 3, 4}).bytes().left(110); }},
-        Malformed{"NoEof", [] { return EmfBuilder().record(43, {1, 2, 3, 4}).bytes(false); }},
-        Malformed{"RecordSizeNotAligned",
-                  [] {
-                      QByteArray b = EmfBuilder().record(43, {1, 2, 3, 4}).bytes();
-                      b[88 + 4] = 25;
-                      return b;
-                  }},
-        Malformed{"RecordPastTheEnd",
-                  [] {
-                      QByteArray b = EmfBuilder().record(43, {1, 2, 3, 4}).bytes();
-                      b[88 + 5] = 0x7f;
-                      return b;
-                  }},
-        Malformed{"PolylineCountBeyondItsRecord",
-                  [] { return EmfBuilder().record(87, {0, 0, 0, 0, 1000}).bytes(); }},
-        Malformed{"ZeroSizedRecord",
-                  [] {
-                      QByteArray b = EmfBuilder().record(43, {1, 2, 3, 4}).bytes();
-                      b[88 + 4] = 0;
-                      return b;
-                  }}),
+    testing::Values(Malformed{"Empty", [] { return QByteArray(); }},
+                    Malformed{"NotAnEmf", [] { return QByteArray(200, 'x'); }},
+                    Malformed{"BadSignature",
+                              [] {
+                                  QByteArray b = EmfBuilder().bytes();
+                                  b[40] = 'X';
+                                  return b;
+                              }},
+                    Malformed{"Truncated",
+                              [] {
+                                  return EmfBuilder().record(43, {1, 2, 3, 4}).bytes().left(110);
+                              }},
+                    Malformed{"NoEof",
+                              [] {
+                                  return EmfBuilder().record(43, {1, 2, 3, 4}).bytes(false);
+                              }},
+                    Malformed{"RecordSizeNotAligned",
+                              [] {
+                                  QByteArray b = EmfBuilder().record(43, {1, 2, 3, 4}).bytes();
+                                  b[88 + 4] = 25;
+                                  return b;
+                              }},
+                    Malformed{"RecordPastTheEnd",
+                              [] {
+                                  QByteArray b = EmfBuilder().record(43, {1, 2, 3, 4}).bytes();
+                                  b[88 + 5] = 0x7f;
+                                  return b;
+                              }},
+                    Malformed{"PolylineCountBeyondItsRecord",
+                              [] {
+                                  return EmfBuilder().record(87, {0, 0, 0, 0, 1000}).bytes();
+                              }},
+                    Malformed{"ZeroSizedRecord",
+                              [] {
+                                  QByteArray b = EmfBuilder().record(43, {1, 2, 3, 4}).bytes();
+                                  b[88 + 4] = 0;
+                                  return b;
+                              }}),
     [](const testing::TestParamInfo<Malformed> &info) { return std::string(info.param.name); });

@@ -65,19 +65,24 @@ struct NameCase
     const char *out;
 };
 
+void PrintTo(const NameCase &c, std::ostream *out)
+{
+    *out << '"' << c.in << '"';
+}
+
 class SafeFileName : public testing::TestWithParam<NameCase>
 {
 };
 
 TEST_P(SafeFileName, KeepsTheFileInItsFolder)
 {
-    EXPECT_EQ(print::safeFileName(QString::fromUtf8(GetParam().in)), QString::fromUtf8(GetParam().out));
+    EXPECT_EQ(print::safeFileName(QString::fromUtf8(GetParam().in)),
+              QString::fromUtf8(GetParam().out));
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, SafeFileName,
                          testing::Values(NameCase{"ARCHIVIO_COSTI", "ARCHIVIO_COSTI"},
                                          NameCase{"../../etc/passwd", "____etc_passwd"},
-                                         NameCase{"A/B\\C", "A_B_C"},
-                                         NameCase{"..", "_"},
+                                         NameCase{"A/B\\C", "A_B_C"}, NameCase{"..", "_"},
                                          NameCase{"", "_"},
                                          NameCase{"ARTICOLI Più", "ARTICOLI Più"}));

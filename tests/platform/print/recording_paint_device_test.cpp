@@ -1,5 +1,5 @@
-#include "platform/print/recording_paint_device.h"
 #include "platform/print/recording_page_device.h"
+#include "platform/print/recording_paint_device.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -25,7 +25,8 @@ TEST(RecordingPaintDevice, RecordsTextWithItsBaselineAndClip)
     EXPECT_EQ(item.kind, DrawnItem::Kind::Text);
     EXPECT_EQ(item.text, QStringLiteral("Totale"));
     EXPECT_EQ(item.baseline, QPointF(110, 280));
-    EXPECT_NEAR(item.width, QFontMetricsF(font, &device).horizontalAdvance(QStringLiteral("Totale")), 0.5);
+    EXPECT_NEAR(item.width,
+                QFontMetricsF(font, &device).horizontalAdvance(QStringLiteral("Totale")), 0.5);
     ASSERT_TRUE(item.clipped);
     EXPECT_EQ(item.clip, QRectF(110, 200, 300, 124));
 }
