@@ -1,6 +1,7 @@
 #include "masterdata/clienti.h"
 
 #include "masterdata/party_edit_dialog.h"
+#include "shell/list_framework.h"
 #include "shell/zefofw.h"
 
 namespace masterdata {

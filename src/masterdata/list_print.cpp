@@ -19,13 +19,11 @@ bool printListReport(shell::ListReport &report)
                        QStringLiteral("LEFT"), QStringLiteral("RIGHT"));
     for (const shell::ListReportColumn &column : report.columns) {
         const auto data = column.data;
-        printing::RPTADDCOLUMN({fixedText(column.title)}, 0,
-                               {[data](const printing::TReport &) {
-                                   return xbase::Value(data ? data() : QString());
-                               }},
-                               column.width, {}, {}, false, {},
-                               column.alignRight ? QStringLiteral("RIGHT") : QStringLiteral("LEFT"),
-                               false, true);
+        printing::RPTADDCOLUMN(
+            {fixedText(column.title)}, 0,
+            {[data](const printing::TReport &) { return xbase::Value(data ? data() : QString()); }},
+            column.width, {}, {}, false, {},
+            column.alignRight ? QStringLiteral("RIGHT") : QStringLiteral("LEFT"), false, true);
     }
     std::shared_ptr<printing::TXReport> built = printing::RPTEND();
     if (!built || !built->lCreated)
@@ -40,7 +38,8 @@ bool printListReport(shell::ListReport &report)
                               moved += skip();
                           return moved;
                       },
-                      [more] { return !more || !more(); }, {}});
+                      [more] { return !more || !more(); },
+                      {}});
     built->Activate();
     return true;
 }

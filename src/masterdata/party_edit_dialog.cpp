@@ -11,6 +11,7 @@
 #include "platform/gui/resource_registry.h"
 #include "platform/gui/say.h"
 #include "platform/table/work_area.h"
+#include "shell/list_framework.h"
 #include "shell/program.h"
 #include "shell/window_record.h"
 #include "shell/zefofw.h"
@@ -45,10 +46,8 @@ double labelWidth(const gui::DialogUnits &units, const QFont &font, const QStrin
 } // namespace
 
 PartyEditDialog::PartyEditDialog(const PartyRegister &reg, int mode, shell::WindowRecord &record)
-    : gui::Dialog(record.window, gui::FontRegistry::shared(gui::SharedFont::Say)),
-      m_reg(reg),
-      m_mode(mode),
-      m_record(record)
+    : gui::Dialog(record.window, gui::FontRegistry::shared(gui::SharedFont::Say)), m_reg(reg),
+      m_mode(mode), m_record(record)
 {
     setWindowTitle(shell::GET_DES(mode) + QLatin1Char(' ') + reg.singular);
     setWindowIcon(gui::ResourceRegistry::icon(record.icon));
@@ -70,8 +69,8 @@ PartyEditDialog::PartyEditDialog(const PartyRegister &reg, int mode, shell::Wind
     buildNotesPage(folder->page(1));
     // The pages' fields keep their widths in this system's fonts: the folder (and the dialog)
     // widen when the first page's longest rows would be cut.
-    const int content = std::max(folder->page(0)->childrenRect().right(),
-                                 folder->page(1)->childrenRect().right());
+    const int content =
+        std::max(folder->page(0)->childrenRect().right(), folder->page(1)->childrenRect().right());
     const int needed = content + 12 + units().x(0.5); // the page's frame and a margin
     if (needed > folder->width()) {
         folder->resize(needed, folder->height());
@@ -86,17 +85,19 @@ PartyEditDialog::PartyEditDialog(const PartyRegister &reg, int mode, shell::Wind
     double exitColumn = 12;
     if (mode >= 1 && mode <= 3) {
         static const char *const captions[] = {"&SALVA", "&AGGIORNA", "&CANCELLA"};
-        m_action = addButton(QString::fromLatin1(captions[mode - 1]), buttonRow, 1.5, 52, 18,
-                             [this] { save(); }, true);
+        m_action = addButton(
+            QString::fromLatin1(captions[mode - 1]), buttonRow, 1.5, 52, 18, [this] { save(); },
+            true);
         m_action->setFont(buttonFont);
     } else {
         exitColumn = 1.5;
     }
-    QPushButton *exit = addButton(QStringLiteral("&ESCI"), buttonRow, exitColumn, 52, 18,
-                                  [this] { closeAccepted(); }, mode == 4, true);
+    QPushButton *exit = addButton(
+        QStringLiteral("&ESCI"), buttonRow, exitColumn, 52, 18, [this] { closeAccepted(); },
+        mode == 4, true);
     exit->setFont(buttonFont);
-    add(new gui::Bitmap(reg.prefix + QStringLiteral("GET"), units().size(28, 28)), 14.2, 41.5,
-        28, 28);
+    add(new gui::Bitmap(reg.prefix + QStringLiteral("GET"), units().size(28, 28)), 14.2, 41.5, 28,
+        28);
     // Leaving by Esc or the close box changes nothing: there is nothing to confirm.
     setCloseCheck([] { return true; });
 }
@@ -207,8 +208,7 @@ void PartyEditDialog::buildNotesPage(QWidget *page)
     auto *box = new gui::GroupBox(QStringLiteral("ANNOTAZIONI"));
     box->setTitleColours(QColor(0, 0, 128), Qt::white);
     add(box, 0.4, 1, 350, 168, page);
-    auto *notes =
-        new gui::MemoEdit(m_buffers.ref(shell::EditBuffers::nameFor(m_reg.notesField)));
+    auto *notes = new gui::MemoEdit(m_buffers.ref(shell::EditBuffers::nameFor(m_reg.notesField)));
     notes->setObjectName(shell::EditBuffers::nameFor(m_reg.notesField));
     notes->setFont(gui::FontRegistry::shared(gui::SharedFont::Get));
     notes->setReadOnly(!editable());

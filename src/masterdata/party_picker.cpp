@@ -5,6 +5,7 @@
 #include "platform/table/work_area.h"
 #include "platform/xbase/picture.h"
 #include "shell/edit_buffers.h"
+#include "shell/list_framework.h"
 #include "shell/picker.h"
 #include "shell/zefofw.h"
 
@@ -71,8 +72,7 @@ bool selectParty(const PartyRegister &reg, shell::EditBuffers &buffers, const Pa
     call.chosen = [&](const table::WorkArea &area) {
         chosen = true;
         if (reg.codeAsSixCharacters && codeWasText)
-            buffers.set(codeBuffer,
-                        xbase::Picture(u"999999").format(area.value(reg.codeField)));
+            buffers.set(codeBuffer, xbase::Picture(u"999999").format(area.value(reg.codeField)));
     };
     const bool result = shell::runPicker(pickerSpec(reg), call);
     if (chosen) {
@@ -92,9 +92,9 @@ bool buildAddressBlock(const PartyRegister &reg, shell::EditBuffers &buffers)
     const QString name = buffered(buffers, shell::EditBuffers::nameFor(reg.nameField));
     const QString second = buffered(buffers, QStringLiteral("ADESAGG"));
     const QString street = buffered(buffers, QStringLiteral("AVIA"));
-    const QString town = buffered(buffers, QStringLiteral("ACAP")) + QStringLiteral("  ")
-                         + buffered(buffers, QStringLiteral("ACITTA")) + QStringLiteral("  ")
-                         + buffered(buffers, QStringLiteral("APROV"));
+    const QString town = buffered(buffers, QStringLiteral("ACAP")) + QStringLiteral("  ") +
+                         buffered(buffers, QStringLiteral("ACITTA")) + QStringLiteral("  ") +
+                         buffered(buffers, QStringLiteral("APROV"));
     const QString vat = buffered(buffers, QStringLiteral("APIVA"));
     const QString fiscal = buffered(buffers, QStringLiteral("ACODFISC"));
     const QString phone = buffered(buffers, QStringLiteral("ATELEFONO"));

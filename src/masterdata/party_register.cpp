@@ -10,6 +10,7 @@
 #include "platform/xbase/text.h"
 #include "shell/edit_buffers.h"
 #include "shell/fiscal_fields.h"
+#include "shell/list_framework.h"
 #include "shell/list_report.h"
 #include "shell/list_window.h"
 #include "shell/program.h"
@@ -53,8 +54,8 @@ std::vector<shell::ListColumn> columns(const PartyRegister &reg, const double (&
     std::vector<shell::ListColumn> list;
     list.push_back({QStringLiteral("Nominativo"),
                     [name = reg.nameField](const table::WorkArea &area) {
-                        return trimmed(area, name) + QLatin1Char(' ')
-                               + trimmed(area, QStringLiteral("DESAGG"));
+                        return trimmed(area, name) + QLatin1Char(' ') +
+                               trimmed(area, QStringLiteral("DESAGG"));
                     },
                     width(0), false, 2});
     list.push_back({QStringLiteral("Codice"),
@@ -70,14 +71,20 @@ std::vector<shell::ListColumn> columns(const PartyRegister &reg, const double (&
     {
         const char *header;
         const char *field;
-    } plain[] = {{"Citta'", "CITTA"},      {"Prov.", "PROV"},         {"CAP", "CAP"},
-                 {"Partita IVA", "PIVA"},  {"Codice Fiscale", "CODFISC"},
-                 {"Telefono", "TELEFONO"}, {"Fax", "FAX"},            {"Cellulare", "CELL"},
-                 {"e-mail", "EMAIL"},      {"Sito Web", "WEB"}};
+    } plain[] = {{"Citta'", "CITTA"},
+                 {"Prov.", "PROV"},
+                 {"CAP", "CAP"},
+                 {"Partita IVA", "PIVA"},
+                 {"Codice Fiscale", "CODFISC"},
+                 {"Telefono", "TELEFONO"},
+                 {"Fax", "FAX"},
+                 {"Cellulare", "CELL"},
+                 {"e-mail", "EMAIL"},
+                 {"Sito Web", "WEB"}};
     int order = 4;
     for (const auto &column : plain) {
-        list.push_back({QString::fromLatin1(column.header), field(column.field),
-                        width(order - 1), false, order});
+        list.push_back({QString::fromLatin1(column.header), field(column.field), width(order - 1),
+                        false, order});
         ++order;
     }
     return list;
@@ -101,8 +108,8 @@ bool codeTaken(const PartyRegister &reg, table::WorkArea &area, double code)
     const int order = area.order();
     area.setOrder(1);
     bool taken = false;
-    for (area.seek(xbase::Value(code));
-         !area.eof() && area.value(reg.codeField).number() == code; area.skip(1)) {
+    for (area.seek(xbase::Value(code)); !area.eof() && area.value(reg.codeField).number() == code;
+         area.skip(1)) {
         if (area.recordNumber() != mine) {
             taken = true;
             break;
@@ -126,22 +133,22 @@ bool checkDuplicate(const PartyRegister &reg, gui::EditField &field, double code
     const QString column = vat ? QStringLiteral("PIVA") : QStringLiteral("CODFISC");
     if (area.setOrder(vat ? kDuplicateOrderVat : kDuplicateOrderFiscal)) {
         area.seek(xbase::Value(text));
-        if (area.found() && !area.eof() && trimmed(area, column) == text
-            && area.value(reg.codeField).number() != code) {
+        if (area.found() && !area.eof() && trimmed(area, column) == text &&
+            area.value(reg.codeField).number() != code) {
             QStringList lines;
             lines << (vat ? QStringLiteral("Attenzione: Partita IVA ")
-                          : QStringLiteral("Attenzione: Codice Fiscale "))
-                             + text + QStringLiteral(" già presente in archivio !");
-            lines << (vat ? reg.vatOwnerLine : reg.fiscalOwnerLine)
-                             + QString::number(qint64(area.value(reg.codeField).number()));
-            lines << trimmed(area, reg.nameField) + QLatin1Char(' ')
-                         + trimmed(area, QStringLiteral("DESAGG"));
+                          : QStringLiteral("Attenzione: Codice Fiscale ")) +
+                         text + QStringLiteral(" già presente in archivio !");
+            lines << (vat ? reg.vatOwnerLine : reg.fiscalOwnerLine) +
+                         QString::number(qint64(area.value(reg.codeField).number()));
+            lines << trimmed(area, reg.nameField) + QLatin1Char(' ') +
+                         trimmed(area, QStringLiteral("DESAGG"));
             if (!trimmed(area, QStringLiteral("VIA")).isEmpty())
                 lines << trimmed(area, QStringLiteral("VIA"));
             if (!trimmed(area, QStringLiteral("CITTA")).isEmpty())
-                lines << (trimmed(area, QStringLiteral("CAP")) + QStringLiteral("  ")
-                          + trimmed(area, QStringLiteral("CITTA")) + QStringLiteral("  ")
-                          + trimmed(area, QStringLiteral("PROV")))
+                lines << (trimmed(area, QStringLiteral("CAP")) + QStringLiteral("  ") +
+                          trimmed(area, QStringLiteral("CITTA")) + QStringLiteral("  ") +
+                          trimmed(area, QStringLiteral("PROV")))
                              .trimmed();
             lines << QStringLiteral("Confermi ugualmente ?");
             result = gui::msgNoYes(lines.join(QLatin1Char('\r')),
@@ -157,11 +164,21 @@ bool checkDuplicate(const PartyRegister &reg, gui::EditField &field, double code
 
 QStringList editedFields(const PartyRegister &reg)
 {
-    return {reg.codeField,        reg.nameField,          QStringLiteral("DESAGG"),
-            QStringLiteral("VIA"), QStringLiteral("CITTA"), QStringLiteral("PROV"),
-            QStringLiteral("CAP"), QStringLiteral("PIVA"),  QStringLiteral("CODFISC"),
-            QStringLiteral("TELEFONO"), QStringLiteral("FAX"), QStringLiteral("CELL"),
-            QStringLiteral("EMAIL"),    QStringLiteral("WEB"), reg.notesField};
+    return {reg.codeField,
+            reg.nameField,
+            QStringLiteral("DESAGG"),
+            QStringLiteral("VIA"),
+            QStringLiteral("CITTA"),
+            QStringLiteral("PROV"),
+            QStringLiteral("CAP"),
+            QStringLiteral("PIVA"),
+            QStringLiteral("CODFISC"),
+            QStringLiteral("TELEFONO"),
+            QStringLiteral("FAX"),
+            QStringLiteral("CELL"),
+            QStringLiteral("EMAIL"),
+            QStringLiteral("WEB"),
+            reg.notesField};
 }
 
 std::vector<shell::ListColumn> listColumns(const PartyRegister &reg)
@@ -180,8 +197,7 @@ std::vector<shell::ListColumn> pickerColumns(const PartyRegister &reg)
 
 QString countCaption(const PartyRegister &reg, int count)
 {
-    const QString number =
-        xbase::Picture(u"@E 999,999,999").format(xbase::Value(count)).trimmed();
+    const QString number = xbase::Picture(u"@E 999,999,999").format(xbase::Value(count)).trimmed();
     return reg.caption + QStringLiteral(" - [ ") + number + QStringLiteral(" Nominativi ]");
 }
 
@@ -252,11 +268,11 @@ bool copyBack(const PartyRegister &reg, const QString &alias, shell::WindowRecor
     if (codeTaken(reg, *area, proposed)) {
         const int code = nextCode(reg, *area);
         buffers.set(codeBuffer, xbase::Value(code));
-        gui::msgAlert(QStringLiteral("Il Codice ") + QString::number(qint64(proposed))
-                          + QStringLiteral(" è stato usato nel frattempo da un'altra postazione"
-                                           ":\r")
-                          + reg.singular + QStringLiteral(" salvato con il Codice ")
-                          + QString::number(code) + QStringLiteral(" !"),
+        gui::msgAlert(QStringLiteral("Il Codice ") + QString::number(qint64(proposed)) +
+                          QStringLiteral(" è stato usato nel frattempo da un'altra postazione"
+                                         ":\r") +
+                          reg.singular + QStringLiteral(" salvato con il Codice ") +
+                          QString::number(code) + QStringLiteral(" !"),
                       shell::program().PRG_TIT, record.window);
     }
     const bool stored = buffers.storeTo(*area);
@@ -270,14 +286,8 @@ bool listPrint(const PartyRegister &reg, shell::WindowRecord &record, bool previ
 {
     Q_UNUSED(reg);
     QPointer<gui::Grid> grid = record.grid;
-    table::WorkArea *area = record.area();
-    const shell::ListReportRunner &runner = shell::listReportRunner();
-    if (!grid || !area || !runner)
+    if (!grid || !record.area())
         return false;
-    const QString alias = record.alias;
-    const std::uint32_t remembered = area->eof() ? 0 : area->recordNumber();
-    grid->goTop();
-
     const QString caption = record.window ? record.window->windowTitle() : QString();
     shell::ListReport report;
     report.titles << caption;
@@ -287,34 +297,19 @@ bool listPrint(const PartyRegister &reg, shell::WindowRecord &record, bool previ
     auto cell = [grid](int column) {
         return [grid, column] { return grid ? grid->cellText(column) : QString(); };
     };
+    const QString alias = record.alias;
     report.columns.push_back({QStringLiteral("Nominativo"), 35, false, cell(0)});
     report.columns.push_back({QStringLiteral("Codice"), 5, true, cell(1)});
     report.columns.push_back({QStringLiteral("Indirizzo"), 25, false, cell(2)});
-    report.columns.push_back({QStringLiteral("Telefono/Cellulare"), 30, false,
-                              [alias] {
-                                  table::WorkArea *a = shell::aliasArea(alias);
-                                  if (!a)
+    report.columns.push_back({QStringLiteral("Telefono/Cellulare"), 30, false, [alias] {
+                                  table::WorkArea *area = shell::aliasArea(alias);
+                                  if (!area)
                                       return QString();
-                                  return trimmed(*a, QStringLiteral("TELEFONO"))
-                                         + QLatin1Char(' ')
-                                         + trimmed(*a, QStringLiteral("CELL"));
+                                  return trimmed(*area, QStringLiteral("TELEFONO")) +
+                                         QLatin1Char(' ') + trimmed(*area, QStringLiteral("CELL"));
                               }});
     report.columns.push_back({QStringLiteral("E-mail"), 20, false, cell(11)});
-    auto moved = std::make_shared<int>(grid->source().isEmpty() ? 0 : 1);
-    report.skip = [grid, moved] {
-        *moved = grid ? int(grid->skip(1)) : 0;
-        return *moved;
-    };
-    report.more = [grid, moved] { return grid && *moved == 1; };
-
-    const bool started = runner(report);
-    // A preview may outlive the window: touch it only when it is still there.
-    if (grid && shell::aliasArea(alias) == area) {
-        if (remembered)
-            area->goTo(remembered);
-        grid->refresh();
-    }
-    return started;
+    return shell::printGridRows(record, report);
 }
 
 bool checkVatNumber(const PartyRegister &reg, gui::EditField &field, double code)

@@ -27,14 +27,14 @@ namespace masterdata {
 // Both registers run the same code over their own description.
 struct PartyRegister
 {
-    QString table;      // "CLIENTI"
-    QString prefix;     // "CLI_"
-    QString codeField;  // "CODCLI"
-    QString nameField;  // "DESCLI"
-    QString notesField; // "NOTECLI"
-    QString caption;    // "ARCHIVIO CLIENTI": the list window's caption before its count
-    QString singular;   // "Nominativo": dialog captions, save messages, searches
-    QString plural;     // "Nominativi"
+    QString table;        // "CLIENTI"
+    QString prefix;       // "CLI_"
+    QString codeField;    // "CODCLI"
+    QString nameField;    // "DESCLI"
+    QString notesField;   // "NOTECLI"
+    QString caption;      // "ARCHIVIO CLIENTI": the list window's caption before its count
+    QString singular;     // "Nominativo": dialog captions, save messages, searches
+    QString plural;       // "Nominativi"
     QString registerName; // "Clienti": the picker list's caption
     QString firstPage;    // " Anagrafica Cliente "
     QString partyType;    // "CLI": the privacy letter's party type

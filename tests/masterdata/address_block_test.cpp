@@ -14,9 +14,9 @@ struct AddressCase
 void fill(shell::EditBuffers &buffers, const Party &p, const QString &nameBuffer)
 {
     const std::pair<QString, const char *> values[] = {
-        {nameBuffer, p.name},   {"ADESAGG", p.second}, {"AVIA", p.street},
-        {"ACITTA", p.town},     {"APROV", p.province}, {"ACAP", p.postcode},
-        {"APIVA", p.vat},       {"ACODFISC", p.fiscal}, {"ATELEFONO", p.phone}};
+        {nameBuffer, p.name}, {"ADESAGG", p.second},  {"AVIA", p.street},
+        {"ACITTA", p.town},   {"APROV", p.province},  {"ACAP", p.postcode},
+        {"APIVA", p.vat},     {"ACODFISC", p.fiscal}, {"ATELEFONO", p.phone}};
     for (const auto &[name, text] : values)
         buffers.set(name, xbase::Value(QString::fromUtf8(text).leftJustified(12)));
 }
@@ -46,25 +46,23 @@ TEST_P(AddressBlock, LinesFromTheBuffers)
 INSTANTIATE_TEST_SUITE_P(
     Forms, AddressBlock,
     testing::Values(
-        AddressCase{"NoSecondName",
-                    {1, "ROSSI", "", "VIA ROMA 1", "TORINO", "TO", "10100", "01234567890", "",
-                     "011 555"},
-                    {"ROSSI", "VIA ROMA 1", "10100  TORINO  TO", "Partita IVA: 01234567890",
-                     "Tel. 011 555"}},
-        AddressCase{"NoSecondNameNoPhone",
-                    {1, "ROSSI", "", "VIA ROMA 1", "TORINO", "TO", "10100", "",
-                     "RSSMRA80A01H501U"},
-                    {"ROSSI", "VIA ROMA 1", "10100  TORINO  TO",
-                     "Codice Fiscale: RSSMRA80A01H501U", ""}},
+        AddressCase{
+            "NoSecondName",
+            {1, "ROSSI", "", "VIA ROMA 1", "TORINO", "TO", "10100", "01234567890", "", "011 555"},
+            {"ROSSI", "VIA ROMA 1", "10100  TORINO  TO", "Partita IVA: 01234567890",
+             "Tel. 011 555"}},
+        AddressCase{
+            "NoSecondNameNoPhone",
+            {1, "ROSSI", "", "VIA ROMA 1", "TORINO", "TO", "10100", "", "RSSMRA80A01H501U"},
+            {"ROSSI", "VIA ROMA 1", "10100  TORINO  TO", "Codice Fiscale: RSSMRA80A01H501U", ""}},
         AddressCase{"SecondNameNoTaxNumbers",
-                    {1, "VERDI", "E FIGLI", "CORSO PO 3", "ASTI", "AT", "14100", "", "",
-                     "0141 1"},
+                    {1, "VERDI", "E FIGLI", "CORSO PO 3", "ASTI", "AT", "14100", "", "", "0141 1"},
                     {"VERDI", "E FIGLI", "CORSO PO 3", "14100  ASTI  AT", ""}},
-        AddressCase{"SecondNameWithVat",
-                    {1, "VERDI", "E FIGLI", "CORSO PO 3", "ASTI", "AT", "14100", "01234567890",
-                     "RSSMRA80A01H501U"},
-                    {"VERDI", "E FIGLI", "CORSO PO 3", "14100  ASTI  AT",
-                     "Partita IVA: 01234567890"}},
+        AddressCase{
+            "SecondNameWithVat",
+            {1, "VERDI", "E FIGLI", "CORSO PO 3", "ASTI", "AT", "14100", "01234567890",
+             "RSSMRA80A01H501U"},
+            {"VERDI", "E FIGLI", "CORSO PO 3", "14100  ASTI  AT", "Partita IVA: 01234567890"}},
         AddressCase{"EmptyPartsKeepTheirBlanks",
                     {1, "NERI", "", "", "", "", "", "", "", ""},
                     {"NERI", "", "    ", "", ""}}),

@@ -1,6 +1,7 @@
 #include "party_fixture.h"
 
 #include "masterdata/entries.h"
+#include "shell/list_framework.h"
 #include "shell/mainmenu.h"
 #include "shell/zefofw.h"
 
@@ -15,12 +16,12 @@ namespace {
 const std::vector<Party> &threeCustomers()
 {
     static const std::vector<Party> parties = {
-        {12, "ROSSI MARIO", "", "VIA ROMA 1", "TORINO", "TO", "10100", "", "", "011 111",
-         "333 1", "rossi@example.it"},
+        {12, "ROSSI MARIO", "", "VIA ROMA 1", "TORINO", "TO", "10100", "", "", "011 111", "333 1",
+         "rossi@example.it"},
         {3, "BIANCHI SRL", "", "VIA PO 2", "MILANO", "MI", "20100", "", "", "02 222", "",
          "bianchi@example.it"},
-        {7, "VERDI SPA", "FILIALE", "CORSO FRANCIA 3", "ASTI", "AT", "14100", "", "", "",
-         "347 7", ""}};
+        {7, "VERDI SPA", "FILIALE", "CORSO FRANCIA 3", "ASTI", "AT", "14100", "", "", "", "347 7",
+         ""}};
     return parties;
 }
 
@@ -52,10 +53,9 @@ TEST_F(PartyTest, ColumnsShowTheRecordAsTheListWindowDescribesIt)
     shell::ListWindow *window = openList(customers());
     ASSERT_TRUE(window);
     gui::Grid &grid = *window->grid();
-    const QStringList headers = {"Nominativo", "Codice",    "Indirizzo",      "Citta'",
-                                 "Prov.",      "CAP",       "Partita IVA",    "Codice Fiscale",
-                                 "Telefono",   "Fax",       "Cellulare",      "e-mail",
-                                 "Sito Web"};
+    const QStringList headers = {"Nominativo", "Codice",      "Indirizzo",      "Citta'",   "Prov.",
+                                 "CAP",        "Partita IVA", "Codice Fiscale", "Telefono", "Fax",
+                                 "Cellulare",  "e-mail",      "Sito Web"};
     ASSERT_EQ(grid.columnCount(), headers.size());
     for (int c = 0; c < grid.columnCount(); ++c)
         EXPECT_EQ(grid.header(c), headers[c]);

@@ -38,8 +38,8 @@ protected:
         const QByteArray v = vat.toLatin1(), f = fiscal.toLatin1();
         vatBytes = v;
         fiscalBytes = f;
-        addParty(customers(), {12, "ROSSI MARIO", "E FIGLI", "VIA ROMA 1", "TORINO", "TO",
-                               "10100", vatBytes.constData(), fiscalBytes.constData()});
+        addParty(customers(), {12, "ROSSI MARIO", "E FIGLI", "VIA ROMA 1", "TORINO", "TO", "10100",
+                               vatBytes.constData(), fiscalBytes.constData()});
         addParty(customers(), {15, "BIANCHI"});
     }
 
@@ -65,10 +65,10 @@ TEST_F(Duplicates, VatNumberHeldByAnotherCustomerAsksWithItsCodeAndAddress)
     EXPECT_FALSE(masterdata::CLI_PIVA(field, 15));
     ASSERT_EQ(script->seen.size(), 1u);
     EXPECT_EQ(script->seen[0].caption, "Controllo Partita IVA");
-    EXPECT_EQ(script->seen[0].text, "Attenzione: Partita IVA " + vat
-                                        + " già presente in archivio !\nCodice:  12\n"
-                                          "ROSSI MARIO E FIGLI\nVIA ROMA 1\n10100  TORINO  TO\n"
-                                          "Confermi ugualmente ?");
+    EXPECT_EQ(script->seen[0].text, "Attenzione: Partita IVA " + vat +
+                                        " già presente in archivio !\nCodice:  12\n"
+                                        "ROSSI MARIO E FIGLI\nVIA ROMA 1\n10100  TORINO  TO\n"
+                                        "Confermi ugualmente ?");
     EXPECT_EQ(script->seen[0].defaultButton, "No");
 
     script->answer("Sì");
@@ -95,8 +95,8 @@ TEST_F(Duplicates, FiscalCodeQuestionHasItsCaptionAndOneBlank)
     EXPECT_FALSE(check(false, fiscal, 15));
     ASSERT_EQ(script->seen.size(), 1u);
     EXPECT_EQ(script->seen[0].caption, "Controllo Codice Fiscale");
-    EXPECT_TRUE(script->seen[0].text.startsWith("Attenzione: Codice Fiscale " + fiscal
-                                                + " già presente in archivio !\nCodice: 12\n"));
+    EXPECT_TRUE(script->seen[0].text.startsWith("Attenzione: Codice Fiscale " + fiscal +
+                                                " già presente in archivio !\nCodice: 12\n"));
 }
 
 TEST_F(Duplicates, WrongCheckDigitConfirmedThenDuplicateRefused)
@@ -114,19 +114,20 @@ TEST_F(Duplicates, WrongCheckDigitConfirmedThenDuplicateRefused)
 TEST_F(Duplicates, AddressLinesLeftOutWhenEmpty)
 {
     const QString other = validVat("0987654321");
-    addParty(customers(), {30, "SENZA INDIRIZZO", "", "", "", "", "", other.toLatin1().constData()});
+    addParty(customers(),
+             {30, "SENZA INDIRIZZO", "", "", "", "", "", other.toLatin1().constData()});
     script->answer("No");
     EXPECT_FALSE(check(true, other, 15));
     ASSERT_EQ(script->seen.size(), 1u);
-    EXPECT_EQ(script->seen[0].text, "Attenzione: Partita IVA " + other
-                                        + " già presente in archivio !\nCodice:  30\n"
-                                          "SENZA INDIRIZZO \nConfermi ugualmente ?");
+    EXPECT_EQ(script->seen[0].text, "Attenzione: Partita IVA " + other +
+                                        " già presente in archivio !\nCodice:  30\n"
+                                        "SENZA INDIRIZZO \nConfermi ugualmente ?");
 }
 
 TEST_F(Duplicates, SupplierQuestionNamesTheSupplierCode)
 {
-    addParty(suppliers(), {4, "ALFA", "", "", "", "", "", vatBytes.constData(),
-                           fiscalBytes.constData()});
+    addParty(suppliers(),
+             {4, "ALFA", "", "", "", "", "", vatBytes.constData(), fiscalBytes.constData()});
     script->answer("No");
     EXPECT_FALSE(check(true, vat, 9, suppliers()));
     script->answer("No");

@@ -16,8 +16,8 @@ protected:
     {
         PartyTest::SetUp();
         m_previousFactory = printing::TPrinter::setDeviceFactory([this] {
-            auto device = std::make_shared<print::RecordingPageDevice>(
-                print::RecordingPageDevice::a4(600));
+            auto device =
+                std::make_shared<print::RecordingPageDevice>(print::RecordingPageDevice::a4(600));
             m_devices.push_back(device);
             return std::unique_ptr<print::PageDevice>(new ForwardingDevice(device));
         });
@@ -25,10 +25,10 @@ protected:
             printing::TPrinter::setNotifier([](const QString &, const QString &) {});
         addCustomers({{12, "ROSSI MARIO", "", "VIA ROMA 1", "TORINO", "TO", "10100", "", "",
                        "011 111", "333 1", "rossi@example.it"},
-                      {3, "BIANCHI SRL", "", "VIA PO 2", "MILANO", "MI", "20100", "", "",
-                       "02 222", "", "bianchi@example.it"},
-                      {7, "VERDI SPA", "FILIALE", "CORSO FRANCIA 3", "ASTI", "AT", "14100", "",
-                       "", "", "347 7", ""}});
+                      {3, "BIANCHI SRL", "", "VIA PO 2", "MILANO", "MI", "20100", "", "", "02 222",
+                       "", "bianchi@example.it"},
+                      {7, "VERDI SPA", "FILIALE", "CORSO FRANCIA 3", "ASTI", "AT", "14100", "", "",
+                       "", "347 7", ""}});
     }
     void TearDown() override
     {

@@ -167,17 +167,15 @@ protected:
         QDir::setCurrent(m_previous);
     }
 
-    static void addParty(const masterdata::PartyRegister &reg, const Party &p,
-                         bool deleted = false)
+    static void addParty(const masterdata::PartyRegister &reg, const Party &p, bool deleted = false)
     {
         table::WorkArea area;
         ASSERT_EQ(area.open(reg.table, false), table::OpenResult::Opened);
         ASSERT_TRUE(area.append());
         const std::pair<QString, const char *> texts[] = {
-            {reg.nameField, p.name},   {"DESAGG", p.second}, {"VIA", p.street},
-            {"CITTA", p.town},         {"PROV", p.province}, {"CAP", p.postcode},
-            {"PIVA", p.vat},           {"CODFISC", p.fiscal}, {"TELEFONO", p.phone},
-            {"CELL", p.mobile},        {"EMAIL", p.email}};
+            {reg.nameField, p.name}, {"DESAGG", p.second}, {"VIA", p.street}, {"CITTA", p.town},
+            {"PROV", p.province},    {"CAP", p.postcode},  {"PIVA", p.vat},   {"CODFISC", p.fiscal},
+            {"TELEFONO", p.phone},   {"CELL", p.mobile},   {"EMAIL", p.email}};
         ASSERT_TRUE(area.setValue(reg.codeField, xbase::Value(p.code)));
         for (const auto &[field, text] : texts)
             ASSERT_TRUE(area.setValue(field, xbase::Value(QString::fromUtf8(text))));

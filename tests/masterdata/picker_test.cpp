@@ -31,8 +31,8 @@ protected:
     {
         PartyTest::SetUp();
         addCustomers({{10, "BIANCHI", "", "VIA PO 2", "MILANO", "MI", "20100"},
-                      {15, "ROSSI", "SNC", "VIA ROMA 1", "TORINO", "TO", "10100", "", "",
-                       "011 1", "", "rossi@example.it"},
+                      {15, "ROSSI", "SNC", "VIA ROMA 1", "TORINO", "TO", "10100", "", "", "011 1",
+                       "", "rossi@example.it"},
                       {12, "VERDI", "", "CORSO ITALIA", "ASTI", "AT", "14100"}});
         for (const char *name : {"ACODCLI", "ADESCLI", "ADESAGG", "AVIA", "ACITTA", "AEMAIL"})
             buffers.set(name, xbase::Value(QString()));

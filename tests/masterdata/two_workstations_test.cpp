@@ -72,7 +72,8 @@ QStringList saveNewCustomer(const QString &folder, const QString &role, const QS
     BoxAnswerer answerer;
     QString proposed;
     QTimer::singleShot(10, [&] {
-        auto *dialog = qobject_cast<masterdata::PartyEditDialog *>(QApplication::activeModalWidget());
+        auto *dialog =
+            qobject_cast<masterdata::PartyEditDialog *>(QApplication::activeModalWidget());
         if (!dialog)
             return;
         proposed = dialog->field(QStringLiteral("ACODCLI"))->text().trimmed();
@@ -106,8 +107,8 @@ TEST(DISABLED_PartyChild, SaveNew)
     shell::program().PRG_TIT = QStringLiteral("Mureno");
     shell::program().PC_COD = QStringLiteral("@E 999,999");
     masterdata::declareRegister(customers());
-    const QStringList seen = saveNewCustomer(folder, QStringLiteral("child"),
-                                             QStringLiteral("FIGLIO"));
+    const QStringList seen =
+        saveNewCustomer(folder, QStringLiteral("child"), QStringLiteral("FIGLIO"));
     QFile result(folder + QStringLiteral("/CHILD.TXT"));
     result.open(QIODevice::WriteOnly);
     result.write(seen.join(QLatin1Char('|')).toUtf8());
