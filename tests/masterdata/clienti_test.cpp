@@ -3,10 +3,14 @@
 #include "masterdata/entries.h"
 #include "shell/list_framework.h"
 #include "shell/mainmenu.h"
+#include "shell/picker.h"
 #include "shell/zefofw.h"
 
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QToolButton>
 
 using masterdata::customers;
 using masterdata::suppliers;
@@ -314,4 +318,86 @@ TEST_F(PartyTest, SupplierDialogHasItsOwnCaptionPageAndMessages)
     ASSERT_EQ(script->seen.size(), 1u);
     EXPECT_EQ(script->seen[0].text, "Fornitore Salvato !");
     EXPECT_EQ(window->windowTitle(), "ARCHIVIO FORNITORI - [ 2 Nominativi ]");
+}
+
+TEST_F(PartyTest, NotesPageSavesTheMemo)
+{
+    shell::ListWindow *window = openList(customers());
+    ASSERT_TRUE(window);
+    QString page, box;
+    script->then([&](QWidget &modal) {
+        auto *dialog = qobject_cast<masterdata::PartyEditDialog *>(&modal);
+        ASSERT_TRUE(dialog);
+        page = dialog->findChild<QTabWidget *>()->tabText(1);
+        box = dialog->findChild<QGroupBox *>()->title();
+        gui::EditField *name = dialog->field("ADESCLI");
+        name->setFocus();
+        QTest::keyClicks(name, "CON NOTE");
+        auto *notes = dialog->findChild<QPlainTextEdit *>("ANOTECLI");
+        ASSERT_TRUE(notes);
+        EXPECT_FALSE(notes->isReadOnly());
+        notes->setPlainText("Consegna al mattino");
+        dialog->actionButton()->click();
+    });
+    script->answer("OK");
+    press(*window, Qt::Key_F1);
+    EXPECT_EQ(page, " Annotazioni ");
+    EXPECT_EQ(box, "ANNOTAZIONI");
+    table::WorkArea &area = *window->record().area();
+    area.goTop();
+    EXPECT_EQ(area.value(u"NOTECLI").text(), "Consegna al mattino");
+    EXPECT_EQ(area.value(u"CODCLI").number(), 1) << "an empty table gives code 1";
+}
+
+TEST_F(PartyTest, BarCarriesThePrivacyButtonAfterTheStandardSeven)
+{
+    shell::ListWindow *window = openList(customers());
+    ASSERT_TRUE(window);
+    QStringList tooltips;
+    for (QToolButton *b : window->findChildren<QToolButton *>())
+        tooltips << b->toolTip();
+    ASSERT_EQ(tooltips.size(), 8);
+    EXPECT_EQ(tooltips[0], "[F1] Nuovo Nominativo");
+    EXPECT_EQ(tooltips[4], "[F5] Anteprima Stampa Elenco Nominativi");
+    EXPECT_EQ(tooltips[7], "Stampa Privacy");
+
+    QString alias, type;
+    masterdata::privacyLetter() = [&](const QString &a, const QString &t) {
+        alias = a;
+        type = t;
+    };
+    addParty(customers(), {1, "UNO"});
+    window->grid()->refresh();
+    window->findChildren<QToolButton *>()[7]->click();
+    QApplication::processEvents();
+    masterdata::privacyLetter() = nullptr;
+    EXPECT_EQ(alias, window->record().alias);
+    EXPECT_EQ(type, "CLI");
+}
+
+TEST_F(PartyTest, SavingFromThePickerListCaptionsItWithTheCount)
+{
+    addCustomers(threeCustomers());
+    shell::EditBuffers buffers;
+    buffers.set("ACODCLI", xbase::Value(0));
+    QString captionAfterSave;
+    script->then([](QWidget &modal) {
+        auto *list = qobject_cast<shell::PickerDialog *>(&modal);
+        ASSERT_TRUE(list);
+        QTest::keyClick(list->grid()->view(), Qt::Key_F3);
+    });
+    script->then([](QWidget &modal) {
+        auto *dialog = qobject_cast<masterdata::PartyEditDialog *>(&modal);
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->windowTitle(), "Cancella Nominativo");
+        dialog->actionButton()->click();
+    });
+    script->answer("OK");
+    script->then([&](QWidget &modal) {
+        captionAfterSave = modal.windowTitle();
+        modal.close();
+    });
+    gui::EditField code(buffers.ref("ACODCLI"), "999999");
+    EXPECT_FALSE(masterdata::CLI_SEL(buffers, &code));
+    EXPECT_EQ(captionAfterSave, "ARCHIVIO CLIENTI - [ 2 Nominativi ]");
 }
