@@ -71,7 +71,7 @@ TPrinter::Notifier TPrinter::setNotifier(Notifier notify)
 
 TPrinter::TPrinter(const QString &cDocument, bool lUser, bool lPreview, const QString &cModel,
                    bool lModal, bool lSelection)
-    : m_document(cDocument), m_meta_mode(lPreview), m_modal(lModal)
+    : m_document(cDocument), m_metaMode(lPreview), m_modal(lModal)
 {
     Q_UNUSED(lSelection); // Qt's print dialog always offers the page selection it can
     std::unique_ptr<print::PageDevice> device;
@@ -92,7 +92,7 @@ TPrinter::TPrinter(const QString &cDocument, bool lUser, bool lPreview, const QS
 
 TPrinter::TPrinter(std::unique_ptr<print::PageDevice> device, const QString &cDocument,
                    bool lPreview, bool lModal)
-    : m_document(cDocument), m_meta_mode(lPreview), m_modal(lModal)
+    : m_document(cDocument), m_metaMode(lPreview), m_modal(lModal)
 {
     begin(std::move(device));
 }
@@ -104,7 +104,7 @@ void TPrinter::begin(std::unique_ptr<print::PageDevice> device)
         return;
     m_model = m_device->model();
     m_orient = m_device->orientation();
-    if (m_meta_mode)
+    if (m_metaMode)
         m_store = std::make_unique<print::PageStore>();
 }
 
@@ -127,13 +127,13 @@ void TPrinter::StartPage()
 {
     if (!m_device)
         return;
-    if (!m_meta_mode && !m_started) {
+    if (!m_metaMode && !m_started) {
         if (!m_device->beginDocument(m_document))
             return;
         m_started = true;
     }
     ++m_page;
-    if (m_meta_mode) {
+    if (m_metaMode) {
         m_picture = QPicture();
         m_picturePainter = std::make_unique<QPainter>(&m_picture);
         m_out = m_picturePainter.get();
@@ -146,7 +146,7 @@ void TPrinter::EndPage()
 {
     if (!m_device || !m_out)
         return;
-    if (m_meta_mode) {
+    if (m_metaMode) {
         m_picturePainter->end();
         m_picturePainter.reset();
         m_out = nullptr;
@@ -175,9 +175,9 @@ void TPrinter::End()
     if (m_device) {
         if (m_out)
             EndPage();
-        if (!m_meta_mode && m_started)
+        if (!m_metaMode && m_started)
             m_device->endDocument();
-        if (m_meta_mode) {
+        if (m_metaMode) {
             if (m_store)
                 m_store->clear();
             m_meta.clear();
@@ -400,7 +400,7 @@ void TPrinter::Rebuild()
     // ended so the next page begins one with the new settings.
     if (!m_device)
         return;
-    if (m_started && !m_meta_mode && !m_out) {
+    if (m_started && !m_metaMode && !m_out) {
         m_device->endDocument();
         m_started = false;
     }

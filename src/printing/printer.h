@@ -58,7 +58,7 @@ public:
     const QString &cDocument() const { return m_document; }
     const QString &cModel() const { return m_model; }
     int nPage() const { return m_page; }
-    bool lMeta() const { return m_meta_mode; }
+    bool lMeta() const { return m_metaMode; }
     bool lPrvModal() const { return m_modal; }
     void setPrvModal(bool modal) { m_modal = modal; }
 
@@ -136,7 +136,7 @@ private:
     int m_page = 0;
     int m_pad = 0;
     print::Orientation m_orient = print::Orientation::Portrait;
-    bool m_meta_mode = false;
+    bool m_metaMode = false;
     bool m_started = false;
     bool m_modified = false;
     bool m_modal = false;

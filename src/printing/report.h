@@ -91,6 +91,8 @@ public:
     using Question = std::function<bool(const QString &text)>;
     static Question setQuestion(Question question);
 
+    // The report's state is open to its callers, as list prints and the worksheet replay tune
+    // and read it (lJoin, lPageTotal, Cargo, the columns' totals...).
     std::unique_ptr<TPrinter> oDevice;
     std::unique_ptr<TRLine> oTitle, oHeader, oFooter;
     gui::ReportProgressDialog *oRptWnd = nullptr; // lives while the report runs

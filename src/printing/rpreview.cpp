@@ -76,21 +76,21 @@ std::function<std::optional<PageRange>(QWidget *, bool, int)> &rangeAsker()
 
 } // namespace
 
-void TPreview::setRegisteredCheck(std::function<bool(const QString &)> check)
+TPreview::RegisteredCheck TPreview::setRegisteredCheck(RegisteredCheck check)
 {
-    registeredCheck() = std::move(check);
+    return std::exchange(registeredCheck(), std::move(check));
 }
-void TPreview::setLauncher(std::function<bool(const QString &, const QStringList &)> launch)
+TPreview::Launcher TPreview::setLauncher(Launcher launch)
 {
-    launcher() = std::move(launch);
+    return std::exchange(launcher(), std::move(launch));
 }
-void TPreview::setMessenger(std::function<void(const QString &)> tell)
+TPreview::Messenger TPreview::setMessenger(Messenger tell)
 {
-    messenger() = std::move(tell);
+    return std::exchange(messenger(), std::move(tell));
 }
-void TPreview::setRangeAsker(std::function<std::optional<PageRange>(QWidget *, bool, int)> ask)
+TPreview::RangeAsker TPreview::setRangeAsker(RangeAsker ask)
 {
-    rangeAsker() = std::move(ask);
+    return std::exchange(rangeAsker(), std::move(ask));
 }
 
 void RPREVIEW(std::unique_ptr<TPrinter> oDevice, std::shared_ptr<TXReport> oReport)
@@ -325,7 +325,6 @@ void TPreview::Activate()
     PaintMeta();
     if (!m_device->lPrvModal())
         return;
-    QPointer<TPreview> self(this);
     QEventLoop loop;
     connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
     loop.exec();

@@ -88,11 +88,16 @@ public:
 
     // Platform seams for tests and for machines without a desktop: which applications are
     // registered (by MIME type), how a program is started (no shell), and messages.
-    static void setRegisteredCheck(std::function<bool(const QString &mimeType)> check);
-    static void setLauncher(std::function<bool(const QString &program, const QStringList &args)>);
-    static void setMessenger(std::function<void(const QString &text)> messenger);
+    // Each returns the one it replaces.
+    using RegisteredCheck = std::function<bool(const QString &mimeType)>;
+    using Launcher = std::function<bool(const QString &program, const QStringList &args)>;
+    using Messenger = std::function<void(const QString &text)>;
+    using RangeAsker = std::function<std::optional<PageRange>(QWidget *, bool email, int pages)>;
+    static RegisteredCheck setRegisteredCheck(RegisteredCheck check);
+    static Launcher setLauncher(Launcher launcher);
+    static Messenger setMessenger(Messenger messenger);
     // The range dialog; tests may answer it without showing it.
-    static void setRangeAsker(std::function<std::optional<PageRange>(QWidget *, bool, int)>);
+    static RangeAsker setRangeAsker(RangeAsker asker);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -127,9 +127,9 @@ int xlsSerialDay(const xbase::Date &date)
     return date.julianDay() - 2415021 + 2;
 }
 
-void TFileXLS::setOpener(std::function<bool(const QString &)> open)
+TFileXLS::Opener TFileXLS::setOpener(Opener open)
 {
-    opener() = std::move(open);
+    return std::exchange(opener(), std::move(open));
 }
 
 TFileXLS::TFileXLS(const QString &cName, bool autoCalc, int iterations, bool lProtect,

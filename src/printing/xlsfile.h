@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <set>
 
 namespace printing {
@@ -58,8 +59,10 @@ public:
     // kind "HORIZONTAL" (rows) or "VERTICAL" (columns); other kinds are ignored.
     void AddBreak(const QList<int> &numbers, const QString &kind = QStringLiteral("HORIZONTAL"));
 
-    // Tests and the preview's test hook: the opener instead of the desktop's.
-    static void setOpener(std::function<bool(const QString &)> opener);
+    // How a finished file is opened (the desktop's xdg-open unless replaced); returns the one
+    // it replaces.
+    using Opener = std::function<bool(const QString &)>;
+    static Opener setOpener(Opener opener);
 
 private:
     void record(quint16 id, const QByteArray &data);

@@ -84,8 +84,9 @@ TEST_P(SayAlignment, PlacesTheText)
     ASSERT_TRUE(item);
     EXPECT_NEAR(item->baseline.x(), c.left(w), 0.5);
     EXPECT_EQ(item->clipped, c.clipped);
-    if (c.clipped)
+    if (c.clipped) {
         EXPECT_EQ(item->clip, QRectF(c.col, 600, c.width, 1.5 * 83));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -196,12 +197,6 @@ TEST_F(TPrinterTest, PrintJobRoutinesDrawPagesOnTheCurrentJob)
     EXPECT_FALSE(printing::currentPrintJob());
 }
 
-struct EmfRectCase
-{
-    int dpi;
-    double left, right, top, bottom;
-};
-
 TEST(EmfRectangle, MarginsAreSixHundredthsOfAnInch)
 {
     const QRectF r = printing::emfRectangle(4800, 6800, 600, 600, 200, 200, 250, 300);
@@ -227,9 +222,14 @@ TEST_F(TPrinterTest, FormPictureIsPlayedIntoItsRectangleUnderTheText)
               (QStringList{QStringLiteral("FATTURA"), QStringLiteral("ROSSI MARIO")}));
     // The form's frame: logical 100..2000 of 2100 across the rectangle 200 .. horzRes - 200.
     const double width = printer.nHorzRes() - 400;
-    for (const auto &item : page)
-        if (item.kind == print::DrawnItem::Kind::Rect)
+    int rects = 0;
+    for (const auto &item : page) {
+        if (item.kind == print::DrawnItem::Kind::Rect) {
             EXPECT_NEAR(item.bounds.left(), 200 + 100.0 / 2100 * width, 3);
+            ++rects;
+        }
+    }
+    EXPECT_EQ(rects, 1);
 }
 
 TEST(ChooseInstalledPrinter, EqualIgnoringCaseFirstThenContaining)

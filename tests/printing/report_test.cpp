@@ -358,8 +358,9 @@ TEST_F(ReportTest, RecordsOfSeveralLinesSplitAcrossPages)
     for (int p = 0; p < pages; ++p)
         for (const auto &item : lastDevice()->page(p))
             if (item.kind == print::DrawnItem::Kind::Text &&
-                item.text.contains(QStringLiteral("riga")))
+                item.text.contains(QStringLiteral("riga"))) {
                 EXPECT_LT(item.bounds.top(), report->nBottomRow);
+            }
 }
 
 TEST_F(ReportTest, EmptyFirstTitleLineMakesAnEmptyBlock)

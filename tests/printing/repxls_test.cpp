@@ -23,7 +23,7 @@ protected:
         resetXlsRegistries();
         m_oldDir = QDir::currentPath();
         QDir::setCurrent(m_dir.path());
-        TFileXLS::setOpener([this](const QString &file) {
+        m_oldOpener = TFileXLS::setOpener([this](const QString &file) {
             m_opened << file;
             return true;
         });
@@ -33,6 +33,7 @@ protected:
     }
     void TearDown() override
     {
+        TFileXLS::setOpener(m_oldOpener);
         QDir::setCurrent(m_oldDir);
         TXReport::setNotifier(m_oldNotifier);
         RecordingPrinterTest::TearDown();
@@ -74,6 +75,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    TFileXLS::Opener m_oldOpener;
     QString m_oldDir;
     QStringList m_opened;
     QStringList m_told;
@@ -192,6 +194,11 @@ struct PictureCase
     const char *format;
 };
 
+void PrintTo(const PictureCase &c, std::ostream *out)
+{
+    *out << c.picture << " " << c.type;
+}
+
 class ChangePicture : public testing::TestWithParam<PictureCase>
 {
 };
@@ -217,6 +224,11 @@ struct NameCase
     const char *file;
 };
 
+void PrintTo(const NameCase &c, std::ostream *out)
+{
+    *out << c.report;
+}
+
 class XlsName : public testing::TestWithParam<NameCase>
 {
 };
@@ -234,3 +246,17 @@ INSTANTIATE_TEST_SUITE_P(Names, XlsName,
                                          NameCase{"  scheda  cliente  ", "SCHEDA__CLIENTE.XLS"},
                                          NameCase{"../../ETC/PASSWD", "____ETC_PASSWD.XLS"},
                                          NameCase{"FATTURE 1/2026", "FATTURE_1_2026.XLS"}));
+
+TEST_F(RepXlsTest, ExportingTwiceRewritesTheSameFileWithTheSameTotals)
+{
+    ListSource list(accentedRows());
+    auto report = listPrint(list, {QStringLiteral("ARCHIVIO CLIENTI")});
+    ASSERT_TRUE(report->SaveXLS());
+    ASSERT_TRUE(report->SaveXLS());
+    EXPECT_EQ(m_opened.size(), 2);
+    EXPECT_EQ(m_opened[0], m_opened[1]);
+    const QJsonObject book = readWithXlrd(QStringLiteral("ARCHIVIO_CLIENTI.XLS"));
+    EXPECT_EQ(book[QStringLiteral("rows")].toArray().size(), 9);
+    EXPECT_DOUBLE_EQ(cellValue(book, 8, 3).toDouble(), 1225.0);
+    EXPECT_TRUE(report->lExport);
+}

@@ -31,22 +31,23 @@ protected:
     void SetUp() override
     {
         RecordingPrinterTest::SetUp();
-        TPreview::setRegisteredCheck(
+        m_oldCheck = TPreview::setRegisteredCheck(
             [this](const QString &mime) { return m_registered.contains(mime); });
-        TPreview::setLauncher([this](const QString &program, const QStringList &args) {
-            m_launched << program + QStringLiteral(" ") + args.join(u'|');
-            m_lastArgs = args;
-            if (!args.isEmpty() && m_mailer) {
-                // Read the attachment now: it goes with the preview.
-                QProcess text;
-                text.start(QStringLiteral("pdftotext"), {args.last(), QStringLiteral("-")});
-                text.waitForFinished(10000);
-                m_attached = QString::fromUtf8(text.readAllStandardOutput());
-            }
-            return m_mailer;
-        });
-        TPreview::setMessenger([this](const QString &text) { m_said << text; });
-        TPreview::setRangeAsker([this](QWidget *, bool email, int pages) {
+        m_oldLauncher =
+            TPreview::setLauncher([this](const QString &program, const QStringList &args) {
+                m_launched << program + QStringLiteral(" ") + args.join(u'|');
+                m_lastArgs = args;
+                if (!args.isEmpty() && m_mailer) {
+                    // Read the attachment now: it goes with the preview.
+                    QProcess text;
+                    text.start(QStringLiteral("pdftotext"), {args.last(), QStringLiteral("-")});
+                    text.waitForFinished(10000);
+                    m_attached = QString::fromUtf8(text.readAllStandardOutput());
+                }
+                return m_mailer;
+            });
+        m_oldMessenger = TPreview::setMessenger([this](const QString &text) { m_said << text; });
+        m_oldAsker = TPreview::setRangeAsker([this](QWidget *, bool email, int pages) {
             m_asked << QStringLiteral("%1:%2").arg(email ? "mail" : "print").arg(pages);
             return m_answer;
         });
@@ -54,6 +55,10 @@ protected:
     void TearDown() override
     {
         delete m_preview;
+        TPreview::setRegisteredCheck(m_oldCheck);
+        TPreview::setLauncher(m_oldLauncher);
+        TPreview::setMessenger(m_oldMessenger);
+        TPreview::setRangeAsker(m_oldAsker);
         RecordingPrinterTest::TearDown();
     }
 
@@ -88,6 +93,10 @@ protected:
     QStringList m_said;
     QStringList m_asked;
     std::optional<PageRange> m_answer;
+    TPreview::RegisteredCheck m_oldCheck;
+    TPreview::Launcher m_oldLauncher;
+    TPreview::Messenger m_oldMessenger;
+    TPreview::RangeAsker m_oldAsker;
 };
 
 } // namespace
@@ -353,6 +362,12 @@ struct FieldCase
     bool accepted;
 };
 
+void PrintTo(const FieldCase &c, std::ostream *out)
+{
+    *out << (c.isFrom ? "da " : "a ") << c.value << " of " << c.from << "-" << c.to << "/"
+         << c.pages;
+}
+
 class PageField : public testing::TestWithParam<FieldCase>
 {
 };
@@ -420,10 +435,15 @@ TEST(PreviewOnPdf, StampaPrintsTheChosenRangeIntoThePdf)
         printer->Say(600, 600, QStringLiteral("Pagina %1").arg(p));
         printer->EndPage();
     }
-    TPreview::setRangeAsker([](QWidget *, bool, int) { return PageRange{3, 2, 3}; });
+    auto oldAsker = TPreview::setRangeAsker([](QWidget *, bool, int) {
+        return PageRange{3, 2, 3};
+    });
+    auto oldCheck = TPreview::setRegisteredCheck([](const QString &) { return false; });
     auto *preview = new TPreview(std::move(printer), nullptr);
     preview->PrintPage();
     delete preview;
+    TPreview::setRangeAsker(oldAsker);
+    TPreview::setRegisteredCheck(oldCheck);
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     ASSERT_TRUE(text.waitForFinished(10000));

@@ -36,11 +36,12 @@ protected:
         }
         area->goTop();
         resetXlsRegistries();
-        TFileXLS::setOpener([](const QString &) { return true; });
+        m_oldOpener = TFileXLS::setOpener([](const QString &) { return true; });
         m_oldNotifier = TXReport::setNotifier([](bool, const QString &) {});
     }
     void TearDown() override
     {
+        TFileXLS::setOpener(m_oldOpener);
         TXReport::setNotifier(m_oldNotifier);
         QDir::setCurrent(m_oldDir);
         RecordingPrinterTest::TearDown();
@@ -63,6 +64,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    TFileXLS::Opener m_oldOpener;
     QString m_oldDir;
     table::WorkAreas m_areas;
     QString m_alias;

@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         resetXlsRegistries();
-        TFileXLS::setOpener([this](const QString &file) {
+        m_oldOpener = TFileXLS::setOpener([this](const QString &file) {
             m_opened << file;
             return true;
         });
@@ -58,7 +58,10 @@ protected:
         return readAll(file).mid(prologueSize);
     }
 
+    void TearDown() override { TFileXLS::setOpener(m_oldOpener); }
+
     QTemporaryDir m_dir;
+    TFileXLS::Opener m_oldOpener;
     QStringList m_opened;
 };
 
@@ -174,6 +177,11 @@ struct NumberCase
     quint16 record;
     int length;
 };
+
+void PrintTo(const NumberCase &c, std::ostream *out)
+{
+    *out << c.value;
+}
 
 class XlsNumbers : public XlsFileTest, public testing::WithParamInterface<NumberCase>
 {

@@ -57,7 +57,7 @@ xbase::Value DbfField::decode(const char *record) const
     const char *data = record + m_offset;
     switch (m_spec.type) {
     case 'C':
-        return xbase::Value(xbase::fromCp850(QByteArray(data, m_spec.length)));
+        return xbase::Value(decodeText(QByteArray(data, m_spec.length), m_codePage));
     case 'N':
     case 'F':
         return xbase::Value(parseNumber(data, m_spec.length));
@@ -95,7 +95,7 @@ xbase::Value DbfField::decode(const char *record) const
     if (isMemo())
         return xbase::Value();
     // A field type this program never writes: show its bytes as text.
-    return xbase::Value(xbase::fromCp850(QByteArray(data, m_spec.length)));
+    return xbase::Value(decodeText(QByteArray(data, m_spec.length), m_codePage));
 }
 
 xbase::Value DbfField::emptyValue() const
@@ -140,7 +140,7 @@ bool DbfField::encode(const xbase::Value &value, char *record) const
     case 'C': {
         if (!value.isText() && !value.isNil())
             return false;
-        const QByteArray bytes = xbase::toCp850(value.text());
+        const QByteArray bytes = encodeText(value.text(), m_codePage);
         const int n = std::min<int>(int(bytes.size()), length);
         std::memcpy(data, bytes.constData(), size_t(n));
         std::memset(data + n, ' ', size_t(length - n));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/table/code_page.h"
 #include "platform/table/field_spec.h"
 #include "platform/xbase/value.h"
 
@@ -16,7 +17,9 @@ class DbfField
 {
 public:
     DbfField() = default;
-    DbfField(const FieldSpec &spec, int offset) : m_spec(spec), m_offset(offset) {}
+    DbfField(const FieldSpec &spec, int offset, CodePage codePage = CodePage::Cp850)
+        : m_spec(spec), m_offset(offset), m_codePage(codePage)
+    {}
 
     const QString &name() const { return m_spec.name; }
     char type() const { return m_spec.type; }
@@ -24,6 +27,7 @@ public:
     int decimals() const { return m_spec.decimals; }
     int offset() const { return m_offset; } // from the start of the record (the delete flag is 0)
     const FieldSpec &spec() const { return m_spec; }
+    CodePage codePage() const { return m_codePage; }
     bool isMemo() const { return m_spec.type == 'M' || m_spec.type == 'G' || m_spec.type == 'P'; }
 
     // The value held by the field in record (record points at the delete flag). Blank numeric
@@ -33,9 +37,9 @@ public:
     // The empty value of the field's type (what a field reads at end of file).
     xbase::Value emptyValue() const;
 
-    // Stores value into record. Text is cut or padded to the width in code page 850; numbers are
-    // rounded to the field's decimals. Returns false (record untouched) when a number does not
-    // fit the width or the value's type does not suit the field.
+    // Stores value into record. Text is cut or padded to the width in the table's code page;
+    // numbers are rounded to the field's decimals. Returns false (record untouched) when a number
+    // does not fit the width or the value's type does not suit the field.
     bool encode(const xbase::Value &value, char *record) const;
 
     // Memo fields: the block number, 0 when the record has no memo.
@@ -45,6 +49,7 @@ public:
 private:
     FieldSpec m_spec;
     int m_offset = 0;
+    CodePage m_codePage = CodePage::Cp850;
 };
 
 } // namespace table

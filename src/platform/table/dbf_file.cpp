@@ -154,6 +154,7 @@ bool DbfFile::open(const QString &path)
         damaged(QStringLiteral("shorter than a header"));
     m_version = h[dbf::kVersionOffset];
     m_flags = h[dbf::kFlagsOffset];
+    m_codePage = codePageFromMark(h[dbf::kCodePageOffset]);
     m_count = le32(h + dbf::kCountOffset);
     m_headerLength = le16(h + dbf::kHeaderLengthOffset);
     m_recordLength = le16(h + dbf::kRecordLengthOffset);
@@ -204,7 +205,7 @@ bool DbfFile::open(const QString &path)
         }
         if (spec.name.isEmpty() || spec.length == 0)
             damaged(QStringLiteral("field %1 has no name or no width").arg(m_fields.size() + 1));
-        DbfField field(spec, offset);
+        DbfField field(spec, offset, m_codePage);
         m_hasMemo = m_hasMemo || field.isMemo();
         offset += spec.length;
         m_fields.push_back(field);
@@ -305,10 +306,19 @@ void DbfFile::flushAppends()
 {
     if (m_appended.isEmpty())
         return;
-    m_appended.append(char(dbf::kEndOfFile));
-    m_file.writeAt(recordOffset(m_firstAppended), m_appended.constData(), m_appended.size());
+    // The records and the end mark in one write; kept gathered until it succeeds.
+    const QByteArray bytes = m_appended + char(dbf::kEndOfFile);
+    m_file.writeAt(recordOffset(m_firstAppended), bytes.constData(), bytes.size());
     m_appended.clear();
     writeRecordCount(m_count);
+}
+
+void DbfFile::discardAppends()
+{
+    if (m_appended.isEmpty())
+        return;
+    m_count = m_firstAppended - 1;
+    m_appended.clear();
 }
 
 QByteArray DbfFile::blankRecord() const

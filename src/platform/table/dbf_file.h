@@ -41,6 +41,7 @@ public:
     int recordLength() const { return m_recordLength; }
     int headerLength() const { return m_headerLength; }
     std::uint8_t version() const { return m_version; }
+    CodePage codePage() const { return m_codePage; }
     bool hasStructuralIndexFlag() const { return (m_flags & dbf::kFlagStructuralCdx) != 0; }
     void setStructuralIndexFlag(bool on);
 
@@ -67,6 +68,8 @@ public:
     void appendRecord(const char *buffer);
     // Writes the gathered appended records and the header count.
     void flushAppends();
+    // Forgets the gathered records (after a failed write, before the locks go).
+    void discardAppends();
     // A record of blanks, not deleted.
     QByteArray blankRecord() const;
 
@@ -81,6 +84,7 @@ private:
     std::vector<DbfField> m_fields;
     std::uint8_t m_version = 0;
     std::uint8_t m_flags = 0;
+    CodePage m_codePage = CodePage::Cp850;
     bool m_hasMemo = false;
     int m_headerLength = 0;
     int m_recordLength = 0;

@@ -40,17 +40,17 @@ static std::optional<IndexEntry> entryOf(const CdxTree::Cursor &cursor)
     return cursor.entry();
 }
 
-TableIndex::TableIndex()
-{
-    for (int b = 0; b < 256; ++b) {
-        const QByteArray weight = xbase::collationKey(xbase::fromCp850(QByteArray(1, char(b))));
-        m_weights[b] = weight.isEmpty() ? char(b) : weight[0];
-    }
-}
+TableIndex::TableIndex() = default;
 
 void TableIndex::setLayout(const std::vector<DbfField> *fields)
 {
     m_layout = fields;
+    // The collation weight of every byte in the table's code page.
+    const CodePage page = fields && !fields->empty() ? fields->front().codePage() : CodePage::Cp850;
+    for (int b = 0; b < 256; ++b) {
+        const QByteArray weight = xbase::collationKey(decodeText(QByteArray(1, char(b)), page));
+        m_weights[b] = weight.isEmpty() ? char(b) : weight[0];
+    }
     for (TagInfo &tag : m_tags)
         findPlainField(tag);
 }
@@ -346,10 +346,30 @@ std::optional<std::string> TableIndex::recordKey(int tag, const IndexRecord &rec
     return encode(tag, info.key.evaluate(record), false);
 }
 
-void TableIndex::refresh()
+void TableIndex::beginRead()
 {
-    if (m_cdx && !m_exclusive && !m_updating)
+    if (m_exclusive || m_updating || m_reading++ > 0)
+        return;
+    // Writers hold the same byte exclusively while they change nodes: a reader never meets a
+    // half-done split.
+    m_cdx->file().lock(kUpdateLockByte, 1, OsFile::LockKind::Shared);
+    try {
         m_cdx->refresh();
+    } catch (...) {
+        endRead();
+        throw;
+    }
+}
+
+void TableIndex::endRead() noexcept
+{
+    if (m_exclusive || m_updating || m_reading == 0 || --m_reading > 0)
+        return;
+    try {
+        m_cdx->file().unlock(kUpdateLockByte, 1);
+    } catch (...) {
+        // the lock goes with the descriptor at the latest
+    }
 }
 
 void TableIndex::applyGathered(int tag)

@@ -81,9 +81,10 @@ public:
     // key length unless prefix is set (then only cut). Nullopt when the type does not suit.
     std::optional<std::string> encode(int tag, const xbase::Value &value, bool prefix) const;
 
-    // Makes the index current with other workstations' writes (cheap when nothing changed).
-    // Navigation calls it once per command, not per entry.
-    void refresh();
+    // Readers of a shared index hold a read lock on the update byte around each navigation
+    // command (nested calls count), and see the index current with other workstations' writes.
+    void beginRead();
+    void endRead() noexcept;
 
     std::optional<IndexEntry> first(int tag);
     std::optional<IndexEntry> last(int tag);
@@ -127,10 +128,11 @@ private:
 
     std::unique_ptr<CdxFile> m_cdx;
     const std::vector<DbfField> *m_layout = nullptr;
-    char m_weights[256]; // collation weight of each code-page-850 byte
+    char m_weights[256] = {}; // collation weight of each byte of the table's code page
     std::vector<TagInfo> m_tags;
     bool m_exclusive = false;
     bool m_updating = false;
+    int m_reading = 0;
     std::vector<std::vector<IndexEntry>> m_gathered; // per tag, exclusive use only
     std::vector<std::int64_t> m_sizes;               // entries per tag, -1 until counted
     std::vector<CdxTree::Cursor> m_cursors;          // per tag: where the last step ended

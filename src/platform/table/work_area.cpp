@@ -1,12 +1,9 @@
 #include "platform/table/work_area.h"
 
-#include "platform/table/dbf_format.h"
-#include "platform/table/fpt_file.h"
 #include "platform/table/table_error.h"
 #include "platform/table/table_files.h"
-#include "platform/table/table_index.h"
 #include "platform/table/table_locks.h"
-#include "platform/xbase/text.h"
+#include "platform/table/work_area_internal.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,85 +11,8 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstdio>
 
 namespace table {
-
-// Fields as the expression compiler sees them.
-class WorkArea::FieldMap final : public xbase::ExpressionFields
-{
-public:
-    explicit FieldMap(const DbfFile &dbf) : m_dbf(dbf) {}
-    std::optional<xbase::ExpressionField> field(const QString &name) const override
-    {
-        const int index = m_dbf.fieldIndex(name);
-        if (index < 0)
-            return std::nullopt;
-        const DbfField &f = m_dbf.fields()[size_t(index)];
-        xbase::ExpressionField out;
-        out.index = index;
-        out.width = f.length();
-        out.decimals = f.decimals();
-        switch (f.type()) {
-        case 'N':
-        case 'F':
-        case 'I':
-        case 'B':
-        case 'Y':
-            out.type = 'N';
-            if (f.type() != 'N' && f.type() != 'F') {
-                out.width = 20;
-                out.decimals = f.type() == 'Y' ? 4 : (f.type() == 'B' ? f.decimals() : 0);
-            }
-            break;
-        case 'D':
-        case 'T':
-            out.type = 'D';
-            out.width = 8;
-            break;
-        case 'L':
-            out.type = 'L';
-            break;
-        default:
-            out.type = f.isMemo() ? 'M' : 'C';
-            break;
-        }
-        return out;
-    }
-
-private:
-    const DbfFile &m_dbf;
-};
-
-// A record's bytes as an expression sees them.
-class WorkArea::RecordView final : public IndexRecord
-{
-public:
-    RecordView(const DbfFile &dbf, const FptFile *fpt, const char *bytes, std::uint32_t number)
-        : m_dbf(dbf), m_fpt(fpt), m_bytes(bytes), m_number(number)
-    {}
-    xbase::Value fieldValue(int index) const override
-    {
-        const DbfField &f = m_dbf.fields()[size_t(index)];
-        if (!m_bytes)
-            return f.emptyValue();
-        if (f.isMemo()) {
-            if (!m_fpt)
-                return xbase::Value(QString());
-            return xbase::Value(xbase::fromCp850(m_fpt->read(f.memoBlock(m_bytes))));
-        }
-        return f.decode(m_bytes);
-    }
-    bool isDeleted() const override { return m_bytes && m_bytes[0] == dbf::kDeletedFlag; }
-    int recordNumber() const override { return int(m_number); }
-    const char *bytes() const override { return m_bytes; }
-
-private:
-    const DbfFile &m_dbf;
-    const FptFile *m_fpt;
-    const char *m_bytes;
-    std::uint32_t m_number;
-};
 
 WorkArea::WorkArea() = default;
 
@@ -118,8 +38,7 @@ void WorkArea::create(const QString &name, const std::vector<FieldSpec> &fields)
     }
 }
 
-OpenResult WorkArea::open(const QString &name, bool exclusive, const QString &alias,
-                           IndexUse index)
+OpenResult WorkArea::open(const QString &name, bool exclusive, const QString &alias, IndexUse index)
 {
     assert(!isOpen());
     const QString path = tableFilePath(name, QStringLiteral("DBF"));
@@ -145,16 +64,12 @@ OpenResult WorkArea::open(const QString &name, bool exclusive, const QString &al
         }
         if (index == IndexUse::Attach)
             openIndex(false);
+        m_order = hasIndex() && orderCount() > 0 ? 1 : 0;
+        goTop();
     } catch (...) {
-        m_index.reset();
-        m_fpt.reset();
-        m_locks->releaseAll();
-        m_locks.reset();
-        m_dbf.reset();
+        release();
         throw;
     }
-    m_order = hasIndex() && orderCount() > 0 ? 1 : 0;
-    goTop();
     return OpenResult::Opened;
 }
 
@@ -184,13 +99,16 @@ void WorkArea::close()
         if (m_index)
             m_index->flush();
     } catch (...) {
-        m_index.reset();
-        m_fpt.reset();
-        m_locks->releaseAll();
-        m_locks.reset();
-        m_dbf.reset();
+        // What could not be written is dropped, never written after the locks are gone.
+        m_dbf->discardAppends();
+        release();
         throw;
     }
+    release();
+}
+
+void WorkArea::release()
+{
     m_index.reset();
     m_fpt.reset();
     m_locks->releaseAll();
@@ -200,8 +118,12 @@ void WorkArea::close()
     m_filterExpression = xbase::Expression();
     m_filterPredicate = nullptr;
     m_record = 0;
+    m_buffer.clear();
+    m_original.clear();
+    m_pendingMemos.clear();
+    m_positionKey.clear();
+    m_dirty = m_fresh = m_bof = m_found = false;
     m_eof = true;
-    m_bof = false;
     m_order = 0;
 }
 
@@ -363,7 +285,8 @@ void WorkArea::flush()
         return;
     for (const auto &[index, text] : m_pendingMemos) {
         const DbfField &f = field(index);
-        const std::uint32_t block = m_fpt ? m_fpt->write(xbase::toCp850(text), isExclusive()) : 0;
+        const std::uint32_t block =
+            m_fpt ? m_fpt->write(encodeText(text, f.codePage()), isExclusive()) : 0;
         f.setMemoBlock(block, m_buffer.data());
     }
     m_pendingMemos.clear();
@@ -446,8 +369,7 @@ bool WorkArea::visibleAt(std::uint32_t record)
 void WorkArea::goTop()
 {
     flush();
-    if (m_index)
-        m_index->refresh();
+    const IndexRead reading(m_order > 0 ? m_index.get() : nullptr);
     m_bof = false;
     m_dbf->refreshRecordCount();
     if (m_order == 0) {
@@ -464,8 +386,7 @@ void WorkArea::goTop()
 void WorkArea::goBottom()
 {
     flush();
-    if (m_index)
-        m_index->refresh();
+    const IndexRead reading(m_order > 0 ? m_index.get() : nullptr);
     m_bof = false;
     m_dbf->refreshRecordCount();
     if (m_order == 0) {
@@ -484,14 +405,15 @@ void WorkArea::positionOnEntry(const std::optional<IndexEntry> &start, bool forw
     const int tag = m_order - 1;
     std::optional<IndexEntry> entry = start;
     while (entry) {
-        if (entry->record < 1 || entry->record > m_dbf->recordCount()) {
-            if (entry->record > m_dbf->refreshRecordCount() || entry->record < 1)
-                throw TableError(m_index->path(),
-                                 QStringLiteral("the index is out of date (tag %1 points at "
-                                                "record %2): rebuild the indexes")
-                                     .arg(m_index->tag(tag).name)
-                                     .arg(entry->record));
-        }
+        // Past the count known here, the header is read again: another workstation may have
+        // appended since.
+        if (entry->record < 1 ||
+            (entry->record > m_dbf->recordCount() && entry->record > m_dbf->refreshRecordCount()))
+            throw TableError(m_index->path(),
+                             QStringLiteral("the index is out of date (tag %1 points at "
+                                            "record %2): rebuild the indexes")
+                                 .arg(m_index->tag(tag).name)
+                                 .arg(entry->record));
         load(entry->record);
         m_positionKey = entry->key;
         if (visible())
@@ -553,9 +475,9 @@ void WorkArea::skip(int count)
 {
     flush();
     m_bof = false;
-    if (m_order > 0)
-        m_index->refresh(); // entries past the known count read the count again themselves
-    else
+    // In an order, entries past the known count read the count again themselves.
+    const IndexRead reading(m_order > 0 ? m_index.get() : nullptr);
+    if (m_order == 0)
         m_dbf->refreshRecordCount();
     const bool forward = count > 0;
     if (count == 0) {
@@ -602,7 +524,7 @@ bool WorkArea::seek(const xbase::Value &value)
         setEof();
         return false;
     }
-    m_index->refresh();
+    const IndexRead reading(m_index.get());
     m_dbf->refreshRecordCount();
     const int tag = m_order - 1;
     const auto key = m_index->encode(tag, value, true);
@@ -661,7 +583,8 @@ xbase::Value WorkArea::value(int index) const
             return xbase::Value(pending->second);
         if (!m_fpt)
             return xbase::Value(QString());
-        return xbase::Value(xbase::fromCp850(m_fpt->read(f.memoBlock(m_buffer.constData()))));
+        return xbase::Value(
+            decodeText(m_fpt->read(f.memoBlock(m_buffer.constData())), f.codePage()));
     }
     return f.decode(m_buffer.constData());
 }
@@ -712,8 +635,7 @@ xbase::Expression WorkArea::compile(const QString &text,
 
 xbase::Value WorkArea::evaluate(const xbase::Expression &expression) const
 {
-    const RecordView view(*m_dbf, m_fpt.get(), m_eof ? nullptr : m_buffer.constData(),
-                          m_record);
+    const RecordView view(*m_dbf, m_fpt.get(), m_eof ? nullptr : m_buffer.constData(), m_record);
     return expression.evaluate(view);
 }
 
@@ -873,183 +795,6 @@ void WorkArea::requireExclusive(const char *what) const
     if (!isExclusive())
         throw TableError(
             path(), QStringLiteral("%1 needs the table open exclusive").arg(QLatin1String(what)));
-}
-
-// ---- pack and index building
-
-void WorkArea::pack()
-{
-    requireExclusive("pack");
-    commit();
-    const QString path = m_dbf->path();
-    const QString temporary = path + QStringLiteral(".PACK");
-    QFile::remove(temporary);
-    {
-        OsFile out;
-        if (!out.open(temporary, OsFile::Mode::CreateNew))
-            throw TableError(temporary, QStringLiteral("cannot create the packed copy"));
-        QByteArray header(m_dbf->headerLength(), '\0');
-        m_dbf->file().readExactlyAt(0, header.data(), header.size());
-        out.writeAt(0, header.constData(), header.size());
-        const std::uint32_t count = m_dbf->refreshRecordCount();
-        const int length = m_dbf->recordLength();
-        constexpr int kBatch = 256;
-        QByteArray chunk;
-        chunk.reserve(kBatch * length);
-        QByteArray record(length, '\0');
-        std::int64_t at = header.size();
-        std::uint32_t kept = 0;
-        for (std::uint32_t r = 1; r <= count; ++r) {
-            m_dbf->readRecord(r, record.data());
-            if (record[0] == dbf::kDeletedFlag)
-                continue;
-            chunk.append(record);
-            ++kept;
-            if (chunk.size() >= kBatch * length) {
-                out.writeAt(at, chunk.constData(), chunk.size());
-                at += chunk.size();
-                chunk.clear();
-            }
-        }
-        chunk.append(char(dbf::kEndOfFile));
-        out.writeAt(at, chunk.constData(), chunk.size());
-        unsigned char countBytes[4] = {
-            (unsigned char)(kept & 0xFF), (unsigned char)((kept >> 8) & 0xFF),
-            (unsigned char)((kept >> 16) & 0xFF), (unsigned char)(kept >> 24)};
-        out.writeAt(dbf::kCountOffset, countBytes, 4);
-        out.sync();
-    }
-    // Lock the copy before it takes the table's name, so no other opening slips in between.
-    auto packed = std::make_unique<DbfFile>();
-    if (!packed->open(temporary))
-        throw TableError(temporary, QStringLiteral("the packed copy vanished"));
-    packed->setExclusive(true);
-    auto locks = std::make_unique<TableLocks>(packed->file());
-    if (!locks->claimOpen(true))
-        throw TableError(temporary, QStringLiteral("the packed copy is in use"));
-    if (std::rename(QFile::encodeName(temporary).constData(),
-                    QFile::encodeName(path).constData()) != 0)
-        throw TableError(path, QStringLiteral("cannot replace the table with its packed copy"));
-    m_locks->releaseAll();
-    m_locks = std::move(locks);
-    m_dbf = std::move(packed);
-    m_dbf->file().setPath(path); // same descriptor, same locks, the table's name
-    m_fieldMap = std::make_unique<FieldMap>(*m_dbf);
-    if (m_index) {
-        m_index->setLayout(&m_dbf->fields());
-        reindex();
-    }
-    goTop();
-}
-
-void WorkArea::createTag(const QString &name, const QString &keyText, const QString &forText)
-{
-    requireExclusive("creating an index tag");
-    commit();
-    if (!m_index)
-        openIndex(true);
-    const std::uint32_t count = m_dbf->refreshRecordCount();
-    const int length = m_dbf->recordLength();
-    m_index->addTag(name, keyText, forText, *m_fieldMap, [&](const TableIndex::Take &take) {
-        constexpr std::uint32_t kBatch = 512;
-        QByteArray chunk;
-        for (std::uint32_t first = 1; first <= count; first += kBatch) {
-            const std::uint32_t n = std::min(kBatch, count - first + 1);
-            chunk.resize(qsizetype(n) * length);
-            m_dbf->file().readExactlyAt(m_dbf->headerLength() + std::int64_t(first - 1) * length,
-                                        chunk.data(), chunk.size());
-            for (std::uint32_t i = 0; i < n; ++i) {
-                RecordView view(*m_dbf, m_fpt.get(), chunk.constData() + qsizetype(i) * length,
-                                first + i);
-                take(view, first + i);
-            }
-        }
-    });
-}
-
-void WorkArea::reindex()
-{
-    requireExclusive("rebuilding the index");
-    flush();
-    if (!m_index)
-        return;
-    struct Definition
-    {
-        QString name, key, condition;
-    };
-    std::vector<Definition> definitions;
-    for (int tag = 0; tag < m_index->tagCount(); ++tag) {
-        const TagInfo &info = m_index->tag(tag);
-        definitions.push_back({info.name, info.keyText, info.forText});
-    }
-    const QString cdxPath = m_index->path();
-    m_index.reset();
-    if (!QFile::remove(cdxPath) && QFileInfo::exists(cdxPath))
-        throw TableError(cdxPath, QStringLiteral("cannot erase the index file"));
-    const int order = m_order;
-    m_order = 0;
-    for (const Definition &d : definitions)
-        createTag(d.name, d.key, d.condition);
-    m_order = order <= orderCount() ? order : 0;
-}
-
-bool WorkArea::indexMatchesTable()
-{
-    flush();
-    if (!m_index)
-        return true;
-    const std::uint32_t count = m_dbf->refreshRecordCount();
-    QByteArray record(m_dbf->recordLength(), '\0');
-    for (int tag = 0; tag < m_index->tagCount(); ++tag) {
-        std::vector<IndexEntry> expected;
-        for (std::uint32_t r = 1; r <= count; ++r) {
-            m_dbf->readRecord(r, record.data());
-            RecordView view(*m_dbf, m_fpt.get(), record.constData(), r);
-            if (auto key = m_index->recordKey(tag, view))
-                expected.push_back({*key, r});
-        }
-        std::sort(expected.begin(), expected.end());
-        auto entry = m_index->first(tag);
-        for (const IndexEntry &want : expected) {
-            if (!entry || entry->key != want.key || entry->record != want.record)
-                return false;
-            entry = m_index->after(tag, *entry);
-        }
-        if (entry)
-            return false;
-    }
-    return true;
-}
-
-void WorkArea::checkIndexAgainstLastRecords()
-{
-    // Records appended by a program that does not keep our index show up at the end of the
-    // table; a cheap look at the last few finds most stale indexes at open time.
-    const std::uint32_t count = m_dbf->refreshRecordCount();
-    constexpr std::uint32_t kChecked = 3;
-    QByteArray record(m_dbf->recordLength(), '\0');
-    for (std::uint32_t r = count; r >= 1 && r + kChecked > count; --r) {
-        // A record another opening holds may be half written: skip it.
-        if (!isExclusive() &&
-            !m_dbf->file().tryLock(TableLocks::kHeaderByte - r, 1, OsFile::LockKind::Shared))
-            continue;
-        if (!isExclusive())
-            m_dbf->file().unlock(TableLocks::kHeaderByte - r, 1);
-        m_dbf->readRecord(r, record.data());
-        RecordView view(*m_dbf, m_fpt.get(), record.constData(), r);
-        for (int tag = 0; tag < m_index->tagCount(); ++tag) {
-            const auto key = m_index->recordKey(tag, view);
-            if (!key)
-                continue;
-            const auto entry = m_index->atLeast(tag, *key, r);
-            if (!entry || entry->key != *key || entry->record != r)
-                throw TableError(m_index->path(),
-                                 QStringLiteral("the index is out of date (tag %1 lacks record "
-                                                "%2): rebuild the indexes")
-                                     .arg(m_index->tag(tag).name)
-                                     .arg(r));
-        }
-    }
 }
 
 } // namespace table

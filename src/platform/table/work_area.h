@@ -92,6 +92,10 @@ public:
     // order (order 0). Returns found().
     bool seek(const xbase::Value &value);
     bool found() const { return m_found; }
+    // The current record's key as the current order's tag stores it (empty in record order and
+    // at end of file). While another workstation writes the record, its fields may already
+    // differ from this key until its change reaches the tag.
+    const std::string &currentKey() const { return m_positionKey; }
     void setSoftSeek(bool on) { m_softSeek = on; }
     bool softSeek() const { return m_softSeek; }
     bool bof() const { return m_bof; }
@@ -160,6 +164,7 @@ private:
     void setEof();
     void flush();
     void keepOriginal();
+    void release();
     bool visible() const;
     bool visibleAt(std::uint32_t record);
     void positionOnEntry(const std::optional<IndexEntry> &entry, bool forward);

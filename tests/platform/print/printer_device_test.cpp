@@ -65,6 +65,11 @@ struct NameCase
     const char *out;
 };
 
+void PrintTo(const NameCase &c, std::ostream *out)
+{
+    *out << '"' << c.in << '"';
+}
+
 class SafeFileName : public testing::TestWithParam<NameCase>
 {
 };

@@ -123,3 +123,60 @@ TEST_F(DamagedFiles, RandomDamageIsReportedNeverACrash)
 }
 
 } // namespace
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+// Writes refused by the system (here: the file-size limit) are reported as TableError and leave
+// the table as it was.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_saved;
+    void (*m_handler)(int);
+};
+
+TEST_F(DamagedFiles, RefusedWritesAreReportedAndLeaveTheTableWhole)
+{
+    const qint64 size = QFile("BASE.DBF").size();
+    {
+        WorkArea area;
+        ASSERT_EQ(area.open("BASE", false), OpenResult::Opened);
+        const FileSizeLimit limit{rlim_t(size)};
+        EXPECT_THROW(area.append(), table::TableError);
+    }
+    {
+        const FileSizeLimit limit{rlim_t(size)}; // outlives the area: its close fails too
+        WorkArea area;
+        ASSERT_EQ(area.open("BASE", true), OpenResult::Opened);
+        ASSERT_TRUE(area.append());
+        area.setValue(u"CODICE", Value("NUOVO"));
+        EXPECT_THROW(area.commit(), table::TableError); // gathered appends reach the file here
+        EXPECT_THROW(area.close(), table::TableError);
+        EXPECT_FALSE(area.isOpen());
+    }
+    WorkArea area;
+    ASSERT_EQ(area.open("BASE", false), OpenResult::Opened);
+    EXPECT_EQ(area.recordCount(), 400u);
+    EXPECT_TRUE(area.indexMatchesTable());
+    EXPECT_FALSE(area.seek(Value("NUOVO")));
+}
+
+} // namespace

@@ -222,4 +222,34 @@ TEST_F(IndependentReaders, WeReadATableWrittenByPythonDbf)
     EXPECT_EQ(check.trimmed(), QStringLiteral("NEW|àèìòù"));
 }
 
+TEST_F(IndependentReaders, WindowsCodePageTablesReadAndWriteInTheirCodePage)
+{
+    run(kPython, {QStringLiteral("-c"),
+                  QStringLiteral("import dbf\n"
+                                 "t = dbf.Table('WIN.DBF', 'NOME C(12); NOTE M', dbf_type='fp',\n"
+                                 "              codepage='cp1252')\n"
+                                 "t.open(dbf.READ_WRITE)\n"
+                                 "t.append(('Caffè €5', 'perché “sì”'))\n"
+                                 "t.append(('Zoë', ''))\n"
+                                 "t.close()\n")});
+    WorkArea area;
+    ASSERT_EQ(area.open("WIN", true), OpenResult::Opened);
+    EXPECT_EQ(area.value(u"NOME").text().trimmed(), QStringLiteral("Caffè €5"));
+    EXPECT_EQ(area.value(u"NOTE"), Value(QStringLiteral("perché “sì”")));
+    area.createTag("NOME1", "NOME");
+    ASSERT_TRUE(area.setOrder(1));
+    EXPECT_TRUE(area.seek(Value(QStringLiteral("Zoë"))));
+    ASSERT_TRUE(area.append());
+    area.setValue(u"NOME", Value(QStringLiteral("Müller €")));
+    area.setValue(u"NOTE", Value(QStringLiteral("œuvre")));
+    area.close();
+    const QString check = run(
+        kPython, {QStringLiteral("-c"), QStringLiteral("import dbf\n"
+                                                       "t = dbf.Table('WIN.DBF')\n"
+                                                       "t.open()\n"
+                                                       "r = t[2]\n"
+                                                       "print(r.nome.strip() + '|' + r.note)\n")});
+    EXPECT_EQ(check.trimmed(), QStringLiteral("Müller €|œuvre"));
+}
+
 } // namespace

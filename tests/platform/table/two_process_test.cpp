@@ -79,6 +79,17 @@ TEST(DISABLED_TableChild, Run)
         signalReady(folder);
         waitFor(folder + QStringLiteral("/GO"));
         appendRecords(area, QStringLiteral("FIGLIO"), 2000, 0);
+    } else if (role == QLatin1String("appendScattered")) {
+        // Keys all over the tag, so its nodes split everywhere while the other side reads.
+        ASSERT_EQ(area.open("TURNI", false), OpenResult::Opened);
+        signalReady(folder);
+        for (int i = 1;; ++i) {
+            ASSERT_TRUE(area.append());
+            area.setValue(u"CHI", Value(QStringLiteral("K%1").arg((i * 7919) % 100003)));
+            area.setValue(u"N", Value(i));
+            area.commit();
+            area.unlockAll();
+        }
     } else if (role == QLatin1String("appendForever")) {
         ASSERT_EQ(area.open("TURNI", false), OpenResult::Opened);
         signalReady(folder);
@@ -207,6 +218,32 @@ TEST_F(TwoProcessTest, TwoWritersAppendingInTurnsLoseNothing)
     ASSERT_TRUE(area.setOrder(1));
     EXPECT_TRUE(area.seek(area.tagKey(1, {{"CHI", Value("FIGLIO")}, {"N", Value(2000)}})));
     EXPECT_EQ(area.value(u"N"), Value(2000.0));
+}
+
+TEST_F(TwoProcessTest, ReadersWalkTheIndexWhileAnotherProcessSplitsItsNodes)
+{
+    start("appendScattered");
+    WorkArea area;
+    ASSERT_EQ(area.open("TURNI", false), OpenResult::Opened);
+    ASSERT_TRUE(area.setOrder(1));
+    QElapsedTimer timer;
+    timer.start();
+    int walks = 0;
+    std::uint32_t longest = 0;
+    while (timer.elapsed() < 800) {
+        std::string previous;
+        std::uint32_t seen = 0;
+        for (area.goTop(); !area.eof(); area.skip()) {
+            ASSERT_LE(previous, area.currentKey()) << "walk " << walks << " entry " << seen;
+            previous = area.currentKey();
+            ++seen;
+        }
+        longest = std::max(longest, seen);
+        area.seek(Value(QStringLiteral("K5")));
+        ++walks;
+    }
+    EXPECT_GT(walks, 3);
+    EXPECT_GT(longest, 100u);
 }
 
 TEST_F(TwoProcessTest, AKilledWriterLeavesEveryCommittedRecordReadable)

@@ -304,6 +304,30 @@ TEST_F(IndexTest, AStaleIndexIsReportedAndReindexRestoresIt)
     EXPECT_EQ(walk(area).back(), 6u);
 }
 
+TEST_F(IndexTest, AnIndexNewerThanItsTableIsReportedWhenItPointsPastTheEnd)
+{
+    makeTable(sampleRows());
+    ASSERT_TRUE(QFile::copy("ANAGR.DBF", "OLD.DBF"));
+    {
+        WorkArea area;
+        ASSERT_EQ(area.open("ANAGR", false), OpenResult::Opened);
+        appendRow(area, {"ZZ", "ZETA", 1, Date(), false});
+    }
+    // The table restored from an older copy, its index left as it was.
+    ASSERT_TRUE(QFile::remove("ANAGR.DBF"));
+    ASSERT_TRUE(QFile::copy("OLD.DBF", "ANAGR.DBF"));
+    WorkArea area;
+    ASSERT_EQ(area.open("ANAGR", false), OpenResult::Opened);
+    try {
+        area.seek(Value("ZZ"));
+        FAIL() << "an entry past the end of the table was followed";
+    } catch (const table::TableError &e) {
+        EXPECT_TRUE(e.file().endsWith("ANAGR.CDX"));
+        EXPECT_NE(std::string(e.what()).find("record 6"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(area.indexMatchesTable());
+}
+
 TEST_F(IndexTest, DamagedIndexNamesTheFile)
 {
     makeTable(sampleRows());
@@ -340,8 +364,8 @@ TEST_F(IndexTest, DescendingOrUniqueTagsOfOtherProgramsAreRefused)
         char byte;
         const char *what;
     };
-    for (const Patch &patch : {Patch{header + 502, 1, "descending"},
-                               Patch{header + 14, 0x21, "unique"}}) {
+    for (const Patch &patch :
+         {Patch{header + 502, 1, "descending"}, Patch{header + 14, 0x21, "unique"}}) {
         QFile::remove("ANAGR.CDX");
         ASSERT_TRUE(QFile::copy("SAVED.CDX", "ANAGR.CDX"));
         QFile cdx("ANAGR.CDX");

@@ -1,0 +1,193 @@
+#include "platform/table/work_area.h"
+
+#include "platform/table/table_error.h"
+#include "platform/table/table_locks.h"
+#include "platform/table/work_area_internal.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstdio>
+
+// Pack, tag building and index checks: the work area's maintenance, apart from its data path.
+namespace table {
+
+void WorkArea::pack()
+{
+    requireExclusive("pack");
+    commit();
+    const QString path = m_dbf->path();
+    const QString temporary = path + QStringLiteral(".PACK");
+    QFile::remove(temporary);
+    {
+        OsFile out;
+        if (!out.open(temporary, OsFile::Mode::CreateNew))
+            throw TableError(temporary, QStringLiteral("cannot create the packed copy"));
+        QByteArray header(m_dbf->headerLength(), '\0');
+        m_dbf->file().readExactlyAt(0, header.data(), header.size());
+        out.writeAt(0, header.constData(), header.size());
+        const std::uint32_t count = m_dbf->refreshRecordCount();
+        const int length = m_dbf->recordLength();
+        constexpr int kBatch = 256;
+        QByteArray chunk;
+        chunk.reserve(kBatch * length);
+        QByteArray record(length, '\0');
+        std::int64_t at = header.size();
+        std::uint32_t kept = 0;
+        for (std::uint32_t r = 1; r <= count; ++r) {
+            m_dbf->readRecord(r, record.data());
+            if (record[0] == dbf::kDeletedFlag)
+                continue;
+            chunk.append(record);
+            ++kept;
+            if (chunk.size() >= kBatch * length) {
+                out.writeAt(at, chunk.constData(), chunk.size());
+                at += chunk.size();
+                chunk.clear();
+            }
+        }
+        chunk.append(char(dbf::kEndOfFile));
+        out.writeAt(at, chunk.constData(), chunk.size());
+        unsigned char countBytes[4] = {
+            (unsigned char)(kept & 0xFF), (unsigned char)((kept >> 8) & 0xFF),
+            (unsigned char)((kept >> 16) & 0xFF), (unsigned char)(kept >> 24)};
+        out.writeAt(dbf::kCountOffset, countBytes, 4);
+        out.sync();
+    }
+    // Lock the copy before it takes the table's name, so no other opening slips in between.
+    auto packed = std::make_unique<DbfFile>();
+    if (!packed->open(temporary))
+        throw TableError(temporary, QStringLiteral("the packed copy vanished"));
+    packed->setExclusive(true);
+    auto locks = std::make_unique<TableLocks>(packed->file());
+    if (!locks->claimOpen(true))
+        throw TableError(temporary, QStringLiteral("the packed copy is in use"));
+    if (std::rename(QFile::encodeName(temporary).constData(),
+                    QFile::encodeName(path).constData()) != 0)
+        throw TableError(path, QStringLiteral("cannot replace the table with its packed copy"));
+    m_locks->releaseAll();
+    m_locks = std::move(locks);
+    m_dbf = std::move(packed);
+    m_dbf->file().setPath(path); // same descriptor, same locks, the table's name
+    m_fieldMap = std::make_unique<FieldMap>(*m_dbf);
+    if (m_index) {
+        m_index->setLayout(&m_dbf->fields());
+        reindex();
+    }
+    goTop();
+}
+
+void WorkArea::createTag(const QString &name, const QString &keyText, const QString &forText)
+{
+    requireExclusive("creating an index tag");
+    commit();
+    if (!m_index)
+        openIndex(true);
+    const std::uint32_t count = m_dbf->refreshRecordCount();
+    const int length = m_dbf->recordLength();
+    m_index->addTag(name, keyText, forText, *m_fieldMap, [&](const TableIndex::Take &take) {
+        constexpr std::uint32_t kBatch = 512;
+        QByteArray chunk;
+        for (std::uint32_t first = 1; first <= count; first += kBatch) {
+            const std::uint32_t n = std::min(kBatch, count - first + 1);
+            chunk.resize(qsizetype(n) * length);
+            m_dbf->file().readExactlyAt(m_dbf->headerLength() + std::int64_t(first - 1) * length,
+                                        chunk.data(), chunk.size());
+            for (std::uint32_t i = 0; i < n; ++i) {
+                RecordView view(*m_dbf, m_fpt.get(), chunk.constData() + qsizetype(i) * length,
+                                first + i);
+                take(view, first + i);
+            }
+        }
+    });
+}
+
+void WorkArea::reindex()
+{
+    requireExclusive("rebuilding the index");
+    flush();
+    if (!m_index)
+        return;
+    struct Definition
+    {
+        QString name, key, condition;
+    };
+    std::vector<Definition> definitions;
+    for (int tag = 0; tag < m_index->tagCount(); ++tag) {
+        const TagInfo &info = m_index->tag(tag);
+        definitions.push_back({info.name, info.keyText, info.forText});
+    }
+    const QString cdxPath = m_index->path();
+    m_index.reset();
+    if (!QFile::remove(cdxPath) && QFileInfo::exists(cdxPath))
+        throw TableError(cdxPath, QStringLiteral("cannot erase the index file"));
+    const int order = m_order;
+    m_order = 0;
+    for (const Definition &d : definitions)
+        createTag(d.name, d.key, d.condition);
+    m_order = order <= orderCount() ? order : 0;
+}
+
+bool WorkArea::indexMatchesTable()
+{
+    flush();
+    if (!m_index)
+        return true;
+    const IndexRead reading(m_index.get());
+    const std::uint32_t count = m_dbf->refreshRecordCount();
+    QByteArray record(m_dbf->recordLength(), '\0');
+    for (int tag = 0; tag < m_index->tagCount(); ++tag) {
+        std::vector<IndexEntry> expected;
+        for (std::uint32_t r = 1; r <= count; ++r) {
+            m_dbf->readRecord(r, record.data());
+            RecordView view(*m_dbf, m_fpt.get(), record.constData(), r);
+            if (auto key = m_index->recordKey(tag, view))
+                expected.push_back({*key, r});
+        }
+        std::sort(expected.begin(), expected.end());
+        auto entry = m_index->first(tag);
+        for (const IndexEntry &want : expected) {
+            if (!entry || entry->key != want.key || entry->record != want.record)
+                return false;
+            entry = m_index->after(tag, *entry);
+        }
+        if (entry)
+            return false;
+    }
+    return true;
+}
+
+void WorkArea::checkIndexAgainstLastRecords()
+{
+    // Records appended by a program that does not keep our index show up at the end of the
+    // table; a cheap look at the last few finds most stale indexes at open time.
+    const IndexRead reading(m_index.get());
+    const std::uint32_t count = m_dbf->refreshRecordCount();
+    constexpr std::uint32_t kChecked = 3;
+    QByteArray record(m_dbf->recordLength(), '\0');
+    for (std::uint32_t r = count; r >= 1 && r + kChecked > count; --r) {
+        // A record another opening holds may be half written: skip it.
+        if (!isExclusive() &&
+            !m_dbf->file().tryLock(TableLocks::kHeaderByte - r, 1, OsFile::LockKind::Shared))
+            continue;
+        if (!isExclusive())
+            m_dbf->file().unlock(TableLocks::kHeaderByte - r, 1);
+        m_dbf->readRecord(r, record.data());
+        RecordView view(*m_dbf, m_fpt.get(), record.constData(), r);
+        for (int tag = 0; tag < m_index->tagCount(); ++tag) {
+            const auto key = m_index->recordKey(tag, view);
+            if (!key)
+                continue;
+            const auto entry = m_index->atLeast(tag, *key, r);
+            if (!entry || entry->key != *key || entry->record != r)
+                throw TableError(m_index->path(),
+                                 QStringLiteral("the index is out of date (tag %1 lacks record "
+                                                "%2): rebuild the indexes")
+                                     .arg(m_index->tag(tag).name)
+                                     .arg(r));
+        }
+    }
+}
+
+} // namespace table
