@@ -4,10 +4,14 @@
 #include "setup_test_support.h"
 #include "shell/main_frame.h"
 #include "shell/mainmenu.h"
+#include "shell/access_password.h"
 #include "shell/program.h"
 #include "shell/zefo.h"
 
 #include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 #include <memory>
@@ -60,4 +64,54 @@ TEST_F(FirstStart, CreatesTheTablesAsksTheConfigurationAndTitlesTheFrame)
     shell::PRG_START();
     EXPECT_TRUE(none.seen().empty());
     EXPECT_EQ(again->windowTitle(), "ACME SRL - Release 1.62");
+}
+
+class ConfigurationFromTheMenu : public DataFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, m_settings.path());
+        ASSERT_TRUE(shell::setAccessPassword(QStringLiteral("Segreto")));
+        setup::registerEntries();
+        // Counts and closes every configuration dialog that opens while the test runs.
+        QObject::connect(&m_watch, &QTimer::timeout, [this] {
+            if (auto *config = qobject_cast<setup::ConfigDialog *>(QApplication::activeModalWidget())) {
+                ++m_configurationsOpened;
+                config->reject();
+            }
+        });
+        m_watch.start(5);
+    }
+    void TearDown() override
+    {
+        m_watch.stop();
+        shell::startupSteps() = {};
+        setup::accessPasswordPrompt() = {};
+        DataFolderTest::TearDown();
+    }
+    // Answers the password dialog with the text and runs the menu's configuration entry.
+    void runConfigurationWithPassword(const QString &typed)
+    {
+        whenModalUp<QDialog>([typed](QDialog &dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "PASSWORD");
+            auto *field = dialog.findChild<gui::EditField *>();
+            ASSERT_NE(field, nullptr);
+            QTest::keyClicks(field, typed);
+            QTest::keyClick(field, Qt::Key_Return);
+        });
+        shell::runEntry(QStringLiteral("CFG_PRG"));
+    }
+    QTemporaryDir m_settings;
+    QTimer m_watch;
+    int m_configurationsOpened = 0;
+};
+
+TEST_F(ConfigurationFromTheMenu, OpensOnlyBehindTheAccessPassword)
+{
+    runConfigurationWithPassword(QStringLiteral("SBAGLIATA"));
+    EXPECT_EQ(m_configurationsOpened, 0);
+    runConfigurationWithPassword(QStringLiteral("segreto  "));
+    EXPECT_EQ(m_configurationsOpened, 1);
 }
