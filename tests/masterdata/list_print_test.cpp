@@ -68,7 +68,7 @@ TEST_F(ListPrint, ColumnsTitlesAndRowsInTheWindowsOrder)
         seen.header = report.header;
         for (const auto &column : report.columns)
             seen.columns.push_back({column.title, column.width, column.alignRight, {}});
-        return masterdata::printListReport(report);
+        return shell::runWithReportBuilder(report);
     });
     EXPECT_TRUE(masterdata::CLI_STA(window->record(), false));
     ASSERT_FALSE(m_devices.empty());

@@ -3,7 +3,7 @@
 #include "masterdata/archivi.h"
 #include "masterdata/clienti.h"
 #include "masterdata/fornito.h"
-#include "masterdata/list_print.h"
+#include "shell/list_report.h"
 #include "masterdata/party_edit_dialog.h"
 #include "platform/gui/edit_field.h"
 #include "platform/gui/grid.h"
@@ -150,7 +150,7 @@ protected:
         masterdata::FOR_IDX(label, meter);
         masterdata::declareRegister(masterdata::customers());
         masterdata::declareRegister(masterdata::suppliers());
-        shell::setListReportRunner(masterdata::printListReport);
+        shell::setListReportRunner({});
     }
 
     void TearDown() override
