@@ -14,6 +14,8 @@
 #include "shell/tbar.h"
 #include "shell/tmenu.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -185,11 +187,20 @@ bool MAIN_MSG()
     Program &state = program();
     auto *bar = new gui::StatusBar(state.OMAINWIN);
     state.OMAINWIN->setStatusBar(bar);
-    bar->addItem(QStringLiteral("Percorso Archivi: ") + state.PRG_ARC,
-                 std::max(0, state.PRG_WDT - 655))
-        ->setObjectName(QStringLiteral("folderItem"));
-    bar->addItem(state.PRG_MSG, 389)->setObjectName(QStringLiteral("creditItem"));
+    const int nominal = std::max(0, state.PRG_WDT - 655);
+    QLabel *folder = bar->addItem(QStringLiteral("Percorso Archivi: ") + state.PRG_ARC, nominal);
+    folder->setObjectName(QStringLiteral("folderItem"));
+    QLabel *credit = bar->addItem(state.PRG_MSG, 389);
+    credit->setObjectName(QStringLiteral("creditItem"));
     bar->addClock();
+    // The folder item gives way when the indicators need more room than the nominal widths
+    // allow here, so the message bar never makes the frame wider than the screen.
+    int others = credit->width();
+    for (QLabel *item : bar->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (item != folder && item != credit)
+            others += item->width() + 4;
+    }
+    folder->setFixedWidth(std::clamp(state.PRG_WDT - others - 40, 0, nominal));
     state.OMAINMSG = bar;
     return true;
 }
@@ -226,7 +237,16 @@ bool MAIN()
     if (!frame)
         return false;
     frame->setAttribute(Qt::WA_DeleteOnClose);
+    // Start at the screen's size too: without a window manager "maximised" means nothing.
+    if (const QScreen *screen = frame->screen())
+        frame->setGeometry(screen->availableGeometry());
     frame->showMaximized();
+    // Without a window manager the frame keeps its size hint, which may be wider than the screen.
+    QTimer::singleShot(0, frame, [frame] {
+        const QScreen *screen = frame->screen();
+        if (screen && !screen->availableGeometry().contains(frame->geometry()))
+            frame->setGeometry(screen->availableGeometry());
+    });
     setEventLoopRunning(true);
     QApplication::exec();
     setEventLoopRunning(false);
