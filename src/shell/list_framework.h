@@ -44,6 +44,9 @@ bool BRW_REG(int mode, WindowRecord &record);
 // The list print of the grid's columns (1-based numbers) into the preview or to the printer.
 // False when no report could be started.
 bool BRW_REPORT(WindowRecord &record, bool preview, const std::vector<int> &columns);
+// The grid's own list print, for a window without a list-print function: every column of the
+// grid, titled with the window's caption alone. False when no report could be started.
+bool gridListPrint(WindowRecord &record, bool preview);
 
 // The list print's frame for a register's own list print: the two title lines (the company
 // name from "CONFIG.MEM" over the window's caption, or the caption alone), "Data: " and today,

@@ -133,13 +133,8 @@ bool callEdit(WindowRecord &record, int mode)
 
 bool callListPrint(WindowRecord &record, bool preview)
 {
-    if (record.listPrint.trimmed().isEmpty()) {
-        // No list print of its own: every column of the grid, titled with the caption.
-        std::vector<int> columns;
-        for (int c = 1; record.grid && c <= record.grid->columnCount(); ++c)
-            columns.push_back(c);
-        return BRW_REPORT(record, preview, columns);
-    }
+    if (record.listPrint.trimmed().isEmpty())
+        return gridListPrint(record, preview);
     const ListPrintFunction *print = RegisterFunctions::instance().listPrint(record.listPrint);
     return print && (*print)(record, preview);
 }

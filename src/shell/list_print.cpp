@@ -70,7 +70,10 @@ bool printGridRows(WindowRecord &record, ListReport &report)
     return started;
 }
 
-bool BRW_REPORT(WindowRecord &record, bool preview, const std::vector<int> &columns)
+namespace {
+
+// The columns of the grid (1-based numbers) added to report, then the rows printed.
+bool printGridColumns(WindowRecord &record, ListReport &report, const std::vector<int> &columns)
 {
     QPointer<gui::Grid> grid = record.grid;
     if (!grid)
@@ -81,7 +84,6 @@ bool BRW_REPORT(WindowRecord &record, bool preview, const std::vector<int> &colu
         currentCells.push_back(grid->cellText(c));
     const int letter = std::max(1, grid->letterWidth());
 
-    ListReport report = listReportFor(record, preview);
     for (int number : columns) {
         const int c = number - 1;
         ListReportColumn column;
@@ -93,6 +95,25 @@ bool BRW_REPORT(WindowRecord &record, bool preview, const std::vector<int> &colu
         report.columns.push_back(std::move(column));
     }
     return printGridRows(record, report);
+}
+
+} // namespace
+
+bool BRW_REPORT(WindowRecord &record, bool preview, const std::vector<int> &columns)
+{
+    ListReport report = listReportFor(record, preview);
+    return printGridColumns(record, report, columns);
+}
+
+bool gridListPrint(WindowRecord &record, bool preview)
+{
+    ListReport report = listReportFor(record, preview);
+    // Titled with the caption alone, company name or not.
+    report.titles = QStringList{report.name, QString()};
+    std::vector<int> columns;
+    for (int c = 1; record.grid && c <= record.grid->columnCount(); ++c)
+        columns.push_back(c);
+    return printGridColumns(record, report, columns);
 }
 
 } // namespace shell

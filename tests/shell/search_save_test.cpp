@@ -346,6 +346,16 @@ TEST_F(ListWindowFixture, ListPrintTitlesCarryTheCompanyNameWhenConfigured)
     EXPECT_FALSE(printed.preview);
     EXPECT_EQ(printed.titles, (QStringList{"ACME SRL Milano", "ARCHIVIO VOCI"}));
     EXPECT_EQ(printed.rows.size(), 5u);
+
+    // Without a list-print function the grid's own print: every column, the caption alone.
+    record().listPrint.clear();
+    Printed own;
+    shell::setListReportRunner(recordingRunner(own));
+    press(Qt::Key_F5);
+    EXPECT_TRUE(own.preview);
+    EXPECT_EQ(own.titles, (QStringList{"ARCHIVIO VOCI", ""}));
+    EXPECT_EQ(own.columnTitles.size(), std::size_t(grid().columnCount()));
+    EXPECT_EQ(own.rows.size(), 5u);
 }
 
 // The list print through the report builder, on a printer that records what it draws.
