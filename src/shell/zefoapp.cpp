@@ -79,7 +79,7 @@ SystemFacts SystemFacts::gather()
     facts.availableBytes = os::availableMemory();
     if (QScreen *screen = QGuiApplication::primaryScreen())
         facts.screen = screen->geometry().size();
-    facts.systemFolder = QDir::rootPath();
+    facts.userFolder = QDir::homePath();
     facts.user = qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME"));
     facts.host = QHostInfo::localHostName();
     facts.address = firstAddress(facts.host);
@@ -109,7 +109,7 @@ QString systemInfoText(const SystemFacts &facts)
     lines << QStringLiteral("Risoluzione Schermo: ") + QString::number(facts.screen.width()) +
                  QStringLiteral(" x ") + QString::number(facts.screen.height()) +
                  QStringLiteral(" pixel");
-    lines << QStringLiteral("Percorso Windows: ") + facts.systemFolder.trimmed()
+    lines << QStringLiteral("Cartella Utente: ") + facts.userFolder.trimmed()
           << QStringLiteral("Nome Utente: ") + facts.user.trimmed()
           << QStringLiteral("Nome Computer: ") + facts.host;
     if (!facts.address.isEmpty())

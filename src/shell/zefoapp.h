@@ -20,7 +20,7 @@ struct SystemFacts
     std::int64_t physicalBytes = 0;
     std::int64_t availableBytes = 0; // memory the program may still use
     QSize screen;
-    QString systemFolder; // the operating system's own folder, where Windows shows its folder
+    QString userFolder; // where Windows showed its own folder: the user's home folder
     QString user;
     QString host;
     QString address; // empty without networking: no line

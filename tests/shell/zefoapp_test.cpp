@@ -15,7 +15,7 @@ shell::SystemFacts sampleFacts()
     facts.physicalBytes = 8LL * 1024 * 1024 * 1024;
     facts.availableBytes = 3LL * 1024 * 1024 * 1024 + 512LL * 1024;
     facts.screen = QSize(1920, 1080);
-    facts.systemFolder = "  /  ";
+    facts.userFolder = "/home/mario";
     facts.user = "mario";
     facts.host = "ufficio";
     facts.address = "192.168.1.20";
@@ -46,7 +46,7 @@ TEST(SystemInfo, LinesOfAWorkstation)
         "Computer: Intel(R) Xeon(R) CPU",
         "Memoria Fisica: 8.388.608 KB  [8193 MB]",
         "Risoluzione Schermo: 1920 x 1080 pixel",
-        "Percorso Windows: /",
+        "Cartella Utente: /home/mario",
         "Nome Utente: mario",
         "Nome Computer: ufficio",
         "Indirizzo IP: 192.168.1.20",
