@@ -27,6 +27,7 @@ namespace {
 
 constexpr double kLabelColumn = 0.5;
 constexpr double kLabelWidth = 75;
+constexpr double kFieldColumn = 10;
 
 // The column just right of a control that starts at column and is libraryPixels wide.
 double columnAfter(const gui::DialogUnits &units, double column, double libraryPixels)
@@ -115,13 +116,14 @@ void PartyEditDialog::buildRegistryPage(QWidget *page)
     page->setFont(sayFont);
     const gui::DialogUnits pageUnits = units(page);
     const QString codeBuffer = shell::EditBuffers::nameFor(m_reg.codeField);
-    // Fields start just right of the label column (75 pixels, wider where a label is cut).
+    // Fields start at column 10, further right only where a label would be cut.
     double labelColumnWidth = kLabelWidth;
     for (const char *text : {"RAGIONE SOCIALE", "INDIRIZZO", "COMUNE", "PARTITA IVA", "TELEFONO",
                              "CELLULARE", "E-MAIL", "SITO WEB", "CODICE"})
         labelColumnWidth =
             labelWidth(pageUnits, sayFont, QString::fromLatin1(text), labelColumnWidth);
-    const double fieldColumn = columnAfter(pageUnits, kLabelColumn, labelColumnWidth + 4);
+    const double fieldColumn =
+        std::max(kFieldColumn, columnAfter(pageUnits, kLabelColumn, labelColumnWidth + 4));
 
     auto label = [&](const QString &text, double row, double column, double width,
                      Qt::Alignment alignment = Qt::AlignRight) {

@@ -103,6 +103,32 @@ TEST_F(PartyTest, NewCustomerIsSavedWithTheNextCodeAndTheCaptionCountsIt)
         caption = dialog->windowTitle();
         buttons = buttonCaptions(*dialog);
         code = dialog->field("ACODCLI")->text();
+        // The first page: fields at column 10 (or on the line after their label), with their
+        // widths and pictures.
+        const struct
+        {
+            const char *buffer;
+            bool atColumnTen;
+            double pixels;
+            const char *picture;
+        } fields[] = {{"ADESCLI", true, 280, "@!"}, {"ADESAGG", true, 280, ""},
+                      {"AVIA", true, 280, ""},      {"ACITTA", true, 170, "@K!"},
+                      {"APROV", false, 16, "@K!"},  {"ACAP", false, 32, "@K!"},
+                      {"APIVA", true, 65, "@!"},    {"ACODFISC", false, 93, "@!"},
+                      {"ATELEFONO", true, 280, ""}, {"AFAX", true, 280, ""},
+                      {"ACELL", true, 280, ""},     {"AEMAIL", true, 280, ""},
+                      {"AWEB", true, 280, ""},      {"ACODCLI", true, 44, "@E 999,999"}};
+        for (const auto &expected : fields) {
+            gui::EditField *field = dialog->field(expected.buffer);
+            ASSERT_TRUE(field) << expected.buffer;
+            const gui::DialogUnits units = dialog->units(field->parentWidget());
+            if (expected.atColumnTen)
+                EXPECT_EQ(field->x(), units.x(10)) << expected.buffer;
+            else
+                EXPECT_GT(field->x(), units.x(10) + units.size(65)) << expected.buffer;
+            EXPECT_EQ(field->width(), units.size(expected.pixels)) << expected.buffer;
+            EXPECT_EQ(field->picture().text(), expected.picture) << expected.buffer;
+        }
         gui::EditField *name = dialog->field("ADESCLI");
         name->setFocus();
         QTest::keyClicks(name, "neri luca");
