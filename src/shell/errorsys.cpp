@@ -221,7 +221,7 @@ QString openTablesSection()
                     QString(6, QLatin1Char(' ')) + padLeft(area->recordCount(), 7) +
                     QString(6, QLatin1Char(' ')) + flag(area->bof()) + QStringLiteral("   ") +
                     flag(area->eof()) + kEol + kEol;
-            text += QStringLiteral("     Indexes in use") + QString(23, QLatin1Char(' ')) +
+            text += QStringLiteral("     Indexes in use ") + QString(23, QLatin1Char(' ')) +
                     QStringLiteral("TagName") + kEol;
             for (int order = 1; order <= std::min(15, area->orderCount()); ++order) {
                 text += QString(8, QLatin1Char(' ')) +
