@@ -141,10 +141,11 @@ QString systemSection()
     text += QStringLiteral("        User   resources: n/a") + kEol + kEol;
     text += QStringLiteral("   Compiler version: g++ ") + QStringLiteral(__VERSION__) +
             QStringLiteral(", Qt ") + QString::fromLatin1(qVersion()) + kEol;
-    text += QStringLiteral("   OS version: ") + os::osVersion() + kEol + kEol;
+    // The line keeps its usual label; on this system it names the running kernel and release.
+    text += QStringLiteral("   Windows version: ") + os::osVersion() + kEol + kEol;
     const QStringList processes = os::userProcesses();
-    text += QStringLiteral("   Total applications running: ") + QString::number(processes.size()) +
-            kEol;
+    text += QStringLiteral("   Windows total applications running: ") +
+            QString::number(processes.size()) + kEol;
     for (int i = 0; i < processes.size(); ++i)
         text +=
             QStringLiteral("    ") + padLeft(i + 1, 3) + QStringLiteral(" ") + processes[i] + kEol;
@@ -184,6 +185,8 @@ QString classesSection()
 QString memorySection()
 {
     QString text = title(QStringLiteral("Memory Analysis"));
+    // C++ keeps no count of its static variables.
+    text += QStringLiteral("      n/a Static variables") + kEol + kEol;
     text += QStringLiteral("   Dynamic memory consume:") + kEol;
     text += QStringLiteral("      Actual  Value: ") + QString::number(os::processMemory()) +
             QStringLiteral(" bytes") + kEol;
@@ -218,7 +221,7 @@ QString openTablesSection()
                     QString(6, QLatin1Char(' ')) + padLeft(area->recordCount(), 7) +
                     QString(6, QLatin1Char(' ')) + flag(area->bof()) + QStringLiteral("   ") +
                     flag(area->eof()) + kEol + kEol;
-            text += QStringLiteral("     Indexes in use") + QString(23, QLatin1Char(' ')) +
+            text += QStringLiteral("     Indexes in use ") + QString(23, QLatin1Char(' ')) +
                     QStringLiteral("TagName") + kEol;
             for (int order = 1; order <= std::min(15, area->orderCount()); ++order) {
                 text += QString(8, QLatin1Char(' ')) +

@@ -472,20 +472,38 @@ void TBar::showDockMenu(QWidget *window, QPoint point)
         return [owner, mode] { return owner && !barAt(owner, mode); };
     };
     TMenu menu(true, nullptr, true);
-    if (m_mode != Top)
+    const auto addTop = [&] {
         menu.Add({QStringLiteral("Barra dei menù in Alto"), QStringLiteral("FW_XBBTOP"),
                   [this] { GoTop(); }, noBar(Top)});
-    if (m_mode != Left)
+    };
+    const auto addLeft = [&] {
         menu.Add({QStringLiteral("Barra dei menù a Sinistra"), QStringLiteral("FW_XBBSIN"),
                   [this] { GoLeft(); }, noBar(Left)});
-    if (m_mode != Right)
+    };
+    const auto addRight = [&] {
         menu.Add({QStringLiteral("Barra dei menù a Destra"), QStringLiteral("FW_XBBDES"),
                   [this] { GoRight(); }, noBar(Right)});
-    if (m_mode != Bottom)
+    };
+    const auto addBottom = [&] {
         menu.Add({QStringLiteral("Barra dei menù in Basso"), QStringLiteral("FW_XBBDOW"),
                   [this] { GoDown(); },
                   [owner] { return owner && !barAt(owner, Bottom) && !hasMessageBar(owner); }});
-    if (m_mode != Floating) {
+    };
+    if (m_mode == Floating) {
+        // The tool window's own docking items, in the order its system menu lists them.
+        addTop();
+        addBottom();
+        addLeft();
+        addRight();
+    } else {
+        if (m_mode != Top)
+            addTop();
+        if (m_mode != Left)
+            addLeft();
+        if (m_mode != Right)
+            addRight();
+        if (m_mode != Bottom)
+            addBottom();
         menu.AddSeparator();
         menu.Add({QStringLiteral("Barra dei menù non ancorata"), QStringLiteral("FW_XBBFLT"),
                   [this] { Float(); }});

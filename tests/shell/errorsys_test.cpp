@@ -105,10 +105,28 @@ TEST_F(ErrorSysTest, ExceptionInMenuActionWritesLogAndAsks)
     EXPECT_TRUE(
         log.contains("   ERRORE: Error BASE/???  indice fuori dai limiti: std::runtime_error\r\n"));
     EXPECT_TRUE(log.contains(" => failDeepInside(")) << "the stack names the routine that threw";
-    EXPECT_TRUE(log.contains("   Errore verificatosi il "));
-    EXPECT_TRUE(log.contains("   CPU type: "));
-    EXPECT_TRUE(log.contains("   Hardware memory: "));
-    EXPECT_TRUE(log.contains("   DBFCDX\r\n"));
+    // Every fixed line of the report, each at the start of a line.
+    const QStringList lines = {"   Errore verificatosi il ",
+                               "   Path and name: ",
+                               "   Size: ",
+                               "   Time from start: ",
+                               "   CPU type: ",
+                               "   Hardware memory: ",
+                               "   Free System resources: ",
+                               "        GDI    resources: ",
+                               "        User   resources: ",
+                               "   Compiler version: ",
+                               "   Windows version: ",
+                               "   Windows total applications running: ",
+                               "   Procedure     Type   Value\r\n",
+                               "   ==========================\r\n",
+                               "   DBFCDX\r\n",
+                               "   Dynamic memory consume:\r\n",
+                               "      Actual  Value: ",
+                               "      Highest Value: "};
+    for (const QString &line : lines)
+        EXPECT_TRUE(log.contains("\r\n" + line)) << line.toStdString();
+    EXPECT_TRUE(log.contains(QRegularExpression("\r\n      \\S+ Static variables\r\n\r\n")));
     EXPECT_FALSE(log.contains(QRegularExpression("[^\\r]\\n"))) << "every line ends in CR LF";
 }
 

@@ -14,7 +14,7 @@ using namespace shell;
 
 namespace {
 
-QStringList offeredDockItems(TBar &bar, QPoint at)
+QStringList offeredDockItems(QWidget &bar, QPoint at)
 {
     QStringList offered;
     QTimer closer; // stopped when this returns, even when no menu came
@@ -53,7 +53,13 @@ TEST(TBar, MainBarButtonLeftEdges)
     EXPECT_EQ(bar->buttons().front()->size(), QSize(45, 45));
     EXPECT_EQ(bar->buttons().front()->y(), -1);
     EXPECT_EQ(bar->geometry(), QRect(0, -1, 1000, 46));
-    EXPECT_EQ(bar->buttons()[1]->toolTip(), "Archivio Fornitori");
+    QStringList tooltips;
+    for (const auto &button : bar->buttons())
+        tooltips.append(button->toolTip());
+    EXPECT_EQ(tooltips, QStringList({"Archivio Clienti", "Archivio Fornitori", "Archivio Articoli",
+                                     "Inventario Magazzino", "Carico Magazzino", "Scheda Mureno",
+                                     "Contabilita' Mureno", "Documento di Trasporto",
+                                     "Fatturazione", "Nota di Credito"}));
 }
 
 TEST(TBar, AddGroupShiftsLaterButtons)
@@ -139,6 +145,10 @@ TEST(TBar, FloatingSevenButtonsAreFourRowsHigh)
     EXPECT_EQ(bar.floatWindow()->height(), 1 + 4 * 41 + 10);
     EXPECT_EQ(bar.buttons()[6]->pos(), QPoint(0, 3 * 41));
     EXPECT_EQ(bar.buttons()[5]->pos(), QPoint(110, 2 * 41));
+    // A right click in the tool window offers the four docking places, no floating again.
+    EXPECT_EQ(offeredDockItems(*bar.floatWindow(), QPoint(5, 5)),
+              QStringList({"Barra dei menù in Alto", "Barra dei menù in Basso",
+                           "Barra dei menù a Sinistra", "Barra dei menù a Destra"}));
     bar.GoTop();
     EXPECT_EQ(bar.floatWindow(), nullptr);
     EXPECT_EQ(bar.buttons()[6]->parentWidget(), &bar);

@@ -64,8 +64,37 @@ TEST_F(TMenuTest, MainMenuTopItemsInOrder)
     EXPECT_EQ(prompts(menu), QStringList({"Archivio", "Magazzino", "Contabilità", "Esercizio",
                                           "Fatturazione", "Agenda Mureno ", "Preventivi ",
                                           "Ordini ", "Utility", "&Finestra", "?"}));
-    EXPECT_EQ(prompts(*subMenuNamed(menu, "Utility")),
-              QStringList({"Verifica Archivi", "—", "Configurazione"}));
+    const std::vector<std::pair<QString, QStringList>> subMenus = {
+        {"Archivio",
+         {"Archivio Clienti", "Archivio Fornitori", "—", "Archivio Articoli", "Archivio Costi",
+          "Archivio Ricavi", "—", "Codici IVA", "Codici Pagamento", "Emittenti Documento"}},
+        {"Magazzino",
+         {"Rimanenze Iniziali", "Carico Magazzino", "Produzione", "Verifica Magazzino", "—",
+          "Scheda Carico", "Scheda Produzione", "Scheda Rettifiche", "Scheda Scarico", "—",
+          "Inventario Magazzino"}},
+        {"Contabilità",
+         {"Movimenti Fornitori", "Scheda Fornitore", "Riepilogo Partite Fornitori",
+          "Scadenzario Fornitori", "—", "Movimenti Clienti", "Scheda Cliente",
+          "Riepilogo Partite Clienti", "Scadenzario Clienti", "—", "Stampa Prima Nota"}},
+        {"Esercizio",
+         {"Movimenti Costi", "Scheda Costi", "Riepilogo Costi", "—", "Movimenti Ricavi",
+          "Scheda Ricavi", "Riepilogo Ricavi", "—", "Bilancio Esercizio"}},
+        {"Fatturazione",
+         {"Documento di Trasporto", "Fatturazione", "Nota di Credito", "—", "Scheda D.D.T.",
+          "Scheda Fatture", "Scheda Note Credito", "—", "Riepilogo I.V.A.",
+          "Riepilogo Fatturato"}},
+        {"Agenda Mureno ",
+         {"Scheda Mureno", "Riepilogo Mureno", "—", "Contabilita' Mureno",
+          "Scheda Contabile Mureno Cliente", "Riepilogo Contabilita' Mureno", "—",
+          "Elimina Schede Mureno e Contabilita' Mureno Cliente"}},
+        {"Preventivi ", {"Scheda Preventivi", "—", "Riepilogo Preventivi"}},
+        {"Ordini ", {"Ordini Fornitori", "—", "Riepilogo Ordini Fornitori"}},
+        {"Utility", {"Verifica Archivi", "—", "Configurazione"}}};
+    for (const auto &[top, items] : subMenus) {
+        TMenu *sub = subMenuNamed(menu, top);
+        ASSERT_NE(sub, nullptr) << top.toStdString();
+        EXPECT_EQ(prompts(*sub), items) << top.toStdString();
+    }
     EXPECT_EQ(itemNamed(*subMenuNamed(menu, "Archivio"), "Archivio Clienti")->bitmap, "CLI_MENU");
 }
 

@@ -282,4 +282,6 @@ TEST_F(TableAccessTest, ErrorLogListsOpenTables)
               section + 36 + 2);
     EXPECT_TRUE(text.contains("     RecNo    RecCount    BOF   EOF\r\n"
                               "          1            2      .F.   .F.\r\n"));
+    EXPECT_TRUE(text.contains("\r\n     Indexes in use " + QString(23, ' ') + "TagName\r\n"));
+    EXPECT_TRUE(text.contains("\r\n\r\n     Relations in use\r\n"));
 }
