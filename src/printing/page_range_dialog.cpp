@@ -1,6 +1,7 @@
 #include "printing/page_range_dialog.h"
 
 #include "platform/gui/message_box.h"
+#include "platform/gui/resource_registry.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -73,10 +73,9 @@ PageRangeDialog::PageRangeDialog(QWidget *parent, bool email, int pages)
     connect(go, &QPushButton::clicked, this, &PageRangeDialog::confirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *icon = new QLabel(this);
-    icon->setPixmap(
-        style()
-            ->standardIcon(email ? QStyle::SP_DialogSaveButton : QStyle::SP_FileDialogDetailedView)
-            .pixmap(32, 32));
+    icon->setObjectName(QStringLiteral("picture"));
+    icon->setPixmap(gui::ResourceRegistry::pixmap(
+        email ? QStringLiteral("FW_EMAIL") : QStringLiteral("FW_REPORT"), QSize(32, 32)));
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(go);
     buttons->addWidget(cancel);

@@ -1,5 +1,6 @@
 #include "printing/page_view.h"
 
+#include "platform/gui/resource_registry.h"
 #include "platform/print/page_store.h"
 
 #include <QKeyEvent>
@@ -12,7 +13,8 @@ namespace printing {
 PageView::PageView(QWidget *parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::CrossCursor); // the magnifier
+    const QPixmap lens = gui::ResourceRegistry::pixmap(QStringLiteral("FW_LENTE"), QSize(32, 32));
+    setCursor(lens.isNull() ? QCursor(Qt::CrossCursor) : QCursor(lens));
     setAutoFillBackground(false);
 }
 

@@ -73,7 +73,8 @@ TReport::TReport(const QList<TextBlock> &title, const QList<TextBlock> &header,
         lScreen = oDevice->lMeta();
         lPrinter = !lScreen;
     } else {
-        const QString document = name;
+        // An unnamed report's printer keeps the printer's own default name.
+        const QString document = name.isEmpty() ? QStringLiteral("Report") : name;
         if (print) {
             oDevice = std::make_unique<TPrinter>(document, false, false);
             lPrinter = true;

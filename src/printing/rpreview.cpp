@@ -258,7 +258,7 @@ void TPreview::buildBar()
     for (int n = 1; n <= 9; ++n)
         m_combo->addItem(QString::number(n));
     m_combo->setFont(gui);
-    m_combo->setGeometry(425 + 35 * exportButtons(), 5, 45, 24);
+    m_combo->setGeometry(425 + 35 * exportButtons(), 5, 35, 24);
     connect(m_combo, &QComboBox::activated, this, [this](int index) { SetFactor(index + 1); });
 }
 

@@ -4,9 +4,9 @@
 #include "platform/xbase/text.h"
 #include "printing/repxls.h"
 #include "printing/rpreview.h"
+#include "shell/program.h"
 
 #include "platform/gui/message_box.h"
-#include <QApplication>
 #include <QDir>
 
 namespace printing {
@@ -15,12 +15,11 @@ namespace {
 
 TXReport::Notifier &notifier()
 {
-    static TXReport::Notifier notify = [](bool ok, const QString &text) {
-        const QString title = QApplication::applicationDisplayName();
+    static TXReport::Notifier notify = [](bool ok, const QString &text, const QString &caption) {
         if (ok)
-            gui::msgInfo(text, title);
+            gui::msgInfo(text, caption);
         else
-            gui::msgAlert(text, title);
+            gui::msgAlert(text, caption);
     };
     return notify;
 }
@@ -81,11 +80,14 @@ bool TXReport::SaveXLS()
     lExport = true;
     TRepXLS replay(this, file);
     const bool ok = replay.Save();
+    const QString caption = shell::program().PRG_TIT;
     if (ok)
-        notifier()(true, QStringLiteral("Report salvato in") + u'\r' + file);
+        notifier()(true, QStringLiteral("Report salvato in") + u'\r' + file, caption);
     else
-        notifier()(false, QStringLiteral("Impossibile salvare il report in") + u'\r' +
-                              QDir::current().filePath(file));
+        notifier()(false,
+                   QStringLiteral("Impossibile salvare il report in") + u'\r' +
+                       QDir::current().filePath(file),
+                   caption);
     return ok;
 }
 

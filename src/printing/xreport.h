@@ -31,7 +31,7 @@ public:
     Hook bPreInit;
 
     // Messages to the user (tests replace them). Default: information and warning boxes.
-    using Notifier = std::function<void(bool ok, const QString &text)>;
+    using Notifier = std::function<void(bool ok, const QString &text, const QString &caption)>;
     static Notifier setNotifier(Notifier notifier);
 };
 

@@ -404,3 +404,19 @@ TEST_F(ReportTest, WithoutAPrinterNothingRuns)
     report->Activate();
     EXPECT_FALSE(started);
 }
+
+TEST_F(ReportTest, NameGoesToTheProgressCaptionAndThePrintJob)
+{
+    struct Case
+    {
+        QString name, expected;
+    };
+    const Case cases[] = {{QStringLiteral("ARCHIVIO CLIENTI"), QStringLiteral("ARCHIVIO CLIENTI")},
+                          {QString(), QStringLiteral("Report")}};
+    for (const Case &c : cases) {
+        ListSource list(numberedRows(1));
+        auto report = build(list, codeNameAmount(), c.name);
+        EXPECT_EQ(report->cName, c.expected) << c.name.toStdString();
+        EXPECT_EQ(report->device()->cDocument(), c.expected) << c.name.toStdString();
+    }
+}

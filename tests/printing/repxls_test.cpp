@@ -4,6 +4,7 @@
 
 #include "printing/repxls.h"
 #include "printing/rptbuild.h"
+#include "shell/program.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,15 +28,19 @@ protected:
             m_opened << file;
             return true;
         });
-        m_oldNotifier = TXReport::setNotifier([this](bool ok, const QString &text) {
-            m_told << (ok ? QStringLiteral("ok:") : QStringLiteral("ko:")) + text;
-        });
+        m_oldTitle = std::exchange(shell::program().PRG_TIT, QStringLiteral("Mureno 2.1"));
+        m_oldNotifier = TXReport::setNotifier(
+            [this](bool ok, const QString &text, const QString &caption) {
+                m_told << (ok ? QStringLiteral("ok:") : QStringLiteral("ko:")) + text;
+                m_captions << caption;
+            });
     }
     void TearDown() override
     {
         TFileXLS::setOpener(m_oldOpener);
         QDir::setCurrent(m_oldDir);
         TXReport::setNotifier(m_oldNotifier);
+        shell::program().PRG_TIT = m_oldTitle;
         RecordingPrinterTest::TearDown();
     }
 
@@ -80,6 +85,8 @@ protected:
     QStringList m_opened;
     QStringList m_told;
     TXReport::Notifier m_oldNotifier;
+    QString m_oldTitle;
+    QStringList m_captions; // the program's title on every message
 };
 
 std::vector<Row> accentedRows()
@@ -101,6 +108,7 @@ TEST_F(RepXlsTest, TypicalListPrintBecomesRowsOfTheWorksheet)
     ASSERT_TRUE(report->canReplay());
     ASSERT_TRUE(report->SaveXLS());
     EXPECT_EQ(m_told, QStringList{QStringLiteral("ok:Report salvato in\rARCHIVIO_CLIENTI.XLS")});
+    EXPECT_EQ(m_captions, QStringList{QStringLiteral("Mureno 2.1")});
     ASSERT_EQ(m_opened.size(), 1);
     EXPECT_TRUE(m_opened[0].endsWith(QStringLiteral("/ARCHIVIO_CLIENTI.XLS")));
 

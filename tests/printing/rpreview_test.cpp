@@ -1,6 +1,7 @@
 #include "list_source.h"
 #include "printing_fixture.h"
 
+#include "platform/gui/resource_registry.h"
 #include "platform/print/printer_device.h"
 #include "printing/page_view.h"
 #include "printing/rpreview.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -106,6 +108,10 @@ TEST_F(PreviewTest, OnePageDocumentActsAtOnceAndRefusesMoves)
     TPreview *p = open(1);
     EXPECT_EQ(p->windowTitle(), QStringLiteral("Anteprima Documento"));
     EXPECT_EQ(p->pageIndicator(), QStringLiteral("PAGINA  1"));
+    // The page shows the magnifier.
+    const QPixmap lens = gui::ResourceRegistry::pixmap(QStringLiteral("FW_LENTE"), QSize(32, 32));
+    ASSERT_FALSE(lens.isNull());
+    EXPECT_EQ(p->view1()->cursor().pixmap().toImage(), lens.toImage());
     p->NextPage();
     p->BottomPage();
     p->TwoPages();
@@ -265,7 +271,9 @@ TEST_F(PreviewTest, ExcelButtonOnlyWhenRegisteredAndTheReportCanReplay)
     EXPECT_FALSE(p->menuAction(QStringLiteral("Export Word")));
     EXPECT_TRUE(p->barButton(QStringLiteral("Stampa")));
     EXPECT_TRUE(p->barButton(QStringLiteral("Uscita")));
-    EXPECT_EQ(p->factorCombo()->geometry().x(), 425); // no export button: d is 0
+    // No export button: d is 0; the combo box is 35 pixels wide at row 5.
+    EXPECT_EQ(p->factorCombo()->geometry().topLeft(), QPoint(425, 5));
+    EXPECT_EQ(p->factorCombo()->width(), 35);
 }
 
 TEST_F(PreviewTest, WordExportPutsEveryPageAsAPictureInOneDocument)
@@ -400,6 +408,10 @@ TEST(PageRangeDialogTest, RangeFieldsOnlyWithPagineAndAWrongRangeKeepsTheDialogO
     auto *go = dialog.findChild<QPushButton *>(QStringLiteral("go"));
     ASSERT_TRUE(go);
     EXPECT_EQ(go->text(), QStringLiteral("STAMPA"));
+    const auto *picture = dialog.findChild<QLabel *>(QStringLiteral("picture"));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->pixmap().toImage(),
+              gui::ResourceRegistry::pixmap(QStringLiteral("FW_REPORT"), QSize(32, 32)).toImage());
     go->click();
     EXPECT_EQ(dialog.QDialog::result(), 0); // still open
     EXPECT_TRUE(dialog.isVisible());
@@ -422,6 +434,11 @@ TEST(PageRangeDialogTest, MailDialogTexts)
     EXPECT_EQ(dialog.allButton()->text(), QStringLiteral("Tutte"));
     EXPECT_EQ(dialog.currentButton()->text(), QStringLiteral("Pagina corrente"));
     EXPECT_TRUE(dialog.allButton()->isChecked());
+    const auto *picture = dialog.findChild<QLabel *>(QStringLiteral("picture"));
+    ASSERT_TRUE(picture);
+    const QPixmap mail = gui::ResourceRegistry::pixmap(QStringLiteral("FW_EMAIL"), QSize(32, 32));
+    ASSERT_FALSE(mail.isNull());
+    EXPECT_EQ(picture->pixmap().toImage(), mail.toImage());
 }
 
 TEST(PreviewOnPdf, StampaPrintsTheChosenRangeIntoThePdf)

@@ -37,7 +37,7 @@ protected:
         area->goTop();
         resetXlsRegistries();
         m_oldOpener = TFileXLS::setOpener([](const QString &) { return true; });
-        m_oldNotifier = TXReport::setNotifier([](bool, const QString &) {});
+        m_oldNotifier = TXReport::setNotifier([](bool, const QString &, const QString &) {});
     }
     void TearDown() override
     {
