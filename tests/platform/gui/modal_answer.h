@@ -12,7 +12,11 @@ inline void answerNextModal(std::function<void(QWidget *)> answer, int attempts 
 {
     QTimer::singleShot(10, [answer = std::move(answer), attempts] {
         QWidget *modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible()) {
+        // Wait until the window has the focus too: on a loaded machine the focus-in (which
+        // places the caret) can arrive after the window is already the active modal one.
+        QWidget *focus = QApplication::focusWidget();
+        const bool focused = focus && modal && (focus == modal || modal->isAncestorOf(focus));
+        if (modal && modal->isVisible() && (focused || attempts == 0)) {
             answer(modal);
             return;
         }
