@@ -19,22 +19,6 @@ int xlsAlign(int reportPad)
 
 } // namespace
 
-QString valueType(const xbase::Value &value)
-{
-    switch (value.type()) {
-    case xbase::ValueType::Number:
-        return QStringLiteral("N");
-    case xbase::ValueType::Text:
-        return QStringLiteral("C");
-    case xbase::ValueType::Date:
-        return QStringLiteral("D");
-    case xbase::ValueType::Logical:
-        return QStringLiteral("L");
-    case xbase::ValueType::Nil:
-        break;
-    }
-    return QStringLiteral("U");
-}
 
 QString CHANGEPICTURE(const QString &picture, const QString &type)
 {
@@ -70,7 +54,7 @@ TRepXLS::TRepXLS(TXReport *report, const QString &file) : oRpt(report), cFile(fi
                 continue;
             QString type = QStringLiteral("C");
             if (tableOpen && line < column->aData.size())
-                type = valueType(column->aData[line](*oRpt));
+                type = xbase::typeLetter(column->aData[line](*oRpt));
             const QString format = CHANGEPICTURE(picture, type);
             bool known = false;
             for (const auto &pair : std::as_const(aFormat))
@@ -232,7 +216,7 @@ void TRepXLS::SayData(int c, int line)
     a.font = cFont(column.bDataFont());
     a.align = xlsAlign(column.nPad);
     const QString picture = column.aPicture.value(line - 1);
-    a.format = picture.isEmpty() ? 0 : cFormat(picture, valueType(value));
+    a.format = picture.isEmpty() ? 0 : cFormat(picture, xbase::typeLetter(value));
     oXls->Say(nRow, c + 1, value, a);
 }
 

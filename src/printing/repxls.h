@@ -48,7 +48,5 @@ private:
 // A display picture and a value type letter to a spreadsheet number format.
 QString CHANGEPICTURE(const QString &picture, const QString &type);
 
-// The type letter of a value: "N", "C", "D", "L", or "U" for nil.
-QString valueType(const xbase::Value &value);
 
 } // namespace printing

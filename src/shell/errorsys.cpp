@@ -71,22 +71,6 @@ QString elapsedText(qint64 milliseconds)
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-QString typeLetter(const xbase::Value &value)
-{
-    switch (value.type()) {
-    case xbase::ValueType::Text:
-        return QStringLiteral("C");
-    case xbase::ValueType::Number:
-        return QStringLiteral("N");
-    case xbase::ValueType::Date:
-        return QStringLiteral("D");
-    case xbase::ValueType::Logical:
-        return QStringLiteral("L");
-    case xbase::ValueType::Nil:
-        break;
-    }
-    return QStringLiteral("U");
-}
 
 QString typeName(const std::type_info *type)
 {
@@ -119,7 +103,7 @@ QString applicationSection(const ErrorInfo &error)
         text += QStringLiteral("   Args:") + kEol;
         for (int i = 0; i < error.args.size(); ++i) {
             text += QStringLiteral("     [") + padLeft(i + 1, 4) + QStringLiteral("] = ") +
-                    typeLetter(error.args[i]) + QStringLiteral("   ") + CGETINFO(error.args[i]) +
+                    xbase::typeLetter(error.args[i]) + QStringLiteral("   ") + CGETINFO(error.args[i]) +
                     kEol;
         }
     }

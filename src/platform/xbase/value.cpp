@@ -60,4 +60,21 @@ bool Value::isEmpty() const
     return true;
 }
 
+QString typeLetter(const Value &value)
+{
+    switch (value.type()) {
+    case ValueType::Text:
+        return QStringLiteral("C");
+    case ValueType::Number:
+        return QStringLiteral("N");
+    case ValueType::Date:
+        return QStringLiteral("D");
+    case ValueType::Logical:
+        return QStringLiteral("L");
+    case ValueType::Nil:
+        break;
+    }
+    return QStringLiteral("U");
+}
+
 } // namespace xbase

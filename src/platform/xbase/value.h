@@ -49,4 +49,7 @@ private:
     std::variant<std::monostate, QString, double, Date, bool> m_data;
 };
 
+// The xBase type letter of a value: "C", "N", "D", "L", or "U" for nil.
+QString typeLetter(const Value &value);
+
 } // namespace xbase

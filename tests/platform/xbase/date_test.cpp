@@ -46,3 +46,12 @@ TEST(Value, EmptyValuesPerType)
     EXPECT_EQ(Value::emptyOf(xbase::ValueType::Number), Value(0.0));
     EXPECT_EQ(Value(12.5).text(), QString()); // wrong-type access gives the empty value
 }
+
+TEST(Value, TypeLetters)
+{
+    EXPECT_EQ(xbase::typeLetter(Value(QStringLiteral("a"))), "C");
+    EXPECT_EQ(xbase::typeLetter(Value(1.5)), "N");
+    EXPECT_EQ(xbase::typeLetter(Value(Date::fromYmd(2026, 12, 14))), "D");
+    EXPECT_EQ(xbase::typeLetter(Value(true)), "L");
+    EXPECT_EQ(xbase::typeLetter(Value()), "U");
+}
