@@ -10,32 +10,18 @@
 
 #include <cassert>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
-// Readable failure messages for texts.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
+#include "support/qt_print.h"
 
-// A value as a failure message shows it. (A PrintTo for Value here would clash with the
-// byte dump other test files instantiate for the same type.)
+// A value as a failure message shows it.
 inline std::string shownValue(const xbase::Value &value)
 {
-    switch (value.type()) {
-    case xbase::ValueType::Text:
-        return '"' + value.text().toStdString() + '"';
-    case xbase::ValueType::Number:
-        return QString::number(value.number(), 'g', 17).toStdString();
-    case xbase::ValueType::Date:
-        return "date " + std::to_string(value.date().julianDay());
-    case xbase::ValueType::Logical:
-        return value.logical() ? ".T." : ".F.";
-    case xbase::ValueType::Nil:
-        break;
-    }
-    return "nil";
+    std::ostringstream shown;
+    xbase::PrintTo(value, &shown);
+    return shown.str();
 }
 
 inline testing::AssertionResult sameValue(const char *actualText, const char *expectedText,

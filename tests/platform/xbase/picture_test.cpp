@@ -1,6 +1,6 @@
 #include "platform/xbase/picture.h"
 
-#include "qt_print.h"
+#include "support/qt_print.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,6 @@
 
 #include <ostream>
 
-// Token for token the printer in expression_test_record.h, so the two stay one definition.
 inline void PrintTo(const QString &text, std::ostream *out)
 {
     *out << '"' << text.toStdString() << '"';
