@@ -166,17 +166,30 @@ bool isListKey(int key, const WindowRecord &record)
     return false;
 }
 
+// The edit keys lists and pickers share: F1 or Ins new, F2 modify, F3 or Del delete, F4 show.
+// False when the key is not one of them.
+static bool editForKey(WindowRecord &record, int key)
+{
+    int mode = 0;
+    if (key == functionKey(1) || key == gui::vk::Insert)
+        mode = 1;
+    else if (key == functionKey(2))
+        mode = 2;
+    else if (key == functionKey(3) || key == gui::vk::Delete)
+        mode = 3;
+    else if (key == functionKey(4))
+        mode = 4;
+    if (mode == 0)
+        return false;
+    callEdit(record, mode);
+    return true;
+}
+
 bool BRW_KEY(WindowRecord &record, int key)
 {
-    if (key == functionKey(1) || key == gui::vk::Insert)
-        callEdit(record, 1);
-    else if (key == functionKey(2))
-        callEdit(record, 2);
-    else if (key == functionKey(3) || key == gui::vk::Delete)
-        callEdit(record, 3);
-    else if (key == functionKey(4))
-        callEdit(record, 4);
-    else if (key == functionKey(5))
+    if (editForKey(record, key))
+        return true;
+    if (key == functionKey(5))
         callListPrint(record, true);
     else if (key == functionKey(6))
         callListPrint(record, false);
@@ -211,15 +224,9 @@ bool BRW_POP(WindowRecord &record, int row, int column, QPoint global)
 
 bool SEL_KEY(WindowRecord &record, int key)
 {
-    if (key == functionKey(1) || key == gui::vk::Insert)
-        callEdit(record, 1);
-    else if (key == functionKey(2))
-        callEdit(record, 2);
-    else if (key == functionKey(3) || key == gui::vk::Delete)
-        callEdit(record, 3);
-    else if (key == functionKey(4))
-        callEdit(record, 4);
-    else if (key == gui::vk::Space)
+    if (editForKey(record, key))
+        return false;
+    if (key == gui::vk::Space)
         toggleOrder(record);
     else if (key == gui::vk::Return) {
         choose(record);
