@@ -294,6 +294,11 @@ struct DeliveryCase
     int attempts;
 };
 
+void PrintTo(const DeliveryCase &c, std::ostream *os)
+{
+    *os << c.answer.toStdString();
+}
+
 class EventDelivery : public ErrorSysTest, public ::testing::WithParamInterface<DeliveryCase>
 {
 };
