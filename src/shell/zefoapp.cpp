@@ -11,12 +11,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QLabel>
 #include <QNetworkInterface>
 #include <QScreen>
 #include <QStorageInfo>
+
+#include <sys/statvfs.h>
 
 #include <cmath>
 
@@ -90,6 +93,15 @@ SystemFacts SystemFacts::gather()
     facts.diskRoot = disk.rootPath();
     facts.diskFreeBytes = disk.bytesAvailable();
     facts.diskRemote = isRemoteFileSystem(disk.fileSystemType());
+    if (!disk.isValid()) {
+        // No mount entry for the folder (a chroot or a container): ask the file system itself.
+        struct statvfs stats;
+        facts.diskRoot = QDir::rootPath();
+        facts.diskFreeBytes =
+            ::statvfs(QFile::encodeName(QDir::currentPath()).constData(), &stats) == 0
+                ? std::int64_t(stats.f_bavail) * std::int64_t(stats.f_frsize)
+                : 0;
+    }
     return facts;
 }
 
