@@ -90,12 +90,7 @@ ListWindow::ListWindow(const ListWindowSpec &spec, OpenTable table) : m_table(st
     m_record.window = this;
     m_record.alias = alias;
     m_record.grid = m_grid;
-    m_record.icon = spec.icon;
-    m_record.prefix = spec.prefix;
-    m_record.listPrint = spec.listPrint;
-    m_record.search = spec.search;
-    m_record.singular = spec.singular;
-    m_record.plural = spec.plural;
+    copyRegisterNames(m_record, spec);
     m_record.extra = spec.extra;
 
     m_grid->setKeyHandler([this](int key) {

@@ -77,12 +77,7 @@ PickerDialog::PickerDialog(const PickerSpec &spec, const QString &alias, QWidget
     m_record.window = this;
     m_record.alias = alias;
     m_record.grid = m_grid;
-    m_record.icon = spec.icon;
-    m_record.prefix = spec.prefix;
-    m_record.listPrint = spec.listPrint;
-    m_record.search = spec.search;
-    m_record.singular = spec.singular;
-    m_record.plural = spec.plural;
+    copyRegisterNames(m_record, spec);
 
     m_grid->setKeyHandler([this](int key) {
         SEL_KEY(m_record, key);

@@ -58,4 +58,16 @@ private:
     EditBuffers *m_previous;
 };
 
+// Copies into the record the register's names that list windows and pickers both describe:
+// icon, prefix, list print, search and the singular and plural words.
+template <class Spec> void copyRegisterNames(WindowRecord &record, const Spec &spec)
+{
+    record.icon = spec.icon;
+    record.prefix = spec.prefix;
+    record.listPrint = spec.listPrint;
+    record.search = spec.search;
+    record.singular = spec.singular;
+    record.plural = spec.plural;
+}
+
 } // namespace shell
