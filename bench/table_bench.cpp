@@ -165,6 +165,19 @@ void sqliteCreateTable(sqlite3 *db)
              "codcli INTEGER, qta REAL, prezzo REAL)");
 }
 
+// A new database with the invoice-line table and its three indexes, replacing any earlier one.
+sqlite3 *freshIndexedSqlite(const char *name)
+{
+    const QString path = folder().filePath(QString::fromLatin1(name));
+    QFile::remove(path);
+    QFile::remove(path + "-wal");
+    sqlite3 *db = openSqlite(path);
+    sqliteCreateTable(db);
+    for (const char *sql : kSqliteIndexes)
+        exec(db, sql);
+    return db;
+}
+
 // ---- prepared data, built once
 
 const QString &preparedDbf()
@@ -222,13 +235,7 @@ void BM_BulkAppend_Table(benchmark::State &state)
 void BM_BulkAppend_Sqlite(benchmark::State &state)
 {
     for (auto _ : state) {
-        const QString path = folder().filePath("app.sqlite");
-        QFile::remove(path);
-        QFile::remove(path + "-wal");
-        sqlite3 *db = openSqlite(path);
-        sqliteCreateTable(db);
-        for (const char *sql : kSqliteIndexes)
-            exec(db, sql);
+        sqlite3 *db = freshIndexedSqlite("app.sqlite");
         const auto start = std::chrono::steady_clock::now();
         sqliteInsert(db, rowCount());
         sqlite3_close(db);
@@ -265,13 +272,7 @@ void BM_SharedAppend_Table(benchmark::State &state)
 void BM_SharedAppend_Sqlite(benchmark::State &state)
 {
     for (auto _ : state) {
-        const QString path = folder().filePath("shr.sqlite");
-        QFile::remove(path);
-        QFile::remove(path + "-wal");
-        sqlite3 *db = openSqlite(path);
-        sqliteCreateTable(db);
-        for (const char *sql : kSqliteIndexes)
-            exec(db, sql);
+        sqlite3 *db = freshIndexedSqlite("shr.sqlite");
         sqlite3_stmt *insert = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO righe VALUES (?,?,?,?,?,?,?)", -1, &insert, nullptr);
         const auto start = std::chrono::steady_clock::now();
