@@ -1,5 +1,6 @@
 #include "platform/table/cdx_file.h"
 
+#include "platform/table/byte_order.h"
 #include "platform/table/cdx_format.h"
 #include "platform/table/cdx_node.h"
 #include "platform/table/cdx_page_store.h"
@@ -16,23 +17,6 @@ namespace table {
 using namespace cdx;
 
 static constexpr std::int64_t kDirectoryRoot = kHeaderSize;
-
-static std::uint16_t get16(const std::uint8_t *p)
-{
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
-static void put16(std::uint8_t *p, std::uint16_t v)
-{
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-static void put32(std::uint8_t *p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
 
 // The directory key of a tag name: upper case, space-padded to ten bytes.
 static std::string tagNameKey(const QString &name)

@@ -1,5 +1,6 @@
 #include "platform/table/cdx_node.h"
 
+#include "platform/table/byte_order.h"
 #include "platform/table/cdx_format.h"
 #include "platform/table/table_error.h"
 
@@ -22,31 +23,9 @@ namespace table {
 
 using namespace cdx;
 
-static std::uint16_t get16(const std::uint8_t *p)
-{
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
-static std::uint32_t get32(const std::uint8_t *p)
-{
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
 static std::uint32_t get32be(const std::uint8_t *p)
 {
     return (static_cast<std::uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
-}
-
-static void put16(std::uint8_t *p, std::uint16_t v)
-{
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-static void put32(std::uint8_t *p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
 static void put32be(std::uint8_t *p, std::uint32_t v)

@@ -1,5 +1,6 @@
 #include "platform/table/cdx_page_store.h"
 
+#include "platform/table/byte_order.h"
 #include "platform/table/os_file.h"
 #include "platform/table/table_error.h"
 
@@ -12,17 +13,6 @@ using namespace cdx;
 // Past this many cached pages the cache starts again from empty: simple, and a tree walk
 // refills it with the pages that matter.
 static constexpr std::size_t kCacheLimit = 1u << 14; // 8 MB
-
-static std::uint32_t get32(const std::uint8_t *p)
-{
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-static void put32(std::uint8_t *p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
 
 CdxPageStore::CdxPageStore(OsFile &file) : m_file(file), m_fileSize(file.size()) {}
 

@@ -1,5 +1,6 @@
 #include "platform/table/cdx_tree.h"
 
+#include "platform/table/byte_order.h"
 #include "platform/table/cdx_format.h"
 #include "platform/table/cdx_node.h"
 #include "platform/table/cdx_page_store.h"
@@ -29,17 +30,6 @@ struct CdxTree::Step
     NodePtr node;
     int index;
 };
-
-static std::uint32_t get32(const std::uint8_t *p)
-{
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-static void put32(std::uint8_t *p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
 
 CdxTree::CdxTree(CdxPageStore &store, std::int64_t headerOffset, KeyType type)
     : m_store(store), m_headerOffset(headerOffset), m_type(type), m_filler(keyFiller(type))

@@ -1,5 +1,6 @@
 #include "platform/table/dbf_file.h"
 
+#include "platform/table/byte_order.h"
 #include "platform/table/dbf_format.h"
 #include "platform/table/table_error.h"
 
@@ -9,29 +10,6 @@
 #include <cstring>
 
 namespace table {
-
-static std::uint32_t le32(const unsigned char *b)
-{
-    return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
-           std::uint32_t(b[3]) << 24;
-}
-
-static std::uint16_t le16(const unsigned char *b)
-{
-    return std::uint16_t(b[0] | b[1] << 8);
-}
-
-static void putLe32(unsigned char *b, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[i] = (unsigned char)(v >> (8 * i));
-}
-
-static void putLe16(unsigned char *b, std::uint16_t v)
-{
-    b[0] = (unsigned char)(v & 0xFF);
-    b[1] = (unsigned char)(v >> 8);
-}
 
 static void putToday(unsigned char *b)
 {
@@ -101,7 +79,7 @@ void DbfFile::create(const QString &path, const std::vector<FieldSpec> &fields)
         const QByteArray name = f.name.toLatin1();
         std::memcpy(d + dbf::kFieldNameOffset, name.constData(), size_t(name.size()));
         d[dbf::kFieldTypeOffset] = (unsigned char)f.type;
-        putLe32(d + dbf::kFieldDisplacementOffset, std::uint32_t(recordLength));
+        put32(d + dbf::kFieldDisplacementOffset, std::uint32_t(recordLength));
         d[dbf::kFieldLengthOffset] = (unsigned char)f.length;
         d[dbf::kFieldDecimalsOffset] = (unsigned char)f.decimals;
         recordLength += f.length;
@@ -111,9 +89,9 @@ void DbfFile::create(const QString &path, const std::vector<FieldSpec> &fields)
                          QStringLiteral("records longer than %1 bytes").arg(dbf::kMaxRecordLength));
     h[dbf::kVersionOffset] = memo ? dbf::kVersionFoxMemo : dbf::kVersionPlain;
     putToday(h + dbf::kUpdateOffset);
-    putLe32(h + dbf::kCountOffset, 0);
-    putLe16(h + dbf::kHeaderLengthOffset, std::uint16_t(header.size()));
-    putLe16(h + dbf::kRecordLengthOffset, std::uint16_t(recordLength));
+    put32(h + dbf::kCountOffset, 0);
+    put16(h + dbf::kHeaderLengthOffset, std::uint16_t(header.size()));
+    put16(h + dbf::kRecordLengthOffset, std::uint16_t(recordLength));
     h[dbf::kCodePageOffset] = dbf::kCodePage850;
     header[header.size() - 2] = char(dbf::kFieldTerminator);
     header.append(char(dbf::kEndOfFile));
@@ -155,9 +133,9 @@ bool DbfFile::open(const QString &path)
     m_version = h[dbf::kVersionOffset];
     m_flags = h[dbf::kFlagsOffset];
     m_codePage = codePageFromMark(h[dbf::kCodePageOffset]);
-    m_count = le32(h + dbf::kCountOffset);
-    m_headerLength = le16(h + dbf::kHeaderLengthOffset);
-    m_recordLength = le16(h + dbf::kRecordLengthOffset);
+    m_count = get32(h + dbf::kCountOffset);
+    m_headerLength = get16(h + dbf::kHeaderLengthOffset);
+    m_recordLength = get16(h + dbf::kRecordLengthOffset);
     switch (m_version) {
     case dbf::kVersionPlain:
     case dbf::kVersionFoxMemo:
@@ -247,7 +225,7 @@ std::uint32_t DbfFile::refreshRecordCount()
         return m_count;
     unsigned char b[4];
     m_file.readExactlyAt(dbf::kCountOffset, b, 4);
-    const std::uint32_t count = le32(b);
+    const std::uint32_t count = get32(b);
     if (count != m_count && m_headerLength + std::int64_t(count) * m_recordLength > m_file.size())
         damaged(QStringLiteral("the header counts %1 records but the file is shorter").arg(count));
     m_count = count;
@@ -258,7 +236,7 @@ void DbfFile::writeRecordCount(std::uint32_t count)
 {
     unsigned char b[7];
     putToday(b);
-    putLe32(b + 3, count);
+    put32(b + 3, count);
     m_file.writeAt(dbf::kUpdateOffset, b, sizeof b);
     m_count = count;
 }
