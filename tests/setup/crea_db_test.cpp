@@ -41,18 +41,6 @@ std::set<QString> filesWithExtension(const QString &extension)
 }
 
 // Adds a record to a table (shared open), optionally marked deleted.
-void addRecord(const QString &table, const std::map<QString, Value> &values, bool deleted = false)
-{
-    WorkArea area;
-    ASSERT_EQ(area.open(table, false), OpenResult::Opened);
-    ASSERT_TRUE(area.append());
-    for (const auto &[name, value] : values)
-        ASSERT_TRUE(area.setValue(name, value)) << name.toStdString();
-    if (deleted)
-        area.markDeleted();
-    area.close();
-}
-
 std::uint32_t recordsInFile(const QString &table)
 {
     WorkArea area;

@@ -43,18 +43,6 @@ QByteArray fileHash(const QString &path)
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1);
 }
 
-void addRecord(const QString &table, const std::map<QString, Value> &values, bool deleted = false)
-{
-    WorkArea area;
-    ASSERT_EQ(area.open(table, false), OpenResult::Opened);
-    ASSERT_TRUE(area.append());
-    for (const auto &[name, value] : values)
-        ASSERT_TRUE(area.setValue(name, value)) << name.toStdString();
-    if (deleted)
-        area.markDeleted();
-    area.close();
-}
-
 } // namespace
 
 // The other workstation: this test binary started again, holding one table open shared until

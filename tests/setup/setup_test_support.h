@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/table/work_area.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -12,6 +14,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include <ostream>
@@ -22,6 +25,21 @@ inline void PrintTo(const QString &text, std::ostream *out)
 }
 
 // Every test runs in its own empty data folder, which is the current folder meanwhile.
+// Appends a record with these field values to a table of the current folder, optionally marked
+// deleted.
+inline void addRecord(const QString &table, const std::map<QString, xbase::Value> &values,
+                      bool deleted = false)
+{
+    table::WorkArea area;
+    ASSERT_EQ(area.open(table, false), table::OpenResult::Opened);
+    ASSERT_TRUE(area.append());
+    for (const auto &[name, value] : values)
+        ASSERT_TRUE(area.setValue(name, value)) << name.toStdString();
+    if (deleted)
+        area.markDeleted();
+    area.close();
+}
+
 class DataFolderTest : public ::testing::Test
 {
 protected:
