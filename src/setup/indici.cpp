@@ -158,14 +158,16 @@ RebuildOutcome rebuildAll(QWidget *parent)
             }
         }
         const RebuildFollowUps &followUps = rebuildFollowUps();
-        if (followUps.VER_MAG)
-            followUps.VER_MAG(label, meter);
-        if (followUps.VER_CONT)
-            followUps.VER_CONT(label, meter);
+        for (const RebuildFollowUp *step : {&followUps.VER_MAG, &followUps.VER_CONT}) {
+            if (*step)
+                outcome.followUpsNotDone += (*step)(label, meter);
+        }
     }
     marker.remove();
-    if (!outcome.notRebuilt.isEmpty())
-        gui::msgAlert(notRebuiltMessage(outcome.notRebuilt), kCaption, parent);
+    if (!outcome.notRebuilt.isEmpty() || !outcome.followUpsNotDone.isEmpty()) {
+        gui::msgAlert(rebuildProblemsMessage(outcome.notRebuilt, outcome.followUpsNotDone),
+                      kCaption, parent);
+    }
     return outcome;
 }
 
@@ -227,6 +229,19 @@ QString notRebuiltMessage(const QStringList &tables)
                           "altro utente (o mancanti); resta il loro indice precedente:\r\n") +
            tables.join(QStringLiteral(", ")) +
            QStringLiteral("\r\nRipetere la Verifica Archivi quando nessuno li usa.");
+}
+
+QString rebuildProblemsMessage(const QStringList &notRebuilt, const QStringList &followUpsNotDone)
+{
+    QStringList parts;
+    if (!notRebuilt.isEmpty())
+        parts << notRebuiltMessage(notRebuilt);
+    if (!followUpsNotDone.isEmpty()) {
+        parts << QStringLiteral("Non \u00e8 stato possibile completare:\r\n") +
+                     followUpsNotDone.join(QStringLiteral("\r\n")) +
+                     QStringLiteral("\r\nRipetere la Verifica Archivi quando nessuno li usa.");
+    }
+    return parts.join(QStringLiteral("\r\n\r\n"));
 }
 
 } // namespace setup

@@ -44,26 +44,32 @@ std::vector<TableRebuild> rebuildArchive(const Archive &archive, gui::MeterLabel
 // could not be held. Requires: the archive exists.
 std::uint32_t rebuildArchive(const char *prefix, gui::MeterLabel &label, gui::Meter &meter);
 
+// A step run after the tables, with the rebuild dialog's label and meter. It returns what it
+// could not do, one short Italian text per item naming the table ("Giacenze non ricalcolate:
+// archivio CARICO non disponibile"); empty when all was done.
+using RebuildFollowUp = std::function<QStringList(gui::MeterLabel &, gui::Meter &)>;
+
 // The recount of the stock counters and the rebuild of the customer ledger's generated rows,
 // run after the tables. Their subsystems fill these in; an empty step does nothing.
 struct RebuildFollowUps
 {
-    std::function<void(gui::MeterLabel &, gui::Meter &)> VER_MAG;
-    std::function<void(gui::MeterLabel &, gui::Meter &)> VER_CONT;
+    RebuildFollowUp VER_MAG;
+    RebuildFollowUp VER_CONT;
 };
 RebuildFollowUps &rebuildFollowUps();
 
-// The outcome of a whole rebuild: record counts by table name (every table) and the tables kept
-// as they were.
+// The outcome of a whole rebuild: record counts by table name (every table), the tables kept
+// as they were and what the follow-up steps could not do.
 struct RebuildOutcome
 {
     std::map<QString, std::uint32_t> counts;
     QStringList notRebuilt;
+    QStringList followUpsNotDone;
 };
 
 // The whole rebuild with its progress dialog "Verifica Archivi" over parent: every archive in
-// rebuild order, then VER_MAG and VER_CONT. Tables that could not be held are named to the user
-// in one message at the end. While it runs the file named by rebuildMarker() stands in the
+// rebuild order, then VER_MAG and VER_CONT. Tables that could not be held and what the
+// follow-up steps could not do are named to the user in one message at the end. While it runs the file named by rebuildMarker() stands in the
 // folder, so a rebuild cut short by a crash is run again at the next start.
 RebuildOutcome rebuildAll(QWidget *parent);
 
@@ -87,5 +93,8 @@ QString rebuildSummary(const std::map<QString, std::uint32_t> &counts, qint64 el
 QString elapsedText(qint64 seconds);
 // The message naming the tables that kept their old index.
 QString notRebuiltMessage(const QStringList &tables);
+// The closing message of a rebuild that left something undone: the tables that kept their old
+// index and what the follow-up steps could not do (either list may be empty, not both).
+QString rebuildProblemsMessage(const QStringList &notRebuilt, const QStringList &followUpsNotDone);
 
 } // namespace setup

@@ -1,5 +1,6 @@
 #include "setup/indici.h"
 
+#include "platform/gui/message_box.h"
 #include "platform/gui/meter.h"
 #include "platform/table/work_area.h"
 #include "setup/archive_list.h"
@@ -361,13 +362,54 @@ TEST_F(Indici, TheStockRecountAndTheLedgerRebuildFollowTheTables)
         // The tables are rebuilt and free by now.
         WorkArea articles;
         EXPECT_EQ(articles.open("ARTICOLI", true), OpenResult::Opened);
+        return QStringList();
     };
     setup::rebuildFollowUps().VER_CONT = [&](gui::MeterLabel &, gui::Meter &) {
         calls << QStringLiteral("VER_CONT");
+        return QStringList();
     };
-    setup::rebuildAll(nullptr);
+    MessageScript answers({});
+    const setup::RebuildOutcome outcome = setup::rebuildAll(nullptr);
     setup::rebuildFollowUps() = {};
     EXPECT_EQ(calls, (QStringList{"VER_MAG 100", "VER_CONT"}));
+    EXPECT_TRUE(outcome.followUpsNotDone.isEmpty());
+    EXPECT_TRUE(answers.seen().empty());
+}
+
+TEST_F(Indici, WhatAFollowUpCouldNotDoIsNamedInTheClosingMessage)
+{
+    setup::GEN_DBF();
+    setup::rebuildFollowUps().VER_MAG = [](gui::MeterLabel &, gui::Meter &) {
+        return QStringList{"Giacenze non ricalcolate: archivio CARICO non disponibile"};
+    };
+    setup::rebuildFollowUps().VER_CONT = [](gui::MeterLabel &, gui::Meter &) {
+        return QStringList{"Righe generate non ricostruite: archivio FATTURE non disponibile"};
+    };
+    MessageScript answers({"OK"});
+    const setup::RebuildOutcome outcome = setup::rebuildAll(nullptr);
+    setup::rebuildFollowUps() = {};
+    EXPECT_EQ(outcome.followUpsNotDone,
+              (QStringList{"Giacenze non ricalcolate: archivio CARICO non disponibile",
+                           "Righe generate non ricostruite: archivio FATTURE non disponibile"}));
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_EQ(answers.seen()[0].caption, "Verifica Archivi");
+    EXPECT_EQ(answers.seen()[0].text,
+              gui::messageLines(setup::rebuildProblemsMessage({}, outcome.followUpsNotDone)));
+    EXPECT_EQ(setup::rebuildProblemsMessage({}, outcome.followUpsNotDone),
+              QString::fromUtf8(
+                  "Non è stato possibile completare:\r\n"
+                  "Giacenze non ricalcolate: archivio CARICO non disponibile\r\n"
+                  "Righe generate non ricostruite: archivio FATTURE non disponibile\r\n"
+                  "Ripetere la Verifica Archivi quando nessuno li usa."));
+}
+
+TEST(RebuildSummary, ProblemsMessageNamesTheTablesKeptAndTheStepsNotDone)
+{
+    const QString both = setup::rebuildProblemsMessage({"CLIENTI"}, {"Giacenze non ricalcolate"});
+    EXPECT_TRUE(both.startsWith(setup::notRebuiltMessage({"CLIENTI"}) + "\r\n\r\n"));
+    EXPECT_TRUE(both.contains("\r\nGiacenze non ricalcolate\r\n"));
+    EXPECT_EQ(setup::rebuildProblemsMessage({"CLIENTI"}, {}),
+              setup::notRebuiltMessage({"CLIENTI"}));
 }
 
 TEST_F(Indici, TemporaryArticlesAreNotReplacedWhenTheArticlesCannotBeRead)
