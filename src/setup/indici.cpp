@@ -160,12 +160,12 @@ RebuildOutcome rebuildAll(QWidget *parent)
         const RebuildFollowUps &followUps = rebuildFollowUps();
         for (const RebuildFollowUp *step : {&followUps.VER_MAG, &followUps.VER_CONT}) {
             if (*step)
-                outcome.followUpsNotDone += (*step)(label, meter);
+                outcome.notDone += (*step)(label, meter);
         }
     }
     marker.remove();
-    if (!outcome.notRebuilt.isEmpty() || !outcome.followUpsNotDone.isEmpty()) {
-        gui::msgAlert(rebuildProblemsMessage(outcome.notRebuilt, outcome.followUpsNotDone),
+    if (!outcome.notRebuilt.isEmpty() || !outcome.notDone.isEmpty()) {
+        gui::msgAlert(rebuildProblemsMessage(outcome.notRebuilt, outcome.notDone),
                       kCaption, parent);
     }
     return outcome;
@@ -231,14 +231,14 @@ QString notRebuiltMessage(const QStringList &tables)
            QStringLiteral("\r\nRipetere la Verifica Archivi quando nessuno li usa.");
 }
 
-QString rebuildProblemsMessage(const QStringList &notRebuilt, const QStringList &followUpsNotDone)
+QString rebuildProblemsMessage(const QStringList &notRebuilt, const QStringList &notDone)
 {
     QStringList parts;
     if (!notRebuilt.isEmpty())
         parts << notRebuiltMessage(notRebuilt);
-    if (!followUpsNotDone.isEmpty()) {
+    if (!notDone.isEmpty()) {
         parts << QStringLiteral("Non \u00e8 stato possibile completare:\r\n") +
-                     followUpsNotDone.join(QStringLiteral("\r\n")) +
+                     notDone.join(QStringLiteral("\r\n")) +
                      QStringLiteral("\r\nRipetere la Verifica Archivi quando nessuno li usa.");
     }
     return parts.join(QStringLiteral("\r\n\r\n"));

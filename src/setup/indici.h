@@ -64,7 +64,7 @@ struct RebuildOutcome
 {
     std::map<QString, std::uint32_t> counts;
     QStringList notRebuilt;
-    QStringList followUpsNotDone;
+    QStringList notDone;
 };
 
 // The whole rebuild with its progress dialog "Verifica Archivi" over parent: every archive in
@@ -95,6 +95,6 @@ QString elapsedText(qint64 seconds);
 QString notRebuiltMessage(const QStringList &tables);
 // The closing message of a rebuild that left something undone: the tables that kept their old
 // index and what the follow-up steps could not do (either list may be empty, not both).
-QString rebuildProblemsMessage(const QStringList &notRebuilt, const QStringList &followUpsNotDone);
+QString rebuildProblemsMessage(const QStringList &notRebuilt, const QStringList &notDone);
 
 } // namespace setup

@@ -372,7 +372,7 @@ TEST_F(Indici, TheStockRecountAndTheLedgerRebuildFollowTheTables)
     const setup::RebuildOutcome outcome = setup::rebuildAll(nullptr);
     setup::rebuildFollowUps() = {};
     EXPECT_EQ(calls, (QStringList{"VER_MAG 100", "VER_CONT"}));
-    EXPECT_TRUE(outcome.followUpsNotDone.isEmpty());
+    EXPECT_TRUE(outcome.notDone.isEmpty());
     EXPECT_TRUE(answers.seen().empty());
 }
 
@@ -388,14 +388,14 @@ TEST_F(Indici, WhatAFollowUpCouldNotDoIsNamedInTheClosingMessage)
     MessageScript answers({"OK"});
     const setup::RebuildOutcome outcome = setup::rebuildAll(nullptr);
     setup::rebuildFollowUps() = {};
-    EXPECT_EQ(outcome.followUpsNotDone,
+    EXPECT_EQ(outcome.notDone,
               (QStringList{"Giacenze non ricalcolate: archivio CARICO non disponibile",
                            "Righe generate non ricostruite: archivio FATTURE non disponibile"}));
     ASSERT_EQ(answers.seen().size(), 1u);
     EXPECT_EQ(answers.seen()[0].caption, "Verifica Archivi");
     EXPECT_EQ(answers.seen()[0].text,
-              gui::messageLines(setup::rebuildProblemsMessage({}, outcome.followUpsNotDone)));
-    EXPECT_EQ(setup::rebuildProblemsMessage({}, outcome.followUpsNotDone),
+              gui::messageLines(setup::rebuildProblemsMessage({}, outcome.notDone)));
+    EXPECT_EQ(setup::rebuildProblemsMessage({}, outcome.notDone),
               QString::fromUtf8(
                   "Non è stato possibile completare:\r\n"
                   "Giacenze non ricalcolate: archivio CARICO non disponibile\r\n"

@@ -44,6 +44,9 @@ protected:
         grid->resize(400, 300);
         grid->show();
         QTest::qWait(50);
+        // On a loaded machine the view's deferred layout may come after the first wait; the
+        // grid fills its screen once the layout has settled.
+        QTest::qWaitFor([this] { return grid->rowsOnScreen() == grid->visibleRowCount(); }, 2000);
     }
 
     std::int64_t shownRecord() const { return grid->cellText(0).toLongLong(); }
