@@ -5,6 +5,7 @@
 #include "shell/password_option.h"
 #include "shell/zefo.h"
 #include "shell/zefoapp.h"
+#include "warehouse/entries.h"
 
 int main(int argc, char **argv)
 {
@@ -17,5 +18,6 @@ int main(int argc, char **argv)
     setup::registerEntries();
     shell::registerAboutEntry();
     masterdata::registerEntries();
+    warehouse::registerEntries();
     return shell::MAIN() ? 0 : 1;
 }
