@@ -1,8 +1,13 @@
 #include "masterdata/entries.h"
 
+#include "masterdata/articoli.h"
 #include "masterdata/clienti.h"
+#include "masterdata/codiva.h"
 #include "masterdata/fornito.h"
+#include "masterdata/pagament.h"
+#include "masterdata/vat_table.h"
 #include "shell/mainmenu.h"
+#include "shell/zefo.h"
 
 namespace masterdata {
 
@@ -10,8 +15,11 @@ void registerEntries()
 {
     declareRegister(customers());
     declareRegister(suppliers());
+    declareArticles();
     shell::registerEntry(QStringLiteral("CLI_BRW"), [] { CLI_BRW(); });
     shell::registerEntry(QStringLiteral("FOR_BRW"), [] { FOR_BRW(); });
+    shell::registerEntry(QStringLiteral("LOAD_IVA"), [] { LOAD_IVA(); });
+    shell::startupSteps().LOAD_IVA = [] { LOAD_IVA(); };
 }
 
 } // namespace masterdata

@@ -35,11 +35,22 @@ bool runWithReportBuilder(ListReport &list)
              !preview, preview, {}, {}, list.name, {}, QStringLiteral("LEFT"),
              QStringLiteral("RIGHT"));
     for (const ListReportColumn &column : list.columns) {
-        const auto data = column.data;
-        RPTADDCOLUMN({fixedText(column.title)}, 0,
-                     {[data](const TReport &) { return xbase::Value(data ? data() : QString()); }},
-                     column.width, {}, {}, false, {},
-                     column.alignRight ? QStringLiteral("RIGHT") : QString(), false, true);
+        DataBlock data;
+        QStringList pictures;
+        if (column.number) {
+            data = [number = column.number](const TReport &) { return xbase::Value(number()); };
+            pictures << column.picture;
+        } else {
+            data = [text = column.data](const TReport &) {
+                return xbase::Value(text ? text() : QString());
+            };
+        }
+        TRColumn *added = RPTADDCOLUMN({fixedText(column.title)}, 0, {data}, column.width,
+                                       pictures, {}, column.number && column.total, {},
+                                       column.alignRight ? QStringLiteral("RIGHT") : QString(),
+                                       false, true);
+        if (added && column.number && !column.totalPicture.isEmpty())
+            added->cTotalPict = column.totalPicture;
     }
     std::shared_ptr<TXReport> report = RPTEND();
     if (!report->device() || !report->device()->hDC())

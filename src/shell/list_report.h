@@ -20,6 +20,13 @@ struct ListReportColumn
     int width = 10; // characters
     bool alignRight = false;
     std::function<QString()> data; // the text of the row being printed
+    // A figure column instead: the row's number, printed with picture. With total set the
+    // report's total line sums the numbers themselves, also those too wide for the picture,
+    // and prints the sum with totalPicture (picture when empty).
+    std::function<double()> number;
+    QString picture;
+    bool total = false;
+    QString totalPicture;
 };
 
 struct ListReport

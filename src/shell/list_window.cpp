@@ -119,10 +119,12 @@ ListWindow::ListWindow(const ListWindowSpec &spec, OpenTable table) : m_table(st
     }
     for (const ListButton &button : spec.buttons) {
         const auto action = button.action;
-        m_bar->AddButton(
+        QToolButton *added = m_bar->AddButton(
             button.bitmap, button.tooltip,
             [this, action] { runCommand([this, action] { action(m_record); }); }, false,
             button.caption);
+        if (added)
+            added->setEnabled(button.enabled);
     }
     connect(m_bar, &TBar::placementChanged, this, &ListWindow::layoutGrid);
     setFocusProxy(m_grid);

@@ -30,6 +30,8 @@ struct ListButton
     QString caption;
     QString tooltip;
     std::function<void(WindowRecord &record)> action;
+    // A button whose feature is not built yet stands greyed and does nothing.
+    bool enabled = true;
 };
 
 // What a register's list function gives to build its window.

@@ -70,6 +70,10 @@ PickerDialog::PickerDialog(const PickerSpec &spec, const QString &alias, QWidget
     m_grid =
         new gui::Grid(*m_source, gridColumns(spec.columns, area, [this] { return m_grid; }), this);
     m_grid->setLineStyle(spec.lineStyle);
+    if (spec.colours) {
+        auto colours = spec.colours;
+        m_grid->setRowColours([colours, &area] { return colours(area); });
+    }
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_grid);

@@ -39,6 +39,8 @@ struct PickerSpec
     QSize size{740, 400};
     std::optional<QFont> font; // Arial 20 when none
     int lineStyle = 6;
+    // The colours of a row, read with the table on it (articles: their type colour).
+    std::function<gui::RowColours(const table::WorkArea &area)> colours;
 };
 
 // One call of a picker.

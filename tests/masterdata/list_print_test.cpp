@@ -1,6 +1,6 @@
 #include "party_fixture.h"
 
-#include "printing/printing_fixture.h"
+#include "recorded_prints.h"
 
 #include "platform/xbase/dates.h"
 
@@ -15,14 +15,6 @@ protected:
     void SetUp() override
     {
         PartyTest::SetUp();
-        m_previousFactory = printing::TPrinter::setDeviceFactory([this] {
-            auto device =
-                std::make_shared<print::RecordingPageDevice>(print::RecordingPageDevice::a4(600));
-            m_devices.push_back(device);
-            return std::unique_ptr<print::PageDevice>(new ForwardingDevice(device));
-        });
-        m_previousNotifier =
-            printing::TPrinter::setNotifier([](const QString &, const QString &) {});
         addCustomers({{12, "ROSSI MARIO", "", "VIA ROMA 1", "TORINO", "TO", "10100", "", "",
                        "011 111", "333 1", "rossi@example.it"},
                       {3, "BIANCHI SRL", "", "VIA PO 2", "MILANO", "MI", "20100", "", "", "02 222",
@@ -30,26 +22,11 @@ protected:
                       {7, "VERDI SPA", "FILIALE", "CORSO FRANCIA 3", "ASTI", "AT", "14100", "", "",
                        "", "347 7", ""}});
     }
-    void TearDown() override
-    {
-        printing::TPrinter::setDeviceFactory(m_previousFactory);
-        printing::TPrinter::setNotifier(m_previousNotifier);
-        PartyTest::TearDown();
-    }
 
-    // The texts of every recorded page, trimmed.
-    QStringList printedTexts() const
-    {
-        QStringList texts;
-        for (int p = 0; p < m_devices.back()->pageCount(); ++p)
-            for (const QString &text : textsOf(m_devices.back()->page(p)))
-                texts << text.trimmed();
-        return texts;
-    }
+    QStringList printedTexts() const { return m_prints.texts(); }
 
-    std::vector<std::shared_ptr<print::RecordingPageDevice>> m_devices;
-    printing::TPrinter::DeviceFactory m_previousFactory;
-    printing::TPrinter::Notifier m_previousNotifier;
+    RecordedPrints m_prints;
+    std::vector<std::shared_ptr<print::RecordingPageDevice>> &m_devices = m_prints.devices;
 };
 
 TEST_F(ListPrint, ColumnsTitlesAndRowsInTheWindowsOrder)

@@ -64,6 +64,13 @@ void EditField::refresh()
     restart();
 }
 
+void EditField::assign(const xbase::Value &value)
+{
+    if (m_value.set)
+        m_value.set(value);
+    restart();
+}
+
 void EditField::showState()
 {
     const bool blocked = blockSignals(true);

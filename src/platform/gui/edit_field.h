@@ -41,6 +41,8 @@ public:
     const xbase::Picture &picture() const { return m_picture; }
     // Reads the bound value again and starts a new edit over it (after a picker wrote it).
     void refresh();
+    // Writes value into the bound value, then refreshes (a picker setting its caller's field).
+    void assign(const xbase::Value &value);
 
     // The key that left the field last (or is leaving it while its validation runs).
     EndKey endKey() const { return m_endKey; }

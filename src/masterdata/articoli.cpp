@@ -1,0 +1,286 @@
+#include "masterdata/articoli.h"
+
+#include "masterdata/stock_on_hand.h"
+#include "platform/gui/edit_field.h"
+#include "platform/gui/font_registry.h"
+#include "platform/gui/grid.h"
+#include "platform/table/work_area.h"
+#include "platform/xbase/picture.h"
+#include "platform/xbase/text.h"
+#include "shell/edit_buffers.h"
+#include "shell/list_framework.h"
+#include "shell/list_report.h"
+#include "shell/list_window.h"
+#include "shell/picker.h"
+#include "shell/program.h"
+#include "shell/register_functions.h"
+#include "shell/window_record.h"
+#include "shell/zefofw.h"
+
+namespace masterdata {
+
+namespace {
+
+const QString kTable = QStringLiteral("ARTICOLI");
+const QString kPrefix = QStringLiteral("ART_");
+const QString kSingular = QStringLiteral("Articolo");
+const QString kPlural = QStringLiteral("Articoli");
+constexpr int kCodeOrder = 1;
+constexpr int kDescriptionOrder = 2;
+constexpr int kSearchWidth = 30;
+// A search text longer than this that is no code is looked for among the descriptions.
+constexpr int kShortSearch = 4;
+
+QString stockCell(const table::WorkArea &area)
+{
+    return xbase::Picture(shell::program().PC_QTA).format(xbase::Value(ESI_QT(area))) +
+           QLatin1Char(' ');
+}
+
+// The four columns with their widths in pixels.
+std::vector<shell::ListColumn> columns(const int (&widths)[4])
+{
+    return {
+        {QStringLiteral("Codice"),
+         [](const table::WorkArea &area) { return xbase::trimRight(area.value(u"CODART").text()); },
+         widths[0], false, kCodeOrder},
+        {QStringLiteral("Descrizione"),
+         [](const table::WorkArea &area) { return xbase::trimRight(area.value(u"DESART").text()); },
+         widths[1], false, kDescriptionOrder},
+        {QStringLiteral("U.M."),
+         [](const table::WorkArea &area) {
+             return QLatin1Char(' ') + xbase::trimRight(area.value(u"UM").text());
+         },
+         widths[2], false, 0},
+        {QStringLiteral("Giacenza"), stockCell, widths[3], true, 0},
+    };
+}
+
+void setIfPresent(shell::EditBuffers &buffers, const QString &name, const xbase::Value &value)
+{
+    if (buffers.has(name))
+        buffers.set(name, value);
+}
+
+} // namespace
+
+QColor typeColour(bool labour, bool material, bool consumables)
+{
+    if (labour)
+        return QColor(0, 0, 128);
+    if (material)
+        return QColor(0, 128, 0);
+    if (consumables)
+        return QColor(128, 0, 0);
+    return QColor(0, 0, 0);
+}
+
+gui::RowColours typeColours(const table::WorkArea &area)
+{
+    gui::RowColours colours;
+    colours.foreground = typeColour(area.value(u"MANODOP").logical(),
+                                    area.value(u"CONSUMO").logical(),
+                                    area.value(u"ATTREZZO").logical());
+    return colours;
+}
+
+std::vector<shell::ListColumn> articleListColumns()
+{
+    const int widths[4] = {int(shell::BRW_COL(20)), int(shell::BRW_COL(60)),
+                           int(shell::BRW_COL(5)), int(shell::BRW_COL(14))};
+    return columns(widths);
+}
+
+std::vector<shell::ListColumn> articlePickerColumns()
+{
+    return columns({170, 525, 40, 100});
+}
+
+QStringList articleEditedFields()
+{
+    return {QStringLiteral("CONSUMO"), QStringLiteral("MANODOP"), QStringLiteral("ATTREZZO"),
+            QStringLiteral("CODART"),  QStringLiteral("DESART"),  QStringLiteral("UM"),
+            QStringLiteral("QTCF"),    QStringLiteral("CODIVA"),  QStringLiteral("PRVEN"),
+            QStringLiteral("PRCOS"),   QStringLiteral("ULTCAR"),  QStringLiteral("ULTSCA")};
+}
+
+QStringList articlePickerBuffers()
+{
+    return {QStringLiteral("ACONSUMO"), QStringLiteral("AMANODOP"), QStringLiteral("AATTREZZO"),
+            QStringLiteral("ACODART"),  QStringLiteral("ADESART"),  QStringLiteral("AQTCF"),
+            QStringLiteral("AUM"),      QStringLiteral("ACODIVA"),  QStringLiteral("APRCOS"),
+            QStringLiteral("APRVEN")};
+}
+
+bool ART_BRW()
+{
+    shell::ListWindowSpec spec;
+    spec.table = kTable;
+    spec.order = kDescriptionOrder;
+    spec.columns = articleListColumns();
+    spec.icon = kPrefix + QStringLiteral("ICO");
+    spec.prefix = kPrefix;
+    spec.listPrint = kPrefix + QStringLiteral("STA");
+    spec.search = kPrefix + QStringLiteral("SRC");
+    spec.singular = kSingular;
+    spec.plural = kPlural;
+    spec.font = shell::program().OELEFNT;
+    spec.colours = typeColours;
+    // The article code change is not built yet: its button stands greyed.
+    spec.buttons.push_back({QStringLiteral("328"), QStringLiteral("Cod. Art."),
+                            QStringLiteral("Cambio Codice Articolo"),
+                            [](shell::WindowRecord &) {}, false});
+    shell::ListWindow::open(spec);
+    return true;
+}
+
+bool ART_INF(shell::WindowRecord &record)
+{
+    int count = 0;
+    {
+        shell::OpenTable opened = shell::APRI_DB(kTable);
+        if (opened)
+            count = int(opened.area().visibleCount());
+    }
+    const QString number =
+        xbase::Picture(u"@E 999,999,999").format(xbase::Value(count)).trimmed();
+    if (record.window)
+        record.window->setWindowTitle(QStringLiteral("ARCHIVIO ARTICOLI - [ ") + number +
+                                      QLatin1Char(' ') + kPlural + QStringLiteral(" ]"));
+    return true;
+}
+
+bool ART_REPL(const QString &alias, shell::WindowRecord &record)
+{
+    table::WorkArea *area = shell::aliasArea(alias);
+    if (!area || !record.buffers)
+        return false;
+    bool stored = true;
+    for (const QString &field : articleEditedFields())
+        stored = area->setValue(field, record.buffers->value(shell::EditBuffers::nameFor(field))) &&
+                 stored;
+    return stored;
+}
+
+bool ART_SRC(shell::WindowRecord &record, int key)
+{
+    QString typed(kSearchWidth, QLatin1Char(' '));
+    if (key != 0)
+        typed[0] = QChar(key);
+    if (!shell::MSGCERCA(QStringLiteral("Ricerca ") + kSingular,
+                         kSingular + QStringLiteral(" da ricercare:"), typed,
+                         kPrefix + QStringLiteral("GET")))
+        return true;
+    table::WorkArea *area = record.area();
+    if (!area)
+        return true;
+    if (record.grid)
+        record.grid->goTop();
+    const QString text = typed.trimmed();
+    area->setOrder(kCodeOrder);
+    area->seek(shell::searchValue(*area, kCodeOrder, typed));
+    const bool code = area->found() && !area->eof() &&
+                      area->value(u"CODART").text().trimmed().startsWith(xbase::upper(text));
+    if (!code && text.size() > kShortSearch) {
+        area->setOrder(kDescriptionOrder);
+        area->seek(shell::searchValue(*area, kDescriptionOrder, typed));
+    }
+    if (area->eof())
+        area->goBottom();
+    if (record.grid)
+        record.grid->refresh();
+    return true;
+}
+
+bool ART_STA(shell::WindowRecord &record, bool preview)
+{
+    QPointer<gui::Grid> grid = record.grid;
+    if (!grid || !record.area())
+        return false;
+    shell::ListReport report = shell::listReportFor(record, preview);
+    auto cell = [grid](int column) {
+        return [grid, column] { return grid ? grid->cellText(column) : QString(); };
+    };
+    report.columns.push_back({QStringLiteral("Codice"), 15, false, cell(0)});
+    report.columns.push_back({QStringLiteral("Descrizione"), 50, false, cell(1)});
+    report.columns.push_back({QStringLiteral("U.M."), 3, false, cell(2)});
+    shell::ListReportColumn stock;
+    stock.title = QStringLiteral("Giacenza");
+    stock.width = 11;
+    stock.alignRight = true;
+    // The stock itself, not the cell read back: a figure too wide for the picture still counts.
+    stock.number = [alias = record.alias] {
+        const table::WorkArea *area = shell::aliasArea(alias);
+        return area ? ESI_QT(*area) : 0.0;
+    };
+    stock.picture = shell::program().PC_QTA;
+    stock.total = true;
+    stock.totalPicture = QStringLiteral("@E 999,999,999.99");
+    report.columns.push_back(stock);
+    return shell::printGridRows(record, report);
+}
+
+bool ART_CHK(gui::EditField &code)
+{
+    const QString text = code.value().text();
+    if (text.trimmed().isEmpty())
+        return false;
+    shell::OpenTable opened = shell::APRI_DB(kTable);
+    if (!opened)
+        return false;
+    table::WorkArea &area = opened.area();
+    if (!area.setOrder(kCodeOrder))
+        return false;
+    area.setSoftSeek(false);
+    // The code as typed, blanks included: "A1" is not "A10".
+    return !area.seek(shell::searchValue(area, kCodeOrder, text.leftJustified(15, u' ')));
+}
+
+bool ART_SEL(shell::EditBuffers &buffers, gui::EditField *code, gui::EditField *description,
+             bool required)
+{
+    shell::PickerSpec spec;
+    spec.table = kTable;
+    spec.codeField = QStringLiteral("CODART");
+    spec.textCodes = true;
+    spec.columns = articlePickerColumns();
+    spec.icon = kPrefix + QStringLiteral("ICO");
+    spec.prefix = kPrefix;
+    spec.listPrint = kPrefix + QStringLiteral("STA");
+    spec.search = kPrefix + QStringLiteral("SRC");
+    spec.singular = kSingular;
+    spec.plural = kPlural;
+    spec.registerName = kPlural;
+    spec.prompt = QStringLiteral("Articolo da ricercare:");
+    spec.size = QSize(870, 397);
+    spec.font = gui::FontRegistry::font(QStringLiteral("Arial"), 20);
+    spec.lineStyle = 3;
+    spec.colours = typeColours;
+
+    shell::PickerCall call;
+    if (code)
+        call.typed = code->value().text().trimmed();
+    call.acceptEmpty = !required;
+    call.chosen = [&](const table::WorkArea &area) {
+        for (const QString &buffer : articlePickerBuffers())
+            setIfPresent(buffers, buffer, area.value(buffer.mid(1)));
+        if (code)
+            code->assign(area.value(u"CODART"));
+        if (description)
+            description->assign(area.value(u"DESART"));
+    };
+    return shell::runPicker(spec, call);
+}
+
+void declareArticles()
+{
+    shell::RegisterDeclaration declaration;
+    declaration.prefix = kPrefix;
+    declaration.REPL = ART_REPL;
+    declaration.INF = ART_INF;
+    declaration.STA = ART_STA;
+    declaration.SRC = ART_SRC;
+    shell::RegisterFunctions::instance().declare(declaration);
+}
+
+} // namespace masterdata

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "shell/list_column.h"
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace gui {
+class EditField;
+}
+namespace table {
+class WorkArea;
+}
+namespace shell {
+class EditBuffers;
+struct WindowRecord;
+} // namespace shell
+
+namespace masterdata {
+
+// A small register of numeric codes with a description and a few fields (VAT codes, payment
+// terms, numbering series): everything that tells one from another. They all run the code of
+// code_register.cpp over their own description.
+struct CodeRegister
+{
+    // A grid column: its header, its cell (the list window pads it with listPad blanks, the
+    // picker with one), its widths in percent, and the orders its header clicks set.
+    struct Column
+    {
+        QString header;
+        std::function<QString(const table::WorkArea &area)> value; // unpadded
+        bool alignRight = false;
+        double listWidth = 10;
+        double pickerWidth = 10;
+        int listOrder = 0;
+        int pickerOrder = 0;
+    };
+
+    QString table;            // "CODIVA"
+    QString prefix;           // "IVA_"
+    QString codeField;        // "CODIVA"
+    QString descriptionField; // "DESIVA"
+    QString singular;         // "Codice IVA"
+    QString plural;           // "Codici IVA"
+
+    // The list window.
+    int listOrder = 1;
+    int listPad = 2;
+    // The caption: fixed, or with the table's record count (deleted records included), set
+    // once when the window opens: caption + " - [ " + count + " " + plural + " ]".
+    QString caption;
+    bool captionCount = false;
+    std::vector<Column> columns;
+    std::vector<int> printColumns; // grid columns of the list print
+
+    // The picker; pickerSingular and pickerPlural name its records when they differ from the
+    // list window's ("Codice Pagamento").
+    QString registerName; // "Codici IVA": "Archivio Codici IVA - F1=Ins - F2=Mod - F3=Can"
+    QString pickerSingular;
+    QString pickerPlural;
+    // What the picker writes into the caller's buffers from the chosen record: buffer name and
+    // field ("AALIIVA" from "ALIQUOTA"). Only the buffers the caller has are written.
+    std::vector<std::pair<QString, QString>> pickerBuffers;
+    // The code field's text when it holds text: the code with this picture ("99999"); empty:
+    // the code as a number.
+    QString pickerCodePicture;
+
+    // Runs after every save or delete that wrote the table (the VAT table is loaded again).
+    std::function<void()> afterSave;
+};
+
+// The grid columns of the list window and of the picker list.
+std::vector<shell::ListColumn> listColumns(const CodeRegister &reg);
+std::vector<shell::ListColumn> pickerColumns(const CodeRegister &reg);
+
+// The list window; true.
+bool openList(const CodeRegister &reg);
+// The list window's caption (fixed, or with the record count); true.
+bool setCaption(const CodeRegister &reg, shell::WindowRecord &record);
+// The grid list print of the register's columns; false when no report could be started.
+bool listPrint(const CodeRegister &reg, shell::WindowRecord &record, bool preview);
+// The new-code check: true when value is not 0 and no record carries it.
+bool codeIsFree(const CodeRegister &reg, double value);
+
+// The picker. typed: the calling code field's text (none: the search prompt asks). The chosen
+// record's values go into the caller's buffers the register names, and into the code and
+// description fields when given; its code into chosenCode when given. True when a record was
+// chosen.
+bool selectCode(const CodeRegister &reg, shell::EditBuffers &buffers, gui::EditField *code,
+                gui::EditField *description, double *chosenCode = nullptr);
+
+// Declares the register's functions under its prefix. edit: the edit dialog by mode.
+void declareRegister(const CodeRegister &reg,
+                     std::function<bool(int mode, shell::WindowRecord &record)> edit);
+
+// The text a picker's code field shows for a typed code value (numbers as digits, 0 as "").
+QString typedCode(const gui::EditField &field);
+
+} // namespace masterdata

@@ -1,0 +1,90 @@
+#include "masterdata/codiva.h"
+
+#include "masterdata/vat_table.h"
+#include "platform/gui/edit_field.h"
+#include "platform/table/work_area.h"
+#include "platform/xbase/picture.h"
+#include "shell/edit_buffers.h"
+
+namespace masterdata {
+
+namespace {
+
+// "9999 %" when not 0, else empty.
+QString percent(const table::WorkArea &area, const char16_t *field)
+{
+    const xbase::Value value = area.value(field);
+    return value.number() == 0 ? QString() : xbase::Picture(u"9999 %").format(value);
+}
+
+} // namespace
+
+const CodeRegister &vatCodes()
+{
+    static const CodeRegister reg = [] {
+        CodeRegister r;
+        r.table = QStringLiteral("CODIVA");
+        r.prefix = QStringLiteral("IVA_");
+        r.codeField = QStringLiteral("CODIVA");
+        r.descriptionField = QStringLiteral("DESIVA");
+        r.singular = QStringLiteral("Codice IVA");
+        r.plural = QStringLiteral("Codici IVA");
+        r.listOrder = 1;
+        r.listPad = 2;
+        r.caption = QStringLiteral("CODICI IVA");
+        r.columns = {
+            {QStringLiteral("Codice"),
+             [](const table::WorkArea &area) {
+                 return xbase::Picture(u"9999").format(area.value(u"CODIVA"));
+             },
+             true, 10, 10, 1, 1},
+            {QStringLiteral("Aliquota"),
+             [](const table::WorkArea &area) { return percent(area, u"ALIQUOTA"); }, true, 10, 10,
+             3, 2},
+            {QStringLiteral("Indeducib."),
+             [](const table::WorkArea &area) { return percent(area, u"INDEDU"); }, true, 10, 10, 4,
+             2},
+            {QStringLiteral("Descrizione"),
+             [](const table::WorkArea &area) { return area.value(u"DESIVA").text(); }, false, 70,
+             70, 2, 2},
+        };
+        r.printColumns = {1, 2, 3, 4};
+        r.registerName = QStringLiteral("Codici IVA");
+        r.pickerBuffers = {{QStringLiteral("ACODIVA"), QStringLiteral("CODIVA")},
+                           {QStringLiteral("AALIIVA"), QStringLiteral("ALIQUOTA")},
+                           {QStringLiteral("ADESIVA"), QStringLiteral("DESIVA")},
+                           {QStringLiteral("AINDEDU"), QStringLiteral("INDEDU")}};
+        // A code saved or deleted here reaches the documents at once.
+        r.afterSave = [] { LOAD_IVA(); };
+        return r;
+    }();
+    return reg;
+}
+
+bool IVA_BRW()
+{
+    return openList(vatCodes());
+}
+
+bool IVA_CHK(gui::EditField &code)
+{
+    return codeIsFree(vatCodes(), code.value().number());
+}
+
+bool IVA_STA(shell::WindowRecord &record, bool preview)
+{
+    listPrint(vatCodes(), record, preview);
+    return true;
+}
+
+bool IVA_SEL(shell::EditBuffers &buffers, gui::EditField *code, gui::EditField *description)
+{
+    double chosen = 0;
+    const bool result = selectCode(vatCodes(), buffers, code, description, &chosen);
+    // A code made on another workstation since the table was loaded.
+    if (result && !IVA_PUB().contains(int(chosen)))
+        LOAD_IVA();
+    return result;
+}
+
+} // namespace masterdata
