@@ -68,12 +68,14 @@ std::uint32_t rebuildHeld(table::WorkArea &area, const ArchiveTable &entry, gui:
     const auto &tags = entry.schema->tags;
     const double step = 100.0 / double(tags.size() + 1);
     meter.set(step);
-    for (std::size_t i = 0; i < tags.size(); ++i) {
-        const table::TagSchema &tag = tags[i];
-        area.createTag(QString::fromLatin1(tag.name), QString::fromLatin1(tag.key),
-                       tag.condition ? QString::fromLatin1(tag.condition) : QString());
-        meter.set(i + 1 == tags.size() ? 100.0 : step * double(i + 2));
-    }
+    // Every tag in one pass over the records; the meter moves as each is written.
+    std::vector<table::TagDefinition> definitions;
+    for (const table::TagSchema &tag : tags)
+        definitions.push_back({QString::fromLatin1(tag.name), QString::fromLatin1(tag.key),
+                               tag.condition ? QString::fromLatin1(tag.condition) : QString()});
+    area.createTags(definitions, [&](int built) {
+        meter.set(std::size_t(built) + 1 == tags.size() ? 100.0 : step * double(built + 2));
+    });
     area.close();
     return count;
 }

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 namespace table {
 
@@ -113,6 +114,115 @@ void sortIndexEntries(std::vector<IndexEntry> &entries)
     for (const Item &item : items)
         sorted.push_back(std::move(entries[item.index]));
     entries = std::move(sorted);
+}
+
+
+namespace {
+
+// An entry as the bulk sort sees it: 16 bytes of its key from some offset on, as two big-endian
+// integers (so that they compare as the bytes), its record number and its place in the batch.
+struct PrefixItem
+{
+    std::uint64_t high;
+    std::uint64_t low;
+    std::uint32_t record;
+    std::uint32_t position;
+};
+
+inline bool prefixLess(const PrefixItem &a, const PrefixItem &b)
+{
+    if (a.high != b.high)
+        return a.high < b.high;
+    if (a.low != b.low)
+        return a.low < b.low;
+    return a.record < b.record;
+}
+
+// Eight key bytes from offset from on, big-endian; bytes past the key read 0.
+inline std::uint64_t bigEndianAt(const char *key, int length, int from)
+{
+    if (from + 8 <= length) {
+        std::uint64_t v;
+        std::memcpy(&v, key + from, 8);
+        if constexpr (std::endian::native == std::endian::little)
+            v = __builtin_bswap64(v);
+        return v;
+    }
+    std::uint64_t v = 0;
+    for (int i = from; i < from + 8; ++i)
+        v = (v << 8) | (i < length ? static_cast<std::uint8_t>(key[i]) : 0u);
+    return v;
+}
+
+} // namespace
+
+void KeyBatch::reserve(std::size_t count)
+{
+    m_keys.reserve(count * std::size_t(m_keyLength));
+    m_records.reserve(count);
+}
+
+void KeyBatch::add(KeyView key, std::uint32_t record)
+{
+    assert(static_cast<int>(key.size()) == m_keyLength);
+    m_keys.append(key);
+    m_records.push_back(record);
+    m_order.clear();
+}
+
+void KeyBatch::clear()
+{
+    m_keys = std::string();
+    m_records = std::vector<std::uint32_t>();
+    m_order = std::vector<std::uint32_t>();
+}
+
+void KeyBatch::sort()
+{
+    const std::size_t count = size();
+    const char *keys = m_keys.data();
+    const int length = m_keyLength;
+    std::vector<PrefixItem> items(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const char *key = keys + i * std::size_t(length);
+        items[i] = {bigEndianAt(key, length, 0), bigEndianAt(key, length, 8), m_records[i],
+                    static_cast<std::uint32_t>(i)};
+    }
+    std::sort(items.begin(), items.end(), prefixLess);
+    // Runs that tie on their 16 bytes are sorted again on the next 16, and so on to the end of
+    // the key.
+    struct Run
+    {
+        std::size_t first, last;
+        int from;
+    };
+    std::vector<Run> pending{{0, count, 16}};
+    while (!pending.empty()) {
+        const Run run = pending.back();
+        pending.pop_back();
+        if (run.from >= length)
+            continue;
+        for (std::size_t first = run.first; first < run.last;) {
+            std::size_t last = first + 1;
+            while (last < run.last && items[last].high == items[first].high &&
+                   items[last].low == items[first].low)
+                ++last;
+            if (last - first > 1) {
+                for (std::size_t j = first; j < last; ++j) {
+                    const char *key = keys + std::size_t(items[j].position) * std::size_t(length);
+                    items[j].high = bigEndianAt(key, length, run.from);
+                    items[j].low = bigEndianAt(key, length, run.from + 8);
+                }
+                std::sort(items.begin() + std::ptrdiff_t(first),
+                          items.begin() + std::ptrdiff_t(last), prefixLess);
+                pending.push_back({first, last, run.from + 16});
+            }
+            first = last;
+        }
+    }
+    m_order.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        m_order[i] = items[i].position;
 }
 
 } // namespace table

@@ -79,7 +79,43 @@ inline bool operator<(const IndexEntry &a, const IndexEntry &b)
 }
 
 // Sorts entries into index order, faster than std::sort on them for large counts (it sorts
-// fixed-size key prefixes and touches whole keys only on ties). For bulk builds.
+// fixed-size key prefixes and touches whole keys only on ties).
 void sortIndexEntries(std::vector<IndexEntry> &entries);
+
+// The keys of one tag gathered for a bulk build: keys of one length back to back in a buffer
+// reserved once, sorted into index order by their 16-byte prefixes (whole keys are touched only
+// where the prefixes tie). Every tag build goes through it.
+class KeyBatch final
+{
+public:
+    explicit KeyBatch(int keyLength) : m_keyLength(keyLength) {}
+
+    int keyLength() const { return m_keyLength; }
+    void reserve(std::size_t count);
+    // Requires: key.size() == keyLength().
+    void add(KeyView key, std::uint32_t record);
+    std::size_t size() const { return m_records.size(); }
+
+    // Puts the keys into index order (key bytes, then record number); duplicates stay.
+    void sort();
+    // The i-th entry: in index order after sort(), else in the order added.
+    KeyView key(std::size_t i) const
+    {
+        const std::size_t at = m_order.empty() ? i : m_order[i];
+        return KeyView(m_keys.data() + at * std::size_t(m_keyLength), std::size_t(m_keyLength));
+    }
+    std::uint32_t record(std::size_t i) const
+    {
+        return m_records[m_order.empty() ? i : m_order[i]];
+    }
+    // Frees the memory.
+    void clear();
+
+private:
+    int m_keyLength;
+    std::string m_keys;
+    std::vector<std::uint32_t> m_records;
+    std::vector<std::uint32_t> m_order; // after sort(): positions in index order
+};
 
 } // namespace table

@@ -646,8 +646,24 @@ void CdxTree::clear()
 void CdxTree::build(std::span<const IndexEntry> sorted)
 {
     assert(std::is_sorted(sorted.begin(), sorted.end()));
+    buildFrom(sorted.size(), [&](std::size_t i) {
+        return std::pair<KeyView, std::uint32_t>(sorted[i].key, sorted[i].record);
+    });
+}
+
+void CdxTree::build(const KeyBatch &sorted)
+{
+    assert(sorted.keyLength() == m_keyLength);
+    buildFrom(sorted.size(), [&](std::size_t i) {
+        return std::pair<KeyView, std::uint32_t>(sorted.key(i), sorted.record(i));
+    });
+}
+
+// entryAt(i): the i-th (key, record) in index order, for i < count.
+template <class Entries> void CdxTree::buildFrom(std::size_t count, const Entries &entryAt)
+{
     clear();
-    if (sorted.empty())
+    if (count == 0)
         return;
     struct Built
     {
@@ -669,26 +685,26 @@ void CdxTree::build(std::span<const IndexEntry> sorted)
     CdxNode leaf(m_keyLength, m_filler, true);
     int keyBytes = 0;
     std::uint32_t largest = 0;
-    for (const IndexEntry &entry : sorted) {
-        assert(static_cast<int>(entry.key.size()) == m_keyLength);
-        const int count = leaf.count();
-        int fresh =
-            CdxNode::leafKeyBytes(entry.key, count ? leaf.key(count - 1) : KeyView(), m_filler);
-        std::uint32_t newLargest = std::max(largest, entry.record);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto [key, record] = entryAt(i);
+        assert(static_cast<int>(key.size()) == m_keyLength);
+        const int held = leaf.count();
+        int fresh = CdxNode::leafKeyBytes(key, held ? leaf.key(held - 1) : KeyView(), m_filler);
+        std::uint32_t newLargest = std::max(largest, record);
         const int size = kLeafEntries +
-                         (count + 1) * CdxNode::leafEntrySize(m_keyLength, newLargest) + keyBytes +
+                         (held + 1) * CdxNode::leafEntrySize(m_keyLength, newLargest) + keyBytes +
                          fresh;
-        if (count > 0 && size > kPageSize) {
+        if (held > 0 && size > kPageSize) {
             const std::int64_t nextOffset = m_store.allocate();
             finish(leaf, offset, static_cast<std::uint32_t>(nextOffset), false);
             leaf = CdxNode(m_keyLength, m_filler, true);
             leaf.setLeft(static_cast<std::uint32_t>(offset));
             offset = nextOffset;
             keyBytes = 0;
-            fresh = CdxNode::leafKeyBytes(entry.key, KeyView(), m_filler);
-            newLargest = entry.record;
+            fresh = CdxNode::leafKeyBytes(key, KeyView(), m_filler);
+            newLargest = record;
         }
-        leaf.append(entry.key, entry.record);
+        leaf.append(key, record);
         keyBytes += fresh;
         largest = newLargest;
     }

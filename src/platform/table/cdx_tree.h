@@ -71,6 +71,8 @@ public:
     // Replaces the whole content with entries, which must be sorted (operator<) and free of
     // duplicates; fills every leaf and interior node as full as it goes.
     void build(std::span<const IndexEntry> sorted);
+    // The same from a sorted batch (KeyBatch::sort()) free of duplicates.
+    void build(const KeyBatch &sorted);
     // Removes every entry; the pages go to the free list.
     void clear();
 
@@ -101,6 +103,7 @@ private:
     void stepForward(Cursor &cursor) const;
     void stepBackward(Cursor &cursor) const;
     Cursor leafCursor(std::int64_t leaf, NodePtr node, int index) const;
+    template <class Entries> void buildFrom(std::size_t count, const Entries &entryAt);
     std::int64_t maxSteps() const;
 
     CdxPageStore &m_store;

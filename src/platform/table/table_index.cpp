@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cassert>
 #include <cstring>
 
 #include <algorithm>
@@ -330,20 +331,31 @@ std::optional<std::string> TableIndex::evaluatedKey(int tag, const IndexRecord &
 
 std::optional<std::string> TableIndex::recordKey(int tag, const IndexRecord &record) const
 {
+    std::string key;
+    if (!recordKeyInto(tag, record, key))
+        return std::nullopt;
+    return key;
+}
+
+bool TableIndex::recordKeyInto(int tag, const IndexRecord &record, std::string &key) const
+{
     const TagInfo &info = m_tags[size_t(tag)];
     if (!info.condition.isNull() && !info.condition.evaluate(record).logical())
-        return std::nullopt;
+        return false;
     const char *bytes = record.bytes();
+    std::optional<std::string> encoded;
     if (bytes && info.plainField >= 0) {
         // The stored bytes give the key directly: the same key the expression would give.
-        return encode(tag, (*m_layout)[size_t(info.plainField)].decode(bytes), false);
+        encoded = encode(tag, (*m_layout)[size_t(info.plainField)].decode(bytes), false);
+    } else if (bytes && !info.parts.empty() && rawKey(info, bytes, key)) {
+        return true;
+    } else {
+        encoded = encode(tag, info.key.evaluate(record), false);
     }
-    if (bytes && !info.parts.empty()) {
-        std::string key;
-        if (rawKey(info, bytes, key))
-            return key;
-    }
-    return encode(tag, info.key.evaluate(record), false);
+    if (!encoded)
+        return false;
+    key = std::move(*encoded);
+    return true;
 }
 
 void TableIndex::beginRead()
@@ -391,7 +403,7 @@ void TableIndex::flushTag(int tag)
     auto &gathered = m_gathered[size_t(tag)];
     if (gathered.empty())
         return;
-    std::sort(gathered.begin(), gathered.end());
+    sortIndexEntries(gathered);
     CdxTree &tree = m_cdx->tree(tag);
     if (m_sizes[size_t(tag)] < 0)
         m_sizes[size_t(tag)] = std::int64_t(tree.count());
@@ -504,14 +516,14 @@ void TableIndex::remove(int tag, const std::string &key, std::uint32_t record)
         --m_sizes[size_t(tag)];
 }
 
-void TableIndex::addTag(const QString &name, const QString &keyText, const QString &forText,
-                        const xbase::ExpressionFields &fields, const RecordFeed &feed)
+TagInfo TableIndex::compileTag(const TagDefinition &definition,
+                               const xbase::ExpressionFields &fields) const
 {
     TagInfo tag;
-    tag.name = name.trimmed().toUpper();
-    tag.keyText = keyText;
-    tag.forText = forText.trimmed();
-    tag.key = xbase::Expression::compile(keyText, &fields);
+    tag.name = definition.name.trimmed().toUpper();
+    tag.keyText = definition.keyText;
+    tag.forText = definition.forText.trimmed();
+    tag.key = xbase::Expression::compile(definition.keyText, &fields);
     if (!tag.forText.isEmpty()) {
         tag.condition = xbase::Expression::compile(tag.forText, &fields);
         if (tag.condition.type() != xbase::ValueType::Logical)
@@ -519,17 +531,16 @@ void TableIndex::addTag(const QString &name, const QString &keyText, const QStri
     }
     tag.keyType = keyTypeOf(tag.key.type());
     if (tag.name.isEmpty() || tag.name.size() > cdx::kTagNameLength)
-        throw TableError(path(), QStringLiteral("bad tag name \"%1\"").arg(name));
+        throw TableError(path(), QStringLiteral("bad tag name \"%1\"").arg(definition.name));
     for (const TagInfo &existing : m_tags) {
         if (existing.name == tag.name)
             throw TableError(path(), QStringLiteral("tag %1 exists already").arg(tag.name));
     }
-    if (keyText.toLatin1().size() + tag.forText.toLatin1().size() + 2 > cdx::kPoolSize)
+    if (definition.keyText.toLatin1().size() + tag.forText.toLatin1().size() + 2 > cdx::kPoolSize)
         throw TableError(path(), QStringLiteral("tag %1: expressions too long").arg(tag.name));
-
     switch (tag.keyType) {
     case KeyType::Character:
-        tag.keyLength = tag.key.width();
+        tag.keyLength = std::min(tag.key.width(), cdx::kMaxKeyLength); // 0: not known yet
         break;
     case KeyType::Numeric:
     case KeyType::Date:
@@ -539,56 +550,118 @@ void TableIndex::addTag(const QString &name, const QString &keyText, const QStri
         tag.keyLength = kLogicalKeyLength;
         break;
     }
+    findPlainField(tag);
+    return tag;
+}
 
-    // Evaluate every key, then sort and build the tree in one pass.
+void TableIndex::addTags(std::span<const TagDefinition> tags, const xbase::ExpressionFields &fields,
+                         std::uint32_t records, const RecordFeed &feed,
+                         const std::function<void(int)> &built)
+{
+    const size_t before = m_tags.size();
+    try {
+        for (const TagDefinition &definition : tags)
+            m_tags.push_back(compileTag(definition, fields));
+    } catch (...) {
+        m_tags.resize(before);
+        throw;
+    }
+
+    // One tag being built. A character key whose width only its values tell (a trimmed field)
+    // keeps the values until the widest is known.
     struct Pending
     {
         xbase::Value value;
         std::uint32_t record;
     };
-    std::vector<IndexEntry> entries;
-    std::vector<Pending> variable; // character keys of varying width, until the width is known
-    const bool knownWidth = tag.keyType != KeyType::Character || tag.keyLength > 0;
-    int widest = 1;
-    m_tags.push_back(tag);
-    const int position = int(m_tags.size()) - 1;
+    struct Building
+    {
+        int position;
+        KeyBatch keys;
+        std::vector<Pending> variable;
+        int widest = 1;
+    };
+    // Tags are gathered together while their keys fit the budget; beyond it the records are
+    // read again for the next group.
+    constexpr std::uint64_t kBudget = std::uint64_t(512) << 20;
+    const auto bytesFor = [&](const TagInfo &tag) {
+        const std::uint64_t perKey = tag.keyLength > 0 ? std::uint64_t(tag.keyLength) + 32 : 128;
+        return perKey * std::uint64_t(records);
+    };
     try {
-        if (knownWidth) {
-            m_tags.back().keyLength = std::min(tag.keyLength, cdx::kMaxKeyLength);
-            findPlainField(m_tags.back());
+        for (size_t next = 0; next < tags.size();) {
+            std::vector<Building> group;
+            std::uint64_t bytes = 0;
+            do {
+                const int position = int(before + next);
+                const TagInfo &tag = m_tags[size_t(position)];
+                bytes += bytesFor(tag);
+                group.push_back({position, KeyBatch(std::max(tag.keyLength, 1)), {}, 1});
+                if (tag.keyLength > 0)
+                    group.back().keys.reserve(records);
+                ++next;
+            } while (next < tags.size() && bytes + bytesFor(m_tags[before + next]) <= kBudget);
+
+            std::string key;
             feed([&](const IndexRecord &record, std::uint32_t number) {
-                if (auto key = recordKey(position, record))
-                    entries.push_back({std::move(*key), number});
+                for (Building &building : group) {
+                    const TagInfo &info = m_tags[size_t(building.position)];
+                    if (info.keyLength > 0) {
+                        if (recordKeyInto(building.position, record, key))
+                            building.keys.add(key, number);
+                        continue;
+                    }
+                    if (!info.condition.isNull() && !info.condition.evaluate(record).logical())
+                        continue;
+                    xbase::Value value = info.key.evaluate(record);
+                    building.widest = std::max(building.widest, int(value.text().size()));
+                    building.variable.push_back({std::move(value), number});
+                }
             });
-        } else {
-            feed([&](const IndexRecord &record, std::uint32_t number) {
-                const TagInfo &info = m_tags.back();
-                if (!info.condition.isNull() && !info.condition.evaluate(record).logical())
-                    return;
-                xbase::Value value = info.key.evaluate(record);
-                widest = std::max(widest, int(value.text().size()));
-                variable.push_back({std::move(value), number});
-            });
-            m_tags.back().keyLength = std::min(widest, cdx::kMaxKeyLength);
-            entries.reserve(variable.size());
-            for (const Pending &p : variable)
-                entries.push_back({*encode(position, p.value, false), p.record});
+
+            for (Building &building : group) {
+                TagInfo &info = m_tags[size_t(building.position)];
+                if (info.keyLength == 0) {
+                    info.keyLength = std::min(building.widest, cdx::kMaxKeyLength);
+                    building.keys = KeyBatch(info.keyLength);
+                    building.keys.reserve(building.variable.size());
+                    for (const Pending &pending : building.variable)
+                        building.keys.add(*encode(building.position, pending.value, false),
+                                          pending.record);
+                    building.variable = {};
+                }
+                building.keys.sort();
+                CdxTagSpec spec;
+                spec.name = info.name;
+                spec.keyExpression = info.keyText;
+                spec.forExpression = info.forText;
+                spec.keyLength = info.keyLength;
+                spec.keyType = info.keyType;
+                const int index = m_cdx->addTag(spec);
+                assert(index == building.position);
+                m_gathered.emplace_back();
+                m_sizes.push_back(-1);
+                m_cdx->tree(index).build(building.keys);
+                m_sizes.back() = std::int64_t(building.keys.size());
+                building.keys.clear();
+                if (built)
+                    built(building.position - int(before));
+            }
         }
-        std::sort(entries.begin(), entries.end());
-        CdxTagSpec spec;
-        spec.name = tag.name;
-        spec.keyExpression = keyText;
-        spec.forExpression = tag.forText;
-        spec.keyLength = m_tags.back().keyLength;
-        spec.keyType = tag.keyType;
-        const int index = m_cdx->addTag(spec);
-        m_cdx->tree(index).build(entries);
-        m_gathered.emplace_back();
-        m_sizes.push_back(std::int64_t(entries.size()));
     } catch (...) {
-        m_tags.pop_back();
+        // The tags already in the file stay; the others are forgotten.
+        m_tags.resize(size_t(m_cdx->tagCount()));
+        m_gathered.resize(m_tags.size());
+        m_sizes.resize(m_tags.size(), -1);
         throw;
     }
+}
+
+void TableIndex::addTag(const QString &name, const QString &keyText, const QString &forText,
+                        const xbase::ExpressionFields &fields, const RecordFeed &feed)
+{
+    const TagDefinition definition{name, keyText, forText};
+    addTags(std::span(&definition, 1), fields, 0, feed);
 }
 
 } // namespace table

@@ -2,6 +2,7 @@
 
 #include "platform/table/cdx_key.h"
 #include "platform/table/cdx_tree.h"
+#include "platform/table/tag_definition.h"
 #include "platform/xbase/expression.h"
 
 #include <QString>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -105,10 +107,17 @@ public:
     void remove(int tag, const std::string &key, std::uint32_t record);
     void flush();
 
-    // Adds a tag built from every record's key. feed calls take(record view, record number) for
-    // each record in record order, deleted ones included. Throws ExpressionError for bad texts.
+    // Adds tags built from every record's keys: the records are read once for all of them
+    // (once per group when their keys together would not fit the memory budget), the keys of
+    // each tag gathered in one reserved buffer, sorted (KeyBatch) and written with full leaves.
+    // feed calls take(record view, record number) for each record in record order, deleted
+    // ones included; records is how many it feeds (for reserving). built(i) is called once tag
+    // i of tags is written. Throws ExpressionError for bad texts (then no tag is added).
     using Take = std::function<void(const IndexRecord &, std::uint32_t)>;
     using RecordFeed = std::function<void(const Take &)>;
+    void addTags(std::span<const TagDefinition> tags, const xbase::ExpressionFields &fields,
+                 std::uint32_t records, const RecordFeed &feed,
+                 const std::function<void(int)> &built = {});
     void addTag(const QString &name, const QString &keyText, const QString &forText,
                 const xbase::ExpressionFields &fields, const RecordFeed &feed);
 
@@ -116,6 +125,10 @@ private:
     void loadTags(const xbase::ExpressionFields &fields);
     void findPlainField(TagInfo &tag) const;
     bool rawKey(const TagInfo &tag, const char *record, std::string &key) const;
+    // recordKey() into key (reused, so that gathering many keys allocates nothing); false when
+    // the record fails the tag's FOR.
+    bool recordKeyInto(int tag, const IndexRecord &record, std::string &key) const;
+    TagInfo compileTag(const TagDefinition &definition, const xbase::ExpressionFields &fields) const;
 
 public:
     // The key as the evaluator computes it, bypassing the stored-bytes shortcuts (for checks).

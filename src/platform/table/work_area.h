@@ -3,6 +3,7 @@
 #include "platform/table/cdx_key.h"
 #include "platform/table/dbf_file.h"
 #include "platform/table/field_spec.h"
+#include "platform/table/tag_definition.h"
 #include "platform/xbase/expression.h"
 #include "platform/xbase/value.h"
 
@@ -14,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -156,6 +158,10 @@ public:
     // text and optional FOR text; tags are kept in the order they are created. Throws
     // ExpressionError for bad texts.
     void createTag(const QString &name, const QString &keyText, const QString &forText = {});
+    // The same for several tags, in order, reading the records once for all of them; built(i)
+    // is called once tag i is written.
+    void createTags(std::span<const TagDefinition> tags,
+                    const std::function<void(int)> &built = {});
     // Exclusive use only. Builds every tag again from its definition.
     void reindex();
     // True when every tag holds exactly the entries the records call for (slow: reads all).

@@ -80,17 +80,24 @@ void WorkArea::pack()
 
 void WorkArea::createTag(const QString &name, const QString &keyText, const QString &forText)
 {
+    const TagDefinition definition{name, keyText, forText};
+    createTags(std::span(&definition, 1));
+}
+
+void WorkArea::createTags(std::span<const TagDefinition> tags, const std::function<void(int)> &built)
+{
     requireExclusive("creating an index tag");
     commit();
     if (!m_index)
         openIndex(true);
     const std::uint32_t count = m_dbf->refreshRecordCount();
     const int length = m_dbf->recordLength();
-    m_index->addTag(name, keyText, forText, *m_fieldMap, [&](const TableIndex::Take &take) {
-        constexpr std::uint32_t kBatch = 512;
+    const auto feed = [&](const TableIndex::Take &take) {
+        // Contiguous records in pieces of about a megabyte.
+        const std::uint32_t batch = std::max(1, (1 << 20) / length);
         QByteArray chunk;
-        for (std::uint32_t first = 1; first <= count; first += kBatch) {
-            const std::uint32_t n = std::min(kBatch, count - first + 1);
+        for (std::uint32_t first = 1; first <= count; first += batch) {
+            const std::uint32_t n = std::min(batch, count - first + 1);
             chunk.resize(qsizetype(n) * length);
             m_dbf->file().readExactlyAt(m_dbf->headerLength() + std::int64_t(first - 1) * length,
                                         chunk.data(), chunk.size());
@@ -100,7 +107,8 @@ void WorkArea::createTag(const QString &name, const QString &keyText, const QStr
                 take(view, first + i);
             }
         }
-    });
+    };
+    m_index->addTags(tags, *m_fieldMap, count, feed, built);
 }
 
 void WorkArea::reindex()
@@ -109,11 +117,7 @@ void WorkArea::reindex()
     flush();
     if (!m_index)
         return;
-    struct Definition
-    {
-        QString name, key, condition;
-    };
-    std::vector<Definition> definitions;
+    std::vector<TagDefinition> definitions;
     for (int tag = 0; tag < m_index->tagCount(); ++tag) {
         const TagInfo &info = m_index->tag(tag);
         definitions.push_back({info.name, info.keyText, info.forText});
@@ -124,8 +128,7 @@ void WorkArea::reindex()
         throw TableError(cdxPath, QStringLiteral("cannot erase the index file"));
     const int order = m_order;
     m_order = 0;
-    for (const Definition &d : definitions)
-        createTag(d.name, d.key, d.condition);
+    createTags(definitions);
     m_order = order <= orderCount() ? order : 0;
 }
 

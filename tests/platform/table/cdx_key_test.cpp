@@ -106,3 +106,34 @@ TEST(CdxKey, SortIndexEntriesAgreesWithTheEntryOrder)
     sortIndexEntries(entries);
     EXPECT_EQ(entries, expected);
 }
+
+TEST(CdxKey, KeyBatchSortsIntoTheEntryOrder)
+{
+    // Lengths around the 8- and 16-byte prefixes and the longest key; a small alphabet with 0x00
+    // and 0xFF makes long ties, and every key comes twice with different records.
+    for (const int length : {1, 7, 8, 9, 16, 17, 31, 40, 240}) {
+        std::mt19937 random(static_cast<unsigned>(length));
+        KeyBatch batch(length);
+        std::vector<IndexEntry> expected;
+        batch.reserve(6000);
+        for (std::uint32_t record = 1; record <= 6000; record += 2) {
+            std::string key(std::size_t(length), ' ');
+            // Only a few bytes differ, at random places, so that ties reach deep into the key.
+            for (int i = 0; i < 3; ++i)
+                key[random() % std::size_t(length)] = "\0\x01 AZ\xFF"[random() % 6];
+            // The later record first: the sort must order equal keys by record.
+            batch.add(key, record + 1);
+            batch.add(key, record);
+            expected.push_back({key, record + 1});
+            expected.push_back({key, record});
+        }
+        std::sort(expected.begin(), expected.end());
+        batch.sort();
+        ASSERT_EQ(batch.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            ASSERT_EQ(std::string(batch.key(i)), expected[i].key) << "length " << length << " at " << i;
+            ASSERT_EQ(batch.record(i), expected[i].record) << "length " << length << " at " << i;
+        }
+    }
+}
+

@@ -398,4 +398,38 @@ TEST_F(IndexTest, CreatingTagsNeedsExclusiveUseAndGoodTexts)
     EXPECT_EQ(area.orderCount(), 5);
 }
 
+TEST_F(IndexTest, CreateTagsBuildsTheSameTagsInOnePass)
+{
+    makeTable(sampleRows());
+    // The same five tags again, built together into a copy of the table.
+    QFile::copy("ANAGR.DBF", "COPIA.DBF");
+    const std::vector<table::TagDefinition> definitions = {
+        {"CODICE1", "CODICE", ""},
+        {"IMPORT2", "IMPORTO", ""},
+        {"DATA3", "DATA", ""},
+        {"FLAG4", "DESCLI", "FLAG"},
+        {"DESDAT5", "DESCLI-DTOS(DATA)-CODICE", ""},
+    };
+    WorkArea copy;
+    ASSERT_EQ(copy.open("COPIA", true, QString(), table::IndexUse::Ignore), OpenResult::Opened);
+    std::vector<int> built;
+    copy.createTags(definitions, [&](int tag) { built.push_back(tag); });
+    EXPECT_EQ(built, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_TRUE(copy.indexMatchesTable());
+    WorkArea one;
+    ASSERT_EQ(one.open("ANAGR", false), OpenResult::Opened);
+    for (int order = 1; order <= 5; ++order) {
+        one.setOrder(order);
+        copy.setOrder(order);
+        EXPECT_EQ(copy.tagName(order), one.tagName(order));
+        EXPECT_EQ(copy.forExpression(order), one.forExpression(order));
+        EXPECT_EQ(walk(copy), walk(one)) << order;
+    }
+    // A bad text anywhere adds none of the tags.
+    const std::vector<table::TagDefinition> bad = {{"CODICE6", "CODICE", ""},
+                                                   {"ERRATO7", "NOFIELD", ""}};
+    EXPECT_THROW(copy.createTags(bad), xbase::ExpressionError);
+    EXPECT_EQ(copy.orderCount(), 5);
+}
+
 } // namespace
