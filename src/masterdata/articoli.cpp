@@ -1,6 +1,6 @@
 #include "masterdata/articoli.h"
 
-#include "masterdata/stock_on_hand.h"
+#include "masterdata/article_stock.h"
 #include "platform/gui/edit_field.h"
 #include "platform/gui/font_registry.h"
 #include "platform/gui/grid.h"
@@ -63,6 +63,11 @@ void setIfPresent(shell::EditBuffers &buffers, const QString &name, const xbase:
 }
 
 } // namespace
+
+double ESI_QT(const table::WorkArea &area)
+{
+    return quantityOnHand(area);
+}
 
 QColor typeColour(bool labour, bool material, bool consumables)
 {
