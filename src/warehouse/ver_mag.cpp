@@ -66,14 +66,19 @@ struct MovementPass
     const char *table;
     PassKind kind;
     double meterBefore;
+    // The last cost and the last dates are those of an article's last row in the order of the
+    // first tag. Loads and unloads are read in that order; the other tables in record order,
+    // which gives the same figures (production and adjustments set no "last" slot, and the
+    // opening rows of one code stand in the code tag in record order) at a third of the cost.
+    bool inTagOrder;
 };
 
 constexpr MovementPass kPasses[] = {
-    {"RIMANENZ", PassKind::Opening, 100.0 / 6},
-    {"CARICO", PassKind::Loads, 200.0 / 6},
-    {"PRODUZIO", PassKind::ByMovement, 50},
-    {"RETTIFI", PassKind::ByMovement, 400.0 / 6},
-    {"SCARICO", PassKind::Unloads, 500.0 / 6},
+    {"RIMANENZ", PassKind::Opening, 100.0 / 6, false},
+    {"CARICO", PassKind::Loads, 200.0 / 6, true},
+    {"PRODUZIO", PassKind::ByMovement, 50, false},
+    {"RETTIFI", PassKind::ByMovement, 400.0 / 6, false},
+    {"SCARICO", PassKind::Unloads, 500.0 / 6, true},
 };
 
 QString notAvailable(const QString &table)
@@ -141,8 +146,7 @@ void countRow(const table::WorkArea &area, const RowFields &fields, PassKind kin
     }
 }
 
-// Reads one movement table in the order of its first tag into entries. False when it cannot
-// be opened shared with its index.
+// Reads one movement table into entries. False when it cannot be opened shared with its index.
 bool countTable(const MovementPass &pass, const xbase::Date &date, Entries &entries)
 {
     const QString name = QString::fromLatin1(pass.table);
@@ -152,8 +156,7 @@ bool countTable(const MovementPass &pass, const xbase::Date &date, Entries &entr
     if (!opening)
         return false;
     table::WorkArea &area = opening.area();
-    // The last cost and the last dates are those of the last row in this order.
-    if (!area.setOrder(1))
+    if (!area.setOrder(1) || !area.setOrder(pass.inTagOrder ? 1 : 0))
         return false;
     const RowFields fields(area);
     const bool dated = !date.isEmpty() && pass.kind != PassKind::Opening;

@@ -120,6 +120,21 @@ TEST_F(VerMag, AtADateRowsWithoutADateCountAndOpeningRowsAlways)
     EXPECT_EQ(article("A1", "T_ARTICO"), c);
 }
 
+TEST_F(VerMag, TheLastOpeningRowOfACodeGivesTheLastCost)
+{
+    addArticle("A1");
+    addArticle("B1");
+    addOpening("A1", 1, 0, 3, 3);
+    addOpening("B1", 1, 0, 9, 9);
+    addOpening("A1", 1, 0, 5, 5);
+    addOpening("A1", 2, 0, 0, 0);
+    EXPECT_TRUE(recount().isEmpty());
+    EXPECT_EQ(article("A1").PRCOS, 0); // the last row's cost, 0 included
+    EXPECT_EQ(article("A1").IMPCOS, 8);
+    EXPECT_EQ(article("A1").MEDCOS, 2);
+    EXPECT_EQ(article("B1").PRCOS, 9);
+}
+
 TEST_F(VerMag, WhatEachKindOfArticleGets)
 {
     // Unloads only: negative stock, last cost, cost amount and average cost 0.
