@@ -10,15 +10,15 @@ const PartyRegister &customers()
 {
     static const PartyRegister reg = [] {
         PartyRegister r;
-        r.table = QStringLiteral("CLIENTI");
-        r.prefix = QStringLiteral("CLI_");
-        r.codeField = QStringLiteral("CODCLI");
+        r.names = shell::RegisterNames::standard(QStringLiteral("CLIENTI"), QStringLiteral("CLI_"),
+                                                 QStringLiteral("Nominativo"),
+                                                 QStringLiteral("Nominativi"));
+        r.names.caption = QStringLiteral("ARCHIVIO CLIENTI");
+        r.names.registerName = QStringLiteral("Clienti");
+        r.names.codeField = QStringLiteral("CODCLI");
+        r.names.codeRule = shell::CodeRule::Given;
         r.nameField = QStringLiteral("DESCLI");
         r.notesField = QStringLiteral("NOTECLI");
-        r.caption = QStringLiteral("ARCHIVIO CLIENTI");
-        r.singular = QStringLiteral("Nominativo");
-        r.plural = QStringLiteral("Nominativi");
-        r.registerName = QStringLiteral("Clienti");
         r.firstPage = QStringLiteral(" Anagrafica Cliente ");
         r.partyType = QStringLiteral("CLI");
         r.vatOwnerLine = QStringLiteral("Codice:  ");
@@ -38,32 +38,6 @@ const PartyRegister &customers()
 bool CLI_BRW()
 {
     return openList(customers());
-}
-
-bool CLI_INF(shell::WindowRecord &record)
-{
-    return setCountCaption(customers(), record);
-}
-
-bool CLI_GET(int mode, shell::WindowRecord &record)
-{
-    return editParty(customers(), mode, record);
-}
-
-bool CLI_REPL(const QString &alias, shell::WindowRecord &record)
-{
-    return copyBack(customers(), alias, record);
-}
-
-bool CLI_SRC(shell::WindowRecord &record, int key)
-{
-    return shell::BRW_SRC(record, key);
-}
-
-bool CLI_STA(shell::WindowRecord &record, bool preview)
-{
-    listPrint(customers(), record, preview);
-    return true;
 }
 
 bool CLI_PIVA(gui::EditField &field, double code)

@@ -19,11 +19,9 @@ namespace masterdata {
 const PartyRegister &customers();
 
 bool CLI_BRW();
-bool CLI_INF(shell::WindowRecord &record);
-bool CLI_GET(int mode, shell::WindowRecord &record);
-bool CLI_REPL(const QString &alias, shell::WindowRecord &record);
-bool CLI_SRC(shell::WindowRecord &record, int key = 0);
-bool CLI_STA(shell::WindowRecord &record, bool preview);
+// CLI_GET, CLI_REPL, CLI_INF, CLI_STA and CLI_SRC exist only in the framework's registry
+// (declareRegister): the list windows and pickers reach them by name, as everyone else does
+// (shell::callEdit, shell::callListPrint).
 bool CLI_PIVA(gui::EditField &field, double code);
 bool CLI_CF(gui::EditField &field, double code);
 

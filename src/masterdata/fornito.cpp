@@ -11,15 +11,16 @@ const PartyRegister &suppliers()
 {
     static const PartyRegister reg = [] {
         PartyRegister r = customers();
-        r.table = QStringLiteral("FORNITO");
-        r.prefix = QStringLiteral("FOR_");
-        r.codeField = QStringLiteral("CODFOR");
+        r.names = shell::RegisterNames::standard(QStringLiteral("FORNITO"), QStringLiteral("FOR_"),
+                                                 QStringLiteral("Fornitore"),
+                                                 QStringLiteral("Fornitori"));
+        r.names.caption = QStringLiteral("ARCHIVIO FORNITORI");
+        r.names.countWord = QStringLiteral("Nominativi");
+        r.names.registerName = QStringLiteral("Fornitori");
+        r.names.codeField = QStringLiteral("CODFOR");
+        r.names.codeRule = shell::CodeRule::Given;
         r.nameField = QStringLiteral("DESFOR");
         r.notesField = QStringLiteral("NOTEFOR");
-        r.caption = QStringLiteral("ARCHIVIO FORNITORI");
-        r.singular = QStringLiteral("Fornitore");
-        r.plural = QStringLiteral("Fornitori");
-        r.registerName = QStringLiteral("Fornitori");
         r.firstPage = QStringLiteral(" Anagrafica Fornitore ");
         r.partyType = QStringLiteral("FOR");
         r.vatOwnerLine = QStringLiteral("Codice Fornitore: ");
@@ -39,32 +40,6 @@ const PartyRegister &suppliers()
 bool FOR_BRW()
 {
     return openList(suppliers());
-}
-
-bool FOR_INF(shell::WindowRecord &record)
-{
-    return setCountCaption(suppliers(), record);
-}
-
-bool FOR_GET(int mode, shell::WindowRecord &record)
-{
-    return editParty(suppliers(), mode, record);
-}
-
-bool FOR_REPL(const QString &alias, shell::WindowRecord &record)
-{
-    return copyBack(suppliers(), alias, record);
-}
-
-bool FOR_SRC(shell::WindowRecord &record, int key)
-{
-    return shell::BRW_SRC(record, key);
-}
-
-bool FOR_STA(shell::WindowRecord &record, bool preview)
-{
-    listPrint(suppliers(), record, preview);
-    return true;
 }
 
 bool FOR_PIVA(gui::EditField &field, double code)

@@ -19,11 +19,9 @@ namespace masterdata {
 const PartyRegister &suppliers();
 
 bool FOR_BRW();
-bool FOR_INF(shell::WindowRecord &record);
-bool FOR_GET(int mode, shell::WindowRecord &record);
-bool FOR_REPL(const QString &alias, shell::WindowRecord &record);
-bool FOR_SRC(shell::WindowRecord &record, int key = 0);
-bool FOR_STA(shell::WindowRecord &record, bool preview);
+// FOR_GET, FOR_REPL, FOR_INF, FOR_STA and FOR_SRC exist only in the framework's registry
+// (declareRegister): the list windows and pickers reach them by name, as everyone else does
+// (shell::callEdit, shell::callListPrint).
 bool FOR_PIVA(gui::EditField &field, double code);
 bool FOR_CF(gui::EditField &field, double code);
 

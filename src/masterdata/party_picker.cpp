@@ -29,16 +29,8 @@ QString buffered(const shell::EditBuffers &buffers, const QString &name)
 shell::PickerSpec pickerSpec(const PartyRegister &reg)
 {
     shell::PickerSpec spec;
-    spec.table = reg.table;
-    spec.codeField = reg.codeField;
+    spec.names = reg.names;
     spec.columns = pickerColumns(reg);
-    spec.icon = reg.prefix + QStringLiteral("ICO");
-    spec.prefix = reg.prefix;
-    spec.listPrint = reg.prefix + QStringLiteral("STA");
-    spec.search = reg.prefix + QStringLiteral("SRC");
-    spec.singular = reg.singular;
-    spec.plural = reg.plural;
-    spec.registerName = reg.registerName;
     spec.prompt = QStringLiteral("Nominativo da ricercare:");
     spec.size = reg.pickerSize;
     spec.font = gui::FontRegistry::font(QStringLiteral("Arial"), reg.pickerFontHeight);
@@ -57,7 +49,7 @@ void refresh(gui::EditField *field)
 bool selectParty(const PartyRegister &reg, shell::EditBuffers &buffers, const PartyFields &fields,
                  bool allowEmpty)
 {
-    const QString codeBuffer = shell::EditBuffers::nameFor(reg.codeField);
+    const QString codeBuffer = shell::EditBuffers::nameFor(reg.names.codeField);
     const bool codeWasText = buffers.value(codeBuffer).isText();
 
     shell::PickerCall call;
@@ -72,7 +64,7 @@ bool selectParty(const PartyRegister &reg, shell::EditBuffers &buffers, const Pa
     call.chosen = [&](const table::WorkArea &area) {
         chosen = true;
         if (reg.codeAsSixCharacters && codeWasText)
-            buffers.set(codeBuffer, xbase::Picture(u"999999").format(area.value(reg.codeField)));
+            buffers.set(codeBuffer, xbase::Picture(u"999999").format(area.value(reg.names.codeField)));
     };
     const bool result = shell::runPicker(pickerSpec(reg), call);
     if (chosen) {
@@ -127,13 +119,13 @@ bool changeParty(const PartyRegister &reg, shell::EditBuffers &buffers, const Ad
     if (!selectParty(reg, buffers))
         return false;
     {
-        shell::OpenTable opened = shell::APRI_DB(reg.table);
+        shell::OpenTable opened = shell::APRI_DB(reg.names.table);
         if (opened) {
             table::WorkArea &area = opened.area();
-            const double code = buffers.value(shell::EditBuffers::nameFor(reg.codeField)).number();
+            const double code = buffers.value(shell::EditBuffers::nameFor(reg.names.codeField)).number();
             area.setOrder(1);
             area.seek(xbase::Value(code));
-            if (area.found() && !area.eof() && area.value(reg.codeField).number() == code) {
+            if (area.found() && !area.eof() && area.value(reg.names.codeField).number() == code) {
                 // E-mail, web site and notes stay as the picker set them.
                 const QStringList fields = editedFields(reg).mid(0, 12);
                 for (const QString &field : fields) {

@@ -14,11 +14,11 @@
 #include "shell/list_report.h"
 #include "shell/list_window.h"
 #include "shell/program.h"
+#include "shell/register_helpers.h"
 #include "shell/register_functions.h"
 #include "shell/window_record.h"
 #include "shell/zefofw.h"
 
-#include <QThread>
 
 namespace masterdata {
 
@@ -26,7 +26,6 @@ namespace {
 
 constexpr int kDuplicateOrderVat = 7;
 constexpr int kDuplicateOrderFiscal = 8;
-constexpr int kAppendLockAttempts = 500; // 10 ms apart: another save takes a moment only
 
 QString trimmed(const table::WorkArea &area, const QString &field)
 {
@@ -36,7 +35,7 @@ QString trimmed(const table::WorkArea &area, const QString &field)
 QString codeCell(const PartyRegister &reg, const table::WorkArea &area)
 {
     const xbase::Picture picture(shell::program().PC_COD);
-    return picture.format(area.value(reg.codeField)) + QLatin1Char(' ');
+    return picture.format(area.value(reg.names.codeField)) + QLatin1Char(' ');
 }
 
 // The thirteen columns: name, code, street, town, province, postcode, VAT number, fiscal code,
@@ -90,43 +89,13 @@ std::vector<shell::ListColumn> columns(const PartyRegister &reg, const double (&
     return list;
 }
 
-// Holds the append lock of area, waiting a little for another workstation's save.
-bool holdAppendLock(table::WorkArea &area)
-{
-    for (int attempt = 0; attempt < kAppendLockAttempts; ++attempt) {
-        if (area.lockAppend())
-            return true;
-        QThread::msleep(10);
-    }
-    return false;
-}
-
-// True when a visible record other than the current one carries code.
-bool codeTaken(const PartyRegister &reg, table::WorkArea &area, double code)
-{
-    const std::uint32_t mine = area.recordNumber();
-    const int order = area.order();
-    area.setOrder(1);
-    bool taken = false;
-    for (area.seek(xbase::Value(code)); !area.eof() && area.value(reg.codeField).number() == code;
-         area.skip(1)) {
-        if (area.recordNumber() != mine) {
-            taken = true;
-            break;
-        }
-    }
-    area.setOrder(order);
-    area.goTo(mine);
-    return taken;
-}
-
 bool checkDuplicate(const PartyRegister &reg, gui::EditField &field, double code, bool vat)
 {
     const QString text = field.value().text().trimmed();
     bool result = vat ? shell::PIVA_CHK(field) : shell::CF_CHK(field);
     if (text.isEmpty())
         return result;
-    shell::OpenTable opened = shell::APRI_DB(reg.table);
+    shell::OpenTable opened = shell::APRI_DB(reg.names.table);
     if (!opened)
         return result;
     table::WorkArea &area = opened.area();
@@ -134,13 +103,13 @@ bool checkDuplicate(const PartyRegister &reg, gui::EditField &field, double code
     if (area.setOrder(vat ? kDuplicateOrderVat : kDuplicateOrderFiscal)) {
         area.seek(xbase::Value(text));
         if (area.found() && !area.eof() && trimmed(area, column) == text &&
-            area.value(reg.codeField).number() != code) {
+            area.value(reg.names.codeField).number() != code) {
             QStringList lines;
             lines << (vat ? QStringLiteral("Attenzione: Partita IVA ")
                           : QStringLiteral("Attenzione: Codice Fiscale ")) +
                          text + QStringLiteral(" già presente in archivio !");
             lines << (vat ? reg.vatOwnerLine : reg.fiscalOwnerLine) +
-                         QString::number(qint64(area.value(reg.codeField).number()));
+                         QString::number(qint64(area.value(reg.names.codeField).number()));
             lines << trimmed(area, reg.nameField) + QLatin1Char(' ') +
                          trimmed(area, QStringLiteral("DESAGG"));
             if (!trimmed(area, QStringLiteral("VIA")).isEmpty())
@@ -164,7 +133,7 @@ bool checkDuplicate(const PartyRegister &reg, gui::EditField &field, double code
 
 QStringList editedFields(const PartyRegister &reg)
 {
-    return {reg.codeField,
+    return {reg.names.codeField,
             reg.nameField,
             QStringLiteral("DESAGG"),
             QStringLiteral("VIA"),
@@ -195,41 +164,12 @@ std::vector<shell::ListColumn> pickerColumns(const PartyRegister &reg)
     return columns(reg, widths, false);
 }
 
-QString countCaption(const PartyRegister &reg, int count)
-{
-    const QString number = xbase::Picture(u"@E 999,999,999").format(xbase::Value(count)).trimmed();
-    return reg.caption + QStringLiteral(" - [ ") + number + QStringLiteral(" Nominativi ]");
-}
-
-bool setCountCaption(const PartyRegister &reg, shell::WindowRecord &record)
-{
-    int count = 0;
-    {
-        shell::OpenTable opened = shell::APRI_DB(reg.table);
-        if (opened) {
-            table::WorkArea &area = opened.area();
-            area.setOrder(0);
-            for (area.goTop(); !area.eof(); area.skip(1))
-                ++count;
-        }
-    }
-    if (record.window)
-        record.window->setWindowTitle(countCaption(reg, count));
-    return true;
-}
-
 bool openList(const PartyRegister &reg)
 {
     shell::ListWindowSpec spec;
-    spec.table = reg.table;
+    spec.names = reg.names;
     spec.order = 2;
     spec.columns = listColumns(reg);
-    spec.icon = reg.prefix + QStringLiteral("ICO");
-    spec.prefix = reg.prefix;
-    spec.listPrint = reg.prefix + QStringLiteral("STA");
-    spec.search = reg.prefix + QStringLiteral("SRC");
-    spec.singular = reg.singular;
-    spec.plural = reg.plural;
     spec.buttons.push_back({QStringLiteral("PRCY_BAR"), QStringLiteral("Privacy  "),
                             QStringLiteral("Stampa Privacy"),
                             [type = reg.partyType](shell::WindowRecord &record) {
@@ -238,48 +178,6 @@ bool openList(const PartyRegister &reg)
                             }});
     shell::ListWindow::open(spec);
     return true;
-}
-
-int nextCode(const PartyRegister &reg, table::WorkArea &area)
-{
-    const std::uint32_t record = area.recordNumber();
-    const int order = area.order();
-    area.setOrder(1);
-    area.goBottom();
-    const int code = area.eof() ? 1 : int(area.value(reg.codeField).number()) + 1;
-    area.setOrder(order);
-    area.goTo(record);
-    return code;
-}
-
-bool copyBack(const PartyRegister &reg, const QString &alias, shell::WindowRecord &record)
-{
-    table::WorkArea *area = shell::aliasArea(alias);
-    if (!area || !record.buffers)
-        return false;
-    shell::EditBuffers &buffers = *record.buffers;
-    const QString codeBuffer = shell::EditBuffers::nameFor(reg.codeField);
-    if (area->value(reg.codeField).number() != 0)
-        return buffers.storeTo(*area);
-
-    // A record just appended: its code is decided now, with no other append in between.
-    const bool held = holdAppendLock(*area);
-    const double proposed = buffers.value(codeBuffer).number();
-    if (codeTaken(reg, *area, proposed)) {
-        const int code = nextCode(reg, *area);
-        buffers.set(codeBuffer, xbase::Value(code));
-        gui::msgAlert(QStringLiteral("Il Codice ") + QString::number(qint64(proposed)) +
-                          QStringLiteral(" è stato usato nel frattempo da un'altra postazione"
-                                         ":\r") +
-                          reg.singular + QStringLiteral(" salvato con il Codice ") +
-                          QString::number(code) + QStringLiteral(" !"),
-                      shell::program().PRG_TIT, record.window);
-    }
-    const bool stored = buffers.storeTo(*area);
-    area->commit();
-    if (held)
-        area->unlockAppend();
-    return stored;
 }
 
 bool listPrint(const PartyRegister &reg, shell::WindowRecord &record, bool preview)
@@ -325,14 +223,12 @@ bool checkFiscalCode(const PartyRegister &reg, gui::EditField &field, double cod
 void declareRegister(const PartyRegister &reg)
 {
     shell::RegisterDeclaration declaration;
-    declaration.prefix = reg.prefix;
+    declaration.prefix = reg.names.prefix;
     declaration.GET = [reg](int mode, shell::WindowRecord &record) {
         return editParty(reg, mode, record);
     };
-    declaration.REPL = [reg](const QString &alias, shell::WindowRecord &record) {
-        return copyBack(reg, alias, record);
-    };
-    declaration.INF = [reg](shell::WindowRecord &record) { return setCountCaption(reg, record); };
+    declaration.REPL = shell::copyBuffersBack;
+    declaration.INF = shell::setCountCaption;
     declaration.STA = [reg](shell::WindowRecord &record, bool preview) {
         listPrint(reg, record, preview);
         return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/list_column.h"
+#include "shell/register_names.h"
 
 #include <QSize>
 #include <QString>
@@ -27,15 +28,10 @@ namespace masterdata {
 // Both registers run the same code over their own description.
 struct PartyRegister
 {
-    QString table;        // "CLIENTI"
-    QString prefix;       // "CLI_"
-    QString codeField;    // "CODCLI"
+    // Table, prefix, code ("CODCLI", given by the system), captions.
+    shell::RegisterNames names;
     QString nameField;    // "DESCLI"
     QString notesField;   // "NOTECLI"
-    QString caption;      // "ARCHIVIO CLIENTI": the list window's caption before its count
-    QString singular;     // "Nominativo": dialog captions, save messages, searches
-    QString plural;       // "Nominativi"
-    QString registerName; // "Clienti": the picker list's caption
     QString firstPage;    // " Anagrafica Cliente "
     QString partyType;    // "CLI": the privacy letter's party type
     // The second line of the duplicate questions, before the other record's code.
@@ -67,17 +63,6 @@ std::vector<shell::ListColumn> pickerColumns(const PartyRegister &reg);
 
 // The list window over the register's table; true.
 bool openList(const PartyRegister &reg);
-// Counts the records not marked deleted and sets the caption of the record's window.
-bool setCountCaption(const PartyRegister &reg, shell::WindowRecord &record);
-// "ARCHIVIO CLIENTI - [ 1.234 Nominativi ]".
-QString countCaption(const PartyRegister &reg, int count);
-// The highest code of the visible records + 1 (1 on an empty table). The area keeps its order
-// and record.
-int nextCode(const PartyRegister &reg, table::WorkArea &area);
-// Copies the edit buffers of the record into the current record of alias. A record just
-// appended (code 0) takes its code under the append lock: when another workstation saved the
-// proposed code meanwhile, the next free code is given and the user told which.
-bool copyBack(const PartyRegister &reg, const QString &alias, shell::WindowRecord &record);
 // The list print of the window's grid; false when no report could be started.
 bool listPrint(const PartyRegister &reg, shell::WindowRecord &record, bool preview);
 

@@ -4,22 +4,19 @@
 #include "platform/gui/check_box.h"
 #include "platform/gui/edit_field.h"
 #include "platform/gui/font_registry.h"
-#include "platform/gui/layout.h"
+#include "platform/gui/form_rows.h"
 #include "platform/gui/message_box.h"
 #include "platform/gui/resource_registry.h"
-#include "platform/gui/say.h"
 #include "shell/fiscal_checks.h"
 #include "shell/main_frame.h"
 #include "shell/program.h"
 
 #include <QDir>
-#include <QFontMetrics>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 
 #include <algorithm>
-#include <string_view>
 
 namespace setup {
 
@@ -37,28 +34,6 @@ struct TextSetting
 QString currentFolder()
 {
     return QDir::currentPath();
-}
-
-// The column just right of a control that starts at column and is libraryPixels wide.
-double columnAfter(const gui::DialogUnits &units, double column, double libraryPixels)
-{
-    return column + units.size(libraryPixels) / units.columnPixels();
-}
-
-// The library counts edit-field rows in units of 13/15 of a label row; GET_R gives rows in
-// those units, so the field lands beside its label only after this conversion.
-double fieldRow(double row)
-{
-    return gui::GET_R(row) * 13.0 / 15.0;
-}
-
-// The width in library pixels a label needs: the layout's width, or more when its text in
-// the label font would be cut.
-double labelWidth(const gui::DialogUnits &units, const QFont &font, const QString &text,
-                  double layoutWidth)
-{
-    const double needed = (QFontMetrics(font).horizontalAdvance(text) + 4) / units.sizeScale();
-    return std::max(layoutWidth, needed);
 }
 
 bool vatNumberValid(gui::EditField &field)
@@ -175,121 +150,49 @@ ConfigDialog::ConfigDialog(const Settings &settings, QWidget *parent)
     setCloseCheck([] { return true; });
 }
 
+gui::EditField *ConfigDialog::makeField(const char *name, const QString &picture, int width)
+{
+    const QString key = QString::fromLatin1(name);
+    auto *edit = new gui::EditField(gui::ValueRef::of(m_values[key]), picture, nullptr, width);
+    edit->setObjectName(key);
+    return edit;
+}
+
 void ConfigDialog::buildGeneralPage(QWidget *page)
 {
-    const QFont sayFont = gui::FontRegistry::shared(gui::SharedFont::Say);
-    page->setFont(sayFont);
-    const gui::DialogUnits pageUnits = units(page);
-    const QFont getFont = gui::FontRegistry::shared(gui::SharedFont::Get);
-    constexpr double kLabelColumn = 0.5;
+    gui::FormRows rows(*this, page, gui::FontRegistry::shared(gui::SharedFont::Say),
+                       gui::FontRegistry::shared(gui::SharedFont::Get));
     // Labels are right-aligned in a column 75 pixels wide, widened where a text would be cut.
-    double labelColumnWidth = 75;
-    for (const char *text : {"RAGIONE SOCIALE", "INDIRIZZO", "COMUNE", "PARTITA IVA",
-                             "CODICE FISCALE", "TELEFONO", "FAX", "E-Mail", "Sito Web"})
-        labelColumnWidth =
-            labelWidth(pageUnits, sayFont, QString::fromLatin1(text), labelColumnWidth);
-    const double fieldColumn = columnAfter(pageUnits, kLabelColumn, labelColumnWidth + 4);
-
-    auto label = [&](const QString &text, double row, double column, double width) {
-        auto *say = add(new gui::Say(text), gui::SAY_R(row), column, width, gui::SAY_H, page);
-        say->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        return say;
-    };
-    auto field = [&](const char *name, int width, double row, double column, double pixels,
-                     const QString &picture) {
-        const QString key = QString::fromLatin1(name);
-        auto *edit = new gui::EditField(gui::ValueRef::of(m_values[key]), picture, nullptr, width);
-        edit->setObjectName(key);
-        edit->setFont(getFont);
-        add(edit, fieldRow(row), column, pixels, gui::GET_H, page);
-        return edit;
-    };
-
-    const struct
-    {
-        double row;
-        const char *label;
-        TextSetting setting;
-        double pixels;
-        const char *picture;
-    } lines[] = {
-        {0.4, "RAGIONE SOCIALE", {"C_RAG1", 50}, 280, "@K"},
-        {1.4, "", {"C_RAG2", 50}, 280, "@K"},
-        {2.4, "INDIRIZZO", {"C_VIA", 50}, 280, "@K"},
-        {3.4, "COMUNE", {"C_CITTA", 30}, 170, "@K!"},
-        {4.4, "PARTITA IVA", {"C_PIVA", 11}, 65, "@!"},
-        {5.4, "CODICE FISCALE", {"C_CF", 16}, 93, "@!"},
-        {6.4, "TELEFONO", {"C_TEL", 50}, 280, ""},
-        {7.4, "FAX", {"C_FAX", 50}, 280, ""},
-        {8.4, "E-Mail", {"C_EMAIL", 50}, 280, ""},
-        {9.4, "Sito Web", {"C_WEB", 50}, 280, ""},
-    };
-    for (const auto &line : lines) {
-        if (*line.label)
-            label(QString::fromLatin1(line.label), line.row, kLabelColumn, labelColumnWidth);
-        gui::EditField *edit = field(line.setting.name, line.setting.width, line.row, fieldColumn,
-                                     line.pixels, QString::fromLatin1(line.picture));
-        const std::string_view name = line.setting.name;
-        if (name == "C_CITTA") {
-            // Province and postcode stand beside the town. The town lookup is not here yet.
-            const QString prov = QStringLiteral("PROV.");
-            const QString cap = QStringLiteral("C.A.P.");
-            const double provWidth = labelWidth(pageUnits, sayFont, prov, 28);
-            const double capWidth = labelWidth(pageUnits, sayFont, cap, 32);
-            double column = columnAfter(pageUnits, fieldColumn, line.pixels + 2);
-            label(prov, line.row, column, provWidth);
-            column = columnAfter(pageUnits, column, provWidth + 2);
-            field("C_PROV", 4, line.row, column, 16, QStringLiteral("@K!"));
-            column = columnAfter(pageUnits, column, 18);
-            label(cap, line.row, column, capWidth);
-            column = columnAfter(pageUnits, column, capWidth + 2);
-            field("C_CAP", 5, line.row, column, 32, QStringLiteral("@K!"));
-        } else if (name == "C_PIVA") {
-            edit->setValid(vatNumberValid);
-        } else if (name == "C_CF") {
-            edit->setValid(fiscalCodeValid);
-        }
-    }
+    rows.setLabelColumn({"RAGIONE SOCIALE", "INDIRIZZO", "COMUNE", "PARTITA IVA",
+                         "CODICE FISCALE", "TELEFONO", "FAX", "E-Mail", "Sito Web"});
+    rows.addRow(0.4, QStringLiteral("RAGIONE SOCIALE"), makeField("C_RAG1", "@K", 50), 280);
+    rows.addRow(1.4, QString(), makeField("C_RAG2", "@K", 50), 280);
+    rows.addRow(2.4, QStringLiteral("INDIRIZZO"), makeField("C_VIA", "@K", 50), 280);
+    // Province and postcode stand beside the town. The town lookup is not here yet.
+    rows.addRow(3.4, QStringLiteral("COMUNE"), makeField("C_CITTA", "@K!", 30), 170);
+    rows.addBeside(QStringLiteral("PROV."), 28, makeField("C_PROV", "@K!", 4), 16);
+    rows.addBeside(QStringLiteral("C.A.P."), 32, makeField("C_CAP", "@K!", 5), 32);
+    rows.addRow(4.4, QStringLiteral("PARTITA IVA"), makeField("C_PIVA", "@!", 11), 65)
+        ->setValid(vatNumberValid);
+    rows.addRow(5.4, QStringLiteral("CODICE FISCALE"), makeField("C_CF", "@!", 16), 93)
+        ->setValid(fiscalCodeValid);
+    rows.addRow(6.4, QStringLiteral("TELEFONO"), makeField("C_TEL", {}, 50), 280);
+    rows.addRow(7.4, QStringLiteral("FAX"), makeField("C_FAX", {}, 50), 280);
+    rows.addRow(8.4, QStringLiteral("E-Mail"), makeField("C_EMAIL", {}, 50), 280);
+    rows.addRow(9.4, QStringLiteral("Sito Web"), makeField("C_WEB", {}, 50), 280);
 }
 
 void ConfigDialog::buildOptionsPage(QWidget *page)
 {
-    const QFont sayFont = gui::FontRegistry::shared(gui::SharedFont::Say);
-    page->setFont(sayFont);
-    const gui::DialogUnits pageUnits = units(page);
-    const QFont getFont = gui::FontRegistry::shared(gui::SharedFont::Get);
-    constexpr double kLabelColumn = 0.5;
-    double labelColumnWidth = 0;
-    for (const char *text :
-         {"RITENUTA ACCONTO SU % DELL'IMPONIBILE:", "RICARICO SU MATERIALI CONSUMO MURENO %",
-          "Lunghezza Descrizione Libera in Stampa"})
-        labelColumnWidth =
-            labelWidth(pageUnits, sayFont, QString::fromLatin1(text), labelColumnWidth);
-    const double fieldColumn = columnAfter(pageUnits, kLabelColumn, labelColumnWidth + 6);
-
-    const struct
-    {
-        double row;
-        const char *label;
-        const char *name;
-        double pixels;
-        const char *picture;
-    } numbers[] = {
-        {0.4, "RITENUTA ACCONTO SU % DELL'IMPONIBILE:", "C_RITIMP", 22, "999"},
-        {1.4, "RICARICO SU MATERIALI CONSUMO MURENO %", "C_RICBASE", 40, "999.99"},
-        {2.4, "Lunghezza Descrizione Libera in Stampa", "C_LUNLIB", 40, "999999"},
-    };
-    for (const auto &line : numbers) {
-        auto *say = add(new gui::Say(QString::fromLatin1(line.label)), gui::SAY_R(line.row),
-                        kLabelColumn, labelColumnWidth, gui::SAY_H, page);
-        say->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        const QString key = QString::fromLatin1(line.name);
-        auto *edit =
-            new gui::EditField(gui::ValueRef::of(m_values[key]), QString::fromLatin1(line.picture));
-        edit->setObjectName(key);
-        edit->setFont(getFont);
-        add(edit, fieldRow(line.row), fieldColumn, line.pixels, gui::GET_H, page);
-    }
+    gui::FormRows rows(*this, page, gui::FontRegistry::shared(gui::SharedFont::Say),
+                       gui::FontRegistry::shared(gui::SharedFont::Get));
+    const QString withholding = QStringLiteral("RITENUTA ACCONTO SU % DELL'IMPONIBILE:");
+    const QString markUp = QStringLiteral("RICARICO SU MATERIALI CONSUMO MURENO %");
+    const QString lineLength = QStringLiteral("Lunghezza Descrizione Libera in Stampa");
+    rows.setLabelColumn({withholding, markUp, lineLength}, 0);
+    rows.addRow(0.4, withholding, makeField("C_RITIMP", "999"), 22);
+    rows.addRow(1.4, markUp, makeField("C_RICBASE", "999.99"), 40);
+    rows.addRow(2.4, lineLength, makeField("C_LUNLIB", "999999"), 40);
 
     const struct
     {
@@ -306,7 +209,7 @@ void ConfigDialog::buildOptionsPage(QWidget *page)
         auto *check =
             new gui::CheckBox(QString::fromLatin1(line.label), gui::ValueRef::of(m_values[key]));
         check->setObjectName(key);
-        add(check, fieldRow(line.row), kLabelColumn, 320, gui::GET_H, page);
+        rows.addControl(line.row, 0.5, check, 320);
     }
 }
 

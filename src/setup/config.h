@@ -9,6 +9,10 @@
 
 class QTabWidget;
 
+namespace gui {
+class EditField;
+}
+
 namespace setup {
 
 // The access-password dialog asked before the configuration opens from the menu; true when
@@ -40,6 +44,9 @@ public:
     QTabWidget *folder() const { return m_folder; }
 
 private:
+    // A field over a setting, named after it; width is the setting's for pictures without a
+    // template.
+    gui::EditField *makeField(const char *name, const QString &picture, int width = -1);
     void buildGeneralPage(QWidget *page);
     void buildOptionsPage(QWidget *page);
     void save();

@@ -1,9 +1,9 @@
 #include "setup/indici.h"
 
+#include "platform/gui/busy_wait.h"
 #include "platform/gui/message_box.h"
 #include "platform/gui/meter.h"
 #include "platform/gui/meter_dialog.h"
-#include "platform/os/wait.h"
 #include "platform/table/table_error.h"
 #include "platform/table/table_files.h"
 #include "platform/xbase/picture.h"
@@ -20,9 +20,6 @@
 namespace setup {
 
 namespace {
-
-constexpr qint64 kRetryMilliseconds = 5000;
-constexpr int kRetryPauseMilliseconds = 100;
 
 const QString kCaption = QStringLiteral("Verifica Archivi");
 
@@ -88,19 +85,14 @@ table::OpenResult openWithRetry(table::WorkArea &area, const QString &name, bool
     table::OpenResult result = area.open(name, exclusive, QString(), index);
     if (result != table::OpenResult::Refused)
         return result;
-    const QString question = QStringLiteral("L'Archivio ") + name +
-                             QStringLiteral(" \u00e8 occupato da un altro utente !");
-    if (!gui::msgRetryCancel(question, QStringLiteral("Apertura Archivio"),
-                             shell::program().OMAINWIN))
-        return result;
-    QElapsedTimer sinceRetry;
-    sinceRetry.start();
-    for (;;) {
-        result = area.open(name, exclusive, QString(), index);
-        if (result != table::OpenResult::Refused || sinceRetry.elapsed() > kRetryMilliseconds)
-            return result;
-        os::waitKeepingEvents(kRetryPauseMilliseconds);
-    }
+    gui::retryWhileBusy(
+        [&] {
+            result = area.open(name, exclusive, QString(), index);
+            return result != table::OpenResult::Refused;
+        },
+        {QStringLiteral("L'Archivio ") + name + QStringLiteral(" \u00e8 occupato da un altro utente !"),
+         QStringLiteral("Apertura Archivio"), shell::program().OMAINWIN});
+    return result;
 }
 
 std::vector<TableRebuild> rebuildArchive(const Archive &archive, gui::MeterLabel &label,

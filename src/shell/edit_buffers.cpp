@@ -96,4 +96,25 @@ bool EditBuffers::storeTo(table::WorkArea &area) const
     return all;
 }
 
+QString EditBuffers::firstMisfit(const table::WorkArea &area) const
+{
+    for (int i = 0; i < area.fieldCount(); ++i) {
+        const table::DbfField &field = area.field(i);
+        const auto found = m_values.find(nameFor(field.name()));
+        if (found == m_values.end())
+            continue;
+        const xbase::Value &value = found->second;
+        bool fits;
+        if (field.isMemo()) {
+            fits = value.isText() || value.isNil();
+        } else {
+            QByteArray scratch(field.offset() + field.length(), ' ');
+            fits = field.encode(value, scratch.data());
+        }
+        if (!fits)
+            return found->first;
+    }
+    return {};
+}
+
 } // namespace shell

@@ -42,6 +42,10 @@ public:
     // record. Requires: the record is locked (or just appended). False when a value did not suit
     // its field; the other fields are written all the same.
     bool storeTo(table::WorkArea &area) const;
+    // The first buffer (in the table's field order) whose value its field would refuse: a
+    // number too wide, or a value of the wrong type. Empty when every buffer fits. Writes
+    // nothing: a save checks this before it appends or changes anything.
+    QString firstMisfit(const table::WorkArea &area) const;
 
 private:
     std::map<QString, xbase::Value> m_values;

@@ -39,7 +39,20 @@ bool BRW_POP(WindowRecord &record, int row, int column, QPoint global = QCursor:
 // The standard search: the prompt, prefilled with the key's character when key is not 0, then
 // the number/text rule. Returns true.
 bool BRW_SRC(WindowRecord &record, int key = 0);
-// The standard save in mode 1 (append), 2 (modify) or 3 (delete). True when it wrote the record.
+// The standard save in mode 1 (append), 2 (modify) or 3 (delete), all or nothing: every edit
+// buffer is checked against its field before anything is written (a value that does not fit
+// is told by its field's label, nothing appended or changed); mode 1 holds the append lock
+// from the code check (CodeRule of the register's names) to the commit; a copy-back or write
+// that fails is undone (an appended record is marked deleted) and told as not saved.
+enum class SaveResult
+{
+    Saved,    // written and told
+    Refused,  // lock or append refused, or an unknown mode: nothing written, nothing more said
+    NotSaved, // a value or the code refused, or the write failed: nothing written, told;
+              // the edit dialog stays open for a correction
+};
+SaveResult saveRecord(int mode, WindowRecord &record);
+// saveRecord() == Saved: true when it wrote the record.
 bool BRW_REG(int mode, WindowRecord &record);
 // The list print of the grid's columns (1-based numbers) into the preview or to the printer.
 // False when no report could be started.

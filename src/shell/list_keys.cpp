@@ -55,7 +55,7 @@ void toggleOrder(WindowRecord &record)
 
 bool hasSearch(const WindowRecord &record)
 {
-    return !record.search.trimmed().isEmpty();
+    return !record.names.search.trimmed().isEmpty();
 }
 
 void addEditItems(gui::PopupMenu &menu, WindowRecord &record)
@@ -105,19 +105,19 @@ QString TIPS(int button, const WindowRecord &record)
 {
     switch (button) {
     case 1:
-        return QStringLiteral("[F1] Nuovo ") + record.singular;
+        return QStringLiteral("[F1] Nuovo ") + record.names.singular;
     case 2:
-        return QStringLiteral("[F2] Modifica ") + record.singular;
+        return QStringLiteral("[F2] Modifica ") + record.names.singular;
     case 3:
-        return QStringLiteral("[F3] Cancella ") + record.singular;
+        return QStringLiteral("[F3] Cancella ") + record.names.singular;
     case 4:
-        return QStringLiteral("[F4] Mostra ") + record.singular;
+        return QStringLiteral("[F4] Mostra ") + record.names.singular;
     case 5:
-        return QStringLiteral("[F5] Anteprima Stampa Elenco ") + record.plural;
+        return QStringLiteral("[F5] Anteprima Stampa Elenco ") + record.names.plural;
     case 6:
-        return QStringLiteral("[F6] Stampa Elenco ") + record.plural;
+        return QStringLiteral("[F6] Stampa Elenco ") + record.names.plural;
     case 7:
-        return QStringLiteral("[F8] Ricerca ") + record.singular;
+        return QStringLiteral("[F8] Ricerca ") + record.names.singular;
     default:
         return QString();
     }
@@ -127,27 +127,27 @@ QString TIPS(int button, const WindowRecord &record)
 
 bool callEdit(WindowRecord &record, int mode)
 {
-    const EditFunction *edit = RegisterFunctions::instance().edit(record.prefix + "GET");
+    const EditFunction *edit = RegisterFunctions::instance().edit(record.names.prefix + "GET");
     return edit && (*edit)(mode, record);
 }
 
 bool callListPrint(WindowRecord &record, bool preview)
 {
-    if (record.listPrint.trimmed().isEmpty())
+    if (record.names.listPrint.trimmed().isEmpty())
         return gridListPrint(record, preview);
-    const ListPrintFunction *print = RegisterFunctions::instance().listPrint(record.listPrint);
+    const ListPrintFunction *print = RegisterFunctions::instance().listPrint(record.names.listPrint);
     return print && (*print)(record, preview);
 }
 
 bool callSearch(WindowRecord &record, int key)
 {
-    const SearchFunction *search = RegisterFunctions::instance().search(record.search);
+    const SearchFunction *search = RegisterFunctions::instance().search(record.names.search);
     return search && (*search)(record, key);
 }
 
 bool callInfo(WindowRecord &record)
 {
-    const InfoFunction *info = RegisterFunctions::instance().info(record.prefix + "INF");
+    const InfoFunction *info = RegisterFunctions::instance().info(record.names.prefix + "INF");
     return info && (*info)(record);
 }
 

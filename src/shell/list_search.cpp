@@ -63,9 +63,9 @@ bool BRW_SRC(WindowRecord &record, int key)
     QString buffer(kSearchWidth, QLatin1Char(' '));
     if (key != 0)
         buffer[0] = QChar(key);
-    if (!MSGCERCA(QStringLiteral("Ricerca ") + record.singular,
-                  record.singular + QStringLiteral(" da ricercare:"), buffer,
-                  record.prefix + QStringLiteral("GET")))
+    if (!MSGCERCA(QStringLiteral("Ricerca ") + record.names.singular,
+                  record.names.singular + QStringLiteral(" da ricercare:"), buffer,
+                  record.names.prefix + QStringLiteral("GET")))
         return true;
     table::WorkArea *area = record.area();
     if (!area)

@@ -47,7 +47,7 @@ const std::vector<StandardButton> &standardButtons()
 
 ListWindow *ListWindow::open(const ListWindowSpec &spec)
 {
-    OpenTable table = APRI_DB(spec.table);
+    OpenTable table = APRI_DB(spec.names.table);
     if (!table)
         return nullptr;
     table::WorkArea &area = table.area();
@@ -74,7 +74,7 @@ ListWindow *ListWindow::open(const ListWindowSpec &spec)
 
 ListWindow::ListWindow(const ListWindowSpec &spec, OpenTable table) : m_table(std::move(table))
 {
-    setWindowIcon(gui::ResourceRegistry::icon(spec.icon));
+    setWindowIcon(gui::ResourceRegistry::icon(spec.names.icon));
     const QString alias = m_table.alias();
     table::WorkArea &area = m_table.area();
     m_source = std::make_unique<gui::WorkAreaSource>(area);
@@ -90,7 +90,7 @@ ListWindow::ListWindow(const ListWindowSpec &spec, OpenTable table) : m_table(st
     m_record.window = this;
     m_record.alias = alias;
     m_record.grid = m_grid;
-    copyRegisterNames(m_record, spec);
+    m_record.names = spec.names;
     m_record.extra = spec.extra;
 
     m_grid->setKeyHandler([this](int key) {

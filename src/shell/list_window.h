@@ -37,15 +37,10 @@ struct ListButton
 // What a register's list function gives to build its window.
 struct ListWindowSpec
 {
-    QString table; // "CLIENTI": opened shared with its index
+    // names.table ("CLIENTI") is opened shared with its index.
     int order = 1; // starting order
     std::vector<ListColumn> columns;
-    QString icon;      // "CLI_ICO"
-    QString prefix;    // "CLI_"
-    QString listPrint; // "CLI_STA"
-    QString search;    // "CLI_SRC"
-    QString singular;
-    QString plural;
+    RegisterNames names;
     QVariant extra;
     int standardButtons = 7; // the first n standard bar buttons
     std::vector<ListButton> buttons;

@@ -26,9 +26,9 @@ constexpr int kPromptWidth = 30;
 // where the soft seek left it (the last record past the end).
 bool seekTypedCode(const PickerSpec &spec, table::WorkArea &area, const QString &text)
 {
-    const int codeIndex = area.fieldIndex(spec.codeField);
+    const int codeIndex = area.fieldIndex(spec.names.codeField);
     bool hit = false;
-    if (spec.textCodes) {
+    if (spec.names.textCodes) {
         if (area.setOrder(1)) {
             area.seek(searchValue(area, 1, text));
             hit = !area.eof() && codeIndex >= 0 &&
@@ -55,9 +55,9 @@ bool seekTypedCode(const PickerSpec &spec, table::WorkArea &area, const QString 
 PickerDialog::PickerDialog(const PickerSpec &spec, const QString &alias, QWidget *parent)
     : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Archivio ") + spec.registerName +
+    setWindowTitle(QStringLiteral("Archivio ") + spec.names.registerName +
                    QStringLiteral(" - F1=Ins - F2=Mod - F3=Can"));
-    setWindowIcon(gui::ResourceRegistry::icon(spec.icon));
+    setWindowIcon(gui::ResourceRegistry::icon(spec.names.icon));
     setFont(spec.font ? *spec.font : gui::FontRegistry::font(QStringLiteral("Arial"), 20));
     resize(spec.size);
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -81,7 +81,7 @@ PickerDialog::PickerDialog(const PickerSpec &spec, const QString &alias, QWidget
     m_record.window = this;
     m_record.alias = alias;
     m_record.grid = m_grid;
-    copyRegisterNames(m_record, spec);
+    m_record.names = spec.names;
 
     m_grid->setKeyHandler([this](int key) {
         SEL_KEY(m_record, key);
@@ -109,15 +109,15 @@ bool runPicker(const PickerSpec &spec, const PickerCall &call)
         text = call.typed->trimmed();
     } else {
         QString value(kPromptWidth, QLatin1Char(' '));
-        if (!MSGCERCA(QStringLiteral("Seleziona ") + spec.singular, spec.prompt, value,
-                      spec.prefix + QStringLiteral("GET")))
+        if (!MSGCERCA(QStringLiteral("Seleziona ") + spec.names.singular, spec.prompt, value,
+                      spec.names.prefix + QStringLiteral("GET")))
             return false;
         text = value.trimmed();
     }
     if (text.isEmpty() && call.acceptEmpty)
         return true;
 
-    OpenTable table = APRI_DB(spec.table);
+    OpenTable table = APRI_DB(spec.names.table);
     if (!table)
         return false;
     const QString alias = table.alias();

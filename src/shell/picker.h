@@ -24,17 +24,10 @@ class EditBuffers;
 // What a register's picker gives the common shape.
 struct PickerSpec
 {
-    QString table;          // "CLIENTI"
-    QString codeField;      // "CODCLI": an exact hit on it is taken without the list
-    bool textCodes = false; // codes are texts (articles): sought as typed on order 1
+    // The table, the code an exact hit is taken on (names.codeField; sought as typed on order
+    // 1 when names.textCodes), the captions and the functions.
+    RegisterNames names;
     std::vector<ListColumn> columns;
-    QString icon;         // "CLI_ICO"
-    QString prefix;       // "CLI_"
-    QString listPrint;    // "CLI_STA"
-    QString search;       // "CLI_SRC"
-    QString singular;     // "Nominativo"
-    QString plural;       // "Nominativi"
-    QString registerName; // "Clienti": "Archivio Clienti - F1=Ins - F2=Mod - F3=Can"
     QString prompt;       // the search prompt's label when no code field is given
     QSize size{740, 400};
     std::optional<QFont> font; // Arial 20 when none

@@ -22,14 +22,26 @@ using ListPrintFunction = std::function<bool(WindowRecord &record, bool preview)
 using SearchFunction = std::function<bool(WindowRecord &record, int key)>;
 
 // What a register declares under its prefix; the list print and search are registered as
-// prefix + "STA" and prefix + "SRC" when given. A register declares itself once, before its
-// windows open:
+// prefix + "STA" and prefix + "SRC" when given. This is the only home of a register's
+// functions: there are no free CLI_GET, CLI_REPL... beside it, and callers reach them by name
+// (callEdit, callListPrint, callSearch, callInfo). A register declares itself once, before its
+// windows open, usually with the framework's standard pieces:
 //
-//     RegisterFunctions::instance().declare({"CLI_", CLI_GET, CLI_REPL, CLI_INF, CLI_STA,
-//                                            CLI_SRC});
+//     shell::RegisterDeclaration declaration;
+//     declaration.prefix = names.prefix;                       // "IVA_"
+//     declaration.GET = [](int mode, shell::WindowRecord &record) { return editVat(mode, record); };
+//     declaration.REPL = shell::copyBuffersBack;               // the edit buffers, all or none
+//     declaration.INF = shell::setCountCaption;                // "... - [ n Codici IVA ]"
+//     declaration.STA = [](shell::WindowRecord &record, bool preview) {
+//         return shell::BRW_REPORT(record, preview, {1, 2, 3});
+//     };
+//     declaration.SRC = [](shell::WindowRecord &record, int key) {
+//         return shell::BRW_SRC(record, key);
+//     };
+//     shell::RegisterFunctions::instance().declare(declaration);
 //
-// and its list window names them in its ListWindowSpec (prefix "CLI_", list print "CLI_STA",
-// search "CLI_SRC"); its picker names the same in its PickerSpec.
+// Its list window, picker and window record hold the same RegisterNames (names.listPrint
+// "IVA_STA", names.search "IVA_SRC"), so the framework finds these by the names it forms.
 struct RegisterDeclaration
 {
     QString prefix; // "CLI_"

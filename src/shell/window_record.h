@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/register_names.h"
+
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -17,24 +19,21 @@ namespace shell {
 class EditBuffers;
 
 // The record a list window or picker hands to the framework and to its register's functions:
-// the window, the table's alias, the grid, the icon, the register's name prefix, the names of
-// its list-print and search functions, and the singular and plural captions of one record.
+// the window, the table's alias, the grid and the register's names.
 struct WindowRecord
 {
     QPointer<QWidget> window; // the child window, or a picker's modal dialog
     QString alias;            // of the table the grid shows
     QPointer<gui::Grid> grid;
-    QString icon;      // resource name, "CLI_ICO"
-    QString prefix;    // "CLI_": prefix + "GET", prefix + "REPL", prefix + "INF"
-    QString listPrint; // "CLI_STA"; empty: the grid's own list print
-    QString search;    // "CLI_SRC"; empty: no search
-    QString singular;  // "Nominativo"
-    QString plural;    // "Nominativi"
-    QVariant extra;    // read only by the register: a balance label, a party type
+    RegisterNames names;
+    QVariant extra; // read only by the register: a balance label, a party type
 
     // The edit buffers of the dialog open over this window, while it is open (not owned): what
     // the register's copy-back writes into the record.
     EditBuffers *buffers = nullptr;
+    // That dialog: its fields carry their buffer's name and their label (accessible name), so
+    // a refused value is told by its label and the field takes the focus.
+    QPointer<QWidget> editor;
 
     // The opening of the table under alias; null when it is not open.
     table::WorkArea *area() const;
@@ -44,30 +43,24 @@ struct WindowRecord
 class BuffersInUse final
 {
 public:
-    BuffersInUse(WindowRecord &record, EditBuffers &buffers)
-        : m_record(record), m_previous(record.buffers)
+    BuffersInUse(WindowRecord &record, EditBuffers &buffers, QWidget *editor = nullptr)
+        : m_record(record), m_previous(record.buffers), m_previousEditor(record.editor)
     {
         record.buffers = &buffers;
+        record.editor = editor;
     }
-    ~BuffersInUse() { m_record.buffers = m_previous; }
+    ~BuffersInUse()
+    {
+        m_record.buffers = m_previous;
+        m_record.editor = m_previousEditor;
+    }
     BuffersInUse(const BuffersInUse &) = delete;
     BuffersInUse &operator=(const BuffersInUse &) = delete;
 
 private:
     WindowRecord &m_record;
     EditBuffers *m_previous;
+    QPointer<QWidget> m_previousEditor;
 };
-
-// Copies into the record the register's names that list windows and pickers both describe:
-// icon, prefix, list print, search and the singular and plural words.
-template <class Spec> void copyRegisterNames(WindowRecord &record, const Spec &spec)
-{
-    record.icon = spec.icon;
-    record.prefix = spec.prefix;
-    record.listPrint = spec.listPrint;
-    record.search = spec.search;
-    record.singular = spec.singular;
-    record.plural = spec.plural;
-}
 
 } // namespace shell

@@ -1,6 +1,7 @@
 #include "shell/zefofw.h"
 
 #include "platform/gui/bitmap.h"
+#include "platform/gui/busy_wait.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/edit_field.h"
 #include "platform/gui/font_registry.h"
@@ -8,22 +9,17 @@
 #include "platform/gui/resource_registry.h"
 #include "platform/gui/say.h"
 #include "platform/gui/wait_box.h"
-#include "platform/os/wait.h"
 #include "platform/table/table_error.h"
 #include "platform/table/table_files.h"
 #include "platform/table/work_areas.h"
 #include "shell/main_frame.h"
 #include "shell/program.h"
 
-#include <QElapsedTimer>
 #include <QPushButton>
 
 namespace shell {
 
 namespace {
-
-constexpr int kRetryForMs = 5000;
-constexpr int kRetryEveryMs = 100;
 
 QWidget *frameWindow()
 {
@@ -39,19 +35,15 @@ OpenTable APRI_DB(const QString &name, int mode)
     auto opening = areas.open(name, exclusive);
     if (opening.area == 0)
         throw table::TableError(name, QStringLiteral("no free work area"));
-    if (opening.result == table::OpenResult::Refused &&
-        gui::msgRetryCancel(QStringLiteral("L'Archivio ") + name +
-                                QStringLiteral(" è occupato da un altro utente !"),
-                            QStringLiteral("Apertura Archivio"), frameWindow())) {
-        // Elapsed time, not the clock: the limit holds across midnight.
-        QElapsedTimer sinceRetry;
-        sinceRetry.start();
-        for (;;) {
-            opening = areas.open(name, exclusive);
-            if (opening.result != table::OpenResult::Refused || sinceRetry.elapsed() > kRetryForMs)
-                break;
-            os::waitKeepingEvents(kRetryEveryMs);
-        }
+    if (opening.result == table::OpenResult::Refused) {
+        gui::retryWhileBusy(
+            [&] {
+                opening = areas.open(name, exclusive);
+                return opening.result != table::OpenResult::Refused;
+            },
+            {QStringLiteral("L'Archivio ") + name +
+                 QStringLiteral(" è occupato da un altro utente !"),
+             QStringLiteral("Apertura Archivio"), frameWindow()});
     }
     if (opening.result == table::OpenResult::Missing)
         throw table::TableError(table::tableFilePath(name, QStringLiteral("DBF")),
@@ -61,28 +53,19 @@ OpenTable APRI_DB(const QString &name, int mode)
 
 bool R_LOCK(const QString &alias)
 {
-    table::WorkArea *area = workAreas().find(alias);
-    if (!area)
+    if (!workAreas().find(alias))
         throw table::TableError(alias, QStringLiteral("alias does not exist"));
-    if (area->lockRecord())
-        return true;
-    if (!gui::msgRetryCancel(QStringLiteral("Il Record è occupato da un altro utente !"),
-                             QStringLiteral("Modifica Record"), frameWindow())) {
-        return false;
-    }
-    QElapsedTimer sinceRetry;
-    sinceRetry.start();
-    for (;;) {
-        os::waitKeepingEvents(kRetryEveryMs);
-        // The wait ran events: the area may have been closed meanwhile.
-        area = workAreas().find(alias);
-        if (!area)
-            return false;
-        if (area->lockRecord())
-            return true;
-        if (sinceRetry.elapsed() > kRetryForMs)
-            return false;
-    }
+    bool closed = false;
+    const bool locked = gui::retryWhileBusy(
+        [&] {
+            // The waits run events: the area may have been closed meanwhile.
+            table::WorkArea *area = workAreas().find(alias);
+            closed = !area;
+            return closed || area->lockRecord();
+        },
+        {QStringLiteral("Il Record è occupato da un altro utente !"),
+         QStringLiteral("Modifica Record"), frameWindow()});
+    return locked && !closed;
 }
 
 gui::WaitBox *BOXMSG(const QString &caption, const QString &line1, const QString &line2,

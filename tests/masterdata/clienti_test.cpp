@@ -4,7 +4,10 @@
 #include "shell/list_framework.h"
 #include "shell/mainmenu.h"
 #include "shell/picker.h"
+#include "shell/register_helpers.h"
 #include "shell/zefofw.h"
+#include "support/form_layout.h"
+#include "platform/gui/font_registry.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -44,10 +47,10 @@ TEST_F(PartyTest, CaptionCountsTheRecordsNotMarkedDeleted)
 
 TEST_F(PartyTest, CountCaptionFormsThousandsAndKeepsThePluralForOne)
 {
-    EXPECT_EQ(masterdata::countCaption(customers(), 1), "ARCHIVIO CLIENTI - [ 1 Nominativi ]");
-    EXPECT_EQ(masterdata::countCaption(customers(), 1234),
+    EXPECT_EQ(shell::countCaption(customers().names, 1), "ARCHIVIO CLIENTI - [ 1 Nominativi ]");
+    EXPECT_EQ(shell::countCaption(customers().names, 1234),
               "ARCHIVIO CLIENTI - [ 1.234 Nominativi ]");
-    EXPECT_EQ(masterdata::countCaption(suppliers(), 1234567),
+    EXPECT_EQ(shell::countCaption(suppliers().names, 1234567),
               "ARCHIVIO FORNITORI - [ 1.234.567 Nominativi ]");
 }
 
@@ -235,7 +238,7 @@ TEST_F(PartyTest, ModifyOnAnEmptyTableOpensNoDialog)
     shell::ListWindow *window = openList(customers());
     ASSERT_TRUE(window);
     for (int mode : {2, 3, 4})
-        EXPECT_FALSE(masterdata::CLI_GET(mode, window->record())) << mode;
+        EXPECT_FALSE(shell::callEdit(window->record(), mode)) << mode;
 }
 
 struct NextCodeCase
@@ -260,7 +263,8 @@ TEST_P(NextCode, IsTheHighestVisibleCodePlusOne)
     opened.area().setOrder(2);
     opened.area().goTop();
     const std::uint32_t record = opened.area().recordNumber();
-    EXPECT_EQ(masterdata::nextCode(customers(), opened.area()), GetParam().expected);
+    EXPECT_EQ(shell::nextCode(opened.area(), customers().names.codeField).number(),
+              GetParam().expected);
     EXPECT_EQ(opened.area().order(), 2) << "order restored";
     EXPECT_EQ(opened.area().recordNumber(), record) << "record restored";
 }
@@ -427,3 +431,33 @@ TEST_F(PartyTest, SavingFromThePickerListCaptionsItWithTheCount)
     EXPECT_FALSE(masterdata::CLI_SEL(buffers, &code));
     EXPECT_EQ(captionAfterSave, "ARCHIVIO CLIENTI - [ 2 Nominativi ]");
 }
+
+// Every label of the first page stands on its own field's line, in the dialog's fonts and in
+// larger ones; the fields fit in the folder and the buttons stand below it.
+class PartyDialogRows : public PartyTest, public testing::WithParamInterface<double>
+{
+protected:
+    void TearDown() override
+    {
+        gui::FontRegistry::setTextScale(1.0);
+        PartyTest::TearDown();
+    }
+};
+
+TEST_P(PartyDialogRows, EveryLabelStandsBesideItsField)
+{
+    gui::FontRegistry::setTextScale(GetParam());
+    shell::ListWindow *window = openList(customers());
+    ASSERT_TRUE(window);
+    masterdata::PartyEditDialog dialog(customers(), 1, window->record());
+    dialog.show();
+    QApplication::processEvents();
+    auto *folder = dialog.findChild<QTabWidget *>();
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(expectLabelsBesideTheirFields(*folder->widget(0)), 13);
+    EXPECT_LE(dialog.field("ACODCLI")->geometry().bottom(), folder->widget(0)->height());
+    EXPECT_GT(dialog.actionButton()->y(), folder->geometry().bottom());
+    EXPECT_EQ(dialog.field("ADESAGG")->accessibleName(), QString()) << "no label of its own";
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, PartyDialogRows, testing::Values(1.0, 1.5));

@@ -47,7 +47,7 @@ TEST_F(ListPrint, ColumnsTitlesAndRowsInTheWindowsOrder)
             seen.columns.push_back({column.title, column.width, column.alignRight, {}});
         return shell::runWithReportBuilder(report);
     });
-    EXPECT_TRUE(masterdata::CLI_STA(window->record(), false));
+    EXPECT_TRUE(shell::callListPrint(window->record(), false));
     ASSERT_FALSE(m_devices.empty());
 
     const QString caption = "ARCHIVIO CLIENTI - [ 3 Nominativi ]";

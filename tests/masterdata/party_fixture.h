@@ -11,6 +11,7 @@
 #include "platform/table/work_area.h"
 #include "platform/table/work_areas.h"
 #include "shell/edit_buffers.h"
+#include "shell/list_framework.h"
 #include "shell/list_report.h"
 #include "shell/list_window.h"
 #include "shell/open_table.h"
@@ -170,13 +171,13 @@ protected:
     static void addParty(const masterdata::PartyRegister &reg, const Party &p, bool deleted = false)
     {
         table::WorkArea area;
-        ASSERT_EQ(area.open(reg.table, false), table::OpenResult::Opened);
+        ASSERT_EQ(area.open(reg.names.table, false), table::OpenResult::Opened);
         ASSERT_TRUE(area.append());
         const std::pair<QString, const char *> texts[] = {
             {reg.nameField, p.name}, {"DESAGG", p.second}, {"VIA", p.street}, {"CITTA", p.town},
             {"PROV", p.province},    {"CAP", p.postcode},  {"PIVA", p.vat},   {"CODFISC", p.fiscal},
             {"TELEFONO", p.phone},   {"CELL", p.mobile},   {"EMAIL", p.email}};
-        ASSERT_TRUE(area.setValue(reg.codeField, xbase::Value(p.code)));
+        ASSERT_TRUE(area.setValue(reg.names.codeField, xbase::Value(p.code)));
         for (const auto &[field, text] : texts)
             ASSERT_TRUE(area.setValue(field, xbase::Value(QString::fromUtf8(text))));
         if (deleted)

@@ -90,7 +90,7 @@ QStringList saveNewCustomer(const QString &folder, const QString &role, const QS
             return;
         dialog->actionButton()->click();
     });
-    masterdata::CLI_GET(1, window->record());
+    shell::callEdit(window->record(), 1);
     delete window;
     return QStringList{QStringLiteral("proposto ") + proposed} + answerer.texts;
 }

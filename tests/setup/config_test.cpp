@@ -2,8 +2,10 @@
 
 #include "platform/gui/check_box.h"
 #include "platform/gui/edit_field.h"
+#include "platform/gui/font_registry.h"
 #include "platform/xbase/text.h"
 #include "setup_test_support.h"
+#include "support/form_layout.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -228,3 +230,30 @@ TEST_F(ConfigDialogTest, ADamagedFileIsReportedAndDefaultsAreUsed)
     EXPECT_TRUE(
         answers.seen()[0].text.startsWith(QString::fromUtf8("Il file CONFIG.MEM è danneggiato")));
 }
+
+// Every label stands on its own field's line, in the dialog's fonts and in larger ones.
+class ConfigDialogRows : public ConfigDialogTest, public testing::WithParamInterface<double>
+{
+protected:
+    void TearDown() override
+    {
+        gui::FontRegistry::setTextScale(1.0);
+        ConfigDialogTest::TearDown();
+    }
+};
+
+TEST_P(ConfigDialogRows, EveryLabelStandsBesideItsField)
+{
+    gui::FontRegistry::setTextScale(GetParam());
+    ConfigDialog dialog{Settings()};
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_EQ(expectLabelsBesideTheirFields(*dialog.folder()->widget(0)), 11);
+    EXPECT_EQ(expectLabelsBesideTheirFields(*dialog.folder()->widget(1)), 3);
+    // The last rows are inside the folder, the buttons below it.
+    const QWidget *web = field(dialog, "C_WEB");
+    EXPECT_LE(web->geometry().bottom(), dialog.folder()->widget(0)->height());
+    EXPECT_GT(button(dialog, "&SALVA")->y(), dialog.folder()->geometry().bottom());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, ConfigDialogRows, testing::Values(1.0, 1.5));

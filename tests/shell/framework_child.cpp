@@ -25,7 +25,8 @@ TEST(DISABLED_FrameworkChild, Run)
     // Holds the append lock as another workstation does in the middle of its append.
     table::OsFile file;
     std::unique_ptr<table::TableLocks> appendLock;
-    if (role == QLatin1String("holdAppend")) {
+    // "holdAppendOneSecond" lets go by itself after a second.
+    if (role.startsWith(QLatin1String("holdAppend"))) {
         ASSERT_TRUE(
             file.open(folder + QStringLiteral("/VOCI.DBF"), table::OsFile::Mode::ReadWrite));
         appendLock = std::make_unique<table::TableLocks>(file);
@@ -34,8 +35,9 @@ TEST(DISABLED_FrameworkChild, Run)
     QFile ready(folder + QStringLiteral("/READY"));
     ready.open(QIODevice::WriteOnly);
     ready.close();
+    const int holdFor = role == QLatin1String("holdAppendOneSecond") ? 1000 : 30000;
     QElapsedTimer timer;
     timer.start();
-    while (!QFile::exists(folder + QStringLiteral("/RELEASE")) && timer.elapsed() < 30000)
+    while (!QFile::exists(folder + QStringLiteral("/RELEASE")) && timer.elapsed() < holdFor)
         QThread::msleep(5);
 }

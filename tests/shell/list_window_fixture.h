@@ -100,15 +100,12 @@ protected:
     shell::ListWindowSpec spec(bool withSearch = true) const
     {
         shell::ListWindowSpec s;
-        s.table = QStringLiteral("VOCI");
+        s.names = shell::RegisterNames::standard(QStringLiteral("VOCI"), QStringLiteral("VOC_"),
+                                                 QStringLiteral("Voce"), QStringLiteral("Voci"));
+        if (!withSearch)
+            s.names.search.clear();
         s.order = 2;
         s.columns = columns();
-        s.icon = QStringLiteral("VOC_ICO");
-        s.prefix = QStringLiteral("VOC_");
-        s.listPrint = QStringLiteral("VOC_STA");
-        s.search = withSearch ? QStringLiteral("VOC_SRC") : QString();
-        s.singular = QStringLiteral("Voce");
-        s.plural = QStringLiteral("Voci");
         return s;
     }
 

@@ -148,8 +148,8 @@ TEST(FrameworkWords, EditModes)
 TEST(FrameworkWords, Tooltips)
 {
     shell::WindowRecord record;
-    record.singular = QStringLiteral("Nominativo");
-    record.plural = QStringLiteral("Nominativi");
+    record.names.singular = QStringLiteral("Nominativo");
+    record.names.plural = QStringLiteral("Nominativi");
     const std::vector<std::pair<int, const char *>> cases = {
         {1, "[F1] Nuovo Nominativo"},
         {2, "[F2] Modifica Nominativo"},

@@ -25,16 +25,11 @@ protected:
     static shell::PickerSpec pickerSpec()
     {
         shell::PickerSpec s;
-        s.table = QStringLiteral("VOCI");
-        s.codeField = QStringLiteral("CODICE");
+        s.names = shell::RegisterNames::standard(QStringLiteral("VOCI"), QStringLiteral("VOC_"),
+                                                 QStringLiteral("Voce"), QStringLiteral("Voci"));
+        s.names.codeField = QStringLiteral("CODICE");
+        s.names.registerName = QStringLiteral("Voci");
         s.columns = columns();
-        s.icon = QStringLiteral("VOC_ICO");
-        s.prefix = QStringLiteral("VOC_");
-        s.listPrint = QStringLiteral("VOC_STA");
-        s.search = QStringLiteral("VOC_SRC");
-        s.singular = QStringLiteral("Voce");
-        s.plural = QStringLiteral("Voci");
-        s.registerName = QStringLiteral("Voci");
         s.prompt = QStringLiteral("Voce da ricercare:");
         return s;
     }

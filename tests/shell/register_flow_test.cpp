@@ -45,7 +45,7 @@ protected:
         shell::BuffersInUse inUse(record, buffers);
 
         gui::Dialog dialog(record.window);
-        dialog.setWindowTitle(shell::GET_DES(mode) + " " + record.singular);
+        dialog.setWindowTitle(shell::GET_DES(mode) + " " + record.names.singular);
         auto *name = dialog.add(new gui::EditField(buffers.ref("ANOME"), "@!", nullptr, 30),
                                 shell::GET_R(0.2), 10, 280, 12);
         name->setObjectName("ANOME");

@@ -246,12 +246,62 @@ TEST_F(SaveFixture, AppendRefusedWhileAnotherWorkstationHoldsTheAppendLock)
     openWindow();
     startChild("holdAppend");
     SeenBox box;
-    answerBox(box, "OK");
+    answerBox(box, "Annulla");
     EXPECT_FALSE(save(1, {{"ACODICE", 30}, {"ANOME", "NUOVO"}}));
-    EXPECT_TRUE(box.shown);
-    EXPECT_TRUE(box.text.contains("non salvato")) << box.text.toStdString();
+    EXPECT_EQ(box.caption, "Inserimento Record");
+    EXPECT_EQ(box.text, QString::fromUtf8("L'Archivio VOCI è occupato da un altro utente !"));
     releaseChild();
     EXPECT_EQ(visibleCodes(), (std::vector<int>{7, 10, 12, 15, 20}));
+}
+
+// The save waits for another workstation's append with the events flowing: timers fire (the
+// windows repaint) during the wait, and the save goes through once the lock is let go.
+TEST_F(SaveFixture, SaveWaitsForTheAppendLockWithoutFreezingTheWindow)
+{
+    openWindow();
+    startChild("holdAppendOneSecond");
+    SeenBox saved;
+    bool asked = false;
+    // Retry when asked (the quiet wait may be over before the other lets go), then the message.
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        for (QAbstractButton *button : box->buttons()) {
+            const QString text = button->text().remove(QLatin1Char('&'));
+            if (text == "Riprova") {
+                asked = true;
+                button->click();
+                return;
+            }
+            if (text == "OK") {
+                saved.shown = true;
+                saved.text = box->text();
+                button->click();
+                return;
+            }
+        }
+    });
+    answerer.start(20);
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        ++ticks;
+        window->repaint();
+    });
+    ticker.start(50);
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_TRUE(save(1, {{"ACODICE", 30}, {"ANOME", "NUOVO"}}));
+    const qint64 elapsed = waited.elapsed();
+    ticker.stop();
+    answerer.stop();
+    EXPECT_GE(elapsed, 500) << "the save waited for the other workstation";
+    EXPECT_GE(ticks, 5) << "timers fired while the save waited";
+    EXPECT_EQ(saved.text, "Voce Salvato !") << (asked ? "after the question" : "without it");
+    releaseChild();
+    EXPECT_EQ(visibleCodes(), (std::vector<int>{7, 10, 12, 15, 20, 30}));
 }
 
 TEST_F(SaveFixture, NewRecordWhileAnotherWorkstationModifiesADifferentOne)
@@ -265,6 +315,134 @@ TEST_F(SaveFixture, NewRecordWhileAnotherWorkstationModifiesADifferentOne)
     releaseChild();
     EXPECT_EQ(visibleCodes(), (std::vector<int>{7, 10, 12, 15, 20, 30}));
 }
+
+// ---- all or nothing
+
+struct RefusedValueCase
+{
+    const char *name;
+    int mode;
+    const char *buffer; // the buffer given a value its field refuses
+    xbase::Value value;
+    const char *label;  // the label of the dialog's field over it; empty: no dialog field
+    const char *named;  // what the stop box names
+};
+
+void PrintTo(const RefusedValueCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class RefusedValue : public SaveFixture, public testing::WithParamInterface<RefusedValueCase>
+{
+};
+
+// A value that does not fit its field stops the save before anything is written: the box names
+// the field, nothing is appended or changed, the field takes the focus.
+TEST_P(RefusedValue, NamesItsFieldAndWritesNothing)
+{
+    const RefusedValueCase &c = GetParam();
+    openWindow();
+    goToCode(12);
+    const std::uint32_t records = area().recordCount();
+    xbase::Value shown(0);
+    QWidget editor;
+    gui::EditField *field = nullptr;
+    if (*c.label) {
+        field = new gui::EditField(gui::ValueRef::of(shown), "", &editor);
+        field->setObjectName(QString::fromLatin1(c.buffer));
+        field->setAccessibleName(QString::fromLatin1(c.label));
+    }
+    SeenBox box;
+    answerBox(box, "OK");
+    shell::EditBuffers buffers;
+    buffers.addBlank(area(), {"CODICE", "NOME", "CITTA", "DATA", "NOTE"});
+    if (c.mode == 2)
+        buffers.loadFrom(area());
+    buffers.set("ANOME", xbase::Value("CAMBIATO"));
+    buffers.set(QString::fromLatin1(c.buffer), c.value);
+    shell::SaveResult result;
+    {
+        shell::BuffersInUse inUse(record(), buffers, field ? &editor : nullptr);
+        result = shell::saveRecord(c.mode, record());
+    }
+    EXPECT_EQ(result, shell::SaveResult::NotSaved);
+    EXPECT_EQ(box.caption, "Mureno");
+    EXPECT_TRUE(box.text.contains(QString::fromLatin1(c.named))) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(c.mode == 1 ? "Voce non salvato !" : "Modifiche non salvate !"))
+        << box.text.toStdString();
+    EXPECT_EQ(area().recordCount(), records) << "nothing appended";
+    EXPECT_EQ(visibleCodes(), (std::vector<int>{7, 10, 12, 15, 20}));
+    table::WorkArea probe;
+    probe.open(QStringLiteral("VOCI"), false);
+    probe.goTo(2);
+    EXPECT_EQ(probe.value(u"NOME").text().trimmed(), "ROSSI") << "nothing changed";
+    EXPECT_FALSE(area().isLocked(2)) << "no lock left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Framework, RefusedValue,
+    testing::Values(
+        RefusedValueCase{"NewCodeTooWide", 1, "ACODICE", xbase::Value(1234567), "", "CODICE"},
+        RefusedValueCase{"ChangedCodeTooWide", 2, "ACODICE", xbase::Value(-123456), "", "CODICE"},
+        RefusedValueCase{"NewDateGivenText", 1, "ADATA", xbase::Value("31-02"), "", "DATA"},
+        RefusedValueCase{"NamedByTheDialogsLabel", 2, "ACODICE", xbase::Value(9999999),
+                         "CODICE VOCE", "CODICE VOCE"}),
+    [](const testing::TestParamInfo<RefusedValueCase> &info) {
+        return std::string(info.param.name);
+    });
+
+struct FailedCopyBackCase
+{
+    const char *name;
+    int mode;
+};
+
+void PrintTo(const FailedCopyBackCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class FailedCopyBack : public SaveFixture, public testing::WithParamInterface<FailedCopyBackCase>
+{
+};
+
+// A copy-back that writes part of the record and then fails is told as not saved, never with
+// the saved message, and leaves no half-written record behind.
+TEST_P(FailedCopyBack, IsToldAsNotSavedAndUndone)
+{
+    const int mode = GetParam().mode;
+    openWindow();
+    shell::RegisterFunctions::instance().setCopyBack(
+        "VOC_REPL", [](const QString &alias, shell::WindowRecord &) {
+            table::WorkArea *area = shell::aliasArea(alias);
+            area->setValue(u"NOME", xbase::Value("MEZZO SCRITTO"));
+            return false;
+        });
+    goToCode(12);
+    SeenBox box;
+    answerBox(box, "OK");
+    EXPECT_FALSE(save(mode, {{"ACODICE", mode == 1 ? 30 : 12}, {"ANOME", "NUOVO"}}));
+    EXPECT_TRUE(box.shown);
+    EXPECT_FALSE(box.text.contains("Salvat")) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(mode == 1 ? "Voce non salvato !" : "Modifiche non salvate !"))
+        << box.text.toStdString();
+    EXPECT_EQ(visibleCodes(), (std::vector<int>{7, 10, 12, 15, 20})) << "no record stays";
+    table::WorkArea probe;
+    probe.open(QStringLiteral("VOCI"), false);
+    for (probe.goTop(); !probe.eof(); probe.skip(1))
+        EXPECT_NE(probe.value(u"NOME").text().trimmed(), "MEZZO SCRITTO");
+    probe.goTo(2);
+    EXPECT_EQ(probe.value(u"NOME").text().trimmed(), "ROSSI");
+    EXPECT_FALSE(area().isLocked(area().recordNumber())) << "no lock left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Framework, FailedCopyBack,
+                         testing::Values(FailedCopyBackCase{"New", 1},
+                                         FailedCopyBackCase{"Modify", 2}),
+                         [](const testing::TestParamInfo<FailedCopyBackCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 // ---- the list print
 
@@ -348,7 +526,7 @@ TEST_F(ListWindowFixture, ListPrintTitlesCarryTheCompanyNameWhenConfigured)
     EXPECT_EQ(printed.rows.size(), 5u);
 
     // Without a list-print function the grid's own print: every column, the caption alone.
-    record().listPrint.clear();
+    record().names.listPrint.clear();
     Printed own;
     shell::setListReportRunner(recordingRunner(own));
     press(Qt::Key_F5);

@@ -12,6 +12,7 @@ BitmapButton::BitmapButton(const QString &resourceName, const QString &caption,
 {
     setText(caption);
     setToolTip(tooltip);
+    setAccessibleName(tooltip);
     setStatusTip(tooltip);
     setToolButtonStyle(caption.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
     setFocusPolicy(Qt::NoFocus);
@@ -22,6 +23,13 @@ void BitmapButton::setPicture(const QString &resourceName)
 {
     m_picture = resourceName;
     setIcon(ResourceRegistry::icon(resourceName));
+}
+
+bool BitmapButton::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTipChange)
+        setAccessibleName(toolTip());
+    return QToolButton::event(event);
 }
 
 void BitmapButton::resizeEvent(QResizeEvent *event)

@@ -5,7 +5,8 @@
 namespace gui {
 
 // A button with a picture by resource name, an optional caption beside it and a tooltip. Its
-// message goes to the status bar while the mouse is over it. Picture and tooltip may change.
+// message goes to the status bar while the mouse is over it. Picture and tooltip may change;
+// the tooltip is also the button's accessible name (a screen reader says what it does).
 class BitmapButton final : public QToolButton
 {
     Q_OBJECT
@@ -18,6 +19,7 @@ public:
     void setMessage(const QString &message) { setStatusTip(message); }
 
 protected:
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -5,6 +5,7 @@
 #include "platform/gui/combo_box.h"
 #include "platform/gui/edit_field.h"
 #include "platform/gui/font_registry.h"
+#include "platform/gui/form_rows.h"
 
 #include <QCloseEvent>
 #include <QDateEdit>
@@ -226,6 +227,8 @@ void Dialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     m_closing = false;
     refreshWhens();
+    // Screen readers read each field by its label.
+    nameFieldsByLabels(this);
 }
 
 } // namespace gui

@@ -2,6 +2,9 @@
 
 #include <QFontDatabase>
 
+#include <algorithm>
+#include <cmath>
+
 namespace gui {
 
 QString FontRegistry::familyFor(const QString &face)
@@ -21,9 +24,20 @@ QFont FontRegistry::font(const QString &face, int pixelHeight, bool bold)
         f.setStyleHint(QFont::Monospace);
     else
         f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(pixelHeight);
+    f.setPixelSize(std::max(1, int(std::lround(pixelHeight * textScale()))));
     f.setBold(bold);
     return f;
+}
+
+double &FontRegistry::textScale()
+{
+    static double scale = 1.0;
+    return scale;
+}
+
+void FontRegistry::setTextScale(double scale)
+{
+    textScale() = scale > 0 ? scale : 1.0;
 }
 
 QFont FontRegistry::dialogFont()

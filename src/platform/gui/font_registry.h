@@ -28,6 +28,12 @@ public:
     static QFont dialogFont();
     // The installed family that serves a face the program names.
     static QString familyFor(const QString &face);
+    // Every font made from now on is scaled by this (1 by default): dialogs laid out in larger
+    // or smaller text, as on a screen with another text size.
+    static void setTextScale(double scale);
+
+private:
+    static double &textScale();
 };
 
 } // namespace gui

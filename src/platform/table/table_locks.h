@@ -42,6 +42,7 @@ public:
 
     bool lockAppend();
     void unlockAppend();
+    bool holdsAppend() const { return m_appendLocked; }
 
     // The whole table: refused while another opening holds any record lock.
     bool lockFile();

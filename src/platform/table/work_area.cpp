@@ -337,6 +337,19 @@ void WorkArea::keepOriginal()
         m_original = m_buffer;
 }
 
+void WorkArea::discardChanges()
+{
+    if (!m_dbf || m_eof || !m_dirty)
+        return;
+    if (m_fresh)
+        m_buffer = m_dbf->blankRecord();
+    else if (!m_original.isEmpty())
+        m_buffer = m_original;
+    m_original.clear();
+    m_pendingMemos.clear();
+    m_dirty = m_fresh;
+}
+
 void WorkArea::commit()
 {
     flush();
@@ -676,7 +689,8 @@ bool WorkArea::append()
     flush();
     // Other appenders hold the lock for a moment only; a longer refusal is a table held by
     // another user.
-    bool locked = m_locks->lockAppend();
+    const bool held = m_locks->holdsAppend();
+    bool locked = held || m_locks->lockAppend();
     for (int attempt = 0; !locked && attempt < 100; ++attempt) {
         QThread::msleep(10);
         locked = m_locks->lockAppend();
@@ -712,10 +726,12 @@ bool WorkArea::append()
         }
         m_locks->lockRecord(count + 1);
     } catch (...) {
-        m_locks->unlockAppend();
+        if (!held)
+            m_locks->unlockAppend();
         throw;
     }
-    m_locks->unlockAppend();
+    if (!held)
+        m_locks->unlockAppend();
     m_record = count + 1;
     m_buffer = blank;
     m_original.clear();
@@ -739,6 +755,11 @@ bool WorkArea::lockAppend()
 void WorkArea::unlockAppend()
 {
     m_locks->unlockAppend();
+}
+
+bool WorkArea::holdsAppendLock() const
+{
+    return m_locks && m_locks->holdsAppend();
 }
 
 void WorkArea::markDeleted()

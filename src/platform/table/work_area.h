@@ -133,17 +133,23 @@ public:
     // Writing.
     // Appends a blank record under the append lock; it becomes current and locked. False (and
     // nothing written) when another opening keeps the append lock for more than a second.
+    // An append lock held by lockAppend() before the call stays held after it.
     bool append();
     // Holds the append lock (as append() does for its moment) so that a check of the table and
     // the write it decides happen with no append of another opening in between. False when
     // another opening holds it or the whole table.
     bool lockAppend();
     void unlockAppend();
+    bool holdsAppendLock() const;
     // Marks the current record deleted (it stays current until the area moves).
     void markDeleted();
     void recall();
     // Writes the pending record changes, the memos and every tag.
     void commit();
+    // Drops the changes made to the current record since it was last written (a failed save):
+    // it reads again as the file holds it; a record just appended by an exclusive opening reads
+    // blank.
+    void discardChanges();
     bool lockRecord(); // the current record; an area may hold several
     bool lockRecord(std::uint32_t record);
     void unlockRecord(std::uint32_t record);
