@@ -13,6 +13,7 @@
 #include "shell/list_window.h"
 #include "shell/picker.h"
 #include "shell/program.h"
+#include "shell/register_helpers.h"
 #include "shell/register_functions.h"
 #include "shell/window_record.h"
 #include "shell/zefofw.h"
@@ -25,6 +26,16 @@ const QString kTable = QStringLiteral("ARTICOLI");
 const QString kPrefix = QStringLiteral("ART_");
 const QString kSingular = QStringLiteral("Articolo");
 const QString kPlural = QStringLiteral("Articoli");
+
+shell::RegisterNames articleNames()
+{
+    shell::RegisterNames names = shell::RegisterNames::standard(kTable, kPrefix, kSingular, kPlural);
+    names.caption = QStringLiteral("ARCHIVIO ARTICOLI");
+    names.registerName = kPlural;
+    names.codeField = QStringLiteral("CODART");
+    names.textCodes = true;
+    return names;
+}
 constexpr int kCodeOrder = 1;
 constexpr int kDescriptionOrder = 2;
 constexpr int kSearchWidth = 30;
@@ -120,15 +131,9 @@ QStringList articlePickerBuffers()
 bool ART_BRW()
 {
     shell::ListWindowSpec spec;
-    spec.table = kTable;
+    spec.names = articleNames();
     spec.order = kDescriptionOrder;
     spec.columns = articleListColumns();
-    spec.icon = kPrefix + QStringLiteral("ICO");
-    spec.prefix = kPrefix;
-    spec.listPrint = kPrefix + QStringLiteral("STA");
-    spec.search = kPrefix + QStringLiteral("SRC");
-    spec.singular = kSingular;
-    spec.plural = kPlural;
     spec.font = shell::program().OELEFNT;
     spec.colours = typeColours;
     // The article code change is not built yet: its button stands greyed.
@@ -141,18 +146,7 @@ bool ART_BRW()
 
 bool ART_INF(shell::WindowRecord &record)
 {
-    int count = 0;
-    {
-        shell::OpenTable opened = shell::APRI_DB(kTable);
-        if (opened)
-            count = int(opened.area().visibleCount());
-    }
-    const QString number =
-        xbase::Picture(u"@E 999,999,999").format(xbase::Value(count)).trimmed();
-    if (record.window)
-        record.window->setWindowTitle(QStringLiteral("ARCHIVIO ARTICOLI - [ ") + number +
-                                      QLatin1Char(' ') + kPlural + QStringLiteral(" ]"));
-    return true;
+    return shell::setCountCaption(record);
 }
 
 bool ART_REPL(const QString &alias, shell::WindowRecord &record)
@@ -245,17 +239,8 @@ bool ART_SEL(shell::EditBuffers &buffers, gui::EditField *code, gui::EditField *
              bool required)
 {
     shell::PickerSpec spec;
-    spec.table = kTable;
-    spec.codeField = QStringLiteral("CODART");
-    spec.textCodes = true;
+    spec.names = articleNames();
     spec.columns = articlePickerColumns();
-    spec.icon = kPrefix + QStringLiteral("ICO");
-    spec.prefix = kPrefix;
-    spec.listPrint = kPrefix + QStringLiteral("STA");
-    spec.search = kPrefix + QStringLiteral("SRC");
-    spec.singular = kSingular;
-    spec.plural = kPlural;
-    spec.registerName = kPlural;
     spec.prompt = QStringLiteral("Articolo da ricercare:");
     spec.size = QSize(870, 397);
     spec.font = gui::FontRegistry::font(QStringLiteral("Arial"), 20);

@@ -63,15 +63,9 @@ std::vector<shell::ListColumn> pickerColumns(const CodeRegister &reg)
 bool openList(const CodeRegister &reg)
 {
     shell::ListWindowSpec spec;
-    spec.table = reg.table;
+    spec.names = shell::RegisterNames::standard(reg.table, reg.prefix, reg.singular, reg.plural);
     spec.order = reg.listOrder;
     spec.columns = listColumns(reg);
-    spec.icon = reg.prefix + QStringLiteral("ICO");
-    spec.prefix = reg.prefix;
-    spec.listPrint = reg.prefix + QStringLiteral("STA");
-    spec.search = reg.prefix + QStringLiteral("SRC");
-    spec.singular = reg.singular;
-    spec.plural = reg.plural;
     spec.font = shell::program().OELEFNT;
     shell::ListWindow::open(spec);
     return true;
@@ -123,17 +117,13 @@ bool selectCode(const CodeRegister &reg, shell::EditBuffers &buffers, gui::EditF
                 gui::EditField *description, double *chosenCode)
 {
     shell::PickerSpec spec;
-    spec.table = reg.table;
-    spec.codeField = reg.codeField;
+    spec.names = shell::RegisterNames::standard(
+        reg.table, reg.prefix, reg.pickerSingular.isEmpty() ? reg.singular : reg.pickerSingular,
+        reg.pickerPlural.isEmpty() ? reg.plural : reg.pickerPlural);
+    spec.names.codeField = reg.codeField;
+    spec.names.registerName = reg.registerName;
     spec.columns = pickerColumns(reg);
-    spec.icon = reg.prefix + QStringLiteral("ICO");
-    spec.prefix = reg.prefix;
-    spec.listPrint = reg.prefix + QStringLiteral("STA");
-    spec.search = reg.prefix + QStringLiteral("SRC");
-    spec.singular = reg.pickerSingular.isEmpty() ? reg.singular : reg.pickerSingular;
-    spec.plural = reg.pickerPlural.isEmpty() ? reg.plural : reg.pickerPlural;
-    spec.registerName = reg.registerName;
-    spec.prompt = spec.singular + QStringLiteral(" da ricercare:");
+    spec.prompt = spec.names.singular + QStringLiteral(" da ricercare:");
     spec.font = gui::FontRegistry::font(QStringLiteral("Arial"), 20);
     spec.lineStyle = 6;
 
