@@ -1,3 +1,4 @@
+#include "accounts/entries.h"
 #include "masterdata/entries.h"
 #include "setup/entries.h"
 #include "shell/application.h"
@@ -19,5 +20,6 @@ int main(int argc, char **argv)
     shell::registerAboutEntry();
     masterdata::registerEntries();
     warehouse::registerEntries();
+    accounts::registerEntries();
     return shell::MAIN() ? 0 : 1;
 }

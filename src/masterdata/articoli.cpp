@@ -1,6 +1,6 @@
 #include "masterdata/articoli.h"
 
-#include "masterdata/article_stock.h"
+#include "masterdata/stock_on_hand.h"
 #include "platform/gui/edit_field.h"
 #include "platform/gui/font_registry.h"
 #include "platform/gui/grid.h"
@@ -74,11 +74,6 @@ void setIfPresent(shell::EditBuffers &buffers, const QString &name, const xbase:
 }
 
 } // namespace
-
-double ESI_QT(const table::WorkArea &area)
-{
-    return quantityOnHand(area);
-}
 
 QColor typeColour(bool labour, bool material, bool consumables)
 {

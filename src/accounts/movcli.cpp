@@ -1,0 +1,262 @@
+#include "accounts/movcli.h"
+
+#include "platform/gui/meter.h"
+#include "platform/table/work_area.h"
+#include "platform/table/work_areas.h"
+#include "platform/xbase/dates.h"
+#include "platform/xbase/text.h"
+#include "shell/zefofw.h"
+
+#include <vector>
+
+namespace accounts {
+
+namespace {
+
+const QString kLedger = QStringLiteral("CONTACLI");
+const QString kGenerated = QStringLiteral("X");
+constexpr int kDocumentOrder = 3; // CONDOC3: LINK-DOCTIPO-DTOS(DOCDEL)-Str(DOCNUM,9)-DOCLET
+
+bool sameText(const QString &a, const QString &b)
+{
+    return xbase::trimRight(a) == xbase::trimRight(b);
+}
+
+// The fields of a generated row, resolved once per opening.
+struct LedgerFields
+{
+    explicit LedgerFields(const table::WorkArea &area)
+        : link(area.fieldIndex(u"LINK")), date(area.fieldIndex(u"DATAREG")),
+          customer(area.fieldIndex(u"CODCLI")), customerName(area.fieldIndex(u"DESCLI")),
+          type(area.fieldIndex(u"DOCTIPO")), number(area.fieldIndex(u"DOCNUM")),
+          letter(area.fieldIndex(u"DOCLET")), documentDate(area.fieldIndex(u"DOCDEL")),
+          total(area.fieldIndex(u"TOTDOC"))
+    {}
+    int link, date, customer, customerName, type, number, letter, documentDate, total;
+};
+
+// The amount with the sign of its row; a credit note of 0 stores 0, not "-0".
+double withSign(double sign, double amount)
+{
+    return sign * amount + 0.0;
+}
+
+// One document as its generated row needs it.
+struct PostedDocument
+{
+    xbase::Date date;
+    int number = 0;
+    QString letter;
+    double total = 0; // as the row stores it: negative for a credit note
+    int customer = 0;
+    QString customerName;
+};
+
+// Fills the freshly appended current record. False when a value did not suit its field.
+bool writeGenerated(table::WorkArea &area, const LedgerFields &fields, const QString &type,
+                    const PostedDocument &document)
+{
+    bool ok = area.setValue(fields.date, xbase::Value(document.date));
+    ok &= area.setValue(fields.customer, xbase::Value(document.customer));
+    ok &= area.setValue(fields.customerName, xbase::Value(document.customerName));
+    ok &= area.setValue(fields.type, xbase::Value(type));
+    ok &= area.setValue(fields.documentDate, xbase::Value(document.date));
+    ok &= area.setValue(fields.number, xbase::Value(document.number));
+    ok &= area.setValue(fields.letter, xbase::Value(document.letter));
+    ok &= area.setValue(fields.total, xbase::Value(document.total));
+    ok &= area.setValue(fields.link, xbase::Value(kGenerated));
+    return ok;
+}
+
+// Moves to the generated row of the old document, or to end of file when it has none. The key
+// is built by the tag's own expression: an empty date's blanks move as they do in the index.
+void seekGenerated(table::WorkArea &area, const LedgerFields &fields, const QString &type,
+                   const xbase::Date &date, int number, const QString &letter, int customer)
+{
+    area.setOrder(kDocumentOrder);
+    const xbase::Value key = area.tagKey(kDocumentOrder, {{QStringLiteral("LINK"), kGenerated},
+                                                          {QStringLiteral("DOCTIPO"), type},
+                                                          {QStringLiteral("DOCDEL"), date},
+                                                          {QStringLiteral("DOCNUM"), number},
+                                                          {QStringLiteral("DOCLET"), letter}});
+    if (!area.seek(key)) {
+        area.goBottom();
+        area.skip();
+        return;
+    }
+    const std::string found = area.currentKey();
+    // Two customers' documents may share type, date, number and letter: take this customer's.
+    for (; !area.eof() && area.currentKey() == found; area.skip()) {
+        if (sameText(area.value(fields.link).text(), kGenerated) &&
+            sameText(area.value(fields.type).text(), type) &&
+            area.value(fields.documentDate).date() == date &&
+            area.value(fields.number).number() == number &&
+            sameText(area.value(fields.letter).text(), letter) &&
+            area.value(fields.customer).number() == customer)
+            return;
+    }
+    area.goBottom();
+    area.skip();
+}
+
+// Reads every header of a document table: date, number, letter, total, customer.
+std::vector<PostedDocument> readHeaders(table::WorkArea &area, const QString &prefix,
+                                        const QString &totalField, double sign)
+{
+    const int date = area.fieldIndex(QString(prefix + QStringLiteral("DEL")));
+    const int number = area.fieldIndex(QString(prefix + QStringLiteral("NUM")));
+    const int letter = area.fieldIndex(QString(prefix + QStringLiteral("LET")));
+    const int total = area.fieldIndex(totalField);
+    const int customer = area.fieldIndex(u"CODCLI");
+    const int customerName = area.fieldIndex(u"DESCLI");
+    std::vector<PostedDocument> documents;
+    documents.reserve(area.recordCount());
+    area.setOrder(0);
+    for (area.goTop(); !area.eof(); area.skip()) {
+        documents.push_back({area.value(date).date(), int(area.value(number).number()),
+                             area.value(letter).text(), withSign(sign, area.value(total).number()),
+                             int(area.value(customer).number()),
+                             area.value(customerName).text()});
+    }
+    return documents;
+}
+
+QString notRegenerated(const QString &table)
+{
+    return QStringLiteral("Movimenti Clienti di fatture e note credito non rigenerati: "
+                          "l'archivio ") +
+           table + QStringLiteral(" è occupato da un altro utente");
+}
+
+} // namespace
+
+bool AGG_CONT(int mode, const QString &type, const xbase::Date &date, int number,
+              const QString &letter, double total, int customer, const QString &customerName,
+              const xbase::Date &oldDate, int oldNumber, const QString &oldLetter,
+              int oldCustomer)
+{
+    const shell::OpenTable ledger = shell::APRI_DB(kLedger);
+    if (!ledger)
+        return false;
+    table::WorkArea &area = ledger.area();
+    const LedgerFields fields(area);
+    if (mode == 2 || mode == 3) {
+        seekGenerated(area, fields, type, oldDate, oldNumber, oldLetter, oldCustomer);
+        if (!area.eof()) {
+            // Not removed means not replaced either: the document keeps exactly one row.
+            if (!shell::R_LOCK(ledger.alias()))
+                return false;
+            const std::uint32_t record = area.recordNumber();
+            area.markDeleted();
+            area.commit();
+            area.unlockRecord(record);
+        }
+    }
+    if (mode == 1 || mode == 2) {
+        if (!area.append())
+            return false;
+        const PostedDocument document{date,     number,
+                                      letter,   withSign(type == QLatin1String("N") ? -1 : 1, total),
+                                      customer, customerName};
+        if (!writeGenerated(area, fields, type, document)) {
+            area.markDeleted(); // no half-written row
+            area.commit();
+            return false;
+        }
+        area.commit();
+    }
+    return true;
+}
+
+QStringList VER_CONT(gui::MeterLabel &label, gui::Meter &meter)
+{
+    label.say(QStringLiteral("Verifica Movimenti Contabili in corso ..."));
+    meter.set(100.0 / 6);
+    std::vector<PostedDocument> invoices;
+    {
+        const shell::OpenTable headers = shell::APRI_DB(QStringLiteral("FATTURE"));
+        if (!headers)
+            return {notRegenerated(QStringLiteral("FATTURE"))};
+        invoices = readHeaders(headers.area(), QStringLiteral("FAT"), QStringLiteral("TOTFAT"), 1);
+    }
+    meter.set(200.0 / 6);
+    std::vector<PostedDocument> creditNotes;
+    {
+        const shell::OpenTable headers = shell::APRI_DB(QStringLiteral("NOTACRE"));
+        if (!headers)
+            return {notRegenerated(QStringLiteral("NOTACRE"))};
+        creditNotes =
+            readHeaders(headers.area(), QStringLiteral("NOT"), QStringLiteral("TOTNOT"), -1);
+    }
+    meter.set(300.0 / 6);
+
+    // Held alone: no lock can be refused half way, leaving an old row beside its new twin.
+    const shell::OpenTable ledger = shell::APRI_DB(kLedger, 1);
+    if (!ledger)
+        return {notRegenerated(kLedger)};
+    table::WorkArea &area = ledger.area();
+    const LedgerFields fields(area);
+    area.setOrder(0);
+    for (area.goTop(); !area.eof(); area.skip()) {
+        if (sameText(area.value(fields.link).text(), kGenerated))
+            area.markDeleted();
+    }
+    meter.set(400.0 / 6);
+
+    int unwritten = 0;
+    const auto post = [&](const QString &type, const std::vector<PostedDocument> &documents) {
+        for (const PostedDocument &document : documents) {
+            if (!area.append()) {
+                ++unwritten;
+            } else if (!writeGenerated(area, fields, type, document)) {
+                area.markDeleted();
+                ++unwritten;
+            }
+        }
+    };
+    post(QStringLiteral("F"), invoices);
+    meter.set(500.0 / 6);
+    post(QStringLiteral("N"), creditNotes);
+    area.commit();
+    meter.set(100);
+    if (unwritten > 0)
+        return {QStringLiteral("Movimenti Clienti: %1 righe di fatture e note credito non "
+                               "scritte in CONTACLI")
+                    .arg(unwritten)};
+    return {};
+}
+
+QString MOV_INF(const table::WorkArea &area)
+{
+    QString text;
+    const QString type = xbase::trimRight(area.value(u"DOCTIPO").text());
+    if (!type.isEmpty())
+        text = type + QLatin1Char(' ');
+    const qint64 number = qint64(area.value(u"DOCNUM").number());
+    if (number != 0) {
+        text += number >= 0 && number < 10 ? QStringLiteral("0%1").arg(number)
+                                           : QString::number(number);
+        const QString letter = area.value(u"DOCLET").text().trimmed();
+        if (!letter.isEmpty())
+            text += QLatin1Char('/') + letter;
+    }
+    const xbase::Date date = area.value(u"DOCDEL").date();
+    if (!date.isEmpty())
+        text += QStringLiteral(" del ") + xbase::dtoc(date);
+    const QString first = area.value(u"DES1").text().trimmed();
+    if (!first.isEmpty()) {
+        if (!text.isEmpty())
+            text += QStringLiteral(" - ");
+        text += first + QLatin1Char(' ') + area.value(u"DES2").text().trimmed();
+    }
+    return text.trimmed();
+}
+
+QString MOV_INF(const QString &alias)
+{
+    const table::WorkArea *area = shell::workAreas().find(alias);
+    Q_ASSERT(area);
+    return MOV_INF(*area);
+}
+
+} // namespace accounts
