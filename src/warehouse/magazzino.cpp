@@ -1,7 +1,6 @@
 #include "warehouse/magazzino.h"
 
 #include "masterdata/article_stock.h"
-#include "warehouse/article_counters.h"
 #include "platform/table/table_error.h"
 #include "platform/table/work_area.h"
 #include "platform/table/work_areas.h"
@@ -9,6 +8,7 @@
 #include "platform/xbase/text.h"
 #include "shell/open_table.h"
 #include "shell/zefofw.h"
+#include "warehouse/article_counters.h"
 
 #include <QLatin1StringView>
 
