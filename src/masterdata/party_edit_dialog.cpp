@@ -33,7 +33,7 @@ PartyEditDialog::PartyEditDialog(const PartyRegister &reg, int mode, shell::Wind
     const int margin = 12 + units().x(0.5); // the page's frame and a margin
     const int tabs = folder->height() - folder->page(0)->height();
     const QSize needed(std::max(folder->width(), content.right() + margin),
-                       std::max(folder->height(), content.bottom() + tabs + margin));
+                       std::max(folder->height(), content.bottom() + tabs + units().y(0.4)));
     if (needed != folder->size()) {
         folder->resize(needed);
         const QRect frame = folder->geometry();

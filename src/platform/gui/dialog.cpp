@@ -81,6 +81,13 @@ void Dialog::place(QWidget *control, double row, double column, double width, do
                 area.moveTop(other->geometry().bottom() + 4);
         }
     }
+    if (qobject_cast<Bitmap *>(control)) {
+        // A picture meant to stand below a folder that grew moves down to clear it too.
+        for (auto *folder : owner->findChildren<QTabWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (folder->geometry().intersects(area) && folder->geometry().top() < area.top())
+                area.moveTop(folder->geometry().bottom() + 4);
+        }
+    }
     control->setGeometry(area);
     control->show();
     if (control->focusPolicy() != Qt::NoFocus)
