@@ -281,6 +281,22 @@ bool CdxFile::refresh()
     return true;
 }
 
+bool CdxFile::saveMarkOnDisk()
+{
+    std::uint8_t mark = 0;
+    m_file.readExactlyAt(kHeaderSaveMark, &mark, 1);
+    return mark != 0;
+}
+
+void CdxFile::setSaveMark(bool on)
+{
+    assert(isOpen() && !m_readOnly);
+    CdxPage header = m_store->read(0);
+    header[kHeaderSaveMark] = on ? 1 : 0;
+    m_store->write(0, header);
+    m_store->bumpChangeCounter();
+}
+
 void CdxFile::sync()
 {
     m_file.sync();

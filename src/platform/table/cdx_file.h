@@ -86,6 +86,10 @@ public:
     // pages, reloads the tag list and returns true. Then take trees again with tree(): a tree
     // of a tag that no longer exists is gone. Cursors of surviving tags stay usable.
     bool refresh();
+    // The save mark in the file header, read from the file itself (other writers leave it 0).
+    bool saveMarkOnDisk();
+    // Sets or clears the mark (and bumps the change counter so that every cache sees it).
+    void setSaveMark(bool on);
     // Flushes the file to disk.
     void sync();
 

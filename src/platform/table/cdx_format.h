@@ -7,7 +7,8 @@
 //
 // File header and every tag header (1024 bytes, the same layout):
 //   0 root page | 4 free-list head | 8 change counter (BE) | 12 key length | 14 options
-//   15 signature | 256 our key-type mark ("MR" + type letter; other writers leave zeros)
+//   15 signature | 16 our save mark (file header only; 1 while a save is under way)
+//   256 our key-type mark ("MR" + type letter; other writers leave zeros)
 //   502 descending | 504 FOR offset in pool | 506 FOR length incl. NUL
 //   508 key expression offset | 510 key expression length incl. NUL | 512 pool (512 bytes)
 // The file header's tree is the tag directory: keys are tag names, "records" are the file
@@ -36,6 +37,7 @@ constexpr int kHeaderChangeCounter = 8;
 constexpr int kHeaderKeyLength = 12;
 constexpr int kHeaderOptions = 14;
 constexpr int kHeaderSignature = 15;
+constexpr int kHeaderSaveMark = 16;
 constexpr int kHeaderTypeMark = 256; // 'M', 'R', then the key type letter
 constexpr int kHeaderDescending = 502;
 constexpr int kHeaderForOffset = 504;

@@ -251,6 +251,8 @@ public:
     }
 
     int count() const { return m_count; }
+    // Bytes between the entries and the keys read so far.
+    int unusedBytes() const { return m_end - m_entriesEnd; }
 
     // Reads the next entry into key (keyLength bytes); previous: the key before it, or null
     // for the first. Returns its record number.
@@ -375,6 +377,9 @@ CdxNode CdxNode::decode(const std::uint8_t *page, int keyLength, char filler, co
         char *k = keys + i * keyLength;
         node.m_records[i] = reader.next(k, i ? k - keyLength : nullptr);
     }
+    // A count changed by damage reads other keys, or fewer: the free space gives it away.
+    if (get16(page + kLeafFree) != reader.unusedBytes())
+        throw damagedNode(file, offset, "its free space does not match its entries");
     return node;
 }
 

@@ -93,7 +93,13 @@ const CdxPage &CdxTree::readPage(std::int64_t offset) const
 
 std::int64_t CdxTree::root() const
 {
-    return get32(m_store.read(m_headerOffset).data() + kHeaderRoot);
+    const std::int64_t offset = get32(m_store.read(m_headerOffset).data() + kHeaderRoot);
+    // A header pointing into the tree would walk a subtree as if it were the whole.
+    if (!(get16(readPage(offset).data() + kNodeAttribute) & kAttributeRoot))
+        throw TableError(m_store.path(),
+                         QStringLiteral("the root node at offset %1 is not marked as a root")
+                             .arg(offset));
+    return offset;
 }
 
 void CdxTree::setRoot(std::int64_t offset)
@@ -498,11 +504,18 @@ void CdxTree::stepForward(Cursor &cursor) const
         if (steps > limit)
             throw TableError(m_store.path(),
                              QStringLiteral("the chain of index leaves does not end"));
+        const std::int64_t from = leaf;
         leaf = right;
         node = readNode(leaf);
         if (!node->isLeaf())
             throw TableError(m_store.path(),
                              QStringLiteral("leaf sibling at offset %1 is not a leaf").arg(leaf));
+        if (node->left() != from)
+            throw TableError(m_store.path(),
+                             QStringLiteral("the leaves at offsets %1 and %2 do not link to each "
+                                            "other")
+                                 .arg(from)
+                                 .arg(leaf));
         index = 0;
     }
 }
@@ -531,11 +544,18 @@ void CdxTree::stepBackward(Cursor &cursor) const
         if (steps > limit)
             throw TableError(m_store.path(),
                              QStringLiteral("the chain of index leaves does not end"));
+        const std::int64_t from = leaf;
         leaf = left;
         node = readNode(leaf);
         if (!node->isLeaf())
             throw TableError(m_store.path(),
                              QStringLiteral("leaf sibling at offset %1 is not a leaf").arg(leaf));
+        if (node->right() != from)
+            throw TableError(m_store.path(),
+                             QStringLiteral("the leaves at offsets %1 and %2 do not link to each "
+                                            "other")
+                                 .arg(leaf)
+                                 .arg(from));
         index = node->count() - 1;
     }
 }

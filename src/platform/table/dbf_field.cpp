@@ -184,9 +184,18 @@ std::uint32_t DbfField::memoBlock(const char *record) const
     const char *data = record + m_offset;
     if (m_spec.length == dbf::kMemoBinaryLength)
         return std::uint32_t(readLe32(data));
+    // Blanks are the only empty pointer; anything else but a block number is damage.
+    const QByteArray text = trimmedBytes(data, m_spec.length);
+    if (text.isEmpty())
+        return 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return kDamagedMemoBlock;
+    }
     bool ok = false;
-    const qulonglong block = trimmedBytes(data, m_spec.length).toULongLong(&ok);
-    return ok && block <= 0xFFFFFFFFu ? std::uint32_t(block) : 0;
+    const qulonglong block = text.toULongLong(&ok);
+    return ok && block > 0 && block < kDamagedMemoBlock ? std::uint32_t(block)
+                                                        : kDamagedMemoBlock;
 }
 
 void DbfField::setMemoBlock(std::uint32_t block, char *record) const

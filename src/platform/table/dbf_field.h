@@ -43,7 +43,10 @@ public:
     bool encode(const xbase::Value &value, char *record) const;
 
     // Memo fields: the block number, 0 when the record has no memo.
+    // A pointer that is neither blank nor a block number gives kDamagedMemoBlock, which the
+    // memo file refuses.
     std::uint32_t memoBlock(const char *record) const;
+    static constexpr std::uint32_t kDamagedMemoBlock = 0xFFFFFFFFu;
     void setMemoBlock(std::uint32_t block, char *record) const;
 
 private:

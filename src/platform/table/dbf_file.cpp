@@ -183,6 +183,12 @@ bool DbfFile::open(const QString &path)
         }
         if (spec.name.isEmpty() || spec.length == 0)
             damaged(QStringLiteral("field %1 has no name or no width").arg(m_fields.size() + 1));
+        // The types of the dBase and FoxPro families; any other byte is damage.
+        static const char kKnownTypes[] = "CNFDLMGBPIYTVQW0";
+        if (spec.type == 0 || !std::strchr(kKnownTypes, spec.type))
+            damaged(QStringLiteral("field %1 has an unknown type (byte 0x%2)")
+                        .arg(spec.name)
+                        .arg(unsigned(f[dbf::kFieldTypeOffset]), 2, 16, QLatin1Char('0')));
         DbfField field(spec, offset, m_codePage);
         m_hasMemo = m_hasMemo || field.isMemo();
         offset += spec.length;
@@ -193,6 +199,11 @@ bool DbfFile::open(const QString &path)
         damaged(QStringLiteral("no fields"));
     if (offset > m_recordLength)
         damaged(QStringLiteral("fields longer than the record length"));
+    // Only the deletion flag and the fields make a record.
+    if (offset < m_recordLength)
+        damaged(QStringLiteral("the field widths add up to %1 bytes, the record length says %2")
+                    .arg(offset - 1)
+                    .arg(m_recordLength - 1));
     const std::int64_t needed = m_headerLength + std::int64_t(m_count) * m_recordLength;
     if (needed > size)
         damaged(
@@ -266,7 +277,7 @@ void DbfFile::writeRecordAfter(std::uint32_t count, const char *buffer)
 {
     QByteArray bytes(buffer, m_recordLength);
     bytes.append(char(dbf::kEndOfFile));
-    m_file.writeAt(recordOffset(count + 1), bytes.constData(), bytes.size());
+    m_file.writeUnseenAt(recordOffset(count + 1), bytes.constData(), bytes.size());
 }
 
 void DbfFile::appendRecord(const char *buffer)
@@ -286,7 +297,7 @@ void DbfFile::flushAppends()
         return;
     // The records and the end mark in one write; kept gathered until it succeeds.
     const QByteArray bytes = m_appended + char(dbf::kEndOfFile);
-    m_file.writeAt(recordOffset(m_firstAppended), bytes.constData(), bytes.size());
+    m_file.writeUnseenAt(recordOffset(m_firstAppended), bytes.constData(), bytes.size());
     m_appended.clear();
     writeRecordCount(m_count);
 }

@@ -1,5 +1,6 @@
 #include "platform/table/fpt_file.h"
 
+#include "platform/table/dbf_field.h"
 #include "platform/table/fpt_format.h"
 #include "platform/table/table_error.h"
 
@@ -56,6 +57,9 @@ QByteArray FptFile::read(std::uint32_t block) const
 {
     if (block == 0)
         return QByteArray();
+    if (block == DbfField::kDamagedMemoBlock)
+        throw TableError(m_file.path(),
+                         QStringLiteral("damaged memo pointer in the table: not a block number"));
     const std::int64_t offset = std::int64_t(block) * m_blockSize;
     unsigned char head[fpt::kBlockHeaderSize];
     const std::int64_t size = m_file.size();
@@ -87,6 +91,13 @@ std::uint32_t FptFile::write(const QByteArray &bytes, bool exclusive)
             std::uint32_t((fpt::kHeaderSize + m_blockSize - 1) / m_blockSize);
         if (block < minimum)
             block = minimum;
+        // Writing at a pointer past the end would grow the file by the distance: damage.
+        const std::int64_t end = m_file.size();
+        if (std::int64_t(block) * m_blockSize > (end + m_blockSize - 1) / m_blockSize * m_blockSize)
+            throw TableError(m_file.path(),
+                             QStringLiteral("damaged memo file: the next free block %1 is past "
+                                            "the end of the file")
+                                 .arg(block));
         const std::int64_t total = fpt::kBlockHeaderSize + bytes.size();
         const std::int64_t blocks = (total + m_blockSize - 1) / m_blockSize;
         if (std::int64_t(block) + blocks > 0xFFFFFFFFll)

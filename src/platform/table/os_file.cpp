@@ -2,6 +2,8 @@
 
 #include "platform/table/table_error.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -10,6 +12,19 @@
 #include <utility>
 
 namespace table {
+
+static std::atomic<std::uint64_t> changes{0};
+static IoFaults *faults = nullptr;
+
+void OsFile::setFaults(IoFaults *injected)
+{
+    faults = injected;
+}
+
+std::uint64_t OsFile::changesMade()
+{
+    return changes.load(std::memory_order_relaxed);
+}
 
 static QString systemError()
 {
@@ -75,6 +90,8 @@ void OsFile::close()
 
 std::int64_t OsFile::readAt(std::int64_t offset, void *data, std::int64_t size) const
 {
+    if (faults)
+        size = std::clamp<std::int64_t>(faults->beforeRead(m_path, offset, size), 0, size);
     auto *bytes = static_cast<char *>(data);
     std::int64_t done = 0;
     while (done < size) {
@@ -97,18 +114,39 @@ void OsFile::readExactlyAt(std::int64_t offset, void *data, std::int64_t size) c
         throw TableError(m_path, QStringLiteral("file is shorter than expected"));
 }
 
+void OsFile::writeUnseenAt(std::int64_t offset, const void *data, std::int64_t size)
+{
+    const std::uint64_t before = changes.load(std::memory_order_relaxed);
+    try {
+        writeAt(offset, data, size);
+    } catch (...) {
+        changes.store(before, std::memory_order_relaxed);
+        throw;
+    }
+    changes.store(before, std::memory_order_relaxed);
+}
+
 void OsFile::writeAt(std::int64_t offset, const void *data, std::int64_t size)
 {
     const auto *bytes = static_cast<const char *>(data);
     std::int64_t done = 0;
+    IoFaults::WriteFault fault{size, 0};
+    if (faults)
+        fault = faults->beforeWrite(m_path, offset, size);
     while (done < size) {
-        const ssize_t n = ::pwrite(m_fd, bytes + done, size_t(size - done), off_t(offset + done));
+        if (fault.error && done >= fault.written) {
+            errno = fault.error;
+            throw TableError(m_path, QStringLiteral("write error: ") + systemError());
+        }
+        const std::int64_t allowed = fault.error ? fault.written - done : size - done;
+        const ssize_t n = ::pwrite(m_fd, bytes + done, size_t(allowed), off_t(offset + done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             throw TableError(m_path, QStringLiteral("write error: ") + systemError());
         }
         done += n;
+        changes.fetch_add(1, std::memory_order_relaxed);
     }
 }
 
@@ -124,6 +162,7 @@ void OsFile::truncate(std::int64_t size)
 {
     if (::ftruncate(m_fd, off_t(size)) != 0)
         throw TableError(m_path, QStringLiteral("cannot change the file size: ") + systemError());
+    changes.fetch_add(1, std::memory_order_relaxed);
 }
 
 void OsFile::sync()

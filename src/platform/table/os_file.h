@@ -6,6 +6,30 @@
 
 namespace table {
 
+// Faults a test injects under every OsFile of the process; the program never installs any.
+class IoFaults
+{
+public:
+    struct WriteFault
+    {
+        std::int64_t written = 0; // bytes that reach the file before the fault
+        int error = 0;            // errno of the fault (ENOSPC: disk full, EIO); 0: no fault
+    };
+    virtual ~IoFaults() = default;
+    // Before a write of size bytes at offset.
+    virtual WriteFault beforeWrite(const QString &path, std::int64_t offset, std::int64_t size)
+    {
+        (void)path, (void)offset;
+        return {size, 0};
+    }
+    // Before a read: how many of the size bytes the read returns (fewer: a short read).
+    virtual std::int64_t beforeRead(const QString &path, std::int64_t offset, std::int64_t size)
+    {
+        (void)path, (void)offset;
+        return size;
+    }
+};
+
 // One open file descriptor with positioned I/O and open-file-description byte-range locks.
 // OFD locks belong to this descriptor, not to the process: two OsFile objects on one file are two
 // independent lockers, as two work areas on one table must be. I/O faults throw TableError.
@@ -36,6 +60,11 @@ public:
     // Reads exactly size bytes or throws naming the file ("file is shorter than expected").
     void readExactlyAt(std::int64_t offset, void *data, std::int64_t size) const;
     void writeAt(std::int64_t offset, const void *data, std::int64_t size);
+    // Writes and size changes that succeeded in this process, on any file: a save that failed
+    // with the count unchanged since it began changed nothing on disk.
+    static std::uint64_t changesMade();
+    // A write of bytes no reader looks at yet (records past a table's count): not a change.
+    void writeUnseenAt(std::int64_t offset, const void *data, std::int64_t size);
     std::int64_t size() const;
     void truncate(std::int64_t size);
     void sync();
@@ -45,6 +74,9 @@ public:
     // Blocks until the lock is granted.
     void lock(std::int64_t offset, std::int64_t length, LockKind kind);
     void unlock(std::int64_t offset, std::int64_t length);
+
+    // Tests only: every file's reads and writes go through faults (null: none). Not owned.
+    static void setFaults(IoFaults *faults);
 
 private:
     int m_fd = -1;

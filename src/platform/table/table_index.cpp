@@ -478,12 +478,29 @@ std::optional<IndexEntry> TableIndex::before(int tag, const IndexEntry &position
     return remember(tag, cursor);
 }
 
+void TableIndex::markSave()
+{
+    if (m_markOwned || m_cdx->saveMarkOnDisk())
+        return; // ours already, or left by a save that never ended: it stays
+    m_cdx->setSaveMark(true);
+    m_markOwned = true;
+    m_changesAtMark = OsFile::changesMade();
+}
+
 void TableIndex::beginUpdate()
 {
-    if (m_exclusive)
+    if (m_exclusive) {
+        markSave();
         return;
+    }
     m_cdx->file().lock(kUpdateLockByte, 1, OsFile::LockKind::Exclusive);
-    m_cdx->refresh();
+    try {
+        m_cdx->refresh();
+        markSave();
+    } catch (...) {
+        m_cdx->file().unlock(kUpdateLockByte, 1);
+        throw;
+    }
     m_updating = true;
 }
 
@@ -491,8 +508,59 @@ void TableIndex::endUpdate()
 {
     if (m_exclusive || !m_updating)
         return;
+    try {
+        settle();
+    } catch (...) {
+        abandonUpdate();
+        throw;
+    }
     m_updating = false;
     m_cdx->file().unlock(kUpdateLockByte, 1);
+}
+
+void TableIndex::abandonUpdate() noexcept
+{
+    if (m_markOwned) {
+        try {
+            if (OsFile::changesMade() == m_changesAtMark)
+                m_cdx->setSaveMark(false); // nothing was written: the index is as it was
+        } catch (...) {
+            // the mark stays: the next open reports the index as stale
+        }
+        m_markOwned = false;
+    }
+    if (m_exclusive || !m_updating)
+        return;
+    m_updating = false;
+    try {
+        m_cdx->file().unlock(kUpdateLockByte, 1);
+    } catch (...) {
+        // the lock goes with the descriptor at the latest
+    }
+}
+
+void TableIndex::settle()
+{
+    if (!m_markOwned)
+        return;
+    m_cdx->setSaveMark(false);
+    m_markOwned = false;
+}
+
+void TableIndex::beginRebuild()
+{
+    if (!m_exclusive)
+        throw TableError(path(), QStringLiteral("rebuilding the index needs exclusive use"));
+    if (!m_cdx->saveMarkOnDisk()) {
+        m_cdx->setSaveMark(true);
+        m_changesAtMark = OsFile::changesMade();
+    }
+    m_markOwned = true;
+}
+
+bool TableIndex::saveInterrupted()
+{
+    return !m_markOwned && m_cdx->saveMarkOnDisk();
 }
 
 void TableIndex::insert(int tag, const std::string &key, std::uint32_t record)
@@ -514,6 +582,15 @@ void TableIndex::remove(int tag, const std::string &key, std::uint32_t record)
         flushTag(tag);
     if (m_cdx->tree(tag).remove(key, record) && m_exclusive && m_sizes[size_t(tag)] > 0)
         --m_sizes[size_t(tag)];
+}
+
+void TableIndex::removeAllTags()
+{
+    m_cdx->removeAllTags();
+    m_tags.clear();
+    m_gathered.clear();
+    m_sizes.clear();
+    m_cursors.clear();
 }
 
 TagInfo TableIndex::compileTag(const TagDefinition &definition,
@@ -540,7 +617,8 @@ TagInfo TableIndex::compileTag(const TagDefinition &definition,
         throw TableError(path(), QStringLiteral("tag %1: expressions too long").arg(tag.name));
     switch (tag.keyType) {
     case KeyType::Character:
-        tag.keyLength = std::min(tag.key.width(), cdx::kMaxKeyLength); // 0: not known yet
+        // 0: not known yet (the expression gives no width, e.g. a piece of a memo)
+        tag.keyLength = std::clamp(tag.key.width(), 0, cdx::kMaxKeyLength);
         break;
     case KeyType::Numeric:
     case KeyType::Date:

@@ -97,9 +97,24 @@ public:
     std::optional<IndexEntry> before(int tag, const IndexEntry &position);
 
     // Writers on a shared table hold the update lock around their changes; it also makes the
-    // index current with other workstations' writes.
+    // index current with other workstations' writes. Every save runs under the save mark of the
+    // CDX header: set before its first write, cleared after its last. On a shared table
+    // endUpdate() clears it; under exclusive use it stays set until settle(), when the gathered
+    // records and keys have reached the files. A mark found set when no save can be running
+    // belongs to a save that never ended: the index is stale until it is rebuilt.
     void beginUpdate();
     void endUpdate();
+    // After a failed write: releases the update lock. The mark is cleared only when nothing at
+    // all was written since it was set; otherwise it stays and the index counts as stale.
+    void abandonUpdate() noexcept;
+    // Exclusive use: the save is complete on disk; clears the mark.
+    void settle();
+    // Before a rebuild of every tag: the mark is ours even when an ended save left it set, and
+    // settle() clears it when the rebuild is done.
+    void beginRebuild();
+    // True when the mark is set on disk by a save that is not running (call it holding the read
+    // lock on a shared table, or with exclusive use, and with no save of ours open).
+    bool saveInterrupted();
     // Under exclusive use insertions are gathered and reach the trees in sorted batches (a
     // whole tag is rebuilt when the batch is large beside it); every read and flush() applies
     // them first, so the tags always answer as if written at once.
@@ -118,6 +133,8 @@ public:
     void addTags(std::span<const TagDefinition> tags, const xbase::ExpressionFields &fields,
                  std::uint32_t records, const RecordFeed &feed,
                  const std::function<void(int)> &built = {});
+    // Exclusive use: drops every tag (the save mark stays as it is).
+    void removeAllTags();
     void addTag(const QString &name, const QString &keyText, const QString &forText,
                 const xbase::ExpressionFields &fields, const RecordFeed &feed);
 
@@ -143,8 +160,12 @@ private:
     const std::vector<DbfField> *m_layout = nullptr;
     char m_weights[256] = {}; // collation weight of each byte of the table's code page
     std::vector<TagInfo> m_tags;
+    void markSave();
+
     bool m_exclusive = false;
     bool m_updating = false;
+    bool m_markOwned = false;             // we set the save mark and clear it when done
+    std::uint64_t m_changesAtMark = 0;    // OsFile::changesMade() just after the mark was set
     int m_reading = 0;
     std::vector<std::vector<IndexEntry>> m_gathered; // per tag, exclusive use only
     std::vector<std::int64_t> m_sizes;               // entries per tag, -1 until counted

@@ -96,11 +96,15 @@ void WorkArea::close()
     try {
         flush();
         m_dbf->flushAppends();
-        if (m_index)
+        if (m_index) {
             m_index->flush();
+            m_index->settle();
+        }
     } catch (...) {
         // What could not be written is dropped, never written after the locks are gone.
         m_dbf->discardAppends();
+        if (m_index)
+            m_index->abandonUpdate();
         release();
         throw;
     }
@@ -291,7 +295,8 @@ void WorkArea::flush()
     }
     m_pendingMemos.clear();
     const bool shared = !isExclusive();
-    if (m_index && shared)
+    // The record and its keys change together under the save mark (see work_area.h).
+    if (m_index)
         m_index->beginUpdate();
     try {
         if (m_fresh && !shared) {
@@ -318,11 +323,11 @@ void WorkArea::flush()
             }
         }
     } catch (...) {
-        if (m_index && shared)
-            m_index->endUpdate();
+        if (m_index)
+            m_index->abandonUpdate();
         throw;
     }
-    if (m_index && shared)
+    if (m_index)
         m_index->endUpdate();
     m_original.clear();
     m_dirty = false;
@@ -352,10 +357,18 @@ void WorkArea::discardChanges()
 
 void WorkArea::commit()
 {
-    flush();
-    m_dbf->flushAppends();
-    if (m_index)
-        m_index->flush();
+    try {
+        flush();
+        m_dbf->flushAppends();
+        if (m_index) {
+            m_index->flush();
+            m_index->settle();
+        }
+    } catch (...) {
+        if (m_index)
+            m_index->abandonUpdate();
+        throw;
+    }
 }
 
 // ---- visibility and navigation
@@ -704,25 +717,28 @@ bool WorkArea::append()
         if (isExclusive()) {
             // Written once, with its contents, by flush().
         } else {
-            // Record, count, then keys: a crash in between leaves a record the tags lack, which
-            // the next open finds among the last records.
-            m_dbf->writeRecordAfter(count, blank.constData());
-            m_dbf->writeRecordCount(count + 1);
-            m_locks->lockRecord(count + 1);
-            if (m_index) {
+            // Record, count and keys under the update lock and the save mark: an open check
+            // (under the read lock) sees all of them or none, and a crash leaves the mark.
+            if (m_index)
                 m_index->beginUpdate();
-                try {
+            try {
+                m_dbf->writeRecordAfter(count, blank.constData());
+                m_dbf->writeRecordCount(count + 1);
+                m_locks->lockRecord(count + 1);
+                if (m_index) {
                     const auto keys = keysOf(blank, count + 1);
                     for (int tag = 0; tag < int(keys.size()); ++tag) {
                         if (keys[size_t(tag)])
                             m_index->insert(tag, *keys[size_t(tag)], count + 1);
                     }
-                } catch (...) {
-                    m_index->endUpdate();
-                    throw;
                 }
-                m_index->endUpdate();
+            } catch (...) {
+                if (m_index)
+                    m_index->abandonUpdate();
+                throw;
             }
+            if (m_index)
+                m_index->endUpdate();
         }
         m_locks->lockRecord(count + 1);
     } catch (...) {

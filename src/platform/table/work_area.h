@@ -41,6 +41,19 @@ enum class IndexUse {
 // position (1..n); order 0 is record order. Field writes go to the record buffer and reach the
 // file, the memo file and every tag on commit() or when the area moves to another record.
 // Faults and damaged files throw TableError (ExpressionError for bad filter text).
+//
+// Crash consistency of a save. Every write that changes a record, the record count or a tag
+// (append, replace, delete, recall, pack, tag build, reindex) runs under the save mark of the
+// table's CDX: a byte of its header set before the first write and cleared after the last. On a
+// shared table a save holds the CDX update lock from the mark to its clearing, so the record,
+// the count and the keys of a save become visible together to any check made under the read
+// lock. Under exclusive use the mark stays set from the first change until commit() or close()
+// has written the gathered records and keys. An open (with the index attached) that finds the
+// mark set while it holds the read lock knows that a save was cut off by a killed program or a
+// lost workstation: it throws TableError ("the index is out of date ... rebuild the indexes")
+// instead of using the index, without reading the table. A save that fails with a write fault
+// leaves the mark set as well, unless nothing at all was written. The mark goes only with a
+// rebuild of the tags (reindex(), or erasing the CDX and creating the tags again).
 class WorkArea final
 {
 public:
@@ -189,6 +202,7 @@ private:
     void stepNatural(bool forward);
     void checkIndexAgainstLastRecords();
     void openIndex(bool create);
+    void buildTags(std::span<const TagDefinition> tags, const std::function<void(int)> &built = {});
     std::vector<std::optional<std::string>> keysOf(const QByteArray &record,
                                                    std::uint32_t number) const;
     void requireExclusive(const char *what) const;

@@ -55,6 +55,9 @@ void WorkArea::pack()
         out.writeAt(dbf::kCountOffset, countBytes, 4);
         out.sync();
     }
+    // From the rename on, the index describes the old records until reindex() ends.
+    if (m_index)
+        m_index->beginRebuild();
     // Lock the copy before it takes the table's name, so no other opening slips in between.
     auto packed = std::make_unique<DbfFile>();
     if (!packed->open(temporary))
@@ -64,8 +67,11 @@ void WorkArea::pack()
     if (!locks->claimOpen(true))
         throw TableError(temporary, QStringLiteral("the packed copy is in use"));
     if (std::rename(QFile::encodeName(temporary).constData(),
-                    QFile::encodeName(path).constData()) != 0)
+                    QFile::encodeName(path).constData()) != 0) {
+        if (m_index)
+            m_index->settle(); // the table is as it was
         throw TableError(path, QStringLiteral("cannot replace the table with its packed copy"));
+    }
     m_locks->releaseAll();
     m_locks = std::move(locks);
     m_dbf = std::move(packed);
@@ -90,6 +96,18 @@ void WorkArea::createTags(std::span<const TagDefinition> tags, const std::functi
     commit();
     if (!m_index)
         openIndex(true);
+    m_index->beginUpdate();
+    try {
+        buildTags(tags, built);
+    } catch (...) {
+        m_index->abandonUpdate();
+        throw;
+    }
+    m_index->settle();
+}
+
+void WorkArea::buildTags(std::span<const TagDefinition> tags, const std::function<void(int)> &built)
+{
     const std::uint32_t count = m_dbf->refreshRecordCount();
     const int length = m_dbf->recordLength();
     const auto feed = [&](const TableIndex::Take &take) {
@@ -114,7 +132,8 @@ void WorkArea::createTags(std::span<const TagDefinition> tags, const std::functi
 void WorkArea::reindex()
 {
     requireExclusive("rebuilding the index");
-    flush();
+    flush(); // not commit(): a pack in progress keeps its save mark until the tags are rebuilt
+    m_dbf->flushAppends();
     if (!m_index)
         return;
     std::vector<TagDefinition> definitions;
@@ -122,13 +141,14 @@ void WorkArea::reindex()
         const TagInfo &info = m_index->tag(tag);
         definitions.push_back({info.name, info.keyText, info.forText});
     }
-    const QString cdxPath = m_index->path();
-    m_index.reset();
-    if (!QFile::remove(cdxPath) && QFileInfo::exists(cdxPath))
-        throw TableError(cdxPath, QStringLiteral("cannot erase the index file"));
+    // In place, under the save mark: a crash before the last tag is built leaves the mark, and
+    // never a file without tags or without the index at all.
+    m_index->beginRebuild();
+    m_index->removeAllTags();
     const int order = m_order;
     m_order = 0;
-    createTags(definitions);
+    buildTags(definitions);
+    m_index->settle();
     m_order = order <= orderCount() ? order : 0;
 }
 
@@ -163,19 +183,19 @@ bool WorkArea::indexMatchesTable()
 
 void WorkArea::checkIndexAgainstLastRecords()
 {
-    // Records appended by a program that does not keep our index show up at the end of the
-    // table; a cheap look at the last few finds most stale indexes at open time.
+    // Under the read lock no save of another opening is half done: its record, count and keys
+    // are all there or none is.
     const IndexRead reading(m_index.get());
+    if (m_index->saveInterrupted())
+        throw TableError(m_index->path(),
+                         QStringLiteral("the index is out of date (a save was interrupted): "
+                                        "rebuild the indexes"));
+    // Records appended by a program that does not keep our index show up at the end of the
+    // table; a cheap look at the last few finds most such stale indexes at open time.
     const std::uint32_t count = m_dbf->refreshRecordCount();
     constexpr std::uint32_t kChecked = 3;
     QByteArray record(m_dbf->recordLength(), '\0');
     for (std::uint32_t r = count; r >= 1 && r + kChecked > count; --r) {
-        // A record another opening holds may be half written: skip it.
-        if (!isExclusive() &&
-            !m_dbf->file().tryLock(TableLocks::kHeaderByte - r, 1, OsFile::LockKind::Shared))
-            continue;
-        if (!isExclusive())
-            m_dbf->file().unlock(TableLocks::kHeaderByte - r, 1);
         m_dbf->readRecord(r, record.data());
         RecordView view(*m_dbf, m_fpt.get(), record.constData(), r);
         for (int tag = 0; tag < m_index->tagCount(); ++tag) {

@@ -164,6 +164,9 @@ TEST(CdxNode, ReadsTheWidthsTheLeafStates)
         end -= n;
         std::memcpy(page.data() + end, entries[i].fresh, n);
     }
+    const int free = end - (24 + 3 * 4);
+    page[12] = static_cast<std::uint8_t>(free & 0xFF);
+    page[13] = static_cast<std::uint8_t>(free >> 8);
     const CdxNode node = CdxNode::decode(page.data(), 6, ' ', "T.CDX", 1024);
     ASSERT_EQ(node.count(), 3);
     EXPECT_EQ(node.key(0), "AB    ");
