@@ -1,6 +1,7 @@
 #include "masterdata/articoli.h"
 
-#include "masterdata/stock_on_hand.h"
+#include "masterdata/article_dialog.h"
+#include "masterdata/article_stock.h"
 #include "platform/gui/edit_field.h"
 #include "platform/gui/font_registry.h"
 #include "platform/gui/grid.h"
@@ -34,6 +35,7 @@ shell::RegisterNames articleNames()
     names.registerName = kPlural;
     names.codeField = QStringLiteral("CODART");
     names.textCodes = true;
+    names.codeRule = shell::CodeRule::Typed;
     return names;
 }
 constexpr int kCodeOrder = 1;
@@ -74,6 +76,11 @@ void setIfPresent(shell::EditBuffers &buffers, const QString &name, const xbase:
 }
 
 } // namespace
+
+double ESI_QT(const table::WorkArea &area)
+{
+    return quantityOnHand(area);
+}
 
 QColor typeColour(bool labour, bool material, bool consumables)
 {
@@ -261,6 +268,7 @@ void declareArticles()
 {
     shell::RegisterDeclaration declaration;
     declaration.prefix = kPrefix;
+    declaration.GET = editArticle;
     declaration.REPL = ART_REPL;
     declaration.INF = ART_INF;
     declaration.STA = ART_STA;

@@ -37,6 +37,9 @@ QStringList articleEditedFields();
 // The buffers the picker fills from the chosen article.
 QStringList articlePickerBuffers();
 
+// Quantity on hand of the current record of an article table, as the list shows it.
+double ESI_QT(const table::WorkArea &area);
+
 bool ART_BRW();
 // "ARCHIVIO ARTICOLI - [ n Articoli ]", n the articles not marked deleted.
 bool ART_INF(shell::WindowRecord &record);

@@ -1,7 +1,9 @@
 #include "masterdata/code_register.h"
 
 #include "platform/gui/edit_field.h"
+#include "platform/gui/folder.h"
 #include "platform/gui/font_registry.h"
+#include "platform/gui/form_rows.h"
 #include "platform/table/work_area.h"
 #include "platform/xbase/picture.h"
 #include "platform/xbase/text.h"
@@ -10,6 +12,8 @@
 #include "shell/list_window.h"
 #include "shell/picker.h"
 #include "shell/program.h"
+#include "shell/register_dialog.h"
+#include "shell/register_helpers.h"
 #include "shell/register_functions.h"
 #include "shell/window_record.h"
 #include "shell/zefofw.h"
@@ -43,6 +47,20 @@ std::vector<shell::ListColumn> columns(const CodeRegister &reg, bool picker)
     return list;
 }
 
+// The names of the list window's records, or of the picker's.
+shell::RegisterNames registerNames(const CodeRegister &reg, bool picker)
+{
+    shell::RegisterNames names = shell::RegisterNames::standard(
+        reg.table, reg.prefix,
+        picker && !reg.pickerSingular.isEmpty() ? reg.pickerSingular : reg.singular,
+        picker && !reg.pickerPlural.isEmpty() ? reg.pickerPlural : reg.plural);
+    names.caption = reg.caption;
+    names.registerName = reg.registerName;
+    names.codeField = reg.codeField;
+    names.codeRule = shell::CodeRule::Typed;
+    return names;
+}
+
 QString countText(int count)
 {
     return xbase::Picture(u"@E 999,999,999").format(xbase::Value(count)).trimmed();
@@ -63,7 +81,7 @@ std::vector<shell::ListColumn> pickerColumns(const CodeRegister &reg)
 bool openList(const CodeRegister &reg)
 {
     shell::ListWindowSpec spec;
-    spec.names = shell::RegisterNames::standard(reg.table, reg.prefix, reg.singular, reg.plural);
+    spec.names = registerNames(reg, false);
     spec.order = reg.listOrder;
     spec.columns = listColumns(reg);
     spec.font = shell::program().OELEFNT;
@@ -73,6 +91,10 @@ bool openList(const CodeRegister &reg)
 
 bool setCaption(const CodeRegister &reg, shell::WindowRecord &record)
 {
+    // Set once, on the list window: a save neither counts again nor retitles a picker.
+    auto *window = qobject_cast<shell::ListWindow *>(record.window.data());
+    if (!window || !window->windowTitle().isEmpty())
+        return true;
     QString caption = reg.caption;
     if (reg.captionCount) {
         int count = 0;
@@ -81,8 +103,7 @@ bool setCaption(const CodeRegister &reg, shell::WindowRecord &record)
         caption += QStringLiteral(" - [ ") + countText(count) + QLatin1Char(' ') + reg.plural +
                    QStringLiteral(" ]");
     }
-    if (record.window)
-        record.window->setWindowTitle(caption);
+    window->setWindowTitle(caption);
     return true;
 }
 
@@ -117,11 +138,7 @@ bool selectCode(const CodeRegister &reg, shell::EditBuffers &buffers, gui::EditF
                 gui::EditField *description, double *chosenCode)
 {
     shell::PickerSpec spec;
-    spec.names = shell::RegisterNames::standard(
-        reg.table, reg.prefix, reg.pickerSingular.isEmpty() ? reg.singular : reg.pickerSingular,
-        reg.pickerPlural.isEmpty() ? reg.plural : reg.pickerPlural);
-    spec.names.codeField = reg.codeField;
-    spec.names.registerName = reg.registerName;
+    spec.names = registerNames(reg, true);
     spec.columns = pickerColumns(reg);
     spec.prompt = spec.names.singular + QStringLiteral(" da ricercare:");
     spec.font = gui::FontRegistry::font(QStringLiteral("Arial"), 20);
@@ -153,18 +170,16 @@ bool selectCode(const CodeRegister &reg, shell::EditBuffers &buffers, gui::EditF
     return shell::runPicker(spec, call);
 }
 
-void declareRegister(const CodeRegister &reg,
-                     std::function<bool(int mode, shell::WindowRecord &record)> edit)
+void declareRegister(const CodeRegister &reg)
 {
     shell::RegisterDeclaration declaration;
     declaration.prefix = reg.prefix;
-    declaration.GET = std::move(edit);
-    declaration.REPL = [](const QString &alias, shell::WindowRecord &record) {
-        table::WorkArea *area = shell::aliasArea(alias);
-        return area && record.buffers && record.buffers->storeTo(*area);
+    declaration.GET = [&reg](int mode, shell::WindowRecord &record) {
+        return editCode(reg, mode, record);
     };
-    declaration.INF = [reg](shell::WindowRecord &record) { return setCaption(reg, record); };
-    declaration.STA = [reg](shell::WindowRecord &record, bool preview) {
+    declaration.REPL = shell::copyBuffersBack;
+    declaration.INF = [&reg](shell::WindowRecord &record) { return setCaption(reg, record); };
+    declaration.STA = [&reg](shell::WindowRecord &record, bool preview) {
         listPrint(reg, record, preview);
         return true;
     };
@@ -172,6 +187,59 @@ void declareRegister(const CodeRegister &reg,
         return shell::BRW_SRC(record, key);
     };
     shell::RegisterFunctions::instance().declare(declaration);
+}
+
+
+bool editCode(const CodeRegister &reg, int mode, shell::WindowRecord &record)
+{
+    if (!shell::canEdit(mode, record))
+        return false;
+    const CodeRegister::DialogShape &shape = reg.dialog;
+    QStringList fields;
+    for (const CodeRegister::DialogRow &row : shape.fields)
+        fields << row.buffer.mid(1);
+    shell::RegisterDialog dialog(mode, record, fields,
+                                 gui::FontRegistry::shared(gui::SharedFont::Say));
+    dialog.setExtent(0, 0, shape.rows, shape.columns);
+
+    auto *folder = new gui::Folder({shape.page});
+    folder->setFocusPolicy(Qt::NoFocus);
+    dialog.add(folder, 0.5, 1.5, shape.pageSize.width(), shape.pageSize.height());
+    QWidget *page = folder->page(0);
+    gui::FormRows rows(dialog, page, gui::FontRegistry::shared(gui::SharedFont::Say),
+                       gui::FontRegistry::shared(gui::SharedFont::Get));
+    QStringList labels;
+    for (const CodeRegister::DialogRow &row : shape.fields)
+        labels << row.label;
+    rows.setLabelColumn(labels, shape.labelWidth);
+    const QString codeBuffer = shell::EditBuffers::nameFor(reg.codeField);
+    gui::EditField *code = nullptr;
+    for (const CodeRegister::DialogRow &row : shape.fields) {
+        gui::EditField *field =
+            rows.addRow(row.row, row.label, dialog.makeField(row.buffer, row.picture), row.pixels);
+        if (row.buffer == codeBuffer)
+            code = field;
+    }
+    dialog.fitFolder(*folder);
+    if (code && mode == 1)
+        code->setValid([&reg](gui::EditField &f) { return codeIsFree(reg, f.value().number()); });
+    else if (code)
+        code->setDisplayOnly(true);
+
+    dialog.addButtons(shape.buttonRow, 1.5, 12);
+    dialog.addPicture(shape.pictureRow, shape.pictureColumn);
+    dialog.setSaveCheck([&reg, &dialog, code] {
+        // The code is checked again whichever way the button was reached.
+        if (dialog.mode() == 1 && code && !codeIsFree(reg, code->value().number())) {
+            code->setFocus();
+            return false;
+        }
+        return true;
+    });
+    if (reg.afterSave)
+        dialog.setAfterSave(reg.afterSave);
+    dialog.exec();
+    return true;
 }
 
 } // namespace masterdata

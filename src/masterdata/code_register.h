@@ -69,6 +69,30 @@ struct CodeRegister
     // the code as a number.
     QString pickerCodePicture;
 
+    // The edit dialog: one folder page of rows (label, buffer, width in pixels, picture). The
+    // row of the code's buffer is editable in mode 1 only and takes a code not 0 and not taken.
+    struct DialogRow
+    {
+        double row;
+        QString label; // empty: none
+        QString buffer;
+        double pixels;
+        QString picture;
+    };
+    struct DialogShape
+    {
+        double rows = 16;
+        double columns = 90;
+        double labelWidth = 70;
+        QString page; // " Codice IVA "
+        QSize pageSize;
+        std::vector<DialogRow> fields;
+        double buttonRow = 5;
+        double pictureRow = 7;
+        double pictureColumn = 40;
+    };
+    DialogShape dialog;
+
     // Runs after every save or delete that wrote the table (the VAT table is loaded again).
     std::function<void()> afterSave;
 };
@@ -79,7 +103,7 @@ std::vector<shell::ListColumn> pickerColumns(const CodeRegister &reg);
 
 // The list window; true.
 bool openList(const CodeRegister &reg);
-// The list window's caption (fixed, or with the record count); true.
+// The list window's caption (fixed, or with the record count), set once; true.
 bool setCaption(const CodeRegister &reg, shell::WindowRecord &record);
 // The grid list print of the register's columns; false when no report could be started.
 bool listPrint(const CodeRegister &reg, shell::WindowRecord &record, bool preview);
@@ -93,9 +117,12 @@ bool codeIsFree(const CodeRegister &reg, double value);
 bool selectCode(const CodeRegister &reg, shell::EditBuffers &buffers, gui::EditField *code,
                 gui::EditField *description, double *chosenCode = nullptr);
 
-// Declares the register's functions under its prefix. edit: the edit dialog by mode.
-void declareRegister(const CodeRegister &reg,
-                     std::function<bool(int mode, shell::WindowRecord &record)> edit);
+// The edit dialog by mode: false at once when mode is 2 to 4 and the window's table has no
+// current record, else true after the dialog closed.
+bool editCode(const CodeRegister &reg, int mode, shell::WindowRecord &record);
+
+// Declares the register's functions under its prefix.
+void declareRegister(const CodeRegister &reg);
 
 // The text a picker's code field shows for a typed code value (numbers as digits, 0 as "").
 QString typedCode(const gui::EditField &field);

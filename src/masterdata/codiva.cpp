@@ -54,6 +54,22 @@ const CodeRegister &vatCodes()
                            {QStringLiteral("AALIIVA"), QStringLiteral("ALIQUOTA")},
                            {QStringLiteral("ADESIVA"), QStringLiteral("DESIVA")},
                            {QStringLiteral("AINDEDU"), QStringLiteral("INDEDU")}};
+        r.dialog.rows = 16.5;
+        r.dialog.columns = 94;
+        r.dialog.labelWidth = 70;
+        r.dialog.page = QStringLiteral(" Codice IVA ");
+        r.dialog.pageSize = QSize(365, 92);
+        r.dialog.fields = {
+            {0.2, QStringLiteral("CODICE"), QStringLiteral("ACODIVA"), 22, QStringLiteral("@E 999")},
+            {1.3, QStringLiteral("ALIQUOTA"), QStringLiteral("AALIQUOTA"), 28,
+             QStringLiteral("@E 99 %")},
+            {2.4, QStringLiteral("DESCRIZIONE"), QStringLiteral("ADESIVA"), 280, QStringLiteral("@")},
+            {3.5, QStringLiteral("INDEDUCIBILITA'"), QStringLiteral("AINDEDU"), 32,
+             QStringLiteral("@E 999 %")},
+        };
+        r.dialog.buttonRow = 5.6;
+        r.dialog.pictureRow = 7;
+        r.dialog.pictureColumn = 42;
         // A code saved or deleted here reaches the documents at once.
         r.afterSave = [] { LOAD_IVA(); };
         return r;

@@ -38,6 +38,22 @@ const CodeRegister &paymentTerms()
             r.pickerBuffers.emplace_back(QLatin1Char('A') + QLatin1String(field),
                                          QLatin1String(field));
         r.pickerCodePicture = QStringLiteral("99999");
+        r.dialog.rows = 20;
+        r.dialog.columns = 91;
+        r.dialog.labelWidth = 58;
+        r.dialog.page = QStringLiteral(" Pagamento ");
+        r.dialog.pageSize = QSize(355, 118);
+        r.dialog.fields = {
+            {0.2, QStringLiteral("CODICE"), QStringLiteral("ACODPAG"), 22, QStringLiteral("@E 999")},
+            {1.2, QStringLiteral("DESCRIZIONE"), QStringLiteral("ADESPAG"), 280, QStringLiteral("@")},
+            {2.2, QStringLiteral("BONIFICO"), QStringLiteral("ABON1"), 280, QStringLiteral("@")},
+            {3.2, QString(), QStringLiteral("ABON2"), 280, QStringLiteral("@")},
+            {4.2, QString(), QStringLiteral("ABON3"), 280, QStringLiteral("@")},
+            {5.2, QString(), QStringLiteral("ABON4"), 280, QStringLiteral("@")},
+        };
+        r.dialog.buttonRow = 7.1;
+        r.dialog.pictureRow = 8.9;
+        r.dialog.pictureColumn = 40;
         return r;
     }();
     return reg;

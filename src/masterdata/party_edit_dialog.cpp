@@ -27,20 +27,7 @@ PartyEditDialog::PartyEditDialog(const PartyRegister &reg, int mode, shell::Wind
     add(folder, 0.5, 1.5, 370, 192);
     buildRegistryPage(folder->page(0));
     buildNotesPage(folder->page(1));
-    // The pages' fields keep their widths in this system's fonts: the folder (and the dialog)
-    // widen when the first page's longest rows would be cut, and grow taller for its last row.
-    const QRect content = folder->page(0)->childrenRect().united(folder->page(1)->childrenRect());
-    const int margin = 12 + units().x(0.5); // the page's frame and a margin
-    const int tabs = folder->height() - folder->page(0)->height();
-    const QSize needed(std::max(folder->width(), content.right() + margin),
-                       std::max(folder->height(), content.bottom() + tabs + units().y(0.4)));
-    if (needed != folder->size()) {
-        folder->resize(needed);
-        const QRect frame = folder->geometry();
-        setFixedSize(std::max(width(), frame.right() + frame.left()),
-                     std::max(height(), frame.bottom() + units().y(5)));
-        centreOnScreen();
-    }
+    fitFolder(*folder);
 
     addButtons(11.2, 1.5, 12);
     addPicture(14.2, 41.5);

@@ -2,6 +2,7 @@
 
 #include "platform/gui/bitmap.h"
 #include "platform/gui/edit_field.h"
+#include "platform/gui/folder.h"
 #include "platform/gui/font_registry.h"
 #include "platform/gui/resource_registry.h"
 #include "platform/table/work_area.h"
@@ -71,6 +72,24 @@ void RegisterDialog::addButtons(double row, double actionColumn, double exitColu
     exit->setFont(buttonFont);
 }
 
+void RegisterDialog::fitFolder(gui::Folder &folder)
+{
+    QRect content;
+    for (int page = 0; page < folder.count(); ++page)
+        content = content.united(folder.page(page)->childrenRect());
+    const int margin = 12 + units().x(0.5); // the page's frame and a margin
+    const int tabs = folder.height() - folder.page(0)->height();
+    const QSize needed(std::max(folder.width(), content.right() + margin),
+                       std::max(folder.height(), content.bottom() + tabs + units().y(0.4)));
+    if (needed == folder.size())
+        return;
+    folder.resize(needed);
+    const QRect frame = folder.geometry();
+    setFixedSize(std::max(width(), frame.right() + frame.left()),
+                 std::max(height(), frame.bottom() + units().y(5)));
+    centreOnScreen();
+}
+
 void RegisterDialog::addPicture(double row, double column)
 {
     add(new gui::Bitmap(m_record.names.prefix + QStringLiteral("GET"), units().size(28, 28)), row,
@@ -88,6 +107,8 @@ void RegisterDialog::save()
     }
     if (result == SaveResult::NotSaved)
         return;
+    if (result == SaveResult::Saved && m_afterSave)
+        m_afterSave();
     closeAccepted();
     callInfo(m_record);
 }

@@ -12,7 +12,8 @@ class QPushButton;
 
 namespace gui {
 class EditField;
-}
+class Folder;
+} // namespace gui
 
 namespace shell {
 
@@ -53,11 +54,16 @@ public:
     // The action button at (row, actionColumn) and "&ESCI" at exitColumn (at actionColumn in
     // mode 4), 52 × 18 pixels in the button font.
     void addButtons(double row, double actionColumn, double exitColumn);
+    // The pages' fields keep their widths in this system's fonts: the folder (and the dialog)
+    // widen when the pages' longest rows would be cut, and grow taller for their last row.
+    void fitFolder(gui::Folder &folder);
     // The picture prefix + "GET", 28 × 28 pixels.
     void addPicture(double row, double column);
     // The register's own rule, run before the save in modes 1 and 2 (a name never empty);
     // false keeps the dialog open.
     void setSaveCheck(std::function<bool()> check) { m_saveCheck = std::move(check); }
+    // Runs once the save wrote the record (a table kept in memory is loaded again).
+    void setAfterSave(std::function<void()> after) { m_afterSave = std::move(after); }
 
     void save();
 
@@ -68,6 +74,7 @@ private:
     std::map<QString, gui::EditField *> m_fields;
     QPushButton *m_action = nullptr;
     std::function<bool()> m_saveCheck;
+    std::function<void()> m_afterSave;
 };
 
 // Whether a register's dialog may open: false for a mode other than 1 to 4, and in modes 2 to

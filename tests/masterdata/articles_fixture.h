@@ -44,8 +44,8 @@ protected:
         masterdata::IVA_IDX(label, meter);
         masterdata::PAG_IDX(label, meter);
         masterdata::declareArticles();
-        masterdata::declareRegister(masterdata::vatCodes(), {});
-        masterdata::declareRegister(masterdata::paymentTerms(), {});
+        masterdata::declareRegister(masterdata::vatCodes());
+        masterdata::declareRegister(masterdata::paymentTerms());
         masterdata::IVA_PUB().clear();
     }
     void TearDown() override

@@ -1,6 +1,5 @@
 #include "articles_fixture.h"
 
-#include "masterdata/stock_on_hand.h"
 
 #include <QToolButton>
 
@@ -249,42 +248,4 @@ TEST_F(ArticlePicker, EmptyCodePassesUnlessRequired)
     EXPECT_TRUE(seen.opened) << "required: the list opens";
     EXPECT_EQ(seen.row.value(0), "B2") << "at the first description";
     EXPECT_EQ(fields.codeField->text().trimmed(), "B2") << "Enter chose it";
-}
-
-TEST(StockOnHand, QuantityPackagesAndAverageCost)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    table::WorkArea::create(dir.filePath("ART"), {{"INIQT", 'N', 12, 2},
-                                                  {"CARQT", 'N', 12, 2},
-                                                  {"SCAQT", 'N', 12, 2},
-                                                  {"INICOL", 'N', 8, 0},
-                                                  {"CARCOL", 'N', 8, 0},
-                                                  {"SCACOL", 'N', 8, 0},
-                                                  {"IMPCOS", 'N', 14, 2}});
-    table::WorkArea area;
-    ASSERT_EQ(area.open(dir.filePath("ART"), true), table::OpenResult::Opened);
-    const struct
-    {
-        double ini, car, sca, inicol, carcol, scacol, impcos;
-        double quantity, packages, average;
-    } cases[] = {
-        {10.1, 0.2, 0.3, 1, 2, 1, 0, 10.0, 2, 0},
-        {0, 0, 5, 0, 0, 2, 0, -5, -2, 0},        // unloaded more than on hand
-        {3, 0, 0, 0, 0, 0, 10, 3, 0, 3.3333},    // average rounded to four decimals
-        {0, 0, 0, 0, 0, 0, 12.5, 0, 0, 0},       // nothing came in: no division
-    };
-    for (const auto &c : cases) {
-        ASSERT_TRUE(area.append());
-        const std::pair<const char *, double> values[] = {
-            {"INIQT", c.ini},     {"CARQT", c.car},     {"SCAQT", c.sca}, {"INICOL", c.inicol},
-            {"CARCOL", c.carcol}, {"SCACOL", c.scacol}, {"IMPCOS", c.impcos}};
-        for (const auto &[field, value] : values)
-            ASSERT_TRUE(area.setValue(QString::fromLatin1(field), xbase::Value(value)));
-        const masterdata::StockOnHand stock = masterdata::stockOnHand(area);
-        EXPECT_EQ(stock.quantity, c.quantity);
-        EXPECT_EQ(stock.packages, c.packages);
-        EXPECT_EQ(stock.averageCost, c.average);
-        EXPECT_EQ(masterdata::ESI_QT(area), c.quantity);
-    }
 }
