@@ -1,5 +1,6 @@
 #include "documents/calc_iva.h"
 
+#include "masterdata/vat_table.h"
 #include "platform/xbase/numbers.h"
 #include "shell/edit_buffers.h"
 
@@ -13,6 +14,11 @@ double cents(double amount)
 }
 
 } // namespace
+
+double vatTableRate(int code)
+{
+    return masterdata::IVA_PUB().rate(code);
+}
 
 void VatBucketRule::add(int code, double amount)
 {

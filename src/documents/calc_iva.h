@@ -17,6 +17,9 @@ namespace documents {
 // The whole-percent rate of a VAT code, 0 when the code is not in the VAT table.
 using VatRateLookup = std::function<double(int code)>;
 
+// The rate of the program's VAT table (IVA_PUB): the lookup the documents pass.
+double vatTableRate(int code);
+
 // One line as the totals see it: its VAT code (0: none) and its amount, already to the cent.
 struct VatLine
 {
@@ -50,6 +53,7 @@ class VatBucketRule final
 public:
     // rateOf: asked once per bucket, when its code first appears; not owned, must outlive this.
     explicit VatBucketRule(const VatRateLookup &rateOf) : m_rateOf(rateOf) {}
+    VatBucketRule(VatRateLookup &&) = delete; // a temporary would be gone before add()
     void add(int code, double amount);
     // The buckets with their VAT and the two totals, all to the cent.
     VatTotals totals() const;

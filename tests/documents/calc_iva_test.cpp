@@ -1,5 +1,6 @@
 #include "documents/calc_iva.h"
 
+#include "masterdata/vat_table.h"
 #include "platform/xbase/numbers.h"
 #include "shell/edit_buffers.h"
 
@@ -159,6 +160,21 @@ TEST(TotalsRule, TheRateIsAskedOnceWhenACodeTakesItsBucket)
     const std::vector<VatLine> lines{{22, 1}, {0, 1}, {22, 1}, {4, 1}, {4, 1}, {22, 1}};
     documents::vatBuckets(lines, lookup);
     EXPECT_EQ(asked, (std::vector<int>{22, 4}));
+}
+
+TEST(TotalsRule, TheProgramsVatTableGivesTheRates)
+{
+    masterdata::VatTable &table = masterdata::IVA_PUB();
+    table.clear();
+    table.append({22, 22, "IVA 22%"});
+    table.append({10, 10, "IVA 10%"});
+    const std::vector<VatLine> lines{{10, 100}, {22, 100}, {4, 100}};
+    const VatTotals totals = documents::vatBuckets(lines, documents::vatTableRate);
+    table.clear();
+    EXPECT_DOUBLE_EQ(totals.buckets[0].vat, 10);
+    EXPECT_DOUBLE_EQ(totals.buckets[1].vat, 22);
+    EXPECT_DOUBLE_EQ(totals.buckets[2].rate, 0);
+    EXPECT_DOUBLE_EQ(totals.vat, 32);
 }
 
 TEST(TotalsRule, NoLinesGiveEmptyBucketsAndZeroTotals)
