@@ -231,9 +231,12 @@ QString rebuildProblemsMessage(const QStringList &notRebuilt, const QStringList 
     if (!notRebuilt.isEmpty())
         parts << notRebuiltMessage(notRebuilt);
     if (!notDone.isEmpty()) {
-        parts << QStringLiteral("Non \u00e8 stato possibile completare:\r\n") +
-                     notDone.join(QStringLiteral("\r\n")) +
-                     QStringLiteral("\r\nRipetere la Verifica Archivi quando nessuno li usa.");
+        QString steps = QStringLiteral("Non \u00e8 stato possibile completare:\r\n") +
+                        notDone.join(QStringLiteral("\r\n"));
+        // The tables' part already ends with the advice.
+        if (notRebuilt.isEmpty())
+            steps += QStringLiteral("\r\nRipetere la Verifica Archivi quando nessuno li usa.");
+        parts << steps;
     }
     return parts.join(QStringLiteral("\r\n\r\n"));
 }

@@ -407,7 +407,8 @@ TEST(RebuildSummary, ProblemsMessageNamesTheTablesKeptAndTheStepsNotDone)
 {
     const QString both = setup::rebuildProblemsMessage({"CLIENTI"}, {"Giacenze non ricalcolate"});
     EXPECT_TRUE(both.startsWith(setup::notRebuiltMessage({"CLIENTI"}) + "\r\n\r\n"));
-    EXPECT_TRUE(both.contains("\r\nGiacenze non ricalcolate\r\n"));
+    EXPECT_TRUE(both.endsWith("\r\nGiacenze non ricalcolate"));
+    EXPECT_EQ(both.count("Ripetere la Verifica Archivi"), 1); // the advice once
     EXPECT_EQ(setup::rebuildProblemsMessage({"CLIENTI"}, {}),
               setup::notRebuiltMessage({"CLIENTI"}));
 }
