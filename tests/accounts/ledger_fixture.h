@@ -78,11 +78,19 @@ protected:
 
     void TearDown() override
     {
-        if (m_child.state() != QProcess::NotRunning) {
-            QFile(path("RELEASE")).open(QIODevice::WriteOnly);
-            m_child.waitForFinished(10000);
-        }
+        releaseElsewhere();
         DataFolderTest::TearDown();
+    }
+
+    // Lets the other workstation go and waits for it to end.
+    void releaseElsewhere()
+    {
+        if (m_child.state() == QProcess::NotRunning)
+            return;
+        QFile(path("RELEASE")).open(QIODevice::WriteOnly);
+        m_child.waitForFinished(10000);
+        QFile::remove(path("RELEASE"));
+        QFile::remove(path("READY"));
     }
 
     static void makeTable(const table::TableSchema &schema)

@@ -203,28 +203,24 @@ TEST_F(Rebuild, EveryDocumentHasOneGeneratedRowAndTypedRowsStay)
     EXPECT_EQ(ledgerRows(), first);
 }
 
-TEST_F(Rebuild, ADocumentTableHeldElsewhereChangesNothingAndIsNamed)
+// Another workstation holds one of the three tables: the rebuild changes nothing and names it.
+TEST_F(Rebuild, ATableHeldElsewhereChangesNothingAndIsNamed)
 {
-    holdElsewhere("FATTURE", "exclusive");
-    const QByteArray before = fileHash("CONTACLI.DBF");
-    MessageScript answers({"Annulla"});
-    const QStringList notDone = run();
-    ASSERT_EQ(notDone.size(), 1u);
-    EXPECT_TRUE(notDone[0].contains("FATTURE")) << notDone[0].toStdString();
-    ASSERT_EQ(answers.seen().size(), 1u);
-    EXPECT_EQ(answers.seen()[0].caption, "Apertura Archivio");
-    EXPECT_EQ(fileHash("CONTACLI.DBF"), before);
-}
-
-TEST_F(Rebuild, ALedgerInUseElsewhereChangesNothingAndIsNamed)
-{
-    holdElsewhere("CONTACLI", "record:9");
-    const QByteArray before = fileHash("CONTACLI.DBF");
-    MessageScript answers({"Annulla"});
-    const QStringList notDone = run();
-    ASSERT_EQ(notDone.size(), 1u);
-    EXPECT_TRUE(notDone[0].contains("CONTACLI")) << notDone[0].toStdString();
-    EXPECT_EQ(fileHash("CONTACLI.DBF"), before);
+    const std::pair<const char *, const char *> holds[] = {
+        {"FATTURE", "exclusive"}, {"NOTACRE", "exclusive"}, {"CONTACLI", "record:9"}};
+    for (const auto &[table, hold] : holds) {
+        SCOPED_TRACE(table);
+        holdElsewhere(table, hold);
+        const QByteArray before = fileHash("CONTACLI.DBF");
+        MessageScript answers({"Annulla"});
+        const QStringList notDone = run();
+        ASSERT_EQ(notDone.size(), 1);
+        EXPECT_TRUE(notDone[0].contains(table)) << notDone[0].toStdString();
+        ASSERT_EQ(answers.seen().size(), 1u);
+        EXPECT_EQ(answers.seen()[0].caption, "Apertura Archivio");
+        EXPECT_EQ(fileHash("CONTACLI.DBF"), before);
+        releaseElsewhere();
+    }
 }
 
 // "Verifica Archivi" ends with the ledger step, and says what it could not do.
