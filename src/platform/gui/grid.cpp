@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace gui {
 
@@ -129,7 +130,11 @@ Grid::Grid(RecordSource &source, std::vector<GridColumn> columns, QWidget *paren
 Grid::~Grid()
 {
     // The view and the model read the columns, which die before QWidget deletes children.
-    delete m_view;
+    // The filters go first: the view and its viewport send events while they are destroyed,
+    // and this grid is half destroyed by then.
+    m_view->viewport()->removeEventFilter(this);
+    m_view->removeEventFilter(this);
+    delete std::exchange(m_view, nullptr);
     delete m_model;
 }
 
@@ -498,6 +503,8 @@ bool Grid::handleKey(QKeyEvent *event)
 
 bool Grid::eventFilter(QObject *watched, QEvent *event)
 {
+    if (!m_view)
+        return QWidget::eventFilter(watched, event);
     if (watched == m_view && event->type() == QEvent::KeyPress)
         return handleKey(static_cast<QKeyEvent *>(event));
     if (watched == m_view->viewport()) {
