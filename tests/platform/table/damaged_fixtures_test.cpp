@@ -113,6 +113,24 @@ TEST_F(DamagedFixtures, TheUndamagedTableReadsWhole)
 
 TEST_F(DamagedFixtures, DamagedTablesAreRefusedNamingTheFile)
 {
+    QByteArray good[3];
+    const char *names[] = {"DANNI.DBF", "DANNI.FPT", "DANNI.CDX"};
+    for (int i = 0; i < 3; ++i)
+        good[i] = read(names[i]);
+    // The fixtures point where they mean to: the tag has an interior root over leaves.
+    qsizetype header;
+    std::uint32_t root, leaves[3];
+    tagNodes(good[2], header, root, leaves);
+    ASSERT_EQ(good[2][qsizetype(root)] & 3, 1) << "root not interior";
+    for (std::uint32_t leaf : leaves)
+        ASSERT_EQ(good[2][qsizetype(leaf)] & 3, 2) << "not a leaf";
+    // The first record's memo pointer.
+    const qsizetype memo =
+        (qsizetype(good[0][8] & 0xFF) | qsizetype(good[0][9] & 0xFF) << 8) + 1 + kCodeWidth;
+    const auto memoPointer = [memo](const char *text) {
+        return [memo, text](QByteArray &dbf) { std::memcpy(dbf.data() + memo, text, 10); };
+    };
+
     struct Case
     {
         const char *what;
@@ -128,75 +146,34 @@ TEST_F(DamagedFixtures, DamagedTablesAreRefusedNamingTheFile)
         {"field type @", "DANNI.DBF", [](QByteArray &dbf) { dbf[kFirstField + 11] = '@'; }},
         {"field type +", "DANNI.DBF",
          [](QByteArray &dbf) { dbf[kFirstField + kFieldSize + 11] = '+'; }},
-        {"memo pointer 1e10", "DANNI.FPT",
-         [](QByteArray &dbf) {
-             const qsizetype header = qsizetype(dbf[8] & 0xFF) | qsizetype(dbf[9] & 0xFF) << 8;
-             std::memcpy(dbf.data() + header + 1 + kCodeWidth, "10000000000", 10);
-         }},
-        {"memo pointer -1", "DANNI.FPT",
-         [](QByteArray &dbf) {
-             const qsizetype header = qsizetype(dbf[8] & 0xFF) | qsizetype(dbf[9] & 0xFF) << 8;
-             std::memcpy(dbf.data() + header + 1 + kCodeWidth, "        -1", 10);
-         }},
-        {"memo pointer 0", "DANNI.FPT",
-         [](QByteArray &dbf) {
-             const qsizetype header = qsizetype(dbf[8] & 0xFF) | qsizetype(dbf[9] & 0xFF) << 8;
-             std::memcpy(dbf.data() + header + 1 + kCodeWidth, "         0", 10);
-         }},
-        {"memo pointer past the end", "DANNI.FPT",
-         [](QByteArray &dbf) {
-             const qsizetype header = qsizetype(dbf[8] & 0xFF) | qsizetype(dbf[9] & 0xFF) << 8;
-             std::memcpy(dbf.data() + header + 1 + kCodeWidth, "   9999999", 10);
-         }},
+        {"memo pointer 1e10", "DANNI.FPT", memoPointer("      1e10")},
+        {"memo pointer -1", "DANNI.FPT", memoPointer("        -1")},
+        {"memo pointer 0", "DANNI.FPT", memoPointer("         0")},
+        {"memo pointer past the end", "DANNI.FPT", memoPointer("   9999999")},
         {"a leaf counting no entries", "DANNI.CDX",
-         [this](QByteArray &cdx) {
-             qsizetype header;
-             std::uint32_t root, leaves[3];
-             tagNodes(cdx, header, root, leaves);
+         [&](QByteArray &cdx) {
              cdx[leaves[1] + 2] = 0;
              cdx[leaves[1] + 3] = 0;
          }},
         {"a leaf counting one entry", "DANNI.CDX",
-         [this](QByteArray &cdx) {
-             qsizetype header;
-             std::uint32_t root, leaves[3];
-             tagNodes(cdx, header, root, leaves);
+         [&](QByteArray &cdx) {
              cdx[leaves[1] + 2] = 1;
              cdx[leaves[1] + 3] = 0;
          }},
         {"a sibling link jumping ahead", "DANNI.CDX",
-         [this](QByteArray &cdx) {
-             qsizetype header;
-             std::uint32_t root, leaves[3];
-             tagNodes(cdx, header, root, leaves);
+         [&](QByteArray &cdx) {
              putLe32(cdx, leaves[0] + 8, leaves[2]);
          }},
         {"the root moved to a subtree", "DANNI.CDX",
-         [this](QByteArray &cdx) {
-             qsizetype header;
-             std::uint32_t root, leaves[3];
-             tagNodes(cdx, header, root, leaves);
+         [&](QByteArray &cdx) {
              putLe32(cdx, header, leaves[1]);
          }},
     };
-    QByteArray good[3];
-    const char *names[] = {"DANNI.DBF", "DANNI.FPT", "DANNI.CDX"};
-    for (int i = 0; i < 3; ++i)
-        good[i] = read(names[i]);
-    {
-        // The fixtures point where they mean to: the tag has an interior root over leaves.
-        qsizetype header;
-        std::uint32_t root, leaves[3];
-        tagNodes(good[2], header, root, leaves);
-        ASSERT_EQ(good[2][qsizetype(root)] & 3, 1) << "root not interior";
-        for (std::uint32_t leaf : leaves)
-            ASSERT_EQ(good[2][qsizetype(leaf)] & 3, 2) << "not a leaf";
-    }
     for (const Case &c : cases) {
         for (int i = 0; i < 3; ++i)
             write(names[i], good[i]);
-        const bool memo = QByteArray(c.what).startsWith("memo");
-        const int victim = memo ? 0 : (QByteArray(c.file) == "DANNI.DBF" ? 0 : 2);
+        const bool isMemo = QByteArray(c.what).startsWith("memo");
+        const int victim = isMemo ? 0 : (QByteArray(c.file) == "DANNI.DBF" ? 0 : 2);
         QByteArray bytes = good[victim];
         c.damage(bytes);
         write(names[victim], bytes);
