@@ -1,22 +1,28 @@
-// Bulk build of one tag over 1,000,000 keys and 100,000 random seeks, each beside SQLite doing
-// the same work (CREATE INDEX over the same rows; indexed point lookups).
-#include "platform/table/cdx_file.h"
+// One tag over 1,000,000 keys built the way reindex, pack and "Verifica Archivi" build it
+// (WorkArea::createTags), and 100,000 random seeks through WorkArea::seek, each beside SQLite
+// doing the same work (CREATE INDEX over the same rows; a prepared lookup) and the build beside
+// its floor (read the table and sort its keys with the engine's fastest sort). Rows:
+// MURENO_BENCH_ROWS; MURENO_BENCH_DIR keeps the prepared files; --benchmark_repetitions=N.
+#include "bench_support.h"
 
-#include <QTemporaryDir>
+#include "platform/table/cdx_file.h"
+#include "platform/table/cdx_key.h"
+#include "platform/table/dbf_file.h"
+#include "platform/table/work_area.h"
+
+#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
-#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
 using namespace table;
+using bench::Durability;
 
 namespace {
 
-constexpr int kRows = 1000000;
 constexpr int kSeeks = 100000;
 constexpr int kKeyLength = 20;
 
@@ -27,8 +33,8 @@ std::vector<std::string> makeTexts()
                                   "ROMANO", "COLOMBO", "RICCI",     "MARINO",  "GRECO"};
     std::mt19937 random(1);
     std::vector<std::string> texts;
-    texts.reserve(kRows);
-    for (int i = 0; i < kRows; ++i)
+    texts.reserve(size_t(bench::rowCount()));
+    for (int i = 0; i < bench::rowCount(); ++i)
         texts.push_back(std::string(names[random() % 10]) + std::to_string(random() % 1000000));
     return texts;
 }
@@ -39,83 +45,117 @@ const std::vector<std::string> &texts()
     return all;
 }
 
-std::vector<IndexEntry> sortedEntries()
-{
-    std::vector<IndexEntry> entries;
-    entries.reserve(kRows);
-    for (int i = 0; i < kRows; ++i)
-        entries.push_back(
-            {characterKey(texts()[i], kKeyLength), static_cast<std::uint32_t>(i + 1)});
-    std::sort(entries.begin(), entries.end());
-    return entries;
-}
-
 std::vector<std::string> seekKeys()
 {
     std::mt19937 random(2);
     std::vector<std::string> keys;
     for (int i = 0; i < kSeeks; ++i)
-        keys.push_back(texts()[random() % kRows]);
+        keys.push_back(texts()[random() % texts().size()]);
     return keys;
 }
 
+// NOMI.DBF (one field NOME C 20) with the texts, made once.
+const QString &preparedDbf()
+{
+    static const QString path = [] {
+        const QString done = bench::inFolder(QStringLiteral("NOMI.DBF.%1").arg(bench::rowCount()));
+        if (!QFile::exists(done)) {
+            QDir::setCurrent(bench::folder());
+            QFile::remove("NOMI.DBF");
+            WorkArea::create("NOMI", {{"NOME", 'C', kKeyLength, 0}});
+            WorkArea area;
+            area.open("NOMI", true);
+            for (const std::string &text : texts()) {
+                area.append();
+                area.setValue(0, xbase::Value(QString::fromLatin1(text.c_str())));
+            }
+            area.close();
+            QFile::rename(bench::inFolder("NOMI.DBF"), done);
+        }
+        return done;
+    }();
+    return path;
+}
+
+const std::vector<TagDefinition> kTag = {{"NOME1", "NOME", ""}};
+
 void BM_CdxBuild(benchmark::State &state)
 {
-    QTemporaryDir dir;
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<IndexEntry> entries;
-        entries.reserve(kRows);
-        for (int i = 0; i < kRows; ++i)
-            entries.push_back(
-                {characterKey(texts()[i], kKeyLength), static_cast<std::uint32_t>(i + 1)});
-        CdxFile file;
-        file.create(dir.filePath("B.CDX"));
-        file.addTag({"NOME1", "NOME", "", kKeyLength, KeyType::Character});
+        QDir::setCurrent(bench::folder());
+        bench::copyFile(preparedDbf(), bench::inFolder("B.DBF"));
+        QFile::remove("B.CDX");
+        WorkArea area;
+        area.open("B", true);
         state.ResumeTiming();
-        sortIndexEntries(entries); // the sort is part of building an index
-        file.tree(0).build(entries);
-        file.sync();
+        const auto start = std::chrono::steady_clock::now();
+        area.createTags(kTag);
+        area.close();
+        bench::syncFiles({bench::inFolder("B.CDX")});
+        bench::timings().record("build/table", bench::secondsSince(start));
     }
 }
-BENCHMARK(BM_CdxBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CdxBuild)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The floor for a build: sorting the same keys in memory.
-void BM_SortOnly(benchmark::State &state)
+// The floor for a build: read the table in large blocks and sort its keys.
+void BM_ReadAndSort(benchmark::State &state)
 {
     for (auto _ : state) {
-        state.PauseTiming();
-        std::vector<IndexEntry> entries;
-        entries.reserve(kRows);
-        for (int i = 0; i < kRows; ++i)
-            entries.push_back(
-                {characterKey(texts()[i], kKeyLength), static_cast<std::uint32_t>(i + 1)});
-        state.ResumeTiming();
-        std::sort(entries.begin(), entries.end());
-        benchmark::DoNotOptimize(entries.data());
+        const auto start = std::chrono::steady_clock::now();
+        DbfFile dbf;
+        dbf.open(preparedDbf());
+        const std::uint32_t count = dbf.recordCount();
+        const int length = dbf.recordLength();
+        const int offset = dbf.fields()[0].offset();
+        KeyBatch keys(kKeyLength);
+        keys.reserve(count);
+        const std::uint32_t block = std::max(1, (1 << 20) / length);
+        std::vector<char> chunk(size_t(length) * block);
+        for (std::uint32_t first = 1; first <= count; first += block) {
+            const std::uint32_t n = std::min(block, count - first + 1);
+            dbf.file().readExactlyAt(dbf.headerLength() + std::int64_t(first - 1) * length,
+                                     chunk.data(), std::int64_t(n) * length);
+            for (std::uint32_t i = 0; i < n; ++i)
+                keys.add(KeyView(chunk.data() + size_t(i) * length + offset, kKeyLength), first + i);
+        }
+        keys.sort();
+        benchmark::DoNotOptimize(keys);
+        bench::timings().record("build/floor", bench::secondsSince(start));
     }
 }
-BENCHMARK(BM_SortOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadAndSort)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_CdxSeek(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    CdxFile file;
-    file.create(dir.filePath("S.CDX"));
-    file.addTag({"NOME1", "NOME", "", kKeyLength, KeyType::Character});
-    file.tree(0).build(sortedEntries());
-    const std::vector<std::string> keys = seekKeys();
+    QDir::setCurrent(bench::folder());
+    bench::copyFile(preparedDbf(), bench::inFolder("S.DBF"));
+    QFile::remove("S.CDX");
+    {
+        WorkArea area;
+        area.open("S", true);
+        area.createTags(kTag);
+    }
+    std::vector<xbase::Value> keys;
+    for (const std::string &key : seekKeys())
+        keys.push_back(xbase::Value(QString::fromLatin1(key.c_str())));
     for (auto _ : state) {
+        WorkArea area;
+        area.open("S", false);
+        const auto start = std::chrono::steady_clock::now();
         std::uint64_t found = 0;
-        for (const std::string &key : keys)
-            found += file.tree(0).seekAtLeast(characterKey(key, kKeyLength)).entry().record;
+        for (const xbase::Value &key : keys) {
+            area.seek(key);
+            found += area.recordNumber();
+        }
+        bench::timings().record("seek/table", bench::secondsSince(start));
         benchmark::DoNotOptimize(found);
     }
     state.SetItemsProcessed(state.iterations() * kSeeks);
 }
-BENCHMARK(BM_CdxSeek)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CdxSeek)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Keys kept current one write at a time, in record order (random key order).
+// Keys kept current one write at a time, in record order (random key order): the tree alone.
 void BM_CdxInsert(benchmark::State &state)
 {
     const int count = static_cast<int>(state.range(0));
@@ -126,7 +166,8 @@ void BM_CdxInsert(benchmark::State &state)
         file.addTag({"NOME1", "NOME", "", kKeyLength, KeyType::Character});
         CdxTree &tree = file.tree(0);
         for (int i = 0; i < count; ++i)
-            tree.insert(characterKey(texts()[i], kKeyLength), static_cast<std::uint32_t>(i + 1));
+            tree.insert(characterKey(texts()[size_t(i) % texts().size()], kKeyLength),
+                        static_cast<std::uint32_t>(i + 1));
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
@@ -134,11 +175,10 @@ BENCHMARK(BM_CdxInsert)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 sqlite3 *sqliteWithRows(const QString &path)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    sqlite3_exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "CREATE TABLE t(nome TEXT)", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    bench::removeSqlite(path);
+    sqlite3 *db = bench::openSqlite(path, Durability::SyncAtEnd);
+    bench::exec(db, "CREATE TABLE t(nome TEXT)");
+    bench::exec(db, "BEGIN");
     sqlite3_stmt *insert = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO t VALUES(?)", -1, &insert, nullptr);
     for (const std::string &text : texts()) {
@@ -147,34 +187,35 @@ sqlite3 *sqliteWithRows(const QString &path)
         sqlite3_reset(insert);
     }
     sqlite3_finalize(insert);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    bench::exec(db, "COMMIT");
     return db;
 }
 
 void BM_SqliteCreateIndex(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    sqlite3 *db = sqliteWithRows(dir.filePath("b.sqlite"));
+    sqlite3 *db = sqliteWithRows(bench::inFolder("b.sqlite"));
     for (auto _ : state) {
-        sqlite3_exec(db, "CREATE INDEX i ON t(nome)", nullptr, nullptr, nullptr);
+        const auto start = std::chrono::steady_clock::now();
+        bench::exec(db, "CREATE INDEX i ON t(nome)");
+        bench::timings().record("build/sqlite", bench::secondsSince(start));
         state.PauseTiming();
-        sqlite3_exec(db, "DROP INDEX i", nullptr, nullptr, nullptr);
+        bench::exec(db, "DROP INDEX i");
         state.ResumeTiming();
     }
     sqlite3_close(db);
 }
-BENCHMARK(BM_SqliteCreateIndex)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SqliteCreateIndex)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_SqliteSeek(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    sqlite3 *db = sqliteWithRows(dir.filePath("s.sqlite"));
-    sqlite3_exec(db, "CREATE INDEX i ON t(nome)", nullptr, nullptr, nullptr);
+    sqlite3 *db = sqliteWithRows(bench::inFolder("s.sqlite"));
+    bench::exec(db, "CREATE INDEX i ON t(nome)");
     sqlite3_stmt *query = nullptr;
-    sqlite3_prepare_v2(db, "SELECT rowid FROM t WHERE nome >= ? ORDER BY nome LIMIT 1", -1, &query,
-                       nullptr);
+    sqlite3_prepare_v2(db, "SELECT rowid FROM t WHERE nome >= ? ORDER BY nome, rowid LIMIT 1", -1,
+                       &query, nullptr);
     const std::vector<std::string> keys = seekKeys();
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         std::uint64_t found = 0;
         for (const std::string &key : keys) {
             sqlite3_bind_text(query, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -182,14 +223,30 @@ void BM_SqliteSeek(benchmark::State &state)
                 found += static_cast<std::uint64_t>(sqlite3_column_int64(query, 0));
             sqlite3_reset(query);
         }
+        bench::timings().record("seek/sqlite", bench::secondsSince(start));
         benchmark::DoNotOptimize(found);
     }
     state.SetItemsProcessed(state.iterations() * kSeeks);
     sqlite3_finalize(query);
     sqlite3_close(db);
 }
-BENCHMARK(BM_SqliteSeek)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteSeek)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("\n%d keys of %d bytes, %d seeks\n", bench::rowCount(), kKeyLength, kSeeks);
+    bench::Timings &t = bench::timings();
+    t.printPair("tag build (createTags) / SQLite CREATE INDEX", "build/table", "build/sqlite",
+                bench::durabilityText(Durability::SyncAtEnd));
+    t.printPair("tag build / floor: read the table and sort its keys", "build/table",
+                "build/floor", "the floor writes nothing");
+    t.printPair("100,000 seeks (WorkArea::seek) / SQLite prepared lookups", "seek/table",
+                "seek/sqlite", nullptr);
+    return 0;
+}

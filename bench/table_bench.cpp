@@ -1,7 +1,12 @@
-// The table engine beside SQLite on the same invoice-line rows, in the same run.
-// Rows: MURENO_BENCH_ROWS (default 1,000,000); seeks: 100,000. Each pair prints its ratio
-// (ours / SQLite, lower is better) after the Google Benchmark table.
+// The table engine beside SQLite on the same invoice-line rows, in the same run, through the
+// calls the program makes (WorkArea). Rows: MURENO_BENCH_ROWS (default 1,000,000); seeks:
+// 100,000; MURENO_BENCH_DIR keeps the prepared tables between runs. Run several times with
+// --benchmark_repetitions=N: each pair prints min and median of both sides, the ratio (ours /
+// SQLite, lower is better) and the durability both sides had.
 
+#include "bench_support.h"
+
+#include "platform/table/cdx_key.h"
 #include "platform/table/dbf_file.h"
 #include "platform/table/work_area.h"
 #include "platform/xbase/numbers.h"
@@ -30,11 +35,10 @@ using xbase::Value;
 
 namespace {
 
-int rowCount()
-{
-    const QByteArray env = qgetenv("MURENO_BENCH_ROWS");
-    return env.isEmpty() ? 1000000 : env.toInt();
-}
+using bench::Durability;
+using bench::exec;
+using bench::rowCount;
+using bench::secondsSince;
 
 constexpr int kSeeks = 100000;
 
@@ -68,22 +72,19 @@ const std::vector<table::FieldSpec> kFields = {
     {"CODART", 'C', 15, 0}, {"DESART", 'C', 40, 0}, {"DATAREG", 'D', 8, 0}, {"FATNUM", 'N', 6, 0},
     {"CODCLI", 'N', 6, 0},  {"QTA", 'N', 10, 3},    {"PREZZO", 'N', 12, 2}};
 
-const char *kTagKeys[3][2] = {{"CODART1", "CODART"},
-                              {"DATFAT2", "DTOS(DATAREG)-Str(FATNUM,6)-Str(CODCLI,6)"},
-                              {"PREZZO3", "PREZZO"}};
+const std::vector<table::TagDefinition> kTags = {
+    {"CODART1", "CODART", ""},
+    {"DATFAT2", "DTOS(DATAREG)-Str(FATNUM,6)-Str(CODCLI,6)", ""},
+    {"PREZZO3", "PREZZO", ""}};
 
-std::map<std::string, double> g_seconds;
-
-double secondsSince(std::chrono::steady_clock::time_point start)
+void record(const char *name, double seconds)
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    bench::timings().record(name, seconds);
 }
 
-// The working folder holds the prepared tables; each benchmark works on copies.
-QTemporaryDir &folder()
+QString folderPath(const char *name)
 {
-    static QTemporaryDir dir;
-    return dir;
+    return bench::inFolder(QString::fromLatin1(name));
 }
 
 void appendLines(WorkArea &area, int rows)
@@ -106,31 +107,13 @@ void appendLines(WorkArea &area, int rows)
     area.commit();
 }
 
+// As the program builds them (reindex, pack, "Verifica Archivi"): all three in one pass.
 void createTags(WorkArea &area)
 {
-    for (const auto &tag : kTagKeys)
-        area.createTag(tag[0], tag[1]);
+    area.createTags(kTags);
 }
 
 // ---- SQLite
-
-void exec(sqlite3 *db, const char *sql)
-{
-    char *error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        std::fprintf(stderr, "sqlite: %s\n", error);
-        sqlite3_free(error);
-        std::abort();
-    }
-}
-
-sqlite3 *openSqlite(const QString &path)
-{
-    sqlite3 *db = nullptr;
-    sqlite3_open(QFile::encodeName(path).constData(), &db);
-    exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
-    return db;
-}
 
 const char *kSqliteIndexes[3] = {"CREATE INDEX codart1 ON righe(codart)",
                                  "CREATE INDEX datfat2 ON righe(datareg, fatnum, codcli)",
@@ -166,30 +149,40 @@ void sqliteCreateTable(sqlite3 *db)
 }
 
 // A new database with the invoice-line table and its three indexes, replacing any earlier one.
-sqlite3 *freshIndexedSqlite(const char *name)
+sqlite3 *freshIndexedSqlite(const char *name, Durability durability)
 {
-    const QString path = folder().filePath(QString::fromLatin1(name));
-    QFile::remove(path);
-    QFile::remove(path + "-wal");
-    sqlite3 *db = openSqlite(path);
+    const QString path = folderPath(name);
+    bench::removeSqlite(path);
+    sqlite3 *db = bench::openSqlite(path, durability);
     sqliteCreateTable(db);
     for (const char *sql : kSqliteIndexes)
         exec(db, sql);
     return db;
 }
 
-// ---- prepared data, built once
+// ---- prepared data, built once (kept in MURENO_BENCH_DIR when set)
+
+// The rows of the prepared files, so that a kept folder made for another row count is not used.
+QString prepared(const char *name)
+{
+    return folderPath(name) + QStringLiteral(".%1").arg(rowCount());
+}
 
 const QString &preparedDbf()
 {
     static const QString path = [] {
-        QDir::setCurrent(folder().path());
-        WorkArea::create("BASE", kFields);
-        WorkArea area;
-        area.open("BASE", true);
-        appendLines(area, rowCount());
-        area.close();
-        return folder().filePath("BASE.DBF");
+        const QString done = prepared("BASE.DBF");
+        if (!QFile::exists(done)) {
+            QDir::setCurrent(bench::folder());
+            QFile::remove("BASE.DBF");
+            WorkArea::create("BASE", kFields);
+            WorkArea area;
+            area.open("BASE", true);
+            appendLines(area, rowCount());
+            area.close();
+            QFile::rename(folderPath("BASE.DBF"), done);
+        }
+        return done;
     }();
     return path;
 }
@@ -197,28 +190,29 @@ const QString &preparedDbf()
 const QString &preparedSqlite()
 {
     static const QString path = [] {
-        const QString p = folder().filePath("base.sqlite");
-        sqlite3 *db = openSqlite(p);
-        sqliteCreateTable(db);
-        sqliteInsert(db, rowCount());
-        sqlite3_close(db);
-        return p;
+        const QString done = prepared("base.sqlite");
+        if (!QFile::exists(done)) {
+            const QString p = folderPath("base.sqlite");
+            bench::removeSqlite(p);
+            sqlite3 *db = bench::openSqlite(p, Durability::SyncAtEnd);
+            sqliteCreateTable(db);
+            sqliteInsert(db, rowCount());
+            sqlite3_close(db);
+            QFile::rename(p, done);
+        }
+        return done;
     }();
     return path;
 }
 
-void copyFile(const QString &from, const QString &to)
-{
-    QFile::remove(to);
-    QFile::copy(from, to);
-}
-
 // ---- the pairs
 
+// Bulk append under exclusive use with the three tags kept current, made durable at the end;
+// beside SQLite inserting the rows in one transaction into the indexed table.
 void BM_BulkAppend_Table(benchmark::State &state)
 {
     for (auto _ : state) {
-        QDir::setCurrent(folder().path());
+        QDir::setCurrent(bench::folder());
         QFile::remove("APP.DBF");
         QFile::remove("APP.CDX");
         WorkArea::create("APP", kFields);
@@ -228,27 +222,29 @@ void BM_BulkAppend_Table(benchmark::State &state)
         const auto start = std::chrono::steady_clock::now();
         appendLines(area, rowCount());
         area.close();
-        g_seconds["append/table"] = secondsSince(start);
+        bench::syncFiles({folderPath("APP.DBF"), folderPath("APP.CDX")});
+        record("append/table", secondsSince(start));
     }
 }
 
 void BM_BulkAppend_Sqlite(benchmark::State &state)
 {
     for (auto _ : state) {
-        sqlite3 *db = freshIndexedSqlite("app.sqlite");
+        sqlite3 *db = freshIndexedSqlite("app.sqlite", Durability::SyncAtEnd);
         const auto start = std::chrono::steady_clock::now();
         sqliteInsert(db, rowCount());
         sqlite3_close(db);
-        g_seconds["append/sqlite"] = secondsSince(start);
+        record("append/sqlite", secondsSince(start));
     }
 }
 
 // Shared use: every append is committed at once and seen by other workstations, with the tags
 // written key by key under the index lock; beside SQLite committing every row on its own.
+// Neither side syncs a commit.
 void BM_SharedAppend_Table(benchmark::State &state)
 {
     for (auto _ : state) {
-        QDir::setCurrent(folder().path());
+        QDir::setCurrent(bench::folder());
         QFile::remove("SHR.DBF");
         QFile::remove("SHR.CDX");
         WorkArea::create("SHR", kFields);
@@ -265,14 +261,14 @@ void BM_SharedAppend_Table(benchmark::State &state)
             area.unlockAll();
         }
         area.close();
-        g_seconds["shared/table"] = secondsSince(start);
+        record("shared/table", secondsSince(start));
     }
 }
 
 void BM_SharedAppend_Sqlite(benchmark::State &state)
 {
     for (auto _ : state) {
-        sqlite3 *db = freshIndexedSqlite("shr.sqlite");
+        sqlite3 *db = freshIndexedSqlite("shr.sqlite", Durability::NoSync);
         sqlite3_stmt *insert = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO righe VALUES (?,?,?,?,?,?,?)", -1, &insert, nullptr);
         const auto start = std::chrono::steady_clock::now();
@@ -293,23 +289,25 @@ void BM_SharedAppend_Sqlite(benchmark::State &state)
         }
         sqlite3_finalize(insert);
         sqlite3_close(db);
-        g_seconds["shared/sqlite"] = secondsSince(start);
+        record("shared/sqlite", secondsSince(start));
     }
 }
 
+// The three tags built as reindex, pack and the rebuild build them, made durable at the end.
 void BM_IndexBuild_Table(benchmark::State &state)
 {
     preparedDbf();
     for (auto _ : state) {
-        QDir::setCurrent(folder().path());
-        copyFile(preparedDbf(), folder().filePath("IDX.DBF"));
+        QDir::setCurrent(bench::folder());
+        bench::copyFile(preparedDbf(), folderPath("IDX.DBF"));
         QFile::remove("IDX.CDX");
         WorkArea area;
         area.open("IDX", true);
         const auto start = std::chrono::steady_clock::now();
         createTags(area);
         area.close();
-        g_seconds["index/table"] = secondsSince(start);
+        bench::syncFiles({folderPath("IDX.CDX")});
+        record("index/table", secondsSince(start));
     }
 }
 
@@ -317,18 +315,22 @@ void BM_IndexBuild_Sqlite(benchmark::State &state)
 {
     preparedSqlite();
     for (auto _ : state) {
-        const QString path = folder().filePath("idx.sqlite");
-        copyFile(preparedSqlite(), path);
-        sqlite3 *db = openSqlite(path);
+        const QString path = folderPath("idx.sqlite");
+        bench::removeSqlite(path);
+        bench::copyFile(preparedSqlite(), path);
+        sqlite3 *db = bench::openSqlite(path, Durability::SyncAtEnd);
         const auto start = std::chrono::steady_clock::now();
+        exec(db, "BEGIN");
         for (const char *sql : kSqliteIndexes)
             exec(db, sql);
+        exec(db, "COMMIT");
         sqlite3_close(db);
-        g_seconds["index/sqlite"] = secondsSince(start);
+        record("index/sqlite", secondsSince(start));
     }
 }
 
-// The floor for an index build: read every record and sort the three keys in memory.
+// The floor for an index build: read every record in large blocks and sort the three keys
+// (their stored bytes) with the engine's fastest sort; nothing written.
 void BM_IndexBuild_ReadAndSort(benchmark::State &state)
 {
     preparedDbf();
@@ -339,28 +341,31 @@ void BM_IndexBuild_ReadAndSort(benchmark::State &state)
         const std::uint32_t count = dbf.recordCount();
         const int length = dbf.recordLength();
         const auto &f = dbf.fields();
-        std::vector<std::pair<std::string, std::uint32_t>> keys[3];
+        table::KeyBatch keys[3] = {table::KeyBatch(15), table::KeyBatch(20),
+                                   table::KeyBatch(12)};
         for (auto &k : keys)
             k.reserve(count);
-        std::vector<char> chunk(size_t(length) * 4096);
-        for (std::uint32_t first = 1; first <= count; first += 4096) {
-            const std::uint32_t n = std::min<std::uint32_t>(4096, count - first + 1);
+        const std::uint32_t block = std::max(1, (1 << 20) / length);
+        std::vector<char> chunk(size_t(length) * block);
+        std::string key;
+        for (std::uint32_t first = 1; first <= count; first += block) {
+            const std::uint32_t n = std::min(block, count - first + 1);
             dbf.file().readExactlyAt(dbf.headerLength() + std::int64_t(first - 1) * length,
                                      chunk.data(), std::int64_t(n) * length);
             for (std::uint32_t i = 0; i < n; ++i) {
                 const char *r = chunk.data() + size_t(i) * length;
-                keys[0].emplace_back(std::string(r + f[0].offset(), 15), first + i);
-                keys[1].emplace_back(std::string(r + f[2].offset(), 8) +
-                                         std::string(r + f[3].offset(), 6) +
-                                         std::string(r + f[4].offset(), 6),
-                                     first + i);
-                keys[2].emplace_back(std::string(r + f[6].offset(), 12), first + i);
+                keys[0].add(table::KeyView(r + f[0].offset(), 15), first + i);
+                key.assign(r + f[2].offset(), 8);
+                key.append(r + f[3].offset(), 6);
+                key.append(r + f[4].offset(), 6);
+                keys[1].add(key, first + i);
+                keys[2].add(table::KeyView(r + f[6].offset(), 12), first + i);
             }
         }
         for (auto &k : keys)
-            std::sort(k.begin(), k.end());
+            k.sort();
         benchmark::DoNotOptimize(keys);
-        g_seconds["index/floor"] = secondsSince(start);
+        record("index/floor", secondsSince(start));
     }
 }
 
@@ -378,8 +383,8 @@ void prepareSeekTable()
 {
     static const bool done = [] {
         preparedDbf();
-        QDir::setCurrent(folder().path());
-        copyFile(preparedDbf(), folder().filePath("SEEK.DBF"));
+        QDir::setCurrent(bench::folder());
+        bench::copyFile(preparedDbf(), folderPath("SEEK.DBF"));
         QFile::remove("SEEK.CDX");
         WorkArea area;
         area.open("SEEK", true);
@@ -394,9 +399,10 @@ void prepareSeekSqlite()
 {
     static const bool done = [] {
         preparedSqlite();
-        const QString path = folder().filePath("seek.sqlite");
-        copyFile(preparedSqlite(), path);
-        sqlite3 *db = openSqlite(path);
+        const QString path = folderPath("seek.sqlite");
+        bench::removeSqlite(path);
+        bench::copyFile(preparedSqlite(), path);
+        sqlite3 *db = bench::openSqlite(path, Durability::SyncAtEnd);
         for (const char *sql : kSqliteIndexes)
             exec(db, sql);
         sqlite3_close(db);
@@ -405,10 +411,15 @@ void prepareSeekSqlite()
     (void)done;
 }
 
+// Seeks through WorkArea::seek on a shared table, as the program seeks, reading a field of the
+// record found; beside a prepared SQLite statement doing the same.
 void BM_Seek_Table(benchmark::State &state)
 {
     prepareSeekTable();
     const auto rows = seekRows();
+    std::vector<Value> codes;
+    for (int r : rows)
+        codes.push_back(Value(QString::fromLatin1(line(r).code.c_str())));
     for (auto _ : state) {
         WorkArea area;
         area.open("SEEK", false);
@@ -417,13 +428,13 @@ void BM_Seek_Table(benchmark::State &state)
         const auto start = std::chrono::steady_clock::now();
         double sum = 0;
         int found = 0;
-        for (int r : rows) {
-            if (area.seek(Value(QString::fromLatin1(line(r).code.c_str())))) {
+        for (const Value &code : codes) {
+            if (area.seek(code)) {
                 ++found;
                 sum += area.value(price).number();
             }
         }
-        g_seconds["seek/table"] = secondsSince(start);
+        record("seek/table", secondsSince(start));
         if (found != kSeeks)
             state.SkipWithError("a seek failed");
         benchmark::DoNotOptimize(sum);
@@ -433,26 +444,28 @@ void BM_Seek_Table(benchmark::State &state)
 void BM_Seek_Sqlite(benchmark::State &state)
 {
     prepareSeekSqlite();
-    const QString path = folder().filePath("seek.sqlite");
+    const QString path = folderPath("seek.sqlite");
     const auto rows = seekRows();
+    std::vector<std::string> codes;
+    for (int r : rows)
+        codes.push_back(line(r).code);
     for (auto _ : state) {
-        sqlite3 *db = openSqlite(path);
+        sqlite3 *db = bench::openSqlite(path, Durability::NoSync);
         sqlite3_stmt *query = nullptr;
-        sqlite3_prepare_v2(db, "SELECT * FROM righe WHERE codart = ? ORDER BY rowid LIMIT 1", -1,
-                           &query, nullptr);
+        sqlite3_prepare_v2(db, "SELECT prezzo FROM righe WHERE codart = ? ORDER BY rowid LIMIT 1",
+                           -1, &query, nullptr);
         const auto start = std::chrono::steady_clock::now();
         double sum = 0;
         int found = 0;
-        for (int r : rows) {
-            const std::string code = line(r).code;
-            sqlite3_bind_text(query, 1, code.c_str(), -1, SQLITE_TRANSIENT);
+        for (const std::string &code : codes) {
+            sqlite3_bind_text(query, 1, code.c_str(), int(code.size()), SQLITE_STATIC);
             if (sqlite3_step(query) == SQLITE_ROW) {
                 ++found;
-                sum += sqlite3_column_double(query, 6);
+                sum += sqlite3_column_double(query, 0);
             }
             sqlite3_reset(query);
         }
-        g_seconds["seek/sqlite"] = secondsSince(start);
+        record("seek/sqlite", secondsSince(start));
         sqlite3_finalize(query);
         sqlite3_close(db);
         if (found != kSeeks)
@@ -461,6 +474,7 @@ void BM_Seek_Sqlite(benchmark::State &state)
     }
 }
 
+// A shared table walked in an index order with a filter, one skip() at a time as a report does.
 void BM_OrderedScanFilter_Table(benchmark::State &state)
 {
     prepareSeekTable();
@@ -474,7 +488,7 @@ void BM_OrderedScanFilter_Table(benchmark::State &state)
         double sum = 0;
         for (area.goTop(); !area.eof(); area.skip())
             sum += area.value(quantity).number();
-        g_seconds["scan/table"] = secondsSince(start);
+        record("scan/table", secondsSince(start));
         benchmark::DoNotOptimize(sum);
     }
 }
@@ -482,9 +496,9 @@ void BM_OrderedScanFilter_Table(benchmark::State &state)
 void BM_OrderedScanFilter_Sqlite(benchmark::State &state)
 {
     prepareSeekSqlite();
-    const QString path = folder().filePath("seek.sqlite");
+    const QString path = folderPath("seek.sqlite");
     for (auto _ : state) {
-        sqlite3 *db = openSqlite(path);
+        sqlite3 *db = bench::openSqlite(path, Durability::NoSync);
         sqlite3_stmt *query = nullptr;
         sqlite3_prepare_v2(db,
                            "SELECT qta FROM righe INDEXED BY datfat2 WHERE prezzo > 500 AND "
@@ -494,7 +508,7 @@ void BM_OrderedScanFilter_Sqlite(benchmark::State &state)
         double sum = 0;
         while (sqlite3_step(query) == SQLITE_ROW)
             sum += sqlite3_column_double(query, 0);
-        g_seconds["scan/sqlite"] = secondsSince(start);
+        record("scan/sqlite", secondsSince(start));
         sqlite3_finalize(query);
         sqlite3_close(db);
         benchmark::DoNotOptimize(sum);
@@ -521,19 +535,20 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const auto ratio = [](const char *label, const char *ours, const char *theirs) {
-        if (!g_seconds.count(ours) || !g_seconds.count(theirs))
-            return;
-        std::printf("%-46s %9.3f s  vs %9.3f s  ratio %.2f\n", label, g_seconds[ours],
-                    g_seconds[theirs], g_seconds[ours] / g_seconds[theirs]);
-    };
     std::printf("\n%d rows, %d seeks (ratio = table engine / reference; below 1 is faster)\n",
                 rowCount(), kSeeks);
-    ratio("bulk append, 3 tags kept current / SQLite", "append/table", "append/sqlite");
-    ratio("shared appends (rows/10), each committed / SQLite", "shared/table", "shared/sqlite");
-    ratio("index build, 3 tags / SQLite CREATE INDEX", "index/table", "index/sqlite");
-    ratio("index build / read the DBF and sort the keys", "index/table", "index/floor");
-    ratio("100,000 random seeks / SQLite point lookups", "seek/table", "seek/sqlite");
-    ratio("ordered scan with filter / SQLite", "scan/table", "scan/sqlite");
+    bench::Timings &t = bench::timings();
+    const char *atEnd = bench::durabilityText(Durability::SyncAtEnd);
+    const char *never = bench::durabilityText(Durability::NoSync);
+    t.printPair("bulk append, 3 tags kept current / SQLite, 3 indexes", "append/table",
+                "append/sqlite", atEnd);
+    t.printPair("shared appends (rows/10), each committed / SQLite autocommit", "shared/table",
+                "shared/sqlite", never);
+    t.printPair("index build, 3 tags / SQLite CREATE INDEX", "index/table", "index/sqlite", atEnd);
+    t.printPair("index build / floor: read the DBF and sort the keys", "index/table",
+                "index/floor", "the floor writes nothing");
+    t.printPair("100,000 random seeks (WorkArea::seek) / SQLite prepared lookups", "seek/table",
+                "seek/sqlite", nullptr);
+    t.printPair("ordered scan with filter (skip) / SQLite", "scan/table", "scan/sqlite", nullptr);
     return 0;
 }

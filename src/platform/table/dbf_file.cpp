@@ -283,8 +283,10 @@ void DbfFile::writeRecordAfter(std::uint32_t count, const char *buffer)
 void DbfFile::appendRecord(const char *buffer)
 {
     constexpr qsizetype kGathered = 1 << 20;
-    if (m_appended.isEmpty())
+    if (m_appended.isEmpty()) {
         m_firstAppended = m_count + 1;
+        m_appended.reserve(kGathered + m_recordLength + 1); // one allocation per piece
+    }
     m_appended.append(buffer, m_recordLength);
     ++m_count;
     if (m_appended.size() >= kGathered)
