@@ -129,14 +129,18 @@ struct PrefixItem
     std::uint32_t position;
 };
 
-inline bool prefixLess(const PrefixItem &a, const PrefixItem &b)
+// A type, not a function pointer, so that the sort inlines it.
+struct PrefixLess
 {
-    if (a.high != b.high)
-        return a.high < b.high;
-    if (a.low != b.low)
-        return a.low < b.low;
-    return a.record < b.record;
-}
+    bool operator()(const PrefixItem &a, const PrefixItem &b) const
+    {
+        if (a.high != b.high)
+            return a.high < b.high;
+        if (a.low != b.low)
+            return a.low < b.low;
+        return a.record < b.record;
+    }
+};
 
 // Eight key bytes from offset from on, big-endian; bytes past the key read 0.
 inline std::uint64_t bigEndianAt(const char *key, int length, int from)
@@ -188,7 +192,7 @@ void KeyBatch::sort()
         items[i] = {bigEndianAt(key, length, 0), bigEndianAt(key, length, 8), m_records[i],
                     static_cast<std::uint32_t>(i)};
     }
-    std::sort(items.begin(), items.end(), prefixLess);
+    std::sort(items.begin(), items.end(), PrefixLess());
     // Runs that tie on their 16 bytes are sorted again on the next 16, and so on to the end of
     // the key.
     struct Run
@@ -214,7 +218,7 @@ void KeyBatch::sort()
                     items[j].low = bigEndianAt(key, length, run.from + 8);
                 }
                 std::sort(items.begin() + std::ptrdiff_t(first),
-                          items.begin() + std::ptrdiff_t(last), prefixLess);
+                          items.begin() + std::ptrdiff_t(last), PrefixLess());
                 pending.push_back({first, last, run.from + 16});
             }
             first = last;

@@ -105,6 +105,37 @@ std::int64_t CdxPageStore::allocateAtEnd(int count)
     return offset;
 }
 
+std::int64_t CdxPageStore::allocateRun(int wanted, int &got)
+{
+    if (freeListHead() != 0) {
+        got = 1;
+        return allocate();
+    }
+    got = wanted;
+    return allocateAtEnd(wanted);
+}
+
+void CdxPageStore::returnUnused(std::int64_t offset, int count)
+{
+    if (count > 0 && offset + static_cast<std::int64_t>(count) * kPageSize == m_fileSize)
+        m_fileSize = offset;
+    else
+        for (int i = 0; i < count; ++i)
+            release(offset + static_cast<std::int64_t>(i) * kPageSize);
+}
+
+void CdxPageStore::writeRun(std::int64_t offset, const std::uint8_t *pages, int count)
+{
+    if (offset <= 0 || offset % kPageSize != 0)
+        throw TableError(path(), QStringLiteral("bad page offset %1").arg(offset));
+    const std::int64_t bytes = static_cast<std::int64_t>(count) * kPageSize;
+    m_file.writeAt(offset, pages, bytes);
+    m_fileSize = std::max(m_fileSize, offset + bytes);
+    ++m_generation;
+    for (std::int64_t at = offset; at < offset + bytes; at += kPageSize)
+        m_cache.erase(at);
+}
+
 void CdxPageStore::release(std::int64_t offset)
 {
     CdxPage page{};

@@ -37,6 +37,13 @@ public:
     std::int64_t allocate();
     // count contiguous new pages at the end of the file (tag headers take two).
     std::int64_t allocateAtEnd(int count);
+    // For bulk builds: up to wanted new pages in a row, from the free list (then only one) or
+    // at the end of the file; got says how many. Pages left unused go back with
+    // returnUnused() before anything else is allocated.
+    std::int64_t allocateRun(int wanted, int &got);
+    void returnUnused(std::int64_t offset, int count);
+    // Writes count pages in a row from offset with one write, past the cache.
+    void writeRun(std::int64_t offset, const std::uint8_t *pages, int count);
     // Puts a page on the free list.
     void release(std::int64_t offset);
 

@@ -701,6 +701,45 @@ template <class Entries> void CdxTree::buildFrom(std::size_t count, const Entrie
             {std::string(node.key(last)), node.record(last), static_cast<std::uint32_t>(offset)});
     };
 
+    // Leaves go to runs of new pages written with one write each (the page store's free
+    // pages first, one at a time).
+    constexpr int kRun = 128;
+    std::vector<std::uint8_t> run;
+    std::int64_t runStart = 0;
+    std::int64_t spare = 0; // next unused page of the last allocated run
+    int spareCount = 0;
+    const auto nextLeafOffset = [&]() -> std::int64_t {
+        if (spareCount == 0)
+            spare = m_store.allocateRun(kRun, spareCount);
+        --spareCount;
+        const std::int64_t offset = spare;
+        spare += kPageSize;
+        return offset;
+    };
+    const auto flushRun = [&] {
+        if (!run.empty())
+            m_store.writeRun(runStart, run.data(), int(run.size() / kPageSize));
+        run.clear();
+    };
+    const auto finishLeaf = [&](CdxNode &node, std::int64_t offset, std::uint32_t right, bool top) {
+        node.setRight(right);
+        node.setRoot(top);
+        if (top) {
+            writeNode(offset, node);
+        } else {
+            if (run.empty() || runStart + std::int64_t(run.size()) != offset ||
+                run.size() >= std::size_t(kRun) * kPageSize) {
+                flushRun();
+                runStart = offset;
+            }
+            run.resize(run.size() + kPageSize);
+            node.encode(run.data() + run.size() - kPageSize);
+        }
+        const int last = node.count() - 1;
+        level.push_back(
+            {std::string(node.key(last)), node.record(last), static_cast<std::uint32_t>(offset)});
+    };
+
     std::int64_t offset = root(); // the empty root left by clear() becomes the first leaf
     CdxNode leaf(m_keyLength, m_filler, true);
     int keyBytes = 0;
@@ -715,8 +754,8 @@ template <class Entries> void CdxTree::buildFrom(std::size_t count, const Entrie
                          (held + 1) * CdxNode::leafEntrySize(m_keyLength, newLargest) + keyBytes +
                          fresh;
         if (held > 0 && size > kPageSize) {
-            const std::int64_t nextOffset = m_store.allocate();
-            finish(leaf, offset, static_cast<std::uint32_t>(nextOffset), false);
+            const std::int64_t nextOffset = nextLeafOffset();
+            finishLeaf(leaf, offset, static_cast<std::uint32_t>(nextOffset), false);
             leaf = CdxNode(m_keyLength, m_filler, true);
             leaf.setLeft(static_cast<std::uint32_t>(offset));
             offset = nextOffset;
@@ -728,7 +767,9 @@ template <class Entries> void CdxTree::buildFrom(std::size_t count, const Entrie
         keyBytes += fresh;
         largest = newLargest;
     }
-    finish(leaf, offset, kNoPage, level.empty());
+    finishLeaf(leaf, offset, kNoPage, level.empty());
+    flushRun();
+    m_store.returnUnused(spare, spareCount);
 
     const int capacity = CdxNode::interiorCapacity(m_keyLength);
     while (level.size() > 1) {

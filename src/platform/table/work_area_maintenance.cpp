@@ -29,26 +29,30 @@ void WorkArea::pack()
         out.writeAt(0, header.constData(), header.size());
         const std::uint32_t count = m_dbf->refreshRecordCount();
         const int length = m_dbf->recordLength();
-        constexpr int kBatch = 256;
+        // Records read and written in pieces of about a megabyte.
+        const std::uint32_t batch = std::max(1, (1 << 20) / length);
+        QByteArray block(qsizetype(batch) * length, '\0');
         QByteArray chunk;
-        chunk.reserve(kBatch * length);
-        QByteArray record(length, '\0');
+        chunk.reserve(block.size() + 1);
         std::int64_t at = header.size();
         std::uint32_t kept = 0;
-        for (std::uint32_t r = 1; r <= count; ++r) {
-            m_dbf->readRecord(r, record.data());
-            if (record[0] == dbf::kDeletedFlag)
-                continue;
-            chunk.append(record);
-            ++kept;
-            if (chunk.size() >= kBatch * length) {
-                out.writeAt(at, chunk.constData(), chunk.size());
-                at += chunk.size();
-                chunk.clear();
+        for (std::uint32_t first = 1; first <= count; first += batch) {
+            const std::uint32_t n = std::min(batch, count - first + 1);
+            m_dbf->file().readExactlyAt(m_dbf->headerLength() + std::int64_t(first - 1) * length,
+                                        block.data(), qsizetype(n) * length);
+            chunk.resize(0);
+            for (std::uint32_t i = 0; i < n; ++i) {
+                const char *record = block.constData() + qsizetype(i) * length;
+                if (record[0] == dbf::kDeletedFlag)
+                    continue;
+                chunk.append(record, length);
+                ++kept;
             }
+            out.writeAt(at, chunk.constData(), chunk.size());
+            at += chunk.size();
         }
-        chunk.append(char(dbf::kEndOfFile));
-        out.writeAt(at, chunk.constData(), chunk.size());
+        const char end = char(dbf::kEndOfFile);
+        out.writeAt(at, &end, 1);
         unsigned char countBytes[4] = {
             (unsigned char)(kept & 0xFF), (unsigned char)((kept >> 8) & 0xFF),
             (unsigned char)((kept >> 16) & 0xFF), (unsigned char)(kept >> 24)};
