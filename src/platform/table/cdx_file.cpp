@@ -272,6 +272,12 @@ std::uint32_t CdxFile::changeCounter()
     return m_store->changeCounter();
 }
 
+void CdxFile::bumpChangeCounter()
+{
+    assert(isOpen() && !m_readOnly);
+    m_store->bumpChangeCounter();
+}
+
 bool CdxFile::refresh()
 {
     assert(isOpen());

@@ -82,6 +82,8 @@ public:
 
     // The file's change counter (bumped by every write of any process).
     std::uint32_t changeCounter();
+    // Adds one to it: a change other readers must notice though no page of the file changed.
+    void bumpChangeCounter();
     // Looks at the counter on disk; when another process changed the file, drops the cached
     // pages, reloads the tag list and returns true. Then take trees again with tree(): a tree
     // of a tag that no longer exists is gone. Cursors of surviving tags stay usable.

@@ -125,6 +125,7 @@ void DbfFile::close()
 bool DbfFile::open(const QString &path)
 {
     m_appended.clear();
+    dropReadAhead();
     if (!m_file.open(path, OsFile::Mode::ReadWrite))
         return false;
     unsigned char h[dbf::kHeaderSize];
@@ -263,8 +264,68 @@ void DbfFile::readRecord(std::uint32_t record, char *buffer)
     m_file.readExactlyAt(recordOffset(record), buffer, m_recordLength);
 }
 
+void DbfFile::readRecordAhead(std::uint32_t record, char *buffer, bool forward)
+{
+    if (m_aheadCount && record >= m_aheadFirst && record - m_aheadFirst < m_aheadCount) {
+        std::memcpy(buffer, m_ahead.constData() + qsizetype(record - m_aheadFirst) * m_recordLength,
+                    size_t(m_recordLength));
+        return;
+    }
+    // Only records the header counts, and none still gathered in memory.
+    std::uint32_t last = m_count;
+    if (!m_appended.isEmpty())
+        last = std::min(last, m_firstAppended - 1);
+    if (record < 1 || record > last) {
+        readRecord(record, buffer);
+        return;
+    }
+    constexpr int kBlockBytes = 16 * 1024;
+    const std::uint32_t block = std::uint32_t(std::max(1, kBlockBytes / m_recordLength));
+    const std::uint32_t first = forward ? record : (record > block ? record - block + 1 : 1);
+    const std::uint32_t end = std::uint32_t(std::min<std::uint64_t>(last, std::uint64_t(first) + block - 1));
+    m_ahead.resize(qsizetype(end - first + 1) * m_recordLength);
+    const std::int64_t got = m_file.readAt(recordOffset(first), m_ahead.data(), m_ahead.size());
+    m_aheadFirst = first;
+    m_aheadCount = std::uint32_t(std::max<std::int64_t>(got, 0) / m_recordLength);
+    if (record - first >= m_aheadCount) {
+        dropReadAhead();
+        readRecord(record, buffer); // a short file: reported as readRecord reports it
+        return;
+    }
+    std::memcpy(buffer, m_ahead.constData() + qsizetype(record - first) * m_recordLength,
+                size_t(m_recordLength));
+}
+
+void DbfFile::dropReadAhead()
+{
+    m_aheadCount = 0;
+}
+
+std::uint32_t DbfFile::countLive(std::uint32_t count)
+{
+    count = std::min(count, m_count);
+    std::uint32_t onDisk = count;
+    if (!m_appended.isEmpty())
+        onDisk = std::min(onDisk, m_firstAppended - 1);
+    const std::uint32_t block = std::uint32_t(std::max(1, (1 << 20) / m_recordLength));
+    QByteArray chunk;
+    std::uint32_t live = 0;
+    for (std::uint32_t first = 1; first <= onDisk; first += block) {
+        const std::uint32_t n = std::min(block, onDisk - first + 1);
+        chunk.resize(qsizetype(n) * m_recordLength);
+        m_file.readExactlyAt(recordOffset(first), chunk.data(), chunk.size());
+        for (std::uint32_t i = 0; i < n; ++i)
+            live += chunk[qsizetype(i) * m_recordLength] != char(dbf::kDeletedFlag);
+    }
+    for (std::uint32_t r = onDisk + 1; r <= count; ++r)
+        live += m_appended[qsizetype(r - m_firstAppended) * m_recordLength] !=
+                char(dbf::kDeletedFlag);
+    return live;
+}
+
 void DbfFile::writeRecord(std::uint32_t record, const char *buffer)
 {
+    dropReadAhead();
     if (!m_appended.isEmpty() && record >= m_firstAppended) {
         std::memcpy(m_appended.data() + qsizetype(record - m_firstAppended) * m_recordLength,
                     buffer, size_t(m_recordLength));
@@ -275,6 +336,7 @@ void DbfFile::writeRecord(std::uint32_t record, const char *buffer)
 
 void DbfFile::writeRecordAfter(std::uint32_t count, const char *buffer)
 {
+    dropReadAhead();
     QByteArray bytes(buffer, m_recordLength);
     bytes.append(char(dbf::kEndOfFile));
     m_file.writeUnseenAt(recordOffset(count + 1), bytes.constData(), bytes.size());
@@ -282,6 +344,7 @@ void DbfFile::writeRecordAfter(std::uint32_t count, const char *buffer)
 
 void DbfFile::appendRecord(const char *buffer)
 {
+    dropReadAhead();
     constexpr qsizetype kGathered = 1 << 20;
     if (m_appended.isEmpty()) {
         m_firstAppended = m_count + 1;
@@ -295,6 +358,7 @@ void DbfFile::appendRecord(const char *buffer)
 
 void DbfFile::flushAppends()
 {
+    dropReadAhead();
     if (m_appended.isEmpty())
         return;
     // The records and the end mark in one write; kept gathered until it succeeds.
@@ -306,6 +370,7 @@ void DbfFile::flushAppends()
 
 void DbfFile::discardAppends()
 {
+    dropReadAhead();
     if (m_appended.isEmpty())
         return;
     m_count = m_firstAppended - 1;

@@ -59,6 +59,15 @@ public:
 
     // Requires: 1 <= record <= the file's record count; buffer holds recordLength() bytes.
     void readRecord(std::uint32_t record, char *buffer);
+    // Navigation reads: the record comes with a block of about 16 KB of its neighbours (after
+    // it when forward, before it otherwise), kept until dropReadAhead() or any write through
+    // this object, so that walking contiguous records costs one read per block. The caller
+    // drops the block whenever another workstation may have written since it was read.
+    void readRecordAhead(std::uint32_t record, char *buffer, bool forward);
+    void dropReadAhead();
+    // How many of records 1..count are not deleted, from their delete flags read in large
+    // sequential pieces.
+    std::uint32_t countLive(std::uint32_t count);
     void writeRecord(std::uint32_t record, const char *buffer);
     // Writes record number count + 1 and the end-of-file mark after it; the header count is
     // not changed (the caller writes it afterwards, so a crash in between leaves the old count).
@@ -90,6 +99,9 @@ private:
     int m_recordLength = 0;
     std::uint32_t m_count = 0;
     bool m_exclusive = false;
+    QByteArray m_ahead; // records read ahead, from m_aheadFirst on
+    std::uint32_t m_aheadFirst = 0;
+    std::uint32_t m_aheadCount = 0;
     QByteArray m_appended; // records not yet written, from m_firstAppended on
     std::uint32_t m_firstAppended = 0;
 };

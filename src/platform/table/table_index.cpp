@@ -373,6 +373,11 @@ void TableIndex::beginRead()
     }
 }
 
+std::uint32_t TableIndex::changeCounter()
+{
+    return m_cdx->changeCounter();
+}
+
 void TableIndex::endRead() noexcept
 {
     if (m_exclusive || m_updating || m_reading == 0 || --m_reading > 0)

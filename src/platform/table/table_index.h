@@ -87,6 +87,9 @@ public:
     // command (nested calls count), and see the index current with other workstations' writes.
     void beginRead();
     void endRead() noexcept;
+    // The CDX change counter as last read. Every shared write bumps it (see beginUpdate()), so
+    // a reader whose counter is unchanged since it read records knows they are still current.
+    std::uint32_t changeCounter();
 
     std::optional<IndexEntry> first(int tag);
     std::optional<IndexEntry> last(int tag);

@@ -250,10 +250,13 @@ xbase::Value WorkArea::tagKey(int order, const std::map<QString, xbase::Value> &
 
 // ---- record buffer
 
-void WorkArea::load(std::uint32_t record)
+void WorkArea::load(std::uint32_t record, Reading reading)
 {
     m_buffer.resize(m_dbf->recordLength());
-    m_dbf->readRecord(record, m_buffer.data());
+    if (reading == Reading::Direct)
+        m_dbf->readRecord(record, m_buffer.data());
+    else
+        m_dbf->readRecordAhead(record, m_buffer.data(), reading == Reading::Forward);
     m_original.clear();
     m_record = record;
     m_eof = false;
@@ -386,21 +389,41 @@ bool WorkArea::visible() const
     return true;
 }
 
-bool WorkArea::visibleAt(std::uint32_t record)
+bool WorkArea::visibleAt(std::uint32_t record, Reading reading)
 {
-    load(record);
+    load(record, reading);
     return visible();
+}
+
+// Called by every navigation command once it holds what it holds. Records read ahead stay good
+// while no other workstation can have written them: under exclusive use always; in an index
+// order while the CDX change counter (bumped by every shared write) stands where it stood; in
+// record order, where no lock is held, for one command only.
+void WorkArea::settleReadAhead()
+{
+    if (isExclusive())
+        return;
+    if (m_order == 0 || !m_index) {
+        m_dbf->dropReadAhead();
+        return;
+    }
+    const std::uint32_t counter = m_index->changeCounter();
+    if (counter != m_aheadCounter) {
+        m_dbf->dropReadAhead();
+        m_aheadCounter = counter;
+    }
 }
 
 void WorkArea::goTop()
 {
     flush();
     const IndexRead reading(m_order > 0 ? m_index.get() : nullptr);
+    settleReadAhead();
     m_bof = false;
     m_dbf->refreshRecordCount();
     if (m_order == 0) {
         for (std::uint32_t r = 1; r <= m_dbf->recordCount(); ++r) {
-            if (visibleAt(r))
+            if (visibleAt(r, Reading::Forward))
                 return;
         }
         setEof();
@@ -413,11 +436,12 @@ void WorkArea::goBottom()
 {
     flush();
     const IndexRead reading(m_order > 0 ? m_index.get() : nullptr);
+    settleReadAhead();
     m_bof = false;
     m_dbf->refreshRecordCount();
     if (m_order == 0) {
         for (std::uint32_t r = m_dbf->recordCount(); r >= 1; --r) {
-            if (visibleAt(r))
+            if (visibleAt(r, Reading::Backward))
                 return;
         }
         setEof();
@@ -426,10 +450,13 @@ void WorkArea::goBottom()
     positionOnEntry(m_index->last(m_order - 1), false);
 }
 
-void WorkArea::positionOnEntry(const std::optional<IndexEntry> &start, bool forward)
+void WorkArea::positionOnEntry(const std::optional<IndexEntry> &start, bool forward,
+                               bool seeking)
 {
     const int tag = m_order - 1;
     std::optional<IndexEntry> entry = start;
+    // A seek lands anywhere: its record is read alone; the steps after it read ahead.
+    Reading reading = seeking ? Reading::Direct : (forward ? Reading::Forward : Reading::Backward);
     while (entry) {
         // Past the count known here, the header is read again: another workstation may have
         // appended since.
@@ -440,10 +467,11 @@ void WorkArea::positionOnEntry(const std::optional<IndexEntry> &start, bool forw
                                             "record %2): rebuild the indexes")
                                  .arg(m_index->tag(tag).name)
                                  .arg(entry->record));
-        load(entry->record);
+        load(entry->record, reading);
         m_positionKey = entry->key;
         if (visible())
             return;
+        reading = forward ? Reading::Forward : Reading::Backward;
         entry = forward ? m_index->after(tag, *entry) : m_index->before(tag, *entry);
     }
     if (forward) {
@@ -460,14 +488,14 @@ void WorkArea::stepNatural(bool forward)
     const std::uint32_t count = m_dbf->recordCount();
     if (forward) {
         for (std::uint32_t r = m_record + 1; r <= count; ++r) {
-            if (visibleAt(r))
+            if (visibleAt(r, Reading::Forward))
                 return;
         }
         setEof();
         return;
     }
     for (std::uint32_t r = std::min(m_record, count + 1) - 1; r >= 1; --r) {
-        if (visibleAt(r))
+        if (visibleAt(r, Reading::Backward))
             return;
     }
     goTop();
@@ -503,6 +531,7 @@ void WorkArea::skip(int count)
     m_bof = false;
     // In an order, entries past the known count read the count again themselves.
     const IndexRead reading(m_order > 0 ? m_index.get() : nullptr);
+    settleReadAhead();
     if (m_order == 0)
         m_dbf->refreshRecordCount();
     const bool forward = count > 0;
@@ -551,6 +580,7 @@ bool WorkArea::seek(const xbase::Value &value)
         return false;
     }
     const IndexRead reading(m_index.get());
+    settleReadAhead();
     m_dbf->refreshRecordCount();
     const int tag = m_order - 1;
     const auto key = m_index->encode(tag, value, true);
@@ -558,7 +588,7 @@ bool WorkArea::seek(const xbase::Value &value)
         setEof();
         return false;
     }
-    positionOnEntry(m_index->atLeast(tag, *key, 0), true);
+    positionOnEntry(m_index->atLeast(tag, *key, 0), true, true);
     if (m_eof)
         return false;
     m_found = m_positionKey.compare(0, key->size(), *key) == 0;
@@ -579,9 +609,18 @@ std::uint32_t WorkArea::visibleCount()
     const std::uint32_t count = m_dbf->refreshRecordCount();
     const std::uint32_t here = m_eof ? 0 : m_record;
     std::uint32_t visibleRecords = 0;
-    for (std::uint32_t r = 1; r <= count; ++r) {
-        if (visibleAt(r))
-            ++visibleRecords;
+    if (!hasFilter()) {
+        // Only the delete flags matter: one sequential pass over them.
+        visibleRecords = m_dbf->countLive(count);
+    } else {
+        if (!isExclusive())
+            m_dbf->dropReadAhead();
+        for (std::uint32_t r = 1; r <= count; ++r) {
+            if (visibleAt(r, Reading::Forward))
+                ++visibleRecords;
+        }
+        if (!isExclusive())
+            m_dbf->dropReadAhead(); // read without a lock: good for this count only
     }
     if (here)
         load(here);

@@ -190,14 +190,19 @@ private:
     class RecordView;
     class FieldMap;
 
-    void load(std::uint32_t record);
+    // How a navigation step reads a record: at once from the file, or through the block of
+    // records read ahead in its direction.
+    enum class Reading { Direct, Forward, Backward };
+    void load(std::uint32_t record, Reading reading = Reading::Direct);
+    void settleReadAhead();
     void setEof();
     void flush();
     void keepOriginal();
     void release();
     bool visible() const;
-    bool visibleAt(std::uint32_t record);
-    void positionOnEntry(const std::optional<IndexEntry> &entry, bool forward);
+    bool visibleAt(std::uint32_t record, Reading reading);
+    void positionOnEntry(const std::optional<IndexEntry> &entry, bool forward,
+                         bool seeking = false);
     void stepIndexed(bool forward);
     void stepNatural(bool forward);
     void checkIndexAgainstLastRecords();
@@ -225,6 +230,7 @@ private:
     bool m_found = false;
     bool m_softSeek = true;
     int m_order = 0;
+    std::uint32_t m_aheadCounter = 0; // the CDX change counter when records were read ahead
     std::string m_positionKey; // the current record's key in the current order
 
     xbase::Expression m_filterExpression;

@@ -432,4 +432,37 @@ TEST_F(IndexTest, CreateTagsBuildsTheSameTagsInOnePass)
     EXPECT_EQ(copy.orderCount(), 5);
 }
 
+TEST_F(IndexTest, AnotherOpeningsCommitIsSeenByTheNextCommand)
+{
+    // The reader reads records ahead in blocks; a deletion by another opening (no key changes)
+    // must still hide the record at the reader's very next step, in record order and in an
+    // index order, shared and with the records already read ahead.
+    struct Case
+    {
+        int order;
+        std::uint32_t first, deleted, next;
+    };
+    // CODICE order: A1(2) A1(5) A10(4) B2(3) C3(1).
+    for (const Case &c : {Case{0, 1, 2, 3}, Case{1, 2, 5, 4}}) {
+        makeTable(sampleRows());
+        WorkArea reader, writer;
+        ASSERT_EQ(reader.open("ANAGR", false), OpenResult::Opened);
+        ASSERT_EQ(writer.open("ANAGR", false), OpenResult::Opened);
+        reader.setOrder(c.order);
+        reader.goTop();
+        ASSERT_EQ(reader.recordNumber(), c.first);
+        writer.goTo(c.deleted);
+        ASSERT_TRUE(writer.lockRecord());
+        writer.markDeleted();
+        writer.unlockAll();
+        reader.skip();
+        EXPECT_EQ(reader.recordNumber(), c.next) << "order " << c.order;
+        EXPECT_EQ(reader.visibleCount(), 4u);
+        reader.close();
+        writer.close();
+        QFile::remove("ANAGR.DBF");
+        QFile::remove("ANAGR.CDX");
+    }
+}
+
 } // namespace

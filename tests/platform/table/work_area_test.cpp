@@ -118,6 +118,14 @@ TEST_F(WorkAreaTest, DeletedRecordsAreHiddenEverywhere)
     EXPECT_EQ(walkBack(area), (std::vector<int>{5, 4, 2}));
     EXPECT_EQ(area.recordCount(), 6u);
     EXPECT_EQ(area.visibleCount(), 3u);
+    area.close();
+    // Under exclusive use appended records wait in memory: they count too, deleted or not.
+    ASSERT_EQ(area.open("CODES", true), OpenResult::Opened);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(area.append());
+    area.markDeleted();
+    EXPECT_EQ(area.visibleCount(), 5u);
+    EXPECT_EQ(area.recordCount(), 9u);
     area.goTo(3); // goto reaches hidden records
     EXPECT_TRUE(area.isDeleted());
     area.skip();
