@@ -67,7 +67,7 @@ QTemporaryDir &work()
 
 void createTable(const table::TableSchema &schema)
 {
-    WorkArea::create(QString::fromLatin1(schema.name), setup::fieldSpecs(schema));
+    WorkArea::create(QString::fromLatin1(schema.name), framework::fieldSpecs(schema));
 }
 
 void createTags(const table::TableSchema &schema)

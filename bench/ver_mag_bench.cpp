@@ -3,6 +3,7 @@
 // articles: 20,000. Prints the ratios after the Google Benchmark table (target: at most 3x
 // the plain read through the engine).
 
+#include "framework/open_table.h"
 #include "platform/gui/meter.h"
 #include "platform/table/dbf_file.h"
 #include "platform/table/table_files.h"
@@ -11,7 +12,6 @@
 #include "platform/xbase/numbers.h"
 #include "setup/crea_db.h"
 #include "setup/indici.h"
-#include "shell/open_table.h"
 #include "warehouse/ver_mag.h"
 
 #include <QApplication>
@@ -227,7 +227,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    shell::workAreas().closeAll();
+    table::workAreas().closeAll();
     const auto ratio = [](const char *label, const char *ours, const char *theirs) {
         if (!g_seconds.count(ours) || !g_seconds.count(theirs))
             return;

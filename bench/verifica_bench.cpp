@@ -107,7 +107,7 @@ void prepareDbf(const Table &table)
     const QString name = QString::fromLatin1(table.schema->name) + QStringLiteral("_P");
     for (const char *extension : {"DBF", "FPT", "CDX"})
         QFile::remove(bench::inFolder(name + QLatin1Char('.') + QLatin1String(extension)));
-    table::WorkArea::create(name, setup::fieldSpecs(*table.schema));
+    table::WorkArea::create(name, framework::fieldSpecs(*table.schema));
     table::WorkArea area;
     area.open(name, true);
     const auto &fields = table.schema->fields;
@@ -226,10 +226,10 @@ void copyForRun(const Table &table)
 void BM_Verifica_Program(benchmark::State &state)
 {
     prepareAll();
-    std::vector<setup::ArchiveTable> entries;
+    std::vector<framework::ArchiveTable> entries;
     for (const Table &table : tables())
         entries.push_back({table.schema, "", table.schema->name});
-    const setup::Archive archive{"BEN", entries, false};
+    const framework::Archive archive{"BEN", entries, false};
     gui::MeterLabel label;
     gui::Meter meter;
     for (auto _ : state) {

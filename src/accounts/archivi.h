@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <utility>
 
+namespace framework {
+struct Archive;
+}
+
 namespace gui {
 class Meter;
 class MeterLabel;
@@ -10,8 +14,13 @@ class MeterLabel;
 
 namespace accounts {
 
-// Creators (missing tables made empty; see setup::createArchive) and rebuilders (pack and
-// tags; see setup::rebuildArchive) of this subsystem's tables. A rebuilder returns the
+// The archives of this subsystem's tables, as the creators and rebuilders below use them.
+extern const framework::Archive MCLI_ARCHIVE;
+extern const framework::Archive MFOR_ARCHIVE;
+extern const framework::Archive SCAD_ARCHIVE;
+
+// Creators (missing tables made empty; see framework::createArchive) and rebuilders (pack and
+// tags; see framework::rebuildArchive) of this subsystem's tables. A rebuilder returns the
 // record count of its first table (0 when that table could not be held).
 int MCLI_DB();
 std::uint32_t MCLI_IDX(gui::MeterLabel &label, gui::Meter &meter);

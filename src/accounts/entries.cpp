@@ -1,13 +1,13 @@
 #include "accounts/entries.h"
 
 #include "accounts/movcli.h"
-#include "setup/indici.h"
+#include "framework/archives.h"
 
 namespace accounts {
 
 void registerEntries()
 {
-    setup::rebuildFollowUps().VER_CONT = &VER_CONT;
+    framework::rebuildFollowUps().VER_CONT = &VER_CONT;
 }
 
 } // namespace accounts

@@ -5,7 +5,7 @@
 #include "platform/table/work_areas.h"
 #include "platform/xbase/dates.h"
 #include "platform/xbase/text.h"
-#include "shell/zefofw.h"
+#include "framework/zefofw.h"
 
 #include <vector>
 
@@ -135,7 +135,7 @@ bool AGG_CONT(int mode, const QString &type, const xbase::Date &date, int number
               const xbase::Date &oldDate, int oldNumber, const QString &oldLetter,
               int oldCustomer)
 {
-    const shell::OpenTable ledger = shell::APRI_DB(kLedger);
+    const framework::OpenTable ledger = framework::APRI_DB(kLedger);
     if (!ledger)
         return false;
     table::WorkArea &area = ledger.area();
@@ -144,7 +144,7 @@ bool AGG_CONT(int mode, const QString &type, const xbase::Date &date, int number
         seekGenerated(area, fields, type, oldDate, oldNumber, oldLetter, oldCustomer);
         if (!area.eof()) {
             // Not removed means not replaced either: the document keeps exactly one row.
-            if (!shell::R_LOCK(ledger.alias()))
+            if (!framework::R_LOCK(ledger.alias()))
                 return false;
             const std::uint32_t record = area.recordNumber();
             area.markDeleted();
@@ -174,7 +174,7 @@ QStringList VER_CONT(gui::MeterLabel &label, gui::Meter &meter)
     meter.set(100.0 / 6);
     std::vector<PostedDocument> invoices;
     {
-        const shell::OpenTable headers = shell::APRI_DB(QStringLiteral("FATTURE"));
+        const framework::OpenTable headers = framework::APRI_DB(QStringLiteral("FATTURE"));
         if (!headers)
             return {notRegenerated(QStringLiteral("FATTURE"))};
         invoices = readHeaders(headers.area(), QStringLiteral("FAT"), QStringLiteral("TOTFAT"), 1);
@@ -182,7 +182,7 @@ QStringList VER_CONT(gui::MeterLabel &label, gui::Meter &meter)
     meter.set(200.0 / 6);
     std::vector<PostedDocument> creditNotes;
     {
-        const shell::OpenTable headers = shell::APRI_DB(QStringLiteral("NOTACRE"));
+        const framework::OpenTable headers = framework::APRI_DB(QStringLiteral("NOTACRE"));
         if (!headers)
             return {notRegenerated(QStringLiteral("NOTACRE"))};
         creditNotes =
@@ -191,7 +191,7 @@ QStringList VER_CONT(gui::MeterLabel &label, gui::Meter &meter)
     meter.set(300.0 / 6);
 
     // Held alone: no lock can be refused half way, leaving an old row beside its new twin.
-    const shell::OpenTable ledger = shell::APRI_DB(kLedger, 1);
+    const framework::OpenTable ledger = framework::APRI_DB(kLedger, 1);
     if (!ledger)
         return {notRegenerated(kLedger)};
     table::WorkArea &area = ledger.area();
@@ -254,7 +254,7 @@ QString MOV_INF(const table::WorkArea &area)
 
 QString MOV_INF(const QString &alias)
 {
-    const table::WorkArea *area = shell::workAreas().find(alias);
+    const table::WorkArea *area = table::workAreas().find(alias);
     Q_ASSERT(area);
     return MOV_INF(*area);
 }

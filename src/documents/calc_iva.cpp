@@ -2,7 +2,7 @@
 
 #include "masterdata/vat_table.h"
 #include "platform/xbase/numbers.h"
-#include "shell/edit_buffers.h"
+#include "framework/edit_buffers.h"
 
 namespace documents {
 
@@ -70,7 +70,7 @@ double withholdingOf(double taxable, double rate, double base)
     return cents(rate * (taxable * base / 100.0) / 100.0);
 }
 
-void storeBuckets(const VatTotals &totals, shell::EditBuffers &buffers)
+void storeBuckets(const VatTotals &totals, framework::EditBuffers &buffers)
 {
     static const QString kNames[4][4] = {
         {"AICOD1", "AIALI1", "AIIMP1", "AIIVA1"},
@@ -90,7 +90,7 @@ void storeBuckets(const VatTotals &totals, shell::EditBuffers &buffers)
 }
 
 VatTotals CALC_IVA(std::span<const VatLine> lines, const VatRateLookup &rateOf,
-                   shell::EditBuffers &buffers)
+                   framework::EditBuffers &buffers)
 {
     const VatTotals totals = vatBuckets(lines, rateOf);
     storeBuckets(totals, buffers);
@@ -104,7 +104,7 @@ VatTotals CALC_IVA(std::span<const VatLine> lines, const VatRateLookup &rateOf,
 }
 
 VatTotals NCALC_IVA(std::span<const VatLine> lines, const VatRateLookup &rateOf,
-                    shell::EditBuffers &buffers)
+                    framework::EditBuffers &buffers)
 {
     const VatTotals totals = vatBuckets(lines, rateOf);
     storeBuckets(totals, buffers);

@@ -4,7 +4,7 @@
 #include <functional>
 #include <span>
 
-namespace shell {
+namespace framework {
 class EditBuffers;
 }
 
@@ -70,16 +70,16 @@ VatTotals vatBuckets(std::span<const VatLine> lines, const VatRateLookup &rateOf
 double withholdingOf(double taxable, double rate, double base);
 
 // Writes the buckets into AICOD1..AIIVA4 and the totals into ATOTIMP and ATOTIVA.
-void storeBuckets(const VatTotals &totals, shell::EditBuffers &buffers);
+void storeBuckets(const VatTotals &totals, framework::EditBuffers &buffers);
 
 // `CALC_IVA`: the invoice's buckets, ATOTIMP, ATOTIVA, and from ARITENU and ARITIMP the
 // withholding ATOTRIT and the invoice total ATOTFAT = ATOTIMP + ATOTIVA - ATOTRIT.
 // Returns the buckets, so that entry and save can refuse a fifth code.
 VatTotals CALC_IVA(std::span<const VatLine> lines, const VatRateLookup &rateOf,
-                   shell::EditBuffers &buffers);
+                   framework::EditBuffers &buffers);
 
 // `NCALC_IVA`: the credit note's buckets, ATOTIMP, ATOTIVA and ATOTNOT = ATOTIMP + ATOTIVA.
 VatTotals NCALC_IVA(std::span<const VatLine> lines, const VatRateLookup &rateOf,
-                    shell::EditBuffers &buffers);
+                    framework::EditBuffers &buffers);
 
 } // namespace documents

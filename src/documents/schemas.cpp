@@ -1,7 +1,6 @@
 #include "documents/schemas.h"
 
 #include "documents/document_fields.h"
-#include "jobs/schemas.h"
 
 namespace documents {
 
@@ -122,7 +121,7 @@ static constexpr std::array<Rename, 3> kQuoteNames{{
     {"MURDES", "PRVDES"},
     {"MURDEL", "PRVDEL"},
 }};
-static constexpr auto kPreventFields = renameFields(jobs::kJobHeaderFields, kQuoteNames);
+static constexpr auto kPreventFields = renameFields(kJobHeaderFields, kQuoteNames);
 static constexpr TagSchema kPreventTags[] = {
     {"ELEFAT1", "DESCLI-Str(PRVNUM,6)-DTOS(PRVDEL)"},
     {"ELENUM2", "PRVNUM"},
@@ -132,7 +131,7 @@ static constexpr TagSchema kPreventTags[] = {
 };
 const table::TableSchema PREVENT{"PREVENT", kPreventFields, kPreventTags};
 
-static constexpr auto kPrevent2Fields = renameFields(jobs::kJobLineFields, kQuoteNames);
+static constexpr auto kPrevent2Fields = renameFields(kJobLineFields, kQuoteNames);
 static constexpr TagSchema kPrevent2Tags[] = {{"SRCFAT1", "DTOS(PRVDEL)-Str(PRVNUM,6)-Str(CODCLI,6)"}};
 const table::TableSchema PREVENT2{"PREVENT2", kPrevent2Fields, kPrevent2Tags};
 

@@ -12,9 +12,9 @@
 #include "platform/gui/layout.h"
 #include "platform/gui/say.h"
 #include "platform/table/work_area.h"
-#include "shell/list_framework.h"
-#include "shell/program.h"
-#include "shell/window_record.h"
+#include "framework/list_framework.h"
+#include "framework/program.h"
+#include "framework/window_record.h"
 
 #include <QLabel>
 
@@ -53,12 +53,12 @@ bool notEmpty(gui::EditField &field)
 
 } // namespace
 
-ArticleDialog::ArticleDialog(int mode, shell::WindowRecord &record)
-    : shell::RegisterDialog(mode, record, dialogFields(),
+ArticleDialog::ArticleDialog(int mode, framework::WindowRecord &record)
+    : framework::RegisterDialog(mode, record, dialogFields(),
                             gui::FontRegistry::shared(gui::SharedFont::Say))
 {
     setExtent(0, 0, 27.5, 95);
-    shell::EditBuffers &values = buffers();
+    framework::EditBuffers &values = buffers();
     // The VAT description is shown only; the stock figures come from the counters.
     values.set(QStringLiteral("ADESIVA"), xbase::Value(QString(50, QLatin1Char(' '))));
     const table::WorkArea &area = *record.area();
@@ -99,7 +99,7 @@ void ArticleDialog::buildPage(QWidget *page)
     rows.setLabelColumn({QStringLiteral("UNITA' DI MISURA"), QStringLiteral("QT. x CONFEZIONE"),
                          QStringLiteral("PREZZO VENDITA €"), QStringLiteral("PREZZO COSTO €")},
                         75, 0.5, 10);
-    const auto &program = shell::program();
+    const auto &program = framework::program();
 
     gui::EditField *code = rows.addRow(0.2, QStringLiteral("CODICE"),
                                        makeField(QStringLiteral("ACODART"), QStringLiteral("@!")),
@@ -193,7 +193,7 @@ void ArticleDialog::buildStockBox(QWidget *page)
         edit->setDisplayOnly(true);
         edit->setColours(colour, QColor());
         edit->setAccessibleName(label->text() + QLatin1Char(' ') +
-                                (picture == shell::program().PC_COL ? QStringLiteral("COLLI")
+                                (picture == framework::program().PC_COL ? QStringLiteral("COLLI")
                                                                     : QStringLiteral("QUANTITA'")));
         add(edit, gui::GET_R(row), column, pixels, gui::GET_H, page);
     };
@@ -212,17 +212,17 @@ void ArticleDialog::buildStockBox(QWidget *page)
     double row = 6.4;
     for (const auto &line : lines) {
         QLabel *label = say(QString::fromLatin1(line.label), row, 27.5, 58, line.colour, Qt::AlignLeft);
-        figure(QString::fromLatin1(line.quantity), row, 36, 60, shell::program().PC_QTA,
+        figure(QString::fromLatin1(line.quantity), row, 36, 60, framework::program().PC_QTA,
                line.colour, label);
-        figure(QString::fromLatin1(line.packages), row, 45, 44, shell::program().PC_COL,
+        figure(QString::fromLatin1(line.packages), row, 45, 44, framework::program().PC_COL,
                line.colour, label);
         row += 1.1;
     }
 }
 
-bool editArticle(int mode, shell::WindowRecord &record)
+bool editArticle(int mode, framework::WindowRecord &record)
 {
-    if (!shell::canEdit(mode, record))
+    if (!framework::canEdit(mode, record))
         return false;
     ArticleDialog dialog(mode, record);
     dialog.exec();

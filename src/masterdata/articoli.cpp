@@ -8,16 +8,16 @@
 #include "platform/table/work_area.h"
 #include "platform/xbase/picture.h"
 #include "platform/xbase/text.h"
-#include "shell/edit_buffers.h"
-#include "shell/list_framework.h"
-#include "shell/list_report.h"
-#include "shell/list_window.h"
-#include "shell/picker.h"
-#include "shell/program.h"
-#include "shell/register_helpers.h"
-#include "shell/register_functions.h"
-#include "shell/window_record.h"
-#include "shell/zefofw.h"
+#include "framework/edit_buffers.h"
+#include "framework/list_framework.h"
+#include "framework/list_report.h"
+#include "framework/list_window.h"
+#include "framework/picker.h"
+#include "framework/program.h"
+#include "framework/register_helpers.h"
+#include "framework/register_functions.h"
+#include "framework/window_record.h"
+#include "framework/zefofw.h"
 
 namespace masterdata {
 
@@ -28,14 +28,14 @@ const QString kPrefix = QStringLiteral("ART_");
 const QString kSingular = QStringLiteral("Articolo");
 const QString kPlural = QStringLiteral("Articoli");
 
-shell::RegisterNames articleNames()
+framework::RegisterNames articleNames()
 {
-    shell::RegisterNames names = shell::RegisterNames::standard(kTable, kPrefix, kSingular, kPlural);
+    framework::RegisterNames names = framework::RegisterNames::standard(kTable, kPrefix, kSingular, kPlural);
     names.caption = QStringLiteral("ARCHIVIO ARTICOLI");
     names.registerName = kPlural;
     names.codeField = QStringLiteral("CODART");
     names.textCodes = true;
-    names.codeRule = shell::CodeRule::Typed;
+    names.codeRule = framework::CodeRule::Typed;
     return names;
 }
 constexpr int kCodeOrder = 1;
@@ -46,12 +46,12 @@ constexpr int kShortSearch = 4;
 
 QString stockCell(const table::WorkArea &area)
 {
-    return xbase::Picture(shell::program().PC_QTA).format(xbase::Value(ESI_QT(area))) +
+    return xbase::Picture(framework::program().PC_QTA).format(xbase::Value(ESI_QT(area))) +
            QLatin1Char(' ');
 }
 
 // The four columns with their widths in pixels.
-std::vector<shell::ListColumn> columns(const int (&widths)[4])
+std::vector<framework::ListColumn> columns(const int (&widths)[4])
 {
     return {
         {QStringLiteral("Codice"),
@@ -69,7 +69,7 @@ std::vector<shell::ListColumn> columns(const int (&widths)[4])
     };
 }
 
-void setIfPresent(shell::EditBuffers &buffers, const QString &name, const xbase::Value &value)
+void setIfPresent(framework::EditBuffers &buffers, const QString &name, const xbase::Value &value)
 {
     if (buffers.has(name))
         buffers.set(name, value);
@@ -102,14 +102,14 @@ gui::RowColours typeColours(const table::WorkArea &area)
     return colours;
 }
 
-std::vector<shell::ListColumn> articleListColumns()
+std::vector<framework::ListColumn> articleListColumns()
 {
-    const int widths[4] = {int(shell::BRW_COL(20)), int(shell::BRW_COL(60)),
-                           int(shell::BRW_COL(5)), int(shell::BRW_COL(14))};
+    const int widths[4] = {int(framework::BRW_COL(20)), int(framework::BRW_COL(60)),
+                           int(framework::BRW_COL(5)), int(framework::BRW_COL(14))};
     return columns(widths);
 }
 
-std::vector<shell::ListColumn> articlePickerColumns()
+std::vector<framework::ListColumn> articlePickerColumns()
 {
     return columns({170, 525, 40, 100});
 }
@@ -132,43 +132,43 @@ QStringList articlePickerBuffers()
 
 bool ART_BRW()
 {
-    shell::ListWindowSpec spec;
+    framework::ListWindowSpec spec;
     spec.names = articleNames();
     spec.order = kDescriptionOrder;
     spec.columns = articleListColumns();
-    spec.font = shell::program().OELEFNT;
+    spec.font = framework::program().OELEFNT;
     spec.colours = typeColours;
     // The article code change is not built yet: its button stands greyed.
     spec.buttons.push_back({QStringLiteral("328"), QStringLiteral("Cod. Art."),
                             QStringLiteral("Cambio Codice Articolo"),
-                            [](shell::WindowRecord &) {}, false});
-    shell::ListWindow::open(spec);
+                            [](framework::WindowRecord &) {}, false});
+    framework::ListWindow::open(spec);
     return true;
 }
 
-bool ART_INF(shell::WindowRecord &record)
+bool ART_INF(framework::WindowRecord &record)
 {
-    return shell::setCountCaption(record);
+    return framework::setCountCaption(record);
 }
 
-bool ART_REPL(const QString &alias, shell::WindowRecord &record)
+bool ART_REPL(const QString &alias, framework::WindowRecord &record)
 {
-    table::WorkArea *area = shell::aliasArea(alias);
+    table::WorkArea *area = framework::aliasArea(alias);
     if (!area || !record.buffers)
         return false;
     bool stored = true;
     for (const QString &field : articleEditedFields())
-        stored = area->setValue(field, record.buffers->value(shell::EditBuffers::nameFor(field))) &&
+        stored = area->setValue(field, record.buffers->value(framework::EditBuffers::nameFor(field))) &&
                  stored;
     return stored;
 }
 
-bool ART_SRC(shell::WindowRecord &record, int key)
+bool ART_SRC(framework::WindowRecord &record, int key)
 {
     QString typed(kSearchWidth, QLatin1Char(' '));
     if (key != 0)
         typed[0] = QChar(key);
-    if (!shell::MSGCERCA(QStringLiteral("Ricerca ") + kSingular,
+    if (!framework::MSGCERCA(QStringLiteral("Ricerca ") + kSingular,
                          kSingular + QStringLiteral(" da ricercare:"), typed,
                          kPrefix + QStringLiteral("GET")))
         return true;
@@ -179,12 +179,12 @@ bool ART_SRC(shell::WindowRecord &record, int key)
         record.grid->goTop();
     const QString text = typed.trimmed();
     area->setOrder(kCodeOrder);
-    area->seek(shell::searchValue(*area, kCodeOrder, typed));
+    area->seek(framework::searchValue(*area, kCodeOrder, typed));
     const bool code = area->found() && !area->eof() &&
                       area->value(u"CODART").text().trimmed().startsWith(xbase::upper(text));
     if (!code && text.size() > kShortSearch) {
         area->setOrder(kDescriptionOrder);
-        area->seek(shell::searchValue(*area, kDescriptionOrder, typed));
+        area->seek(framework::searchValue(*area, kDescriptionOrder, typed));
     }
     if (area->eof())
         area->goBottom();
@@ -193,32 +193,32 @@ bool ART_SRC(shell::WindowRecord &record, int key)
     return true;
 }
 
-bool ART_STA(shell::WindowRecord &record, bool preview)
+bool ART_STA(framework::WindowRecord &record, bool preview)
 {
     QPointer<gui::Grid> grid = record.grid;
     if (!grid || !record.area())
         return false;
-    shell::ListReport report = shell::listReportFor(record, preview);
+    framework::ListReport report = framework::listReportFor(record, preview);
     auto cell = [grid](int column) {
         return [grid, column] { return grid ? grid->cellText(column) : QString(); };
     };
     report.columns.push_back({QStringLiteral("Codice"), 15, false, cell(0)});
     report.columns.push_back({QStringLiteral("Descrizione"), 50, false, cell(1)});
     report.columns.push_back({QStringLiteral("U.M."), 3, false, cell(2)});
-    shell::ListReportColumn stock;
+    framework::ListReportColumn stock;
     stock.title = QStringLiteral("Giacenza");
     stock.width = 11;
     stock.alignRight = true;
     // The stock itself, not the cell read back: a figure too wide for the picture still counts.
     stock.number = [alias = record.alias] {
-        const table::WorkArea *area = shell::aliasArea(alias);
+        const table::WorkArea *area = framework::aliasArea(alias);
         return area ? ESI_QT(*area) : 0.0;
     };
-    stock.picture = shell::program().PC_QTA;
+    stock.picture = framework::program().PC_QTA;
     stock.total = true;
     stock.totalPicture = QStringLiteral("@E 999,999,999.99");
     report.columns.push_back(stock);
-    return shell::printGridRows(record, report);
+    return framework::printGridRows(record, report);
 }
 
 bool ART_CHK(gui::EditField &code)
@@ -226,7 +226,7 @@ bool ART_CHK(gui::EditField &code)
     const QString text = code.value().text();
     if (text.trimmed().isEmpty())
         return false;
-    shell::OpenTable opened = shell::APRI_DB(kTable);
+    framework::OpenTable opened = framework::APRI_DB(kTable);
     if (!opened)
         return false;
     table::WorkArea &area = opened.area();
@@ -234,13 +234,13 @@ bool ART_CHK(gui::EditField &code)
         return false;
     area.setSoftSeek(false);
     // The code as typed, blanks included: "A1" is not "A10".
-    return !area.seek(shell::searchValue(area, kCodeOrder, text.leftJustified(15, u' ')));
+    return !area.seek(framework::searchValue(area, kCodeOrder, text.leftJustified(15, u' ')));
 }
 
-bool ART_SEL(shell::EditBuffers &buffers, gui::EditField *code, gui::EditField *description,
+bool ART_SEL(framework::EditBuffers &buffers, gui::EditField *code, gui::EditField *description,
              bool required)
 {
-    shell::PickerSpec spec;
+    framework::PickerSpec spec;
     spec.names = articleNames();
     spec.columns = articlePickerColumns();
     spec.prompt = QStringLiteral("Articolo da ricercare:");
@@ -249,7 +249,7 @@ bool ART_SEL(shell::EditBuffers &buffers, gui::EditField *code, gui::EditField *
     spec.lineStyle = 3;
     spec.colours = typeColours;
 
-    shell::PickerCall call;
+    framework::PickerCall call;
     if (code)
         call.typed = code->value().text().trimmed();
     call.acceptEmpty = !required;
@@ -261,19 +261,19 @@ bool ART_SEL(shell::EditBuffers &buffers, gui::EditField *code, gui::EditField *
         if (description)
             description->assign(area.value(u"DESART"));
     };
-    return shell::runPicker(spec, call);
+    return framework::runPicker(spec, call);
 }
 
 void declareArticles()
 {
-    shell::RegisterDeclaration declaration;
+    framework::RegisterDeclaration declaration;
     declaration.prefix = kPrefix;
     declaration.GET = editArticle;
     declaration.REPL = ART_REPL;
     declaration.INF = ART_INF;
     declaration.STA = ART_STA;
     declaration.SRC = ART_SRC;
-    shell::RegisterFunctions::instance().declare(declaration);
+    framework::RegisterFunctions::instance().declare(declaration);
 }
 
 } // namespace masterdata

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "framework/list_column.h"
 #include "platform/gui/grid_column.h"
-#include "shell/list_column.h"
 
 #include <QStringList>
 
@@ -13,10 +13,10 @@ class EditField;
 namespace table {
 class WorkArea;
 }
-namespace shell {
+namespace framework {
 class EditBuffers;
 struct WindowRecord;
-} // namespace shell
+} // namespace framework
 
 namespace masterdata {
 
@@ -28,8 +28,8 @@ QColor typeColour(bool labour, bool material, bool consumables);
 gui::RowColours typeColours(const table::WorkArea &area);
 
 // The grid columns of the list window (percent widths) and of the picker list (pixels).
-std::vector<shell::ListColumn> articleListColumns();
-std::vector<shell::ListColumn> articlePickerColumns();
+std::vector<framework::ListColumn> articleListColumns();
+std::vector<framework::ListColumn> articlePickerColumns();
 
 // The fields the edit dialog writes into the record: the type flags, code, description, unit,
 // quantity per package, VAT code, prices and the two dates. Never a counter, MEDCOS or IMPCOS.
@@ -42,18 +42,18 @@ double ESI_QT(const table::WorkArea &area);
 
 bool ART_BRW();
 // "ARCHIVIO ARTICOLI - [ n Articoli ]", n the articles not marked deleted.
-bool ART_INF(shell::WindowRecord &record);
+bool ART_INF(framework::WindowRecord &record);
 // Writes the edited fields of the record's buffers into the current record of alias.
-bool ART_REPL(const QString &alias, shell::WindowRecord &record);
+bool ART_REPL(const QString &alias, framework::WindowRecord &record);
 // The search: a code, else (more than four characters) a description. True.
-bool ART_SRC(shell::WindowRecord &record, int key);
+bool ART_SRC(framework::WindowRecord &record, int key);
 // The list print with the stock total; false when no report could be started.
-bool ART_STA(shell::WindowRecord &record, bool preview);
+bool ART_STA(framework::WindowRecord &record, bool preview);
 // True when the field's code is not empty and no article carries it.
 bool ART_CHK(gui::EditField &code);
 // The article picker. Without required an empty code passes at once; with it the list opens.
 // True when an article was chosen or the empty code passed.
-bool ART_SEL(shell::EditBuffers &buffers, gui::EditField *code = nullptr,
+bool ART_SEL(framework::EditBuffers &buffers, gui::EditField *code = nullptr,
              gui::EditField *description = nullptr, bool required = false);
 
 // Declares the register's functions; edit is the edit dialog by mode.

@@ -1,8 +1,8 @@
 #include "masterdata/clienti.h"
 
 #include "masterdata/party_edit_dialog.h"
-#include "shell/list_framework.h"
-#include "shell/zefofw.h"
+#include "framework/list_framework.h"
+#include "framework/zefofw.h"
 
 namespace masterdata {
 
@@ -10,13 +10,13 @@ const PartyRegister &customers()
 {
     static const PartyRegister reg = [] {
         PartyRegister r;
-        r.names = shell::RegisterNames::standard(QStringLiteral("CLIENTI"), QStringLiteral("CLI_"),
+        r.names = framework::RegisterNames::standard(QStringLiteral("CLIENTI"), QStringLiteral("CLI_"),
                                                  QStringLiteral("Nominativo"),
                                                  QStringLiteral("Nominativi"));
         r.names.caption = QStringLiteral("ARCHIVIO CLIENTI");
         r.names.registerName = QStringLiteral("Clienti");
         r.names.codeField = QStringLiteral("CODCLI");
-        r.names.codeRule = shell::CodeRule::Given;
+        r.names.codeRule = framework::CodeRule::Given;
         r.nameField = QStringLiteral("DESCLI");
         r.notesField = QStringLiteral("NOTECLI");
         r.firstPage = QStringLiteral(" Anagrafica Cliente ");
@@ -50,18 +50,18 @@ bool CLI_CF(gui::EditField &field, double code)
     return checkFiscalCode(customers(), field, code);
 }
 
-bool CLI_SEL(shell::EditBuffers &buffers, gui::EditField *code, gui::EditField *name,
+bool CLI_SEL(framework::EditBuffers &buffers, gui::EditField *code, gui::EditField *name,
              gui::EditField *secondName, gui::EditField *street, gui::EditField *town)
 {
     return selectParty(customers(), buffers, {code, name, secondName, street, town});
 }
 
-bool CLI_DATI(shell::EditBuffers &buffers)
+bool CLI_DATI(framework::EditBuffers &buffers)
 {
     return buildAddressBlock(customers(), buffers);
 }
 
-bool CLI_CHG(shell::EditBuffers &buffers, QWidget *dialog, const AddressFields &lines)
+bool CLI_CHG(framework::EditBuffers &buffers, QWidget *dialog, const AddressFields &lines)
 {
     Q_UNUSED(dialog);
     return changeParty(customers(), buffers, lines);

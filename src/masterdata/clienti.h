@@ -7,10 +7,10 @@ class QWidget;
 namespace gui {
 class EditField;
 }
-namespace shell {
+namespace framework {
 class EditBuffers;
 struct WindowRecord;
-} // namespace shell
+} // namespace framework
 
 namespace masterdata {
 
@@ -21,18 +21,18 @@ const PartyRegister &customers();
 bool CLI_BRW();
 // CLI_GET, CLI_REPL, CLI_INF, CLI_STA and CLI_SRC exist only in the framework's registry
 // (declareRegister): the list windows and pickers reach them by name, as everyone else does
-// (shell::callEdit, shell::callListPrint).
+// (framework::callEdit, framework::callListPrint).
 bool CLI_PIVA(gui::EditField &field, double code);
 bool CLI_CF(gui::EditField &field, double code);
 
 // The customer picker over the caller's buffers and its fields (all optional: without a code
 // field the search prompt asks).
-bool CLI_SEL(shell::EditBuffers &buffers, gui::EditField *code = nullptr,
+bool CLI_SEL(framework::EditBuffers &buffers, gui::EditField *code = nullptr,
              gui::EditField *name = nullptr, gui::EditField *secondName = nullptr,
              gui::EditField *street = nullptr, gui::EditField *town = nullptr);
 // NCL1 to NCL5 from the caller's customer buffers.
-bool CLI_DATI(shell::EditBuffers &buffers);
+bool CLI_DATI(framework::EditBuffers &buffers);
 // The "&CLIENTE" button of the entry dialogs; dialog is not used.
-bool CLI_CHG(shell::EditBuffers &buffers, QWidget *dialog, const AddressFields &lines = {});
+bool CLI_CHG(framework::EditBuffers &buffers, QWidget *dialog, const AddressFields &lines = {});
 
 } // namespace masterdata

@@ -7,16 +7,16 @@
 #include "platform/table/work_area.h"
 #include "platform/xbase/picture.h"
 #include "platform/xbase/text.h"
-#include "shell/edit_buffers.h"
-#include "shell/list_framework.h"
-#include "shell/list_window.h"
-#include "shell/picker.h"
-#include "shell/program.h"
-#include "shell/register_dialog.h"
-#include "shell/register_helpers.h"
-#include "shell/register_functions.h"
-#include "shell/window_record.h"
-#include "shell/zefofw.h"
+#include "framework/edit_buffers.h"
+#include "framework/list_framework.h"
+#include "framework/list_window.h"
+#include "framework/picker.h"
+#include "framework/program.h"
+#include "framework/register_dialog.h"
+#include "framework/register_helpers.h"
+#include "framework/register_functions.h"
+#include "framework/window_record.h"
+#include "framework/zefofw.h"
 
 namespace masterdata {
 
@@ -24,9 +24,9 @@ namespace {
 
 constexpr int kCodeOrder = 1;
 
-std::vector<shell::ListColumn> columns(const CodeRegister &reg, bool picker)
+std::vector<framework::ListColumn> columns(const CodeRegister &reg, bool picker)
 {
-    std::vector<shell::ListColumn> list;
+    std::vector<framework::ListColumn> list;
     const int pad = picker ? 1 : reg.listPad;
     for (const CodeRegister::Column &column : reg.columns) {
         const QString blanks(pad, QLatin1Char(' '));
@@ -40,7 +40,7 @@ std::vector<shell::ListColumn> columns(const CodeRegister &reg, bool picker)
                               // Trailing blanks are left out: the grid would mark them as cut.
                               return blanks + xbase::trimRight(value(area));
                           };
-        const int pixels = int(shell::BRW_COL(picker ? column.pickerWidth : column.listWidth));
+        const int pixels = int(framework::BRW_COL(picker ? column.pickerWidth : column.listWidth));
         list.push_back({column.header, cell, pixels, column.alignRight,
                         picker ? column.pickerOrder : column.listOrder});
     }
@@ -48,16 +48,16 @@ std::vector<shell::ListColumn> columns(const CodeRegister &reg, bool picker)
 }
 
 // The names of the list window's records, or of the picker's.
-shell::RegisterNames registerNames(const CodeRegister &reg, bool picker)
+framework::RegisterNames registerNames(const CodeRegister &reg, bool picker)
 {
-    shell::RegisterNames names = shell::RegisterNames::standard(
+    framework::RegisterNames names = framework::RegisterNames::standard(
         reg.table, reg.prefix,
         picker && !reg.pickerSingular.isEmpty() ? reg.pickerSingular : reg.singular,
         picker && !reg.pickerPlural.isEmpty() ? reg.pickerPlural : reg.plural);
     names.caption = reg.caption;
     names.registerName = reg.registerName;
     names.codeField = reg.codeField;
-    names.codeRule = shell::CodeRule::Typed;
+    names.codeRule = framework::CodeRule::Typed;
     return names;
 }
 
@@ -68,31 +68,31 @@ QString countText(int count)
 
 } // namespace
 
-std::vector<shell::ListColumn> listColumns(const CodeRegister &reg)
+std::vector<framework::ListColumn> listColumns(const CodeRegister &reg)
 {
     return columns(reg, false);
 }
 
-std::vector<shell::ListColumn> pickerColumns(const CodeRegister &reg)
+std::vector<framework::ListColumn> pickerColumns(const CodeRegister &reg)
 {
     return columns(reg, true);
 }
 
 bool openList(const CodeRegister &reg)
 {
-    shell::ListWindowSpec spec;
+    framework::ListWindowSpec spec;
     spec.names = registerNames(reg, false);
     spec.order = reg.listOrder;
     spec.columns = listColumns(reg);
-    spec.font = shell::program().OELEFNT;
-    shell::ListWindow::open(spec);
+    spec.font = framework::program().OELEFNT;
+    framework::ListWindow::open(spec);
     return true;
 }
 
-bool setCaption(const CodeRegister &reg, shell::WindowRecord &record)
+bool setCaption(const CodeRegister &reg, framework::WindowRecord &record)
 {
     // Set once, on the list window: a save neither counts again nor retitles a picker.
-    auto *window = qobject_cast<shell::ListWindow *>(record.window.data());
+    auto *window = qobject_cast<framework::ListWindow *>(record.window.data());
     if (!window || !window->windowTitle().isEmpty())
         return true;
     QString caption = reg.caption;
@@ -107,16 +107,16 @@ bool setCaption(const CodeRegister &reg, shell::WindowRecord &record)
     return true;
 }
 
-bool listPrint(const CodeRegister &reg, shell::WindowRecord &record, bool preview)
+bool listPrint(const CodeRegister &reg, framework::WindowRecord &record, bool preview)
 {
-    return shell::BRW_REPORT(record, preview, reg.printColumns);
+    return framework::BRW_REPORT(record, preview, reg.printColumns);
 }
 
 bool codeIsFree(const CodeRegister &reg, double value)
 {
     if (value == 0)
         return false;
-    shell::OpenTable opened = shell::APRI_DB(reg.table);
+    framework::OpenTable opened = framework::APRI_DB(reg.table);
     if (!opened)
         return false;
     table::WorkArea &area = opened.area();
@@ -134,17 +134,17 @@ QString typedCode(const gui::EditField &field)
     return value.text().trimmed();
 }
 
-bool selectCode(const CodeRegister &reg, shell::EditBuffers &buffers, gui::EditField *code,
+bool selectCode(const CodeRegister &reg, framework::EditBuffers &buffers, gui::EditField *code,
                 gui::EditField *description, double *chosenCode)
 {
-    shell::PickerSpec spec;
+    framework::PickerSpec spec;
     spec.names = registerNames(reg, true);
     spec.columns = pickerColumns(reg);
     spec.prompt = spec.names.singular + QStringLiteral(" da ricercare:");
     spec.font = gui::FontRegistry::font(QStringLiteral("Arial"), 20);
     spec.lineStyle = 6;
 
-    shell::PickerCall call;
+    framework::PickerCall call;
     if (code)
         call.typed = typedCode(*code);
     // Read before the buffers change: the code field may be bound to one of them.
@@ -167,38 +167,38 @@ bool selectCode(const CodeRegister &reg, shell::EditBuffers &buffers, gui::EditF
         if (description)
             description->assign(area.value(reg.descriptionField));
     };
-    return shell::runPicker(spec, call);
+    return framework::runPicker(spec, call);
 }
 
 void declareRegister(const CodeRegister &reg)
 {
-    shell::RegisterDeclaration declaration;
+    framework::RegisterDeclaration declaration;
     declaration.prefix = reg.prefix;
-    declaration.GET = [&reg](int mode, shell::WindowRecord &record) {
+    declaration.GET = [&reg](int mode, framework::WindowRecord &record) {
         return editCode(reg, mode, record);
     };
-    declaration.REPL = shell::copyBuffersBack;
-    declaration.INF = [&reg](shell::WindowRecord &record) { return setCaption(reg, record); };
-    declaration.STA = [&reg](shell::WindowRecord &record, bool preview) {
+    declaration.REPL = framework::copyBuffersBack;
+    declaration.INF = [&reg](framework::WindowRecord &record) { return setCaption(reg, record); };
+    declaration.STA = [&reg](framework::WindowRecord &record, bool preview) {
         listPrint(reg, record, preview);
         return true;
     };
-    declaration.SRC = [](shell::WindowRecord &record, int key) {
-        return shell::BRW_SRC(record, key);
+    declaration.SRC = [](framework::WindowRecord &record, int key) {
+        return framework::BRW_SRC(record, key);
     };
-    shell::RegisterFunctions::instance().declare(declaration);
+    framework::RegisterFunctions::instance().declare(declaration);
 }
 
 
-bool editCode(const CodeRegister &reg, int mode, shell::WindowRecord &record)
+bool editCode(const CodeRegister &reg, int mode, framework::WindowRecord &record)
 {
-    if (!shell::canEdit(mode, record))
+    if (!framework::canEdit(mode, record))
         return false;
     const CodeRegister::DialogShape &shape = reg.dialog;
     QStringList fields;
     for (const CodeRegister::DialogRow &row : shape.fields)
         fields << row.buffer.mid(1);
-    shell::RegisterDialog dialog(mode, record, fields,
+    framework::RegisterDialog dialog(mode, record, fields,
                                  gui::FontRegistry::shared(gui::SharedFont::Say));
     dialog.setExtent(0, 0, shape.rows, shape.columns);
 
@@ -212,7 +212,7 @@ bool editCode(const CodeRegister &reg, int mode, shell::WindowRecord &record)
     for (const CodeRegister::DialogRow &row : shape.fields)
         labels << row.label;
     rows.setLabelColumn(labels, shape.labelWidth);
-    const QString codeBuffer = shell::EditBuffers::nameFor(reg.codeField);
+    const QString codeBuffer = framework::EditBuffers::nameFor(reg.codeField);
     gui::EditField *code = nullptr;
     for (const CodeRegister::DialogRow &row : shape.fields) {
         gui::EditField *field =

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/list_column.h"
+#include "framework/list_column.h"
 
 #include <QSize>
 #include <QString>
@@ -15,10 +15,10 @@ class EditField;
 namespace table {
 class WorkArea;
 }
-namespace shell {
+namespace framework {
 class EditBuffers;
 struct WindowRecord;
-} // namespace shell
+} // namespace framework
 
 namespace masterdata {
 
@@ -98,15 +98,15 @@ struct CodeRegister
 };
 
 // The grid columns of the list window and of the picker list.
-std::vector<shell::ListColumn> listColumns(const CodeRegister &reg);
-std::vector<shell::ListColumn> pickerColumns(const CodeRegister &reg);
+std::vector<framework::ListColumn> listColumns(const CodeRegister &reg);
+std::vector<framework::ListColumn> pickerColumns(const CodeRegister &reg);
 
 // The list window; true.
 bool openList(const CodeRegister &reg);
 // The list window's caption (fixed, or with the record count), set once; true.
-bool setCaption(const CodeRegister &reg, shell::WindowRecord &record);
+bool setCaption(const CodeRegister &reg, framework::WindowRecord &record);
 // The grid list print of the register's columns; false when no report could be started.
-bool listPrint(const CodeRegister &reg, shell::WindowRecord &record, bool preview);
+bool listPrint(const CodeRegister &reg, framework::WindowRecord &record, bool preview);
 // The new-code check: true when value is not 0 and no record carries it.
 bool codeIsFree(const CodeRegister &reg, double value);
 
@@ -114,12 +114,12 @@ bool codeIsFree(const CodeRegister &reg, double value);
 // record's values go into the caller's buffers the register names, and into the code and
 // description fields when given; its code into chosenCode when given. True when a record was
 // chosen.
-bool selectCode(const CodeRegister &reg, shell::EditBuffers &buffers, gui::EditField *code,
+bool selectCode(const CodeRegister &reg, framework::EditBuffers &buffers, gui::EditField *code,
                 gui::EditField *description, double *chosenCode = nullptr);
 
 // The edit dialog by mode: false at once when mode is 2 to 4 and the window's table has no
 // current record, else true after the dialog closed.
-bool editCode(const CodeRegister &reg, int mode, shell::WindowRecord &record);
+bool editCode(const CodeRegister &reg, int mode, framework::WindowRecord &record);
 
 // Declares the register's functions under its prefix.
 void declareRegister(const CodeRegister &reg);

@@ -1,10 +1,10 @@
 #include "masterdata/codiva.h"
 
+#include "framework/edit_buffers.h"
 #include "masterdata/vat_table.h"
 #include "platform/gui/edit_field.h"
 #include "platform/table/work_area.h"
 #include "platform/xbase/picture.h"
-#include "shell/edit_buffers.h"
 
 namespace masterdata {
 
@@ -87,13 +87,13 @@ bool IVA_CHK(gui::EditField &code)
     return codeIsFree(vatCodes(), code.value().number());
 }
 
-bool IVA_STA(shell::WindowRecord &record, bool preview)
+bool IVA_STA(framework::WindowRecord &record, bool preview)
 {
     listPrint(vatCodes(), record, preview);
     return true;
 }
 
-bool IVA_SEL(shell::EditBuffers &buffers, gui::EditField *code, gui::EditField *description)
+bool IVA_SEL(framework::EditBuffers &buffers, gui::EditField *code, gui::EditField *description)
 {
     double chosen = 0;
     const bool result = selectCode(vatCodes(), buffers, code, description, &chosen);

@@ -10,11 +10,11 @@ const CodeRegister &vatCodes();
 bool IVA_BRW();
 // True when the field's value is not 0 and no VAT code carries it.
 bool IVA_CHK(gui::EditField &code);
-bool IVA_STA(shell::WindowRecord &record, bool preview);
+bool IVA_STA(framework::WindowRecord &record, bool preview);
 // The VAT-code picker: fills ACODIVA, AALIIVA, ADESIVA and AINDEDU (those the caller has), the
 // code field and the description field when given. A chosen code missing from the VAT table
 // (made on another workstation) loads the table again. True when a code was chosen.
-bool IVA_SEL(shell::EditBuffers &buffers, gui::EditField *code = nullptr,
+bool IVA_SEL(framework::EditBuffers &buffers, gui::EditField *code = nullptr,
              gui::EditField *description = nullptr);
 
 } // namespace masterdata

@@ -6,8 +6,8 @@
 #include "masterdata/fornito.h"
 #include "masterdata/pagament.h"
 #include "masterdata/vat_table.h"
-#include "shell/mainmenu.h"
-#include "shell/zefo.h"
+#include "framework/entry_registry.h"
+#include "framework/startup_steps.h"
 
 namespace masterdata {
 
@@ -18,13 +18,13 @@ void registerEntries()
     declareArticles();
     declareRegister(vatCodes());
     declareRegister(paymentTerms());
-    shell::registerEntry(QStringLiteral("CLI_BRW"), [] { CLI_BRW(); });
-    shell::registerEntry(QStringLiteral("FOR_BRW"), [] { FOR_BRW(); });
-    shell::registerEntry(QStringLiteral("ART_BRW"), [] { ART_BRW(); });
-    shell::registerEntry(QStringLiteral("IVA_BRW"), [] { IVA_BRW(); });
-    shell::registerEntry(QStringLiteral("PAG_BRW"), [] { PAG_BRW(); });
-    shell::registerEntry(QStringLiteral("LOAD_IVA"), [] { LOAD_IVA(); });
-    shell::startupSteps().LOAD_IVA = [] { LOAD_IVA(); };
+    framework::registerEntry(QStringLiteral("CLI_BRW"), [] { CLI_BRW(); });
+    framework::registerEntry(QStringLiteral("FOR_BRW"), [] { FOR_BRW(); });
+    framework::registerEntry(QStringLiteral("ART_BRW"), [] { ART_BRW(); });
+    framework::registerEntry(QStringLiteral("IVA_BRW"), [] { IVA_BRW(); });
+    framework::registerEntry(QStringLiteral("PAG_BRW"), [] { PAG_BRW(); });
+    framework::registerEntry(QStringLiteral("LOAD_IVA"), [] { LOAD_IVA(); });
+    framework::startupSteps().LOAD_IVA = [] { LOAD_IVA(); };
 }
 
 } // namespace masterdata

@@ -2,8 +2,8 @@
 
 #include "masterdata/clienti.h"
 #include "masterdata/party_edit_dialog.h"
-#include "shell/list_framework.h"
-#include "shell/zefofw.h"
+#include "framework/list_framework.h"
+#include "framework/zefofw.h"
 
 namespace masterdata {
 
@@ -11,14 +11,14 @@ const PartyRegister &suppliers()
 {
     static const PartyRegister reg = [] {
         PartyRegister r = customers();
-        r.names = shell::RegisterNames::standard(QStringLiteral("FORNITO"), QStringLiteral("FOR_"),
+        r.names = framework::RegisterNames::standard(QStringLiteral("FORNITO"), QStringLiteral("FOR_"),
                                                  QStringLiteral("Fornitore"),
                                                  QStringLiteral("Fornitori"));
         r.names.caption = QStringLiteral("ARCHIVIO FORNITORI");
         r.names.countWord = QStringLiteral("Nominativi");
         r.names.registerName = QStringLiteral("Fornitori");
         r.names.codeField = QStringLiteral("CODFOR");
-        r.names.codeRule = shell::CodeRule::Given;
+        r.names.codeRule = framework::CodeRule::Given;
         r.nameField = QStringLiteral("DESFOR");
         r.notesField = QStringLiteral("NOTEFOR");
         r.firstPage = QStringLiteral(" Anagrafica Fornitore ");
@@ -52,18 +52,18 @@ bool FOR_CF(gui::EditField &field, double code)
     return checkFiscalCode(suppliers(), field, code);
 }
 
-bool FOR_SEL(shell::EditBuffers &buffers, gui::EditField *code, gui::EditField *name,
+bool FOR_SEL(framework::EditBuffers &buffers, gui::EditField *code, gui::EditField *name,
              bool allowEmpty)
 {
     return selectParty(suppliers(), buffers, {code, name, nullptr, nullptr, nullptr}, allowEmpty);
 }
 
-bool FOR_DATI(shell::EditBuffers &buffers)
+bool FOR_DATI(framework::EditBuffers &buffers)
 {
     return buildAddressBlock(suppliers(), buffers);
 }
 
-bool FOR_CHG(shell::EditBuffers &buffers, QWidget *dialog, const AddressFields &lines)
+bool FOR_CHG(framework::EditBuffers &buffers, QWidget *dialog, const AddressFields &lines)
 {
     Q_UNUSED(dialog);
     return changeParty(suppliers(), buffers, lines);

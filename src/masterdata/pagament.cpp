@@ -69,13 +69,13 @@ bool PAG_CHK(gui::EditField &code)
     return codeIsFree(paymentTerms(), code.value().number());
 }
 
-bool PAG_STA(shell::WindowRecord &record, bool preview)
+bool PAG_STA(framework::WindowRecord &record, bool preview)
 {
     listPrint(paymentTerms(), record, preview);
     return true;
 }
 
-bool PAG_SEL(shell::EditBuffers &buffers, gui::EditField *code, gui::EditField *description)
+bool PAG_SEL(framework::EditBuffers &buffers, gui::EditField *code, gui::EditField *description)
 {
     return selectCode(paymentTerms(), buffers, code, description);
 }

@@ -6,8 +6,8 @@
 #include "platform/gui/form_rows.h"
 #include "platform/gui/group_box.h"
 #include "platform/gui/memo_edit.h"
-#include "shell/program.h"
-#include "shell/window_record.h"
+#include "framework/program.h"
+#include "framework/window_record.h"
 
 #include <QPushButton>
 
@@ -15,8 +15,8 @@
 
 namespace masterdata {
 
-PartyEditDialog::PartyEditDialog(const PartyRegister &reg, int mode, shell::WindowRecord &record)
-    : shell::RegisterDialog(mode, record, editedFields(reg),
+PartyEditDialog::PartyEditDialog(const PartyRegister &reg, int mode, framework::WindowRecord &record)
+    : framework::RegisterDialog(mode, record, editedFields(reg),
                             gui::FontRegistry::shared(gui::SharedFont::Say)),
       m_reg(reg)
 {
@@ -33,7 +33,7 @@ PartyEditDialog::PartyEditDialog(const PartyRegister &reg, int mode, shell::Wind
     addPicture(14.2, 41.5);
     // The name is never empty, whichever way the button was reached.
     setSaveCheck([this] {
-        gui::EditField *name = field(shell::EditBuffers::nameFor(m_reg.nameField));
+        gui::EditField *name = field(framework::EditBuffers::nameFor(m_reg.nameField));
         if (name && name->value().text().trimmed().isEmpty()) {
             name->setFocus();
             return false;
@@ -50,8 +50,8 @@ void PartyEditDialog::buildRegistryPage(QWidget *page)
     rows.setLabelColumn({"RAGIONE SOCIALE", "INDIRIZZO", "COMUNE", "PARTITA IVA", "TELEFONO",
                          "CELLULARE", "E-MAIL", "SITO WEB", "CODICE"},
                         75, 0.5, 10);
-    const QString codeBuffer = shell::EditBuffers::nameFor(m_reg.names.codeField);
-    const QString nameBuffer = shell::EditBuffers::nameFor(m_reg.nameField);
+    const QString codeBuffer = framework::EditBuffers::nameFor(m_reg.names.codeField);
+    const QString nameBuffer = framework::EditBuffers::nameFor(m_reg.nameField);
     auto code = [this, codeBuffer] { return buffers().value(codeBuffer).number(); };
 
     gui::EditField *name =
@@ -73,7 +73,7 @@ void PartyEditDialog::buildRegistryPage(QWidget *page)
     rows.addRow(7.2, QStringLiteral("CELLULARE"), makeField("ACELL", {}), 280);
     rows.addRow(8.2, QStringLiteral("E-MAIL"), makeField("AEMAIL", {}), 280);
     rows.addRow(9.2, QStringLiteral("SITO WEB"), makeField("AWEB", {}), 280);
-    rows.addRow(10.2, QStringLiteral("CODICE"), makeField(codeBuffer, shell::program().PC_COD), 44);
+    rows.addRow(10.2, QStringLiteral("CODICE"), makeField(codeBuffer, framework::program().PC_COD), 44);
 }
 
 void PartyEditDialog::buildNotesPage(QWidget *page)
@@ -82,7 +82,7 @@ void PartyEditDialog::buildNotesPage(QWidget *page)
     auto *box = new gui::GroupBox(QStringLiteral("ANNOTAZIONI"));
     box->setTitleColours(QColor(0, 0, 128), Qt::white);
     add(box, 0.4, 1, 350, 168, page);
-    const QString notesBuffer = shell::EditBuffers::nameFor(m_reg.notesField);
+    const QString notesBuffer = framework::EditBuffers::nameFor(m_reg.notesField);
     auto *notes = new gui::MemoEdit(buffers().ref(notesBuffer));
     notes->setObjectName(notesBuffer);
     notes->setAccessibleName(QStringLiteral("ANNOTAZIONI"));
@@ -91,9 +91,9 @@ void PartyEditDialog::buildNotesPage(QWidget *page)
     add(notes, 1.6, 1, 342, 149, box);
 }
 
-bool editParty(const PartyRegister &reg, int mode, shell::WindowRecord &record)
+bool editParty(const PartyRegister &reg, int mode, framework::WindowRecord &record)
 {
-    if (!shell::canEdit(mode, record))
+    if (!framework::canEdit(mode, record))
         return false;
     PartyEditDialog dialog(reg, mode, record);
     dialog.exec();

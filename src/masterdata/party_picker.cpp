@@ -4,10 +4,10 @@
 #include "platform/gui/font_registry.h"
 #include "platform/table/work_area.h"
 #include "platform/xbase/picture.h"
-#include "shell/edit_buffers.h"
-#include "shell/list_framework.h"
-#include "shell/picker.h"
-#include "shell/zefofw.h"
+#include "framework/edit_buffers.h"
+#include "framework/list_framework.h"
+#include "framework/picker.h"
+#include "framework/zefofw.h"
 
 namespace masterdata {
 
@@ -21,14 +21,14 @@ QString typedText(const gui::EditField &field)
     return value.text().trimmed();
 }
 
-QString buffered(const shell::EditBuffers &buffers, const QString &name)
+QString buffered(const framework::EditBuffers &buffers, const QString &name)
 {
     return buffers.value(name).text().trimmed();
 }
 
-shell::PickerSpec pickerSpec(const PartyRegister &reg)
+framework::PickerSpec pickerSpec(const PartyRegister &reg)
 {
-    shell::PickerSpec spec;
+    framework::PickerSpec spec;
     spec.names = reg.names;
     spec.columns = pickerColumns(reg);
     spec.prompt = QStringLiteral("Nominativo da ricercare:");
@@ -46,13 +46,13 @@ void refresh(gui::EditField *field)
 
 } // namespace
 
-bool selectParty(const PartyRegister &reg, shell::EditBuffers &buffers, const PartyFields &fields,
+bool selectParty(const PartyRegister &reg, framework::EditBuffers &buffers, const PartyFields &fields,
                  bool allowEmpty)
 {
-    const QString codeBuffer = shell::EditBuffers::nameFor(reg.names.codeField);
+    const QString codeBuffer = framework::EditBuffers::nameFor(reg.names.codeField);
     const bool codeWasText = buffers.value(codeBuffer).isText();
 
-    shell::PickerCall call;
+    framework::PickerCall call;
     if (fields.code)
         call.typed = typedText(*fields.code);
     if (reg.downArrowShortcut)
@@ -66,7 +66,7 @@ bool selectParty(const PartyRegister &reg, shell::EditBuffers &buffers, const Pa
         if (reg.codeAsSixCharacters && codeWasText)
             buffers.set(codeBuffer, xbase::Picture(u"999999").format(area.value(reg.names.codeField)));
     };
-    const bool result = shell::runPicker(pickerSpec(reg), call);
+    const bool result = framework::runPicker(pickerSpec(reg), call);
     if (chosen) {
         refresh(fields.code);
         refresh(fields.name);
@@ -79,9 +79,9 @@ bool selectParty(const PartyRegister &reg, shell::EditBuffers &buffers, const Pa
     return result;
 }
 
-bool buildAddressBlock(const PartyRegister &reg, shell::EditBuffers &buffers)
+bool buildAddressBlock(const PartyRegister &reg, framework::EditBuffers &buffers)
 {
-    const QString name = buffered(buffers, shell::EditBuffers::nameFor(reg.nameField));
+    const QString name = buffered(buffers, framework::EditBuffers::nameFor(reg.nameField));
     const QString second = buffered(buffers, QStringLiteral("ADESAGG"));
     const QString street = buffered(buffers, QStringLiteral("AVIA"));
     const QString town = buffered(buffers, QStringLiteral("ACAP")) + QStringLiteral("  ") +
@@ -114,22 +114,22 @@ bool buildAddressBlock(const PartyRegister &reg, shell::EditBuffers &buffers)
     return true;
 }
 
-bool changeParty(const PartyRegister &reg, shell::EditBuffers &buffers, const AddressFields &lines)
+bool changeParty(const PartyRegister &reg, framework::EditBuffers &buffers, const AddressFields &lines)
 {
     if (!selectParty(reg, buffers))
         return false;
     {
-        shell::OpenTable opened = shell::APRI_DB(reg.names.table);
+        framework::OpenTable opened = framework::APRI_DB(reg.names.table);
         if (opened) {
             table::WorkArea &area = opened.area();
-            const double code = buffers.value(shell::EditBuffers::nameFor(reg.names.codeField)).number();
+            const double code = buffers.value(framework::EditBuffers::nameFor(reg.names.codeField)).number();
             area.setOrder(1);
             area.seek(xbase::Value(code));
             if (area.found() && !area.eof() && area.value(reg.names.codeField).number() == code) {
                 // E-mail, web site and notes stay as the picker set them.
                 const QStringList fields = editedFields(reg).mid(0, 12);
                 for (const QString &field : fields) {
-                    const QString name = shell::EditBuffers::nameFor(field);
+                    const QString name = framework::EditBuffers::nameFor(field);
                     if (buffers.has(name))
                         buffers.set(name, area.value(field));
                 }

@@ -7,7 +7,7 @@
 namespace gui {
 class EditField;
 }
-namespace shell {
+namespace framework {
 class EditBuffers;
 }
 
@@ -31,16 +31,16 @@ using AddressFields = std::array<gui::EditField *, 5>;
 // text. The chosen record goes into the caller's buffers of the same names and the given fields
 // are refreshed. True when a record was chosen or the empty-field rule holds (the customer code
 // field left downwards; an empty supplier code when allowEmpty).
-bool selectParty(const PartyRegister &reg, shell::EditBuffers &buffers,
+bool selectParty(const PartyRegister &reg, framework::EditBuffers &buffers,
                  const PartyFields &fields = {}, bool allowEmpty = false);
 
 // The address block NCL1 to NCL5, written into buffers from the party's buffers there.
-bool buildAddressBlock(const PartyRegister &reg, shell::EditBuffers &buffers);
+bool buildAddressBlock(const PartyRegister &reg, framework::EditBuffers &buffers);
 
 // The entry dialogs' party button: the picker from its search prompt, the chosen party read
 // again, then the address block rebuilt and its given fields refreshed. False when no party
 // was chosen (nothing changes).
-bool changeParty(const PartyRegister &reg, shell::EditBuffers &buffers,
+bool changeParty(const PartyRegister &reg, framework::EditBuffers &buffers,
                  const AddressFields &lines = {});
 
 } // namespace masterdata

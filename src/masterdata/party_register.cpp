@@ -8,16 +8,16 @@
 #include "platform/xbase/dates.h"
 #include "platform/xbase/picture.h"
 #include "platform/xbase/text.h"
-#include "shell/edit_buffers.h"
-#include "shell/fiscal_fields.h"
-#include "shell/list_framework.h"
-#include "shell/list_report.h"
-#include "shell/list_window.h"
-#include "shell/program.h"
-#include "shell/register_helpers.h"
-#include "shell/register_functions.h"
-#include "shell/window_record.h"
-#include "shell/zefofw.h"
+#include "framework/edit_buffers.h"
+#include "framework/fiscal_fields.h"
+#include "framework/list_framework.h"
+#include "framework/list_report.h"
+#include "framework/list_window.h"
+#include "framework/program.h"
+#include "framework/register_helpers.h"
+#include "framework/register_functions.h"
+#include "framework/window_record.h"
+#include "framework/zefofw.h"
 
 
 namespace masterdata {
@@ -34,13 +34,13 @@ QString trimmed(const table::WorkArea &area, const QString &field)
 
 QString codeCell(const PartyRegister &reg, const table::WorkArea &area)
 {
-    const xbase::Picture picture(shell::program().PC_COD);
+    const xbase::Picture picture(framework::program().PC_COD);
     return picture.format(area.value(reg.names.codeField)) + QLatin1Char(' ');
 }
 
 // The thirteen columns: name, code, street, town, province, postcode, VAT number, fiscal code,
 // telephone, fax, mobile, e-mail, web site; header clicks set orders 2, 1, 3 to 13.
-std::vector<shell::ListColumn> columns(const PartyRegister &reg, const double (&widths)[13],
+std::vector<framework::ListColumn> columns(const PartyRegister &reg, const double (&widths)[13],
                                        bool streetBlank)
 {
     // Trailing blanks are left out of the cells: the grid would mark them as cut text.
@@ -49,8 +49,8 @@ std::vector<shell::ListColumn> columns(const PartyRegister &reg, const double (&
             return xbase::trimRight(area.value(field).text());
         };
     };
-    auto width = [&widths](int i) { return int(shell::BRW_COL(widths[i])); };
-    std::vector<shell::ListColumn> list;
+    auto width = [&widths](int i) { return int(framework::BRW_COL(widths[i])); };
+    std::vector<framework::ListColumn> list;
     list.push_back({QStringLiteral("Nominativo"),
                     [name = reg.nameField](const table::WorkArea &area) {
                         return trimmed(area, name) + QLatin1Char(' ') +
@@ -92,10 +92,10 @@ std::vector<shell::ListColumn> columns(const PartyRegister &reg, const double (&
 bool checkDuplicate(const PartyRegister &reg, gui::EditField &field, double code, bool vat)
 {
     const QString text = field.value().text().trimmed();
-    bool result = vat ? shell::PIVA_CHK(field) : shell::CF_CHK(field);
+    bool result = vat ? framework::PIVA_CHK(field) : framework::CF_CHK(field);
     if (text.isEmpty())
         return result;
-    shell::OpenTable opened = shell::APRI_DB(reg.names.table);
+    framework::OpenTable opened = framework::APRI_DB(reg.names.table);
     if (!opened)
         return result;
     table::WorkArea &area = opened.area();
@@ -150,13 +150,13 @@ QStringList editedFields(const PartyRegister &reg)
             reg.notesField};
 }
 
-std::vector<shell::ListColumn> listColumns(const PartyRegister &reg)
+std::vector<framework::ListColumn> listColumns(const PartyRegister &reg)
 {
     static const double widths[13] = {40, 8, 28, 24, 5, 7, 15, 18, 40, 40, 40, 40, 40};
     return columns(reg, widths, true);
 }
 
-std::vector<shell::ListColumn> pickerColumns(const PartyRegister &reg)
+std::vector<framework::ListColumn> pickerColumns(const PartyRegister &reg)
 {
     double widths[13];
     for (int i = 0; i < 13; ++i)
@@ -166,28 +166,28 @@ std::vector<shell::ListColumn> pickerColumns(const PartyRegister &reg)
 
 bool openList(const PartyRegister &reg)
 {
-    shell::ListWindowSpec spec;
+    framework::ListWindowSpec spec;
     spec.names = reg.names;
     spec.order = 2;
     spec.columns = listColumns(reg);
     spec.buttons.push_back({QStringLiteral("PRCY_BAR"), QStringLiteral("Privacy  "),
                             QStringLiteral("Stampa Privacy"),
-                            [type = reg.partyType](shell::WindowRecord &record) {
+                            [type = reg.partyType](framework::WindowRecord &record) {
                                 if (privacyLetter() && record.area())
                                     privacyLetter()(record.alias, type);
                             }});
-    shell::ListWindow::open(spec);
+    framework::ListWindow::open(spec);
     return true;
 }
 
-bool listPrint(const PartyRegister &reg, shell::WindowRecord &record, bool preview)
+bool listPrint(const PartyRegister &reg, framework::WindowRecord &record, bool preview)
 {
     Q_UNUSED(reg);
     QPointer<gui::Grid> grid = record.grid;
     if (!grid || !record.area())
         return false;
     const QString caption = record.window ? record.window->windowTitle() : QString();
-    shell::ListReport report;
+    framework::ListReport report;
     report.titles << caption;
     report.header = QStringLiteral("Data: ") + xbase::dtoc(xbase::Date::today());
     report.name = caption;
@@ -200,14 +200,14 @@ bool listPrint(const PartyRegister &reg, shell::WindowRecord &record, bool previ
     report.columns.push_back({QStringLiteral("Codice"), 5, true, cell(1)});
     report.columns.push_back({QStringLiteral("Indirizzo"), 25, false, cell(2)});
     report.columns.push_back({QStringLiteral("Telefono/Cellulare"), 30, false, [alias] {
-                                  table::WorkArea *area = shell::aliasArea(alias);
+                                  table::WorkArea *area = framework::aliasArea(alias);
                                   if (!area)
                                       return QString();
                                   return trimmed(*area, QStringLiteral("TELEFONO")) +
                                          QLatin1Char(' ') + trimmed(*area, QStringLiteral("CELL"));
                               }});
     report.columns.push_back({QStringLiteral("E-mail"), 20, false, cell(11)});
-    return shell::printGridRows(record, report);
+    return framework::printGridRows(record, report);
 }
 
 bool checkVatNumber(const PartyRegister &reg, gui::EditField &field, double code)
@@ -222,21 +222,21 @@ bool checkFiscalCode(const PartyRegister &reg, gui::EditField &field, double cod
 
 void declareRegister(const PartyRegister &reg)
 {
-    shell::RegisterDeclaration declaration;
+    framework::RegisterDeclaration declaration;
     declaration.prefix = reg.names.prefix;
-    declaration.GET = [reg](int mode, shell::WindowRecord &record) {
+    declaration.GET = [reg](int mode, framework::WindowRecord &record) {
         return editParty(reg, mode, record);
     };
-    declaration.REPL = shell::copyBuffersBack;
-    declaration.INF = shell::setCountCaption;
-    declaration.STA = [reg](shell::WindowRecord &record, bool preview) {
+    declaration.REPL = framework::copyBuffersBack;
+    declaration.INF = framework::setCountCaption;
+    declaration.STA = [reg](framework::WindowRecord &record, bool preview) {
         listPrint(reg, record, preview);
         return true;
     };
-    declaration.SRC = [](shell::WindowRecord &record, int key) {
-        return shell::BRW_SRC(record, key);
+    declaration.SRC = [](framework::WindowRecord &record, int key) {
+        return framework::BRW_SRC(record, key);
     };
-    shell::RegisterFunctions::instance().declare(declaration);
+    framework::RegisterFunctions::instance().declare(declaration);
 }
 
 std::function<void(const QString &, const QString &)> &privacyLetter()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/list_column.h"
-#include "shell/register_names.h"
+#include "framework/list_column.h"
+#include "framework/register_names.h"
 
 #include <QSize>
 #include <QString>
@@ -17,10 +17,10 @@ class EditField;
 namespace table {
 class WorkArea;
 }
-namespace shell {
+namespace framework {
 class EditBuffers;
 struct WindowRecord;
-} // namespace shell
+} // namespace framework
 
 namespace masterdata {
 
@@ -29,7 +29,7 @@ namespace masterdata {
 struct PartyRegister
 {
     // Table, prefix, code ("CODCLI", given by the system), captions.
-    shell::RegisterNames names;
+    framework::RegisterNames names;
     QString nameField;    // "DESCLI"
     QString notesField;   // "NOTECLI"
     QString firstPage;    // " Anagrafica Cliente "
@@ -58,13 +58,13 @@ struct PartyRegister
 QStringList editedFields(const PartyRegister &reg);
 
 // Grid columns: the list window's (street with a leading blank) or the picker list's.
-std::vector<shell::ListColumn> listColumns(const PartyRegister &reg);
-std::vector<shell::ListColumn> pickerColumns(const PartyRegister &reg);
+std::vector<framework::ListColumn> listColumns(const PartyRegister &reg);
+std::vector<framework::ListColumn> pickerColumns(const PartyRegister &reg);
 
 // The list window over the register's table; true.
 bool openList(const PartyRegister &reg);
 // The list print of the window's grid; false when no report could be started.
-bool listPrint(const PartyRegister &reg, shell::WindowRecord &record, bool preview);
+bool listPrint(const PartyRegister &reg, framework::WindowRecord &record, bool preview);
 
 // The duplicate warnings of the VAT-number and fiscal-code fields; true to accept the text.
 bool checkVatNumber(const PartyRegister &reg, gui::EditField &field, double code);

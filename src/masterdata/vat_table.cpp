@@ -1,8 +1,8 @@
 #include "masterdata/vat_table.h"
 
+#include "framework/open_table.h"
+#include "framework/zefofw.h"
 #include "platform/table/work_area.h"
-#include "shell/open_table.h"
-#include "shell/zefofw.h"
 
 namespace masterdata {
 
@@ -52,7 +52,7 @@ bool LOAD_IVA()
 {
     VatTable &table = IVA_PUB();
     table.clear();
-    shell::OpenTable opened = shell::APRI_DB(QStringLiteral("CODIVA"));
+    framework::OpenTable opened = framework::APRI_DB(QStringLiteral("CODIVA"));
     if (!opened)
         return true;
     table::WorkArea &area = opened.area();

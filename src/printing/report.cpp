@@ -2,9 +2,9 @@
 
 #include "platform/gui/message_box.h"
 #include "platform/gui/report_progress_dialog.h"
+#include "platform/table/work_areas.h"
 #include "printing/rptformat.h"
 #include "printing/rptsource.h"
-#include "shell/open_table.h"
 
 #include <QApplication>
 
@@ -58,7 +58,7 @@ TReport::TReport(const QList<TextBlock> &title, const QList<TextBlock> &header,
                  bool summary, const QString &, const QString &, bool print, bool preview,
                  const QString &, std::unique_ptr<TPrinter> device, const QString &name,
                  const QString &titleAlign, const QString &headerAlign, const QString &footerAlign)
-    : lSummary(summary), m_source(currentTableSource(shell::workAreas()))
+    : lSummary(summary), m_source(currentTableSource(table::workAreas()))
 {
     const int titlePad =
         alignmentCode(titleAlign.isEmpty() ? QStringLiteral("CENTER") : titleAlign, 3);

@@ -11,8 +11,8 @@
 
 #include "platform/gui/message_box.h"
 #include "platform/gui/resource_registry.h"
-#include "shell/tbar.h"
-#include "shell/tmenu.h"
+#include "platform/gui/tbar.h"
+#include "platform/gui/tmenu.h"
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -159,11 +159,11 @@ TPreview::~TPreview()
 
 void TPreview::buildMenu()
 {
-    m_menu = std::make_unique<shell::TMenu>(false, this, true);
-    shell::TMenu &printer = m_menu->AddPopup(QStringLiteral("Stampante"));
-    auto add = [](shell::TMenu &menu, const QString &prompt, const char *bitmap,
+    m_menu = std::make_unique<gui::TMenu>(false, this, true);
+    gui::TMenu &printer = m_menu->AddPopup(QStringLiteral("Stampante"));
+    auto add = [](gui::TMenu &menu, const QString &prompt, const char *bitmap,
                   std::function<void()> action) -> QAction * {
-        shell::TMenuItem item;
+        gui::TMenuItem item;
         item.prompt = prompt;
         item.bitmap = QString::fromUtf8(bitmap);
         item.action = std::move(action);
@@ -182,7 +182,7 @@ void TPreview::buildMenu()
     printer.AddSeparator();
     add(printer, QStringLiteral("&Uscita"), "FW_MCHIUDI", [this] { close(); });
 
-    shell::TMenu &page = m_menu->AddPopup(QStringLiteral("&Pagina"));
+    gui::TMenu &page = m_menu->AddPopup(QStringLiteral("&Pagina"));
     add(page, QStringLiteral("Prima pagina"), "FW_MTOP", [this] { TopPage(); });
     add(page, QStringLiteral("Indietro"), "FW_MPREV", [this] { PrevPage(); });
     add(page, QStringLiteral("Avanti"), "FW_MNEXT", [this] { NextPage(); });
@@ -191,7 +191,7 @@ void TPreview::buildMenu()
     m_menuZoom = add(page, QStringLiteral("Zoom"), "FW_MZOOM", [this] { Zoom(true); });
     m_menuUnZoom = add(page, QStringLiteral("Normale"), "FW_MPAG1", [this] { Zoom(true); });
     m_menuUnZoom->setEnabled(false);
-    shell::TMenu &factors = page.AddPopup(QStringLiteral("&Zoom Factor"));
+    gui::TMenu &factors = page.AddPopup(QStringLiteral("&Zoom Factor"));
     for (int n = 1; n <= 9; ++n) {
         QAction *item = add(factors, QStringLiteral("&%1").arg(n), "", [this, n] {
             m_combo->setCurrentIndex(n - 1);
@@ -210,8 +210,8 @@ void TPreview::buildMenu()
 
 void TPreview::buildBar()
 {
-    m_bar = new shell::TBar(m_client, kButton, kButton, false, QStringLiteral("TOP"),
-                            QCursor(Qt::PointingHandCursor), true);
+    m_bar = new gui::TBar(m_client, kButton, kButton, false, QStringLiteral("TOP"),
+                          QCursor(Qt::PointingHandCursor), true);
     // A right click on the preview's bar does nothing.
     m_bar->setRightClickHandler([](QPoint) {});
     struct Button

@@ -13,10 +13,10 @@ class QComboBox;
 class QScrollBar;
 class QToolButton;
 
-namespace shell {
+namespace gui {
 class TBar;
 class TMenu;
-} // namespace shell
+} // namespace gui
 
 namespace printing {
 
@@ -115,8 +115,8 @@ private:
     std::unique_ptr<TPrinter> m_device;
     std::shared_ptr<TXReport> m_report;
     QWidget *m_client = nullptr;
-    std::unique_ptr<shell::TMenu> m_menu;
-    shell::TBar *m_bar = nullptr; // children of the window
+    std::unique_ptr<gui::TMenu> m_menu;
+    gui::TBar *m_bar = nullptr; // children of the window
     QWidget *m_barTexts = nullptr;
     PageView *m_view1 = nullptr;
     PageView *m_view2 = nullptr;

@@ -4,7 +4,6 @@
 #include "platform/xbase/text.h"
 #include "printing/repxls.h"
 #include "printing/rpreview.h"
-#include "shell/program.h"
 
 #include "platform/gui/message_box.h"
 #include <QDir>
@@ -25,6 +24,12 @@ TXReport::Notifier &notifier()
 }
 
 } // namespace
+
+QString &programTitle()
+{
+    static QString title;
+    return title;
+}
 
 TXReport::Notifier TXReport::setNotifier(Notifier notify)
 {
@@ -80,7 +85,7 @@ bool TXReport::SaveXLS()
     lExport = true;
     TRepXLS replay(this, file);
     const bool ok = replay.Save();
-    const QString caption = shell::program().PRG_TIT;
+    const QString caption = programTitle();
     if (ok)
         notifier()(true, QStringLiteral("Report salvato in") + u'\r' + file, caption);
     else

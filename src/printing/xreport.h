@@ -35,6 +35,10 @@ public:
     static Notifier setNotifier(Notifier notifier);
 };
 
+// The program's title, the caption of the worksheet messages. The program sets it with its own
+// title at start-up (printing sits below the program state).
+QString &programTitle();
+
 // The worksheet file of a report name: before the first " - ", trimmed, upper case, blanks
 // made "_", ".XLS" added; path separators and ".." are removed so it stays in the folder.
 QString xlsFileName(const QString &reportName);

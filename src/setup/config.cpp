@@ -7,9 +7,8 @@
 #include "platform/gui/form_rows.h"
 #include "platform/gui/message_box.h"
 #include "platform/gui/resource_registry.h"
-#include "shell/fiscal_checks.h"
-#include "shell/main_frame.h"
-#include "shell/program.h"
+#include "framework/fiscal_checks.h"
+#include "framework/program.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -39,18 +38,18 @@ QString currentFolder()
 bool vatNumberValid(gui::EditField &field)
 {
     const QString text = field.value().text().trimmed();
-    if (shell::checkVatNumber(text) != shell::CheckResult::Invalid)
+    if (framework::checkVatNumber(text) != framework::CheckResult::Invalid)
         return true;
-    return gui::msgNoYes(shell::vatNumberQuestion(text), QStringLiteral("Controllo Partita IVA"),
+    return gui::msgNoYes(framework::vatNumberQuestion(text), QStringLiteral("Controllo Partita IVA"),
                          &field);
 }
 
 bool fiscalCodeValid(gui::EditField &field)
 {
     const QString text = field.value().text().trimmed();
-    if (shell::checkFiscalCode(text) != shell::CheckResult::Invalid)
+    if (framework::checkFiscalCode(text) != framework::CheckResult::Invalid)
         return true;
-    return gui::msgNoYes(shell::fiscalCodeQuestion(text),
+    return gui::msgNoYes(framework::fiscalCodeQuestion(text),
                          QStringLiteral("Controllo Codice Fiscale"), &field);
 }
 
@@ -81,7 +80,7 @@ bool CFG_PRG(const QString &flag)
         if (!prompt || !prompt())
             return false;
     }
-    QWidget *frame = shell::program().OMAINWIN;
+    QWidget *frame = framework::program().OMAINWIN;
     QString problem;
     const Settings settings = Settings::fromValues(ConfigFile::read(currentFolder(), &problem));
     if (!problem.isEmpty()) {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "framework/config_file.h"
 #include "platform/gui/dialog.h"
-#include "setup/config_file.h"
 
 #include <QString>
 
@@ -22,7 +22,7 @@ std::function<bool()> &accessPasswordPrompt();
 // `C_REG`: writes the settings to "CONFIG.MEM" in the current folder, then confirms with
 // "Configurazione Salvata !". When the file could not be written the user is told why and
 // false is returned; the earlier file is left as it was.
-bool C_REG(const Settings &settings, QWidget *parent = nullptr);
+bool C_REG(const framework::Settings &settings, QWidget *parent = nullptr);
 
 // `CFG_PRG`: the configuration dialog over the settings of the current folder. With "noPAS"
 // (the first start) no password is asked; otherwise false when the password was refused.
@@ -37,10 +37,10 @@ class ConfigDialog final : public gui::Dialog
 {
     Q_OBJECT
 public:
-    ConfigDialog(const Settings &settings, QWidget *parent = nullptr);
+    ConfigDialog(const framework::Settings &settings, QWidget *parent = nullptr);
 
     // The settings as edited so far.
-    Settings settings() const { return Settings::fromValues(m_values); }
+    framework::Settings settings() const { return framework::Settings::fromValues(m_values); }
     QTabWidget *folder() const { return m_folder; }
 
 private:
@@ -51,7 +51,7 @@ private:
     void buildOptionsPage(QWidget *page);
     void save();
 
-    ConfigFile::Values m_values; // the edit buffers, by setting name
+    framework::ConfigFile::Values m_values; // the edit buffers, by setting name
     QTabWidget *m_folder = nullptr;
 };
 

@@ -1,13 +1,14 @@
 #include "setup/crea_db.h"
 
+#include "framework/archives.h"
+#include "framework/program.h"
+#include "framework/zefofw.h"
 #include "masterdata/schemas.h"
 #include "platform/gui/wait_box.h"
 #include "platform/table/table_error.h"
 #include "platform/table/table_files.h"
 #include "platform/table/work_area.h"
 #include "setup/indici.h"
-#include "shell/program.h"
-#include "shell/zefofw.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -30,7 +31,7 @@ bool fileExists(const QString &name, const char *extension)
 // A wait box captioned with the program title, closed when it goes.
 std::unique_ptr<gui::WaitBox> waitBox(const QString &line)
 {
-    return std::unique_ptr<gui::WaitBox>(shell::BOXMSG(shell::program().PRG_TIT, line));
+    return std::unique_ptr<gui::WaitBox>(framework::BOXMSG(framework::program().PRG_TIT, line));
 }
 
 void rename(const QString &from, const QString &to)
@@ -48,12 +49,12 @@ bool replaceTemporary(table::WorkArea &held)
         kTemporary + QStringLiteral("_%1").arg(QCoreApplication::applicationPid());
     for (const char *extension : {"DBF", "CDX"})
         QFile::remove(table::tableFilePath(building, QString::fromLatin1(extension)));
-    table::WorkArea::create(building, fieldSpecs(masterdata::ARTICOLI));
+    table::WorkArea::create(building, framework::fieldSpecs(masterdata::ARTICOLI));
 
     table::WorkArea copy;
     if (copy.open(building, true) != table::OpenResult::Opened)
         throw table::TableError(building, QStringLiteral("the new copy cannot be opened"));
-    shell::OpenTable opened = shell::APRI_DB(QStringLiteral("ARTICOLI"));
+    framework::OpenTable opened = framework::APRI_DB(QStringLiteral("ARTICOLI"));
     if (!opened) {
         copy.close();
         for (const char *extension : {"DBF", "CDX"})
@@ -92,40 +93,9 @@ bool replaceTemporary(table::WorkArea &held)
 
 } // namespace
 
-std::vector<table::FieldSpec> fieldSpecs(const table::TableSchema &schema)
-{
-    std::vector<table::FieldSpec> fields;
-    fields.reserve(schema.fields.size());
-    for (const table::FieldSchema &field : schema.fields) {
-        // Dates take 8 bytes whatever width the schema gives them.
-        const int width = field.type == 'D' ? 8 : field.width;
-        fields.push_back({QString::fromLatin1(field.name), field.type, width, field.decimals});
-    }
-    return fields;
-}
-
-int createArchive(const Archive &archive)
-{
-    int missing = 0;
-    bool indexMissing = false;
-    for (const ArchiveTable &entry : archive.tables) {
-        const QString name = QString::fromLatin1(entry.schema->name);
-        if (!fileExists(name, "CDX"))
-            indexMissing = true;
-        if (fileExists(name, "DBF"))
-            continue;
-        auto box = waitBox(QString::fromLatin1(entry.creationNotice));
-        table::WorkArea::create(name, fieldSpecs(*entry.schema));
-        ++missing;
-    }
-    if (archive.countsMissingIndex && indexMissing)
-        ++missing;
-    return missing;
-}
-
 int createArchive(const char *prefix)
 {
-    return createArchive(archiveWith(prefix));
+    return framework::createArchive(archiveWith(prefix));
 }
 
 bool anyIndexFileMissing()
@@ -141,8 +111,8 @@ bool anyIndexFileMissing()
 int GEN_DBF()
 {
     int sum = 0;
-    for (const Archive &archive : archivesInCreationOrder())
-        sum += createArchive(archive);
+    for (const framework::Archive &archive : archivesInCreationOrder())
+        sum += framework::createArchive(archive);
     // A rebuild cut short may have left an index without all its tags, or the stock counted
     // only in part: it is done again.
     if (sum > 0 || anyIndexFileMissing() || QFileInfo::exists(rebuildMarker()))
@@ -155,7 +125,7 @@ bool GEN_TEMP()
     auto box = waitBox(QStringLiteral("Generazione Archivio Temporanei in corso ..."));
     if (!fileExists(kTemporary, "DBF")) {
         try {
-            table::WorkArea::create(kTemporary, fieldSpecs(masterdata::ARTICOLI));
+            table::WorkArea::create(kTemporary, framework::fieldSpecs(masterdata::ARTICOLI));
         } catch (const table::TableError &) {
             // Another workstation made it in the meantime: it is held below like any other.
             if (!fileExists(kTemporary, "DBF"))
@@ -163,7 +133,8 @@ bool GEN_TEMP()
         }
     }
     table::WorkArea held;
-    if (openWithRetry(held, kTemporary, true, table::IndexUse::Ignore) != table::OpenResult::Opened)
+    if (framework::openWithRetry(held, kTemporary, true, table::IndexUse::Ignore) !=
+        table::OpenResult::Opened)
         return false;
     return replaceTemporary(held);
 }

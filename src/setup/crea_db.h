@@ -10,15 +10,7 @@
 
 namespace setup {
 
-// The engine's field list of a table schema: the one place schemas become field lists.
-std::vector<table::FieldSpec> fieldSpecs(const table::TableSchema &schema);
-
-// The creator of every archive (`CLI_DB`, `DDT_DB`, ...): each of its tables whose DBF is
-// missing from the current folder is created empty under its notice and counts 1; an archive
-// that counts its index files adds 1 more when one of them is missing. Existing tables are
-// never opened, and no index file is made here (the rebuild does it).
-int createArchive(const Archive &archive);
-// The same for the archive with this prefix ("CLI"). Requires: it exists.
+// framework::createArchive for the archive with this prefix ("CLI"). Requires: it exists.
 int createArchive(const char *prefix);
 
 // True when one of the 33 index files is missing from the current folder.

@@ -7,13 +7,14 @@
 #include "platform/table/table_error.h"
 #include "platform/table/table_files.h"
 #include "platform/xbase/picture.h"
-#include "shell/main_frame.h"
-#include "shell/program.h"
+#include "framework/program.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMainWindow>
+#include <QMdiArea>
 
 #include <memory>
 
@@ -50,82 +51,11 @@ constexpr SummaryLine kSummary[] = {
     {"ORDFOR", "ORDINI FORNITORI", "ORDINI FORNITORI"},
 };
 
-// Rebuilds one table already held exclusive (its old index not attached).
-std::uint32_t rebuildHeld(table::WorkArea &area, const ArchiveTable &entry, gui::MeterLabel &label,
-                          gui::Meter &meter)
-{
-    // Held: no other workstation can be using the index we erase now.
-    const QString cdx = table::siblingFilePath(area.path(), QStringLiteral("CDX"));
-    if (QFileInfo::exists(cdx) && !QFile::remove(cdx))
-        throw table::TableError(cdx, QStringLiteral("cannot erase the index file"));
-    label.say(QString::fromUtf8(entry.rebuildLabel));
-    meter.set(0);
-    area.pack();
-    const std::uint32_t count = area.recordCount();
-    const auto &tags = entry.schema->tags;
-    const double step = 100.0 / double(tags.size() + 1);
-    meter.set(step);
-    // Every tag in one pass over the records; the meter moves as each is written.
-    std::vector<table::TagDefinition> definitions;
-    for (const table::TagSchema &tag : tags)
-        definitions.push_back({QString::fromLatin1(tag.name), QString::fromLatin1(tag.key),
-                               tag.condition ? QString::fromLatin1(tag.condition) : QString()});
-    area.createTags(definitions, [&](int built) {
-        meter.set(std::size_t(built) + 1 == tags.size() ? 100.0 : step * double(built + 2));
-    });
-    area.close();
-    return count;
-}
-
 } // namespace
-
-table::OpenResult openWithRetry(table::WorkArea &area, const QString &name, bool exclusive,
-                                table::IndexUse index)
-{
-    table::OpenResult result = area.open(name, exclusive, QString(), index);
-    if (result != table::OpenResult::Refused)
-        return result;
-    gui::retryWhileBusy(
-        [&] {
-            result = area.open(name, exclusive, QString(), index);
-            return result != table::OpenResult::Refused;
-        },
-        {QStringLiteral("L'Archivio ") + name + QStringLiteral(" \u00e8 occupato da un altro utente !"),
-         QStringLiteral("Apertura Archivio"), shell::program().OMAINWIN});
-    return result;
-}
-
-std::vector<TableRebuild> rebuildArchive(const Archive &archive, gui::MeterLabel &label,
-                                         gui::Meter &meter)
-{
-    std::vector<TableRebuild> done;
-    for (const ArchiveTable &entry : archive.tables) {
-        const QString name = QString::fromLatin1(entry.schema->name);
-        TableRebuild outcome{name};
-        // Held before anything is erased: a refused table keeps the index others are using.
-        table::WorkArea area;
-        if (openWithRetry(area, name, true, table::IndexUse::Ignore) == table::OpenResult::Opened) {
-            outcome.count = rebuildHeld(area, entry, label, meter);
-            outcome.rebuilt = true;
-        } else if (area.open(name, false, QString(), table::IndexUse::Ignore) ==
-                   table::OpenResult::Opened) {
-            // Kept as it was; the records not deleted are what the summary can say of it.
-            outcome.count = area.visibleCount();
-        }
-        done.push_back(outcome);
-    }
-    return done;
-}
 
 std::uint32_t rebuildArchive(const char *prefix, gui::MeterLabel &label, gui::Meter &meter)
 {
-    return rebuildArchive(archiveWith(prefix), label, meter).front().count;
-}
-
-RebuildFollowUps &rebuildFollowUps()
-{
-    static RebuildFollowUps steps;
-    return steps;
+    return framework::rebuildArchive(archiveWith(prefix), label, meter).front().count;
 }
 
 QString rebuildMarker()
@@ -144,15 +74,15 @@ RebuildOutcome rebuildAll(QWidget *parent)
         auto dialog = std::make_unique<gui::MeterDialog>(parent, kCaption, 8, 55);
         gui::MeterLabel &label = *dialog->label();
         gui::Meter &meter = *dialog->meter();
-        for (const Archive *archive : archivesInRebuildOrder()) {
-            for (const TableRebuild &table : rebuildArchive(*archive, label, meter)) {
+        for (const framework::Archive *archive : archivesInRebuildOrder()) {
+            for (const framework::TableRebuild &table : framework::rebuildArchive(*archive, label, meter)) {
                 outcome.counts[table.name] = table.count;
                 if (!table.rebuilt)
                     outcome.notRebuilt.append(table.name);
             }
         }
-        const RebuildFollowUps &followUps = rebuildFollowUps();
-        for (const RebuildFollowUp *step : {&followUps.VER_MAG, &followUps.VER_CONT}) {
+        const framework::RebuildFollowUps &followUps = framework::rebuildFollowUps();
+        for (const framework::RebuildFollowUp *step : {&followUps.VER_MAG, &followUps.VER_CONT}) {
             if (*step)
                 outcome.notDone += (*step)(label, meter);
         }
@@ -167,22 +97,22 @@ RebuildOutcome rebuildAll(QWidget *parent)
 
 bool GEN_CDX()
 {
-    rebuildAll(shell::program().OMAINWIN);
+    rebuildAll(framework::program().OMAINWIN);
     return true;
 }
 
 std::function<void()> &childWindowCloser()
 {
     static std::function<void()> closer = [] {
-        if (shell::MainFrame *frame = shell::program().OMAINWIN)
-            frame->mdiArea()->closeAllSubWindows();
+        if (QMdiArea *area = framework::childWindowArea())
+            area->closeAllSubWindows();
     };
     return closer;
 }
 
 bool IND_DBF()
 {
-    QWidget *frame = shell::program().OMAINWIN;
+    QWidget *frame = framework::program().OMAINWIN;
     if (!gui::msgNoYes(QStringLiteral("Confermi Verifica Archivi e Ricostruzione Indici ?"),
                        kCaption, frame))
         return true;

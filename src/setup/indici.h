@@ -20,43 +20,9 @@ class MeterLabel;
 
 namespace setup {
 
-// Opens a table into area, asking "Apertura Archivio" and retrying for at most 5 seconds after
-// Retry when another opening holds it: the question and limits of APRI_DB, for the openings
-// APRI_DB cannot make (the rebuild's, which must not read the old index).
-table::OpenResult openWithRetry(table::WorkArea &area, const QString &name, bool exclusive,
-                                table::IndexUse index = table::IndexUse::Attach);
-
-// What the rebuild did to one table.
-struct TableRebuild
-{
-    QString name;
-    bool rebuilt = false;    // false: it could not be held and kept its old index
-    std::uint32_t count = 0; // records after the pack; when kept, those not deleted if readable
-};
-
-// The rebuilder of every archive (`CLI_IDX`, `DDT_IDX`, ...): for each of its tables, hold it
-// exclusive first, then erase its index file, pack it through a new file, count it and create
-// its tags in order, moving the meter in steps of 100 / (tags + 1). A table that cannot be held
-// keeps its index untouched and is left out (rebuilt = false); the others go on.
-std::vector<TableRebuild> rebuildArchive(const Archive &archive, gui::MeterLabel &label,
-                                         gui::Meter &meter);
-// The same for the archive with this prefix ("CLI"): the count of its first table, 0 when it
-// could not be held. Requires: the archive exists.
+// framework::rebuildArchive for the archive with this prefix ("CLI"): the count of its first
+// table, 0 when it could not be held. Requires: the archive exists.
 std::uint32_t rebuildArchive(const char *prefix, gui::MeterLabel &label, gui::Meter &meter);
-
-// A step run after the tables, with the rebuild dialog's label and meter. It returns what it
-// could not do, one short Italian text per item naming the table ("Giacenze non ricalcolate:
-// archivio CARICO non disponibile"); empty when all was done.
-using RebuildFollowUp = std::function<QStringList(gui::MeterLabel &, gui::Meter &)>;
-
-// The recount of the stock counters and the rebuild of the customer ledger's generated rows,
-// run after the tables. Their subsystems fill these in; an empty step does nothing.
-struct RebuildFollowUps
-{
-    RebuildFollowUp VER_MAG;
-    RebuildFollowUp VER_CONT;
-};
-RebuildFollowUps &rebuildFollowUps();
 
 // The outcome of a whole rebuild: record counts by table name (every table), the tables kept
 // as they were and what the follow-up steps could not do.

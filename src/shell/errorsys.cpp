@@ -1,12 +1,13 @@
 #include "shell/errorsys.h"
 
+#include "framework/open_table.h"
+#include "framework/program.h"
+#include "platform/gui/user_action.h"
 #include "platform/os/system_info.h"
 #include "platform/table/table_error.h"
 #include "platform/table/work_area.h"
 #include "platform/table/work_areas.h"
 #include "shell/error_report_dialog.h"
-#include "shell/open_table.h"
-#include "shell/program.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -95,7 +96,7 @@ QString applicationSection(const ErrorInfo &error)
             QStringLiteral(" (%1 bits)").arg(int(sizeof(void *) * 8)) + kEol;
     text += QStringLiteral("   Size: ") + withCommas(QFileInfo(exe).size()) +
             QStringLiteral(" bytes") + kEol;
-    const auto &started = program().started;
+    const auto &started = framework::program().started;
     text += QStringLiteral("   Time from start: ") +
             elapsedText(started.isValid() ? started.elapsed() : 0) + kEol;
     text += QStringLiteral("   ERRORE: ") + ERRORMESSAGE(error) + kEol;
@@ -188,7 +189,7 @@ QString flag(bool on)
 QString openTablesSection()
 {
     QString text;
-    table::WorkAreas &areas = workAreas();
+    table::WorkAreas &areas = table::workAreas();
     for (int number = 1; number <= table::WorkAreas::kCount; ++number) {
         table::WorkArea *area = areas.area(number);
         if (!area)
@@ -240,7 +241,7 @@ void writeLog(const QString &report)
 void defaultTerminate(int exitCode)
 {
     try {
-        workAreas().closeAll();
+        table::workAreas().closeAll();
     } catch (...) {
         // ending anyway
     }
@@ -430,6 +431,8 @@ void registerSecret(const QString &secret)
 
 void ERRORSYS()
 {
+    // Menu items and bar buttons run their operations under the handler.
+    gui::setActionGuard(runGuarded);
     std::set_terminate([] {
         // Something escaped every handler: report it once, then end.
         if (auto exception = std::current_exception()) {

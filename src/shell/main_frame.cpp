@@ -1,11 +1,11 @@
 #include "shell/main_frame.h"
 
+#include "framework/open_table.h"
+#include "framework/program.h"
 #include "platform/gui/message_box.h"
+#include "platform/gui/tbar.h"
+#include "platform/gui/tmenu.h"
 #include "platform/table/work_areas.h"
-#include "shell/open_table.h"
-#include "shell/program.h"
-#include "shell/tbar.h"
-#include "shell/tmenu.h"
 #include "shell/zefo.h"
 
 #include <QCloseEvent>
@@ -27,7 +27,7 @@ void MdiArea::paintEvent(QPaintEvent *event)
 
 MainFrame::MainFrame()
 {
-    const Program &state = program();
+    const framework::Program &state = framework::program();
     setWindowTitle(state.PRG_TIT);
     setWindowIcon(state.OMAINICO);
     QPalette colours = palette();
@@ -47,14 +47,14 @@ MainFrame::MainFrame()
 
 MainFrame::~MainFrame() = default;
 
-void MainFrame::setMenu(std::unique_ptr<TMenu> menu)
+void MainFrame::setMenu(std::unique_ptr<gui::TMenu> menu)
 {
     m_menu = std::move(menu);
 }
 
 void MainFrame::layoutClient()
 {
-    m_mdi->setGeometry(TBar::clientArea(m_client));
+    m_mdi->setGeometry(gui::TBar::clientArea(m_client));
 }
 
 bool MainFrame::eventFilter(QObject *watched, QEvent *event)
@@ -82,7 +82,7 @@ void MainFrame::showEvent(QShowEvent *event)
 
 void MainFrame::closeEvent(QCloseEvent *event)
 {
-    if (!gui::msgYesNo(QStringLiteral("Fine Mureno ?"), program().PRG_TIT, this)) {
+    if (!gui::msgYesNo(QStringLiteral("Fine Mureno ?"), framework::program().PRG_TIT, this)) {
         event->ignore();
         return;
     }
@@ -91,7 +91,7 @@ void MainFrame::closeEvent(QCloseEvent *event)
         event->ignore(); // a child window refused to close
         return;
     }
-    workAreas().closeAll();
+    table::workAreas().closeAll();
     event->accept();
 }
 

@@ -5,9 +5,11 @@
 
 #include <memory>
 
-namespace shell {
-
+namespace gui {
 class TMenu;
+}
+
+namespace shell {
 
 // The area of the child windows; it paints the background picture behind them.
 class MdiArea final : public QMdiArea
@@ -32,9 +34,9 @@ public:
     // The widget under the menu that holds the bar and the child-window area.
     QWidget *client() const { return m_client; }
     MdiArea *mdiArea() const { return m_mdi; }
-    TMenu *menu() const { return m_menu.get(); }
+    gui::TMenu *menu() const { return m_menu.get(); }
     // Takes the main menu (MAINMENU builds it with this frame as owner).
-    void setMenu(std::unique_ptr<TMenu> menu);
+    void setMenu(std::unique_ptr<gui::TMenu> menu);
     // Lays out the child-window area below the bar.
     void layoutClient();
 
@@ -47,7 +49,7 @@ protected:
 private:
     QWidget *m_client = nullptr;
     MdiArea *m_mdi = nullptr;
-    std::unique_ptr<TMenu> m_menu;
+    std::unique_ptr<gui::TMenu> m_menu;
     bool m_started = false;
 };
 

@@ -1,20 +1,16 @@
 #include "shell/mainmenu.h"
 
+#include "framework/entry_registry.h"
+#include "framework/program.h"
+#include "platform/gui/tbar.h"
+#include "platform/gui/tmenu.h"
 #include "shell/main_frame.h"
-#include "shell/tbar.h"
-#include "shell/tmenu.h"
 
 #include <QHash>
 
 namespace shell {
 
 namespace {
-
-QHash<QString, std::function<void()>> &entries()
-{
-    static QHash<QString, std::function<void()>> map;
-    return map;
-}
 
 // One row of a menu: prompt, entry key, bitmap; an empty prompt is a separator.
 struct MenuRow
@@ -139,52 +135,30 @@ const BarButton kBarButtons[] = {
 
 std::function<void()> entryAction(const QString &key)
 {
-    if (!hasEntry(key))
+    if (!framework::hasEntry(key))
         return {};
     // "Codici IVA" reloads the VAT table as soon as its window is open.
     if (key == QLatin1String("IVA_BRW"))
         return [] {
-            runEntry(QStringLiteral("IVA_BRW"));
-            runEntry(QStringLiteral("LOAD_IVA"));
+            framework::runEntry(QStringLiteral("IVA_BRW"));
+            framework::runEntry(QStringLiteral("LOAD_IVA"));
         };
-    return [key] { runEntry(key); };
+    return [key] { framework::runEntry(key); };
 }
 
 } // namespace
 
-void registerEntry(const QString &key, std::function<void()> entry)
+std::unique_ptr<gui::TMenu> MAINMENU(MainFrame *frame)
 {
-    if (entry)
-        entries().insert(key, std::move(entry));
-    else
-        entries().remove(key);
-}
-
-bool hasEntry(const QString &key)
-{
-    return entries().contains(key);
-}
-
-void runEntry(const QString &key)
-{
-    const auto found = entries().constFind(key);
-    if (found != entries().constEnd() && *found) {
-        const auto entry = *found; // the entry may register others
-        entry();
-    }
-}
-
-std::unique_ptr<TMenu> MAINMENU(MainFrame *frame)
-{
-    auto menu = std::make_unique<TMenu>(false, frame, true);
+    auto menu = std::make_unique<gui::TMenu>(false, frame, true);
     for (const TopMenu &top : topMenus()) {
-        TMenu &sub = menu->AddPopup(QString::fromUtf8(top.prompt));
+        gui::TMenu &sub = menu->AddPopup(QString::fromUtf8(top.prompt));
         for (const MenuRow &row : top.rows) {
             if (!*row.prompt) {
                 sub.AddSeparator();
                 continue;
             }
-            TMenuItem item;
+            gui::TMenuItem item;
             item.prompt = QString::fromUtf8(row.prompt);
             item.bitmap = QString::fromLatin1(row.bitmap);
             item.action = entryAction(QString::fromLatin1(row.entry));
@@ -193,14 +167,16 @@ std::unique_ptr<TMenu> MAINMENU(MainFrame *frame)
         }
     }
     menu->AddMdi(frame->mdiArea());
-    menu->AddInfo(entryAction(QStringLiteral("PRG_INFO")));
+    const framework::Program &state = framework::program();
+    menu->AddInfo(entryAction(QStringLiteral("PRG_INFO")),
+                  state.helpFile ? state.PRG_DIR + QStringLiteral("GUIDA.CHM") : QString());
     menu->Initiate();
     return menu;
 }
 
-TBar *buildMainBar(QWidget *owner)
+gui::TBar *buildMainBar(QWidget *owner)
 {
-    auto *bar = new TBar(owner, 45, 45, true, QStringLiteral("TOP"), std::nullopt, true);
+    auto *bar = new gui::TBar(owner, 45, 45, true, QStringLiteral("TOP"), std::nullopt, true);
     bar->setObjectName(QStringLiteral("OMAINBAR"));
     bar->setRightClickHandler([](QPoint) {});
     for (const BarButton &button : kBarButtons) {

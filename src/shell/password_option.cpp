@@ -1,6 +1,6 @@
 #include "shell/password_option.h"
 
-#include "shell/access_password.h"
+#include "setup/access_password.h"
 
 #include <QTextStream>
 
@@ -66,7 +66,7 @@ bool hasSetPasswordOption(int argc, char **argv)
 int setPasswordFrom(QTextStream &in, QTextStream &out, bool confirm)
 {
     const QString password = readLine(in, out, QStringLiteral("Nuova password di accesso: "));
-    const QString normalised = normalisedPassword(password);
+    const QString normalised = setup::normalisedPassword(password);
     if (normalised.isEmpty()) {
         out << "Password vuota: nessuna modifica.\n";
         return 1;
@@ -77,13 +77,13 @@ int setPasswordFrom(QTextStream &in, QTextStream &out, bool confirm)
     }
     if (confirm) {
         const QString again = readLine(in, out, QStringLiteral("Ripetere la password: "));
-        if (normalisedPassword(again) != normalised) {
+        if (setup::normalisedPassword(again) != normalised) {
             out << "Le due password non coincidono: nessuna modifica.\n";
             return 1;
         }
     }
     QString error;
-    if (!setAccessPassword(password, &error)) {
+    if (!setup::setAccessPassword(password, &error)) {
         out << error << '\n';
         return 1;
     }

@@ -1,18 +1,20 @@
 #include "shell/zefo.h"
 
+#include "framework/config_file.h"
+#include "framework/open_table.h"
+#include "framework/program.h"
+#include "framework/startup_steps.h"
 #include "platform/gui/font_registry.h"
 #include "platform/gui/resource_registry.h"
 #include "platform/gui/status_bar.h"
+#include "platform/gui/tbar.h"
+#include "platform/gui/tmenu.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/dates.h"
-#include "setup/config_file.h"
+#include "printing/xreport.h"
 #include "shell/errorsys.h"
 #include "shell/main_frame.h"
 #include "shell/mainmenu.h"
-#include "shell/open_table.h"
-#include "shell/program.h"
-#include "shell/tbar.h"
-#include "shell/tmenu.h"
 
 #include <algorithm>
 
@@ -42,15 +44,9 @@ static QFont font(const QString &face, int height, bool bold = false)
     return gui::FontRegistry::font(face, height, bold);
 }
 
-StartupSteps &startupSteps()
-{
-    static StartupSteps steps;
-    return steps;
-}
-
 bool PRG_INIT()
 {
-    Program &state = program();
+    framework::Program &state = framework::program();
     state.started.start();
     QString dir = QCoreApplication::applicationDirPath();
     if (!dir.endsWith(QLatin1Char('/')))
@@ -86,7 +82,7 @@ bool PRG_INIT()
 
 bool PRG_DEF()
 {
-    Program &state = program();
+    framework::Program &state = framework::program();
     state.PC_COD = QStringLiteral("@E 999,999");
     state.PC_COL = QStringLiteral("@E 999,999");
     state.PZ_COL = QStringLiteral("@ZE 999,999");
@@ -105,7 +101,7 @@ bool PRG_DEF()
     state.TRIM_A = {
         QStringLiteral("Gennaio-Febbraio-Marzo"), QStringLiteral("Aprile-Maggio-Giugno"),
         QStringLiteral("Luglio-Agosto-Settembre"), QStringLiteral("Ottobre-Novembre-Dicembre")};
-    if (MainFrame *frame = state.OMAINWIN) {
+    if (auto *frame = qobject_cast<MainFrame *>(state.OMAINWIN.data())) {
         // The frame's client area: below the menu, the bar, the child area and the message bar.
         const int statusHeight = state.OMAINMSG ? state.OMAINMSG->height() : 0;
         const int clientHeight = frame->client()->height() + statusHeight;
@@ -120,15 +116,15 @@ bool PRG_DEF()
 
 bool PRG_START()
 {
-    Program &state = program();
+    framework::Program &state = framework::program();
     PRG_DEF();
-    const StartupSteps &steps = startupSteps();
+    const framework::StartupSteps &steps = framework::startupSteps();
     if (steps.GEN_DBF)
         steps.GEN_DBF();
     if (steps.LOAD_IVA)
         steps.LOAD_IVA();
     const auto configExists = [] {
-        return !setup::ConfigFile::existingPath(QDir::currentPath()).isEmpty();
+        return !framework::ConfigFile::existingPath(QDir::currentPath()).isEmpty();
     };
     if (!configExists() && steps.CFG_PRG_FIRST)
         steps.CFG_PRG_FIRST();
@@ -144,7 +140,7 @@ bool PRG_START()
 
 bool PRG_SFONDO(QPainter &painter, QSize size)
 {
-    Program &state = program();
+    framework::Program &state = framework::program();
     const QString file = state.PRG_DIR + QStringLiteral("SFONDO.BMP");
     if (!QFileInfo::exists(file))
         return true;
@@ -166,7 +162,7 @@ QString mainDateText(const xbase::Date &date, const QStringList &monthNames)
 
 bool MAIN_DATA()
 {
-    Program &state = program();
+    framework::Program &state = framework::program();
     auto *label = new QLabel(mainDateText(state.PRG_DATA, state.MESE_A), state.OMAINBAR);
     label->setObjectName(QStringLiteral("OMAINDATA"));
     label->setGeometry(state.PRG_WDT - 512, 5, 500, 35);
@@ -184,7 +180,7 @@ bool MAIN_DATA()
 
 bool MAIN_MSG()
 {
-    Program &state = program();
+    framework::Program &state = framework::program();
     auto *bar = new gui::StatusBar(state.OMAINWIN);
     state.OMAINWIN->setStatusBar(bar);
     const int nominal = std::max(0, state.PRG_WDT - 655);
@@ -207,11 +203,12 @@ bool MAIN_MSG()
 
 MainFrame *buildMainFrame()
 {
-    Program &state = program();
+    framework::Program &state = framework::program();
     state.PRG_VER = QStringLiteral("1.62");
     state.PRG_NAM = QStringLiteral("Mureno - Release ") + state.PRG_VER;
     state.PRG_MSG = QStringLiteral("Mureno - gestione commesse, magazzino e fatturazione");
     state.PRG_TIT = state.PRG_NAM;
+    printing::programTitle() = state.PRG_TIT;
     state.OMAINICO = gui::ResourceRegistry::icon(QStringLiteral("AAAAICO"));
 
     auto *frame = new MainFrame;
@@ -250,9 +247,9 @@ bool MAIN()
     setEventLoopRunning(true);
     QApplication::exec();
     setEventLoopRunning(false);
-    workAreas().closeAll();
+    table::workAreas().closeAll();
     // Fonts and pictures go while the application that made them still exists.
-    resetProgram();
+    framework::resetProgram();
     return true;
 }
 

@@ -41,16 +41,4 @@ MainFrame *buildMainFrame();
 // The date label's text: "Lunedì, 14  Dicembre  2026".
 QString mainDateText(const xbase::Date &date, const QStringList &monthNames);
 
-// Steps of the start-up sequence that later parts of the program provide; a step left empty is
-// skipped. companyName gives the first company-name line of "CONFIG.MEM".
-struct StartupSteps
-{
-    std::function<void()> GEN_DBF;
-    std::function<void()> LOAD_IVA;
-    std::function<void()> CFG_PRG_FIRST; // the configuration dialog in its first-start form
-    std::function<QString()> companyName;
-    std::function<void()> CHK_SCA;
-};
-StartupSteps &startupSteps();
-
 } // namespace shell

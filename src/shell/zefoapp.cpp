@@ -1,13 +1,13 @@
 #include "shell/zefoapp.h"
 
+#include "framework/entry_registry.h"
+#include "framework/program.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/font_registry.h"
 #include "platform/gui/message_box.h"
 #include "platform/gui/resource_registry.h"
 #include "platform/os/system_info.h"
 #include "platform/xbase/picture.h"
-#include "shell/mainmenu.h"
-#include "shell/program.h"
 
 #include <QApplication>
 #include <QDir>
@@ -71,7 +71,7 @@ QString groupedNumber(std::int64_t number)
 SystemFacts SystemFacts::gather()
 {
     SystemFacts facts;
-    const Program &state = program();
+    const framework::Program &state = framework::program();
     facts.maker = QStringLiteral("Mureno - gestionale per piccole imprese");
     facts.build = QStringLiteral("Versione ") + state.PRG_VER + QStringLiteral(" - Qt ") +
                   QString::fromLatin1(qVersion());
@@ -156,7 +156,7 @@ QString systemInfoText(const SystemFacts &facts)
 
 bool INFO_SYS()
 {
-    gui::msgInfo(systemInfoText(SystemFacts::gather()), program().PRG_TIT,
+    gui::msgInfo(systemInfoText(SystemFacts::gather()), framework::program().PRG_TIT,
                  QApplication::activeWindow());
     return true;
 }
@@ -181,7 +181,7 @@ bool PRG_INFO()
 
 void registerAboutEntry()
 {
-    registerEntry(QStringLiteral("PRG_INFO"), [] { PRG_INFO(); });
+    framework::registerEntry(QStringLiteral("PRG_INFO"), [] { PRG_INFO(); });
 }
 
 } // namespace shell

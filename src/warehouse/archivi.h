@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+namespace framework {
+struct Archive;
+}
+
 namespace gui {
 class Meter;
 class MeterLabel;
@@ -9,8 +13,15 @@ class MeterLabel;
 
 namespace warehouse {
 
-// Creators (missing tables made empty; see setup::createArchive) and rebuilders (pack and
-// tags; see setup::rebuildArchive) of this subsystem's tables. A rebuilder returns the
+// The archives of this subsystem's tables, as the creators and rebuilders below use them.
+extern const framework::Archive RIM_ARCHIVE;
+extern const framework::Archive CAR_ARCHIVE;
+extern const framework::Archive PRO_ARCHIVE;
+extern const framework::Archive RET_ARCHIVE;
+extern const framework::Archive SCA_ARCHIVE;
+
+// Creators (missing tables made empty; see framework::createArchive) and rebuilders (pack and
+// tags; see framework::rebuildArchive) of this subsystem's tables. A rebuilder returns the
 // record count of its first table (0 when that table could not be held).
 int RIM_DB();
 std::uint32_t RIM_IDX(gui::MeterLabel &label, gui::Meter &meter);

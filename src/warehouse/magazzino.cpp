@@ -6,8 +6,8 @@
 #include "platform/table/work_areas.h"
 #include "platform/xbase/numbers.h"
 #include "platform/xbase/text.h"
-#include "shell/open_table.h"
-#include "shell/zefofw.h"
+#include "framework/open_table.h"
+#include "framework/zefofw.h"
 #include "warehouse/article_counters.h"
 
 #include <QLatin1StringView>
@@ -76,15 +76,15 @@ bool AGG_ART(const QString &alias, const QString &operation, const QString &code
     if (!stockOperation || wanted.isEmpty())
         return true;
 
-    shell::OpenTable ownOpening;
+    framework::OpenTable ownOpening;
     QString articlesAlias = alias;
     if (alias.isEmpty()) {
-        ownOpening = shell::APRI_DB(QStringLiteral("ARTICOLI"));
+        ownOpening = framework::APRI_DB(QStringLiteral("ARTICOLI"));
         if (!ownOpening)
             return false;
         articlesAlias = ownOpening.alias();
     }
-    table::WorkArea *articles = shell::workAreas().find(articlesAlias);
+    table::WorkArea *articles = table::workAreas().find(articlesAlias);
     if (!articles)
         throw table::TableError(articlesAlias, QStringLiteral("alias does not exist"));
     if (!seekArticle(*articles, wanted))
@@ -92,10 +92,10 @@ bool AGG_ART(const QString &alias, const QString &operation, const QString &code
 
     const std::uint32_t record = articles->recordNumber();
     const bool lockedBefore = articles->isLocked(record);
-    if (!lockedBefore && !shell::R_LOCK(articlesAlias))
+    if (!lockedBefore && !framework::R_LOCK(articlesAlias))
         return false;
     // R_LOCK may have waited with events running: find the area again.
-    articles = shell::workAreas().find(articlesAlias);
+    articles = table::workAreas().find(articlesAlias);
     if (!articles)
         return false;
     // Read again under the lock: another workstation may have deleted or recoded it meanwhile.
@@ -148,7 +148,7 @@ namespace {
 
 table::WorkArea &articlesUnder(const QString &alias)
 {
-    table::WorkArea *articles = shell::workAreas().find(alias);
+    table::WorkArea *articles = table::workAreas().find(alias);
     if (!articles)
         throw table::TableError(alias, QStringLiteral("alias does not exist"));
     return *articles;

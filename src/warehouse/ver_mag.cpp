@@ -1,13 +1,13 @@
 #include "warehouse/ver_mag.h"
 
+#include "framework/open_table.h"
+#include "framework/zefofw.h"
 #include "masterdata/article_stock.h"
 #include "platform/gui/meter.h"
 #include "platform/table/table_files.h"
 #include "platform/table/work_area.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/numbers.h"
-#include "shell/open_table.h"
-#include "shell/zefofw.h"
 #include "warehouse/article_counters.h"
 
 #include <QFileInfo>
@@ -152,7 +152,7 @@ bool countTable(const MovementPass &pass, const xbase::Date &date, Entries &entr
     const QString name = QString::fromLatin1(pass.table);
     if (!QFileInfo::exists(table::tableFilePath(name, QStringLiteral("DBF"))))
         return false;
-    const shell::OpenTable opening = shell::APRI_DB(name);
+    const framework::OpenTable opening = framework::APRI_DB(name);
     if (!opening)
         return false;
     table::WorkArea &area = opening.area();
@@ -213,7 +213,7 @@ QString articlesLeftOut(const QString &what, const QString &table, const QString
 QStringList writeArticles(table::WorkArea &articles, const QString &name, const Entries &entries,
                           gui::Meter &meter)
 {
-    const bool registered = shell::workAreas().find(articles.alias()) == &articles;
+    const bool registered = table::workAreas().find(articles.alias()) == &articles;
     QStringList busy;
     QStringList tooLarge;
     articles.setOrder(1);
@@ -222,7 +222,7 @@ QStringList writeArticles(table::WorkArea &articles, const QString &name, const 
         const QString code = articles.value(u"CODART").text().trimmed();
         if (!articles.isExclusive()) {
             const bool held =
-                registered ? shell::R_LOCK(articles.alias()) : articles.lockRecord();
+                registered ? framework::R_LOCK(articles.alias()) : articles.lockRecord();
             if (!held) {
                 busy << code;
                 continue;
@@ -266,7 +266,7 @@ QStringList VER_MAG(gui::MeterLabel &label, gui::Meter &meter, const xbase::Date
     const QString articlesName = QStringLiteral("ARTICOLI");
     if (!QFileInfo::exists(table::tableFilePath(articlesName, QStringLiteral("DBF"))))
         return {notAvailable(articlesName)};
-    const shell::OpenTable articles = shell::APRI_DB(articlesName);
+    const framework::OpenTable articles = framework::APRI_DB(articlesName);
     if (!articles || !articles.area().hasIndex())
         return {notAvailable(articlesName)};
     return writeArticles(articles.area(), articlesName, entries, meter);

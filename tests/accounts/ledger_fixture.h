@@ -96,7 +96,7 @@ protected:
     static void makeTable(const table::TableSchema &schema)
     {
         const QString name = QString::fromLatin1(schema.name);
-        table::WorkArea::create(name, setup::fieldSpecs(schema));
+        table::WorkArea::create(name, framework::fieldSpecs(schema));
         table::WorkArea area;
         ASSERT_EQ(area.open(name, true), table::OpenResult::Opened);
         for (const table::TagSchema &tag : schema.tags)

@@ -4,7 +4,7 @@
 #include "ledger_fixture.h"
 #include "platform/gui/meter.h"
 #include "setup/indici.h"
-#include "shell/zefofw.h"
+#include "framework/zefofw.h"
 
 using accounts::AGG_CONT;
 using xbase::Date;
@@ -241,7 +241,7 @@ TEST_F(Rebuild, VerificaArchiviRegeneratesTheRowsAndNamesATableHeldElsewhere)
     holdElsewhere("FATTURE", "exclusive");
     MessageScript answers({"Annulla", "Annulla", "OK"});
     const setup::RebuildOutcome outcome = setup::rebuildAll(nullptr);
-    setup::rebuildFollowUps() = {};
+    framework::rebuildFollowUps() = {};
     EXPECT_TRUE(outcome.notRebuilt.contains("FATTURE"));
     ASSERT_EQ(outcome.notDone.size(), 1);
     EXPECT_TRUE(outcome.notDone[0].contains("FATTURE"));
@@ -290,7 +290,7 @@ TEST_P(Reference, MOV_INF)
                           {"DOCDEL", day(c.date)},
                           {"DES1", c.first},
                           {"DES2", c.second}});
-        const shell::OpenTable ledger = shell::APRI_DB(table);
+        const framework::OpenTable ledger = framework::APRI_DB(table);
         ASSERT_TRUE(ledger.isOpen());
         ledger.area().goBottom();
         EXPECT_EQ(accounts::MOV_INF(ledger.alias()), QString::fromUtf8(c.expected));

@@ -2,7 +2,7 @@
 
 #include "masterdata/vat_table.h"
 #include "platform/xbase/numbers.h"
-#include "shell/edit_buffers.h"
+#include "framework/edit_buffers.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +100,7 @@ class Totals : public ::testing::TestWithParam<TotalsCase>
 TEST_P(Totals, CALC_IVA)
 {
     const TotalsCase &c = GetParam();
-    shell::EditBuffers buffers;
+    framework::EditBuffers buffers;
     buffers.set("ARITENU", xbase::Value(c.withholdingRate));
     buffers.set("ARITIMP", xbase::Value(c.withholdingBase));
     // Old values are replaced, never added to.
@@ -131,7 +131,7 @@ TEST_P(Totals, CALC_IVA)
 TEST_P(Totals, NCALC_IVA)
 {
     const TotalsCase &c = GetParam();
-    shell::EditBuffers buffers;
+    framework::EditBuffers buffers;
     buffers.set("ARITENU", xbase::Value(20.0));
     buffers.set("ARITIMP", xbase::Value(100.0));
 
@@ -179,7 +179,7 @@ TEST(TotalsRule, TheProgramsVatTableGivesTheRates)
 
 TEST(TotalsRule, NoLinesGiveEmptyBucketsAndZeroTotals)
 {
-    shell::EditBuffers buffers;
+    framework::EditBuffers buffers;
     documents::CALC_IVA({}, rateOf, buffers);
     EXPECT_DOUBLE_EQ(buffers.value("AICOD1").number(), 0);
     EXPECT_DOUBLE_EQ(buffers.value("ATOTIMP").number(), 0);

@@ -11,7 +11,7 @@ struct AddressCase
     std::array<const char *, 5> lines;
 };
 
-void fill(shell::EditBuffers &buffers, const Party &p, const QString &nameBuffer)
+void fill(framework::EditBuffers &buffers, const Party &p, const QString &nameBuffer)
 {
     const std::pair<QString, const char *> values[] = {
         {nameBuffer, p.name}, {"ADESAGG", p.second},  {"AVIA", p.street},
@@ -29,7 +29,7 @@ class AddressBlock : public testing::TestWithParam<AddressCase>
 
 TEST_P(AddressBlock, LinesFromTheBuffers)
 {
-    shell::EditBuffers buffers;
+    framework::EditBuffers buffers;
     fill(buffers, GetParam().party, "ADESCLI");
     EXPECT_TRUE(masterdata::CLI_DATI(buffers));
     for (int i = 0; i < 5; ++i)
@@ -37,7 +37,7 @@ TEST_P(AddressBlock, LinesFromTheBuffers)
                   QString::fromUtf8(GetParam().lines[std::size_t(i)]))
             << "NCL" << i + 1;
 
-    shell::EditBuffers supplier;
+    framework::EditBuffers supplier;
     fill(supplier, GetParam().party, "ADESFOR");
     EXPECT_TRUE(masterdata::FOR_DATI(supplier));
     EXPECT_EQ(supplier.value("NCL1").text(), QString::fromUtf8(GetParam().lines[0]));
@@ -72,9 +72,9 @@ TEST_F(PartyTest, PartyChangeRebuildsTheAddressBox)
 {
     addParty(customers(), {12, "ROSSI", "", "VIA ROMA 1", "TORINO", "TO", "10100", "", "",
                            "011 555", "", "rossi@example.it"});
-    shell::EditBuffers buffers;
+    framework::EditBuffers buffers;
     for (const QString &field : masterdata::editedFields(customers()))
-        buffers.set(shell::EditBuffers::nameFor(field), xbase::Value(QString()));
+        buffers.set(framework::EditBuffers::nameFor(field), xbase::Value(QString()));
     buffers.set("ACODCLI", xbase::Value(0));
     std::array<std::unique_ptr<gui::EditField>, 5> owned;
     masterdata::AddressFields lines;

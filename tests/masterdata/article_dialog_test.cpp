@@ -1,7 +1,7 @@
 #include "articles_fixture.h"
 
 #include "masterdata/article_dialog.h"
-#include "shell/register_dialog.h"
+#include "framework/register_dialog.h"
 
 #include <QCheckBox>
 
@@ -55,7 +55,7 @@ protected:
 TEST_F(ArticleEdit, ModifyingWritesItsFieldsAndLeavesEveryCounter)
 {
     masterdata::ART_BRW();
-    shell::ListWindow *window = openedList();
+    framework::ListWindow *window = openedList();
     ASSERT_TRUE(window);
     QString caption;
     QString stock;
@@ -70,7 +70,7 @@ TEST_F(ArticleEdit, ModifyingWritesItsFieldsAndLeavesEveryCounter)
         buttonOf(modal, "&AGGIORNA")->click();
     });
     script->answer("OK");
-    EXPECT_TRUE(shell::callEdit(window->record(), 2));
+    EXPECT_TRUE(framework::callEdit(window->record(), 2));
     EXPECT_TRUE(script->done());
     EXPECT_EQ(caption, "Modifica Articolo");
     EXPECT_EQ(stock, "87,50") << "10 + 90 - 12.50";
@@ -93,7 +93,7 @@ TEST_F(ArticleEdit, ModifyingWritesItsFieldsAndLeavesEveryCounter)
 TEST_F(ArticleEdit, CountCaptionFollowsSaveAndDelete)
 {
     masterdata::ART_BRW();
-    shell::ListWindow *window = openedList();
+    framework::ListWindow *window = openedList();
     ASSERT_TRUE(window);
     EXPECT_EQ(window->windowTitle(), "ARCHIVIO ARTICOLI - [ 1 Articoli ]");
 
@@ -105,14 +105,14 @@ TEST_F(ArticleEdit, CountCaptionFollowsSaveAndDelete)
         buttonOf(modal, "&SALVA")->click();
     });
     script->answer("OK");
-    EXPECT_TRUE(shell::callEdit(window->record(), 1));
+    EXPECT_TRUE(framework::callEdit(window->record(), 1));
     EXPECT_TRUE(script->done());
     EXPECT_EQ(script->seen.back().text, "Articolo Salvato !");
     EXPECT_EQ(window->windowTitle(), "ARCHIVIO ARTICOLI - [ 2 Articoli ]");
 
     script->then([](QWidget &modal) { buttonOf(modal, "&CANCELLA")->click(); });
     script->answer("OK");
-    EXPECT_TRUE(shell::callEdit(window->record(), 3));
+    EXPECT_TRUE(framework::callEdit(window->record(), 3));
     EXPECT_TRUE(script->done());
     EXPECT_EQ(script->seen.back().text, "Articolo Cancellato !");
     EXPECT_EQ(window->windowTitle(), "ARCHIVIO ARTICOLI - [ 1 Articoli ]");
@@ -125,7 +125,7 @@ TEST_F(ArticleEdit, VatCodeCreatedFromTheArticleDialog)
 {
     masterdata::LOAD_IVA();
     masterdata::ART_BRW();
-    shell::ListWindow *window = openedList();
+    framework::ListWindow *window = openedList();
     ASSERT_TRUE(window);
     QString vatCaption;
     QString vatName;
@@ -141,10 +141,10 @@ TEST_F(ArticleEdit, VatCodeCreatedFromTheArticleDialog)
         buttonOf(modal, "&SALVA")->click();
     });
     script->then([&](QWidget &list) {
-        ASSERT_TRUE(qobject_cast<shell::PickerDialog *>(&list));
-        QTest::keyClick(static_cast<shell::PickerDialog &>(list).grid()->view(), Qt::Key_F1);
+        ASSERT_TRUE(qobject_cast<framework::PickerDialog *>(&list));
+        QTest::keyClick(static_cast<framework::PickerDialog &>(list).grid()->view(), Qt::Key_F1);
         // Back in the list after the save: Enter chooses the new code.
-        QTest::keyClick(static_cast<shell::PickerDialog &>(list).grid()->view(), Qt::Key_Return);
+        QTest::keyClick(static_cast<framework::PickerDialog &>(list).grid()->view(), Qt::Key_Return);
     });
     script->then([&](QWidget &dialog) {
         vatCaption = dialog.windowTitle();
@@ -155,7 +155,7 @@ TEST_F(ArticleEdit, VatCodeCreatedFromTheArticleDialog)
     });
     script->answer("OK"); // "Codice IVA Salvato !"
     script->answer("OK"); // "Articolo Salvato !"
-    EXPECT_TRUE(shell::callEdit(window->record(), 1));
+    EXPECT_TRUE(framework::callEdit(window->record(), 1));
     EXPECT_TRUE(script->done());
     EXPECT_EQ(vatCaption, "Nuovo Codice IVA");
     EXPECT_EQ(vatName, "ALIQUOTA CINQUE");
@@ -174,22 +174,22 @@ TEST_F(ArticleEdit, VatCodeCreatedFromTheArticleDialog)
 TEST_F(ArticleEdit, PaymentDialogCaptionFromListAndPicker)
 {
     masterdata::PAG_BRW();
-    shell::ListWindow *window = openedList();
+    framework::ListWindow *window = openedList();
     ASSERT_TRUE(window);
     QString fromList;
     script->then([&](QWidget &modal) {
         fromList = modal.windowTitle();
         buttonOf(modal, "&ESCI")->click();
     });
-    shell::callEdit(window->record(), 1);
+    framework::callEdit(window->record(), 1);
     EXPECT_EQ(fromList, "Nuovo Pagamento");
 
-    shell::EditBuffers buffers;
+    framework::EditBuffers buffers;
     CallingFields fields(buffers, "ACODPAG", xbase::Value(QStringLiteral("")), "ADESPAG");
     QString fromPicker;
     script->then([](QWidget &list) {
-        QTest::keyClick(static_cast<shell::PickerDialog &>(list).grid()->view(), Qt::Key_F1);
-        static_cast<shell::PickerDialog &>(list).reject();
+        QTest::keyClick(static_cast<framework::PickerDialog &>(list).grid()->view(), Qt::Key_F1);
+        static_cast<framework::PickerDialog &>(list).reject();
     });
     script->then([&](QWidget &dialog) {
         fromPicker = dialog.windowTitle();

@@ -2,12 +2,12 @@
 
 #include "party_fixture.h"
 
+#include "framework/picker.h"
 #include "masterdata/articoli.h"
 #include "masterdata/code_register.h"
 #include "masterdata/codiva.h"
 #include "masterdata/pagament.h"
 #include "masterdata/vat_table.h"
-#include "shell/picker.h"
 
 #include <QVBoxLayout>
 
@@ -31,10 +31,10 @@ protected:
     void SetUp() override
     {
         PartyTest::SetUp();
-        shell::program().PC_QTA = QStringLiteral("@E 999,999.99");
-        shell::program().PC_COL = QStringLiteral("@E 999,999");
-        shell::program().PC_PU = QStringLiteral("@E 999,999.99");
-        shell::program().PC_COS = QStringLiteral("@E 99999.9999");
+        framework::program().PC_QTA = QStringLiteral("@E 999,999.99");
+        framework::program().PC_COL = QStringLiteral("@E 999,999");
+        framework::program().PC_PU = QStringLiteral("@E 999,999.99");
+        framework::program().PC_COS = QStringLiteral("@E 99999.9999");
         masterdata::ART_DB();
         masterdata::IVA_DB();
         masterdata::PAG_DB();
@@ -51,7 +51,7 @@ protected:
     void TearDown() override
     {
         for (const char *prefix : {"ART_", "IVA_", "PAG_"})
-            shell::RegisterFunctions::instance().forget(QString::fromLatin1(prefix));
+            framework::RegisterFunctions::instance().forget(QString::fromLatin1(prefix));
         masterdata::IVA_PUB().clear();
         PartyTest::TearDown();
     }
@@ -98,11 +98,11 @@ protected:
     }
 
     // The list window just opened by an entry.
-    shell::ListWindow *openedList()
+    framework::ListWindow *openedList()
     {
-        shell::ListWindow *found = nullptr;
+        framework::ListWindow *found = nullptr;
         for (QWidget *widget : QApplication::topLevelWidgets())
-            if (auto *w = qobject_cast<shell::ListWindow *>(widget); w && w->isVisible())
+            if (auto *w = qobject_cast<framework::ListWindow *>(widget); w && w->isVisible())
                 found = w;
         if (found) {
             QApplication::setActiveWindow(found);
@@ -125,7 +125,7 @@ protected:
     void inspectList(SeenList &seen, bool choose)
     {
         script->then([&seen, choose](QWidget &modal) {
-            auto *list = qobject_cast<shell::PickerDialog *>(&modal);
+            auto *list = qobject_cast<framework::PickerDialog *>(&modal);
             if (!list) {
                 modal.close();
                 return;
@@ -147,7 +147,7 @@ protected:
 // A calling dialog with a code field and a description field over its buffers.
 struct CallingFields
 {
-    CallingFields(shell::EditBuffers &buffers, const QString &code, const xbase::Value &start,
+    CallingFields(framework::EditBuffers &buffers, const QString &code, const xbase::Value &start,
                   const QString &description)
     {
         buffers.set(code, start);

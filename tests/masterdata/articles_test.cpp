@@ -25,7 +25,7 @@ TEST_P(NewCodes, CheckRefusesEmptyZeroAndTakenCodes)
     addArticle({"A1", "VITE"});
     addVat(22, 22, "ORDINARIA");
     addTerm(3, "RIMESSA DIRETTA");
-    shell::EditBuffers buffers;
+    framework::EditBuffers buffers;
     const CodeCase c = GetParam();
     const bool text = QString(c.register_) == "ART";
     buffers.set("ACODE", text ? xbase::Value(QString(c.typed).leftJustified(15))
@@ -39,7 +39,7 @@ TEST_P(NewCodes, CheckRefusesEmptyZeroAndTakenCodes)
     else
         result = masterdata::PAG_CHK(field);
     EXPECT_EQ(result, c.accepted);
-    EXPECT_EQ(shell::workAreas().areaOf("ARTICOLI_1"), 0) << "the check's table is closed";
+    EXPECT_EQ(table::workAreas().areaOf("ARTICOLI_1"), 0) << "the check's table is closed";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -64,14 +64,14 @@ protected:
         addArticle({"A10", "ANCORA", false, false, false, 10, 5, 2.5});
     }
 
-    shell::ListWindow *open()
+    framework::ListWindow *open()
     {
         masterdata::ART_BRW();
         return openedList();
     }
 
     // Runs the search on the window with the text typed in its prompt.
-    void search(shell::ListWindow &window, const QString &text)
+    void search(framework::ListWindow &window, const QString &text)
     {
         script->then([text](QWidget &modal) {
             auto *field = modal.findChild<gui::EditField *>();
@@ -91,7 +91,7 @@ protected:
 
 TEST_F(ArticleList, OpensInDescriptionOrderCountedWithStockAndTypeColours)
 {
-    shell::ListWindow *window = open();
+    framework::ListWindow *window = open();
     ASSERT_TRUE(window);
     EXPECT_EQ(window->windowTitle(), "ARCHIVIO ARTICOLI - [ 5 Articoli ]");
     EXPECT_EQ(window->record().area()->order(), 2);
@@ -118,7 +118,7 @@ TEST_F(ArticleList, OpensInDescriptionOrderCountedWithStockAndTypeColours)
 
 TEST_F(ArticleList, CodeChangeButtonStandsGreyed)
 {
-    shell::ListWindow *window = open();
+    framework::ListWindow *window = open();
     ASSERT_TRUE(window);
     QToolButton *change = nullptr;
     for (QToolButton *button : window->findChildren<QToolButton *>())
@@ -142,7 +142,7 @@ class ArticleSearch : public ArticleList, public testing::WithParamInterface<Sea
 
 TEST_P(ArticleSearch, CodeOrDescription)
 {
-    shell::ListWindow *window = open();
+    framework::ListWindow *window = open();
     ASSERT_TRUE(window);
     search(*window, GetParam().typed);
     EXPECT_EQ(window->record().area()->order(), GetParam().order);
@@ -169,7 +169,7 @@ TEST_F(ArticleList, CountCaptionLeavesOutDeletedArticles)
         area.commit();
         area.close();
     }
-    shell::ListWindow *window = open();
+    framework::ListWindow *window = open();
     ASSERT_TRUE(window);
     EXPECT_EQ(window->windowTitle(), "ARCHIVIO ARTICOLI - [ 4 Articoli ]");
 }
@@ -197,7 +197,7 @@ protected:
         buffers.set("AMEDCOS", xbase::Value(0.0));
         buffers.set("AINIQT", xbase::Value(0.0));
     }
-    shell::EditBuffers buffers;
+    framework::EditBuffers buffers;
 };
 
 TEST_F(ArticlePicker, ExactCodeCopiesTheTenBuffersOnly)

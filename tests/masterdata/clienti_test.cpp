@@ -1,11 +1,11 @@
 #include "party_fixture.h"
 
 #include "masterdata/entries.h"
-#include "shell/list_framework.h"
+#include "framework/list_framework.h"
 #include "shell/mainmenu.h"
-#include "shell/picker.h"
-#include "shell/register_helpers.h"
-#include "shell/zefofw.h"
+#include "framework/picker.h"
+#include "framework/register_helpers.h"
+#include "framework/zefofw.h"
 #include "support/form_layout.h"
 #include "platform/gui/font_registry.h"
 
@@ -38,7 +38,7 @@ TEST_F(PartyTest, CaptionCountsTheRecordsNotMarkedDeleted)
 {
     addCustomers(threeCustomers());
     addParty(customers(), {20, "CANCELLATO"}, true);
-    shell::ListWindow *window = openList(customers());
+    framework::ListWindow *window = openList(customers());
     ASSERT_TRUE(window);
     EXPECT_EQ(window->windowTitle(), "ARCHIVIO CLIENTI - [ 3 Nominativi ]");
     EXPECT_EQ(window->record().area()->order(), 2) << "the window starts in name order";
@@ -47,17 +47,17 @@ TEST_F(PartyTest, CaptionCountsTheRecordsNotMarkedDeleted)
 
 TEST_F(PartyTest, CountCaptionFormsThousandsAndKeepsThePluralForOne)
 {
-    EXPECT_EQ(shell::countCaption(customers().names, 1), "ARCHIVIO CLIENTI - [ 1 Nominativi ]");
-    EXPECT_EQ(shell::countCaption(customers().names, 1234),
+    EXPECT_EQ(framework::countCaption(customers().names, 1), "ARCHIVIO CLIENTI - [ 1 Nominativi ]");
+    EXPECT_EQ(framework::countCaption(customers().names, 1234),
               "ARCHIVIO CLIENTI - [ 1.234 Nominativi ]");
-    EXPECT_EQ(shell::countCaption(suppliers().names, 1234567),
+    EXPECT_EQ(framework::countCaption(suppliers().names, 1234567),
               "ARCHIVIO FORNITORI - [ 1.234.567 Nominativi ]");
 }
 
 TEST_F(PartyTest, ColumnsShowTheRecordAsTheListWindowDescribesIt)
 {
     addCustomers(threeCustomers());
-    shell::ListWindow *window = openList(customers());
+    framework::ListWindow *window = openList(customers());
     ASSERT_TRUE(window);
     gui::Grid &grid = *window->grid();
     const QStringList headers = {"Nominativo", "Codice",      "Indirizzo",      "Citta'",   "Prov.",
@@ -71,14 +71,14 @@ TEST_F(PartyTest, ColumnsShowTheRecordAsTheListWindowDescribesIt)
     EXPECT_EQ(grid.cellText(1), "      7 ") << "PC_COD and one blank";
     EXPECT_TRUE(grid.cellText(2).startsWith(" CORSO FRANCIA 3")) << "a leading blank";
     EXPECT_EQ(grid.cellText(3).trimmed(), "ASTI");
-    EXPECT_NEAR(grid.columnWidth(0), shell::BRW_COL(40), 1);
-    EXPECT_NEAR(grid.columnWidth(1), shell::BRW_COL(8), 1);
+    EXPECT_NEAR(grid.columnWidth(0), framework::BRW_COL(40), 1);
+    EXPECT_NEAR(grid.columnWidth(1), framework::BRW_COL(8), 1);
 }
 
 TEST_F(PartyTest, EveryHeaderClickSetsItsOrder)
 {
     addCustomers(threeCustomers());
-    shell::ListWindow *window = openList(customers());
+    framework::ListWindow *window = openList(customers());
     ASSERT_TRUE(window);
     QHeaderView *header = window->grid()->view()->horizontalHeader();
     const int expected[13] = {2, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
@@ -96,7 +96,7 @@ TEST_F(PartyTest, EveryHeaderClickSetsItsOrder)
 TEST_F(PartyTest, NewCustomerIsSavedWithTheNextCodeAndTheCaptionCountsIt)
 {
     addCustomers(threeCustomers());
-    shell::ListWindow *window = openList(customers());
+    framework::ListWindow *window = openList(customers());
     ASSERT_TRUE(window);
     QString caption, code;
     QStringList buttons;
@@ -160,7 +160,7 @@ TEST_F(PartyTest, NewCustomerIsSavedWithTheNextCodeAndTheCaptionCountsIt)
 TEST_F(PartyTest, ModifyDeleteAndShowUseTheirCaptionsAndMessages)
 {
     addCustomers(threeCustomers());
-    shell::ListWindow *window = openList(customers());
+    framework::ListWindow *window = openList(customers());
     ASSERT_TRUE(window);
     window->grid()->goTop(); // BIANCHI SRL, code 3
 
@@ -215,7 +215,7 @@ TEST_F(PartyTest, ModifyDeleteAndShowUseTheirCaptionsAndMessages)
 
 TEST_F(PartyTest, EmptyNameKeepsTheDialogOpenAndSavesNothing)
 {
-    shell::ListWindow *window = openList(customers());
+    framework::ListWindow *window = openList(customers());
     ASSERT_TRUE(window);
     bool stillOpen = false;
     script->then([&](QWidget &modal) {
@@ -235,10 +235,10 @@ TEST_F(PartyTest, EmptyNameKeepsTheDialogOpenAndSavesNothing)
 
 TEST_F(PartyTest, ModifyOnAnEmptyTableOpensNoDialog)
 {
-    shell::ListWindow *window = openList(customers());
+    framework::ListWindow *window = openList(customers());
     ASSERT_TRUE(window);
     for (int mode : {2, 3, 4})
-        EXPECT_FALSE(shell::callEdit(window->record(), mode)) << mode;
+        EXPECT_FALSE(framework::callEdit(window->record(), mode)) << mode;
 }
 
 struct NextCodeCase
@@ -258,12 +258,12 @@ TEST_P(NextCode, IsTheHighestVisibleCodePlusOne)
         addParty(customers(), {code, "CLIENTE"});
     for (int code : GetParam().deleted)
         addParty(customers(), {code, "CANCELLATO"}, true);
-    shell::OpenTable opened = shell::APRI_DB("CLIENTI");
+    framework::OpenTable opened = framework::APRI_DB("CLIENTI");
     ASSERT_TRUE(opened);
     opened.area().setOrder(2);
     opened.area().goTop();
     const std::uint32_t record = opened.area().recordNumber();
-    EXPECT_EQ(shell::nextCode(opened.area(), customers().names.codeField).number(),
+    EXPECT_EQ(framework::nextCode(opened.area(), customers().names.codeField).number(),
               GetParam().expected);
     EXPECT_EQ(opened.area().order(), 2) << "order restored";
     EXPECT_EQ(opened.area().recordNumber(), record) << "record restored";
@@ -277,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, NextCode,
 TEST_F(PartyTest, LetterKeySearchesByNameAndDigitsByCode)
 {
     addCustomers(threeCustomers());
-    shell::ListWindow *window = openList(customers());
+    framework::ListWindow *window = openList(customers());
     ASSERT_TRUE(window);
     QString caption, prefilled;
     script->then([&](QWidget &modal) {
@@ -308,24 +308,24 @@ TEST_F(PartyTest, LetterKeySearchesByNameAndDigitsByCode)
 TEST_F(PartyTest, MenuEntriesOpenTheLists)
 {
     masterdata::registerEntries();
-    EXPECT_TRUE(shell::hasEntry("CLI_BRW"));
-    EXPECT_TRUE(shell::hasEntry("FOR_BRW"));
+    EXPECT_TRUE(framework::hasEntry("CLI_BRW"));
+    EXPECT_TRUE(framework::hasEntry("FOR_BRW"));
     addParty(suppliers(), {4, "FORNITORE UNO"});
-    shell::runEntry("FOR_BRW");
+    framework::runEntry("FOR_BRW");
     QApplication::processEvents();
     QStringList titles;
     for (QWidget *widget : QApplication::topLevelWidgets())
-        if (qobject_cast<shell::ListWindow *>(widget) && widget->isVisible())
+        if (qobject_cast<framework::ListWindow *>(widget) && widget->isVisible())
             titles << widget->windowTitle();
     EXPECT_EQ(titles, QStringList({"ARCHIVIO FORNITORI - [ 1 Nominativi ]"}));
-    shell::registerEntry("CLI_BRW", nullptr);
-    shell::registerEntry("FOR_BRW", nullptr);
+    framework::registerEntry("CLI_BRW", nullptr);
+    framework::registerEntry("FOR_BRW", nullptr);
 }
 
 TEST_F(PartyTest, SupplierDialogHasItsOwnCaptionPageAndMessages)
 {
     addParty(suppliers(), {4, "ALFA FORNITURE"});
-    shell::ListWindow *window = openList(suppliers());
+    framework::ListWindow *window = openList(suppliers());
     ASSERT_TRUE(window);
     EXPECT_EQ(window->windowTitle(), "ARCHIVIO FORNITORI - [ 1 Nominativi ]");
     QString caption, page, code;
@@ -352,7 +352,7 @@ TEST_F(PartyTest, SupplierDialogHasItsOwnCaptionPageAndMessages)
 
 TEST_F(PartyTest, NotesPageSavesTheMemo)
 {
-    shell::ListWindow *window = openList(customers());
+    framework::ListWindow *window = openList(customers());
     ASSERT_TRUE(window);
     QString page, box;
     script->then([&](QWidget &modal) {
@@ -381,7 +381,7 @@ TEST_F(PartyTest, NotesPageSavesTheMemo)
 
 TEST_F(PartyTest, BarCarriesThePrivacyButtonAfterTheStandardSeven)
 {
-    shell::ListWindow *window = openList(customers());
+    framework::ListWindow *window = openList(customers());
     ASSERT_TRUE(window);
     QStringList tooltips;
     for (QToolButton *b : window->findChildren<QToolButton *>())
@@ -408,11 +408,11 @@ TEST_F(PartyTest, BarCarriesThePrivacyButtonAfterTheStandardSeven)
 TEST_F(PartyTest, SavingFromThePickerListCaptionsItWithTheCount)
 {
     addCustomers(threeCustomers());
-    shell::EditBuffers buffers;
+    framework::EditBuffers buffers;
     buffers.set("ACODCLI", xbase::Value(0));
     QString captionAfterSave;
     script->then([](QWidget &modal) {
-        auto *list = qobject_cast<shell::PickerDialog *>(&modal);
+        auto *list = qobject_cast<framework::PickerDialog *>(&modal);
         ASSERT_TRUE(list);
         QTest::keyClick(list->grid()->view(), Qt::Key_F3);
     });
@@ -447,7 +447,7 @@ protected:
 TEST_P(PartyDialogRows, EveryLabelStandsBesideItsField)
 {
     gui::FontRegistry::setTextScale(GetParam());
-    shell::ListWindow *window = openList(customers());
+    framework::ListWindow *window = openList(customers());
     ASSERT_TRUE(window);
     masterdata::PartyEditDialog dialog(customers(), 1, window->record());
     dialog.show();

@@ -1,6 +1,6 @@
 #include "party_fixture.h"
 
-#include "shell/fiscal_checks.h"
+#include "framework/fiscal_checks.h"
 
 using masterdata::customers;
 using masterdata::suppliers;
@@ -10,17 +10,17 @@ namespace {
 // A VAT number with a right check digit, and one with a wrong one.
 QString validVat(const QString &firstTen)
 {
-    return firstTen + QString::number(shell::vatCheckDigit(firstTen));
+    return firstTen + QString::number(framework::vatCheckDigit(firstTen));
 }
 
 QString wrongVat(const QString &firstTen)
 {
-    return firstTen + QString::number((shell::vatCheckDigit(firstTen) + 1) % 10);
+    return firstTen + QString::number((framework::vatCheckDigit(firstTen) + 1) % 10);
 }
 
 QString validFiscal(const QString &firstFifteen)
 {
-    return firstFifteen + shell::fiscalCheckLetter(firstFifteen);
+    return firstFifteen + framework::fiscalCheckLetter(firstFifteen);
 }
 
 } // namespace
@@ -33,8 +33,8 @@ protected:
         PartyTest::SetUp();
         vat = validVat("0123456789");
         fiscal = validFiscal("RSSMRA80A01H501");
-        ASSERT_EQ(shell::checkVatNumber(vat), shell::CheckResult::Valid);
-        ASSERT_EQ(shell::checkFiscalCode(fiscal), shell::CheckResult::Valid);
+        ASSERT_EQ(framework::checkVatNumber(vat), framework::CheckResult::Valid);
+        ASSERT_EQ(framework::checkFiscalCode(fiscal), framework::CheckResult::Valid);
         const QByteArray v = vat.toLatin1(), f = fiscal.toLatin1();
         vatBytes = v;
         fiscalBytes = f;

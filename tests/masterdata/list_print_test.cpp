@@ -31,23 +31,23 @@ protected:
 
 TEST_F(ListPrint, ColumnsTitlesAndRowsInTheWindowsOrder)
 {
-    shell::ListWindow *window = openList(customers());
+    framework::ListWindow *window = openList(customers());
     ASSERT_TRUE(window);
     // A click on "Citta'": by town.
     emit window->grid()->view()->horizontalHeader()->sectionClicked(3);
     window->grid()->goBottom();
     const std::uint32_t before = window->record().area()->recordNumber();
 
-    shell::ListReport seen;
-    shell::setListReportRunner([&seen](shell::ListReport &report) {
+    framework::ListReport seen;
+    framework::setListReportRunner([&seen](framework::ListReport &report) {
         seen.titles = report.titles;
         seen.name = report.name;
         seen.header = report.header;
         for (const auto &column : report.columns)
             seen.columns.push_back({column.title, column.width, column.alignRight, {}});
-        return shell::runWithReportBuilder(report);
+        return framework::runWithReportBuilder(report);
     });
-    EXPECT_TRUE(shell::callListPrint(window->record(), false));
+    EXPECT_TRUE(framework::callListPrint(window->record(), false));
     ASSERT_FALSE(m_devices.empty());
 
     const QString caption = "ARCHIVIO CLIENTI - [ 3 Nominativi ]";

@@ -3,21 +3,21 @@
 #include "masterdata/archivi.h"
 #include "masterdata/clienti.h"
 #include "masterdata/fornito.h"
-#include "shell/list_report.h"
+#include "framework/list_report.h"
 #include "masterdata/party_edit_dialog.h"
 #include "platform/gui/edit_field.h"
 #include "platform/gui/grid.h"
 #include "platform/gui/meter.h"
 #include "platform/table/work_area.h"
 #include "platform/table/work_areas.h"
-#include "shell/edit_buffers.h"
-#include "shell/list_framework.h"
-#include "shell/list_report.h"
-#include "shell/list_window.h"
-#include "shell/open_table.h"
-#include "shell/program.h"
-#include "shell/register_functions.h"
-#include "shell/window_record.h"
+#include "framework/edit_buffers.h"
+#include "framework/list_framework.h"
+#include "framework/list_report.h"
+#include "framework/list_window.h"
+#include "framework/open_table.h"
+#include "framework/program.h"
+#include "framework/register_functions.h"
+#include "framework/window_record.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -141,8 +141,8 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         m_previous = QDir::currentPath();
         QDir::setCurrent(m_dir.path());
-        shell::program().PRG_TIT = QStringLiteral("Mureno");
-        shell::program().PC_COD = QStringLiteral("@E 999,999");
+        framework::program().PRG_TIT = QStringLiteral("Mureno");
+        framework::program().PC_COD = QStringLiteral("@E 999,999");
         masterdata::CLI_DB();
         masterdata::FOR_DB();
         gui::MeterLabel label;
@@ -151,20 +151,20 @@ protected:
         masterdata::FOR_IDX(label, meter);
         masterdata::declareRegister(masterdata::customers());
         masterdata::declareRegister(masterdata::suppliers());
-        shell::setListReportRunner({});
+        framework::setListReportRunner({});
     }
 
     void TearDown() override
     {
         script.reset();
         for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (qobject_cast<shell::ListWindow *>(widget))
+            if (qobject_cast<framework::ListWindow *>(widget))
                 delete widget;
         }
-        shell::workAreas().closeAll();
-        shell::RegisterFunctions::instance().forget(QStringLiteral("CLI_"));
-        shell::RegisterFunctions::instance().forget(QStringLiteral("FOR_"));
-        shell::setListReportRunner({});
+        table::workAreas().closeAll();
+        framework::RegisterFunctions::instance().forget(QStringLiteral("CLI_"));
+        framework::RegisterFunctions::instance().forget(QStringLiteral("FOR_"));
+        framework::setListReportRunner({});
         QDir::setCurrent(m_previous);
     }
 
@@ -193,12 +193,12 @@ protected:
     }
 
     // Opens the register's list window and gives it.
-    shell::ListWindow *openList(const masterdata::PartyRegister &reg)
+    framework::ListWindow *openList(const masterdata::PartyRegister &reg)
     {
         masterdata::openList(reg);
-        shell::ListWindow *found = nullptr;
+        framework::ListWindow *found = nullptr;
         for (QWidget *widget : QApplication::topLevelWidgets())
-            if (auto *w = qobject_cast<shell::ListWindow *>(widget); w && w->isVisible())
+            if (auto *w = qobject_cast<framework::ListWindow *>(widget); w && w->isVisible())
                 found = w;
         if (found) {
             QApplication::setActiveWindow(found);
@@ -208,7 +208,7 @@ protected:
         return found;
     }
 
-    static void press(shell::ListWindow &window, int qtKey)
+    static void press(framework::ListWindow &window, int qtKey)
     {
         QTest::keyClick(window.grid()->view(), Qt::Key(qtKey));
         QApplication::processEvents();

@@ -1,6 +1,6 @@
 #include "party_fixture.h"
 
-#include "shell/picker.h"
+#include "framework/picker.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -63,7 +63,7 @@ protected:
     void inspectList(Seen &seen, bool choose)
     {
         script->then([&seen, choose](QWidget &modal) {
-            auto *list = qobject_cast<shell::PickerDialog *>(&modal);
+            auto *list = qobject_cast<framework::PickerDialog *>(&modal);
             if (!list) {
                 modal.close();
                 return;
@@ -78,7 +78,7 @@ protected:
         });
     }
 
-    shell::EditBuffers buffers;
+    framework::EditBuffers buffers;
     std::unique_ptr<QWidget> host;
     gui::EditField *code = nullptr;
     gui::EditField *name = nullptr;
@@ -97,7 +97,7 @@ TEST_F(Picker, ExactCodeIsTakenWithoutTheList)
     EXPECT_EQ(street->text().trimmed(), "CORSO ITALIA");
     EXPECT_EQ(buffers.value("ACITTA").text().trimmed(), "ASTI") << "every buffer the caller has";
     EXPECT_FALSE(buffers.has("APIVA")) << "only the caller's buffers";
-    EXPECT_EQ(shell::workAreas().areaOf("CLI_1"), 0) << "the picker's table is closed";
+    EXPECT_EQ(table::workAreas().areaOf("CLI_1"), 0) << "the picker's table is closed";
 }
 
 TEST_F(Picker, MissingCodeOpensTheListInCodeOrderOnTheNextCode)
@@ -177,13 +177,13 @@ TEST_F(Picker, WithoutCodeFieldTheSearchPromptAsks)
     EXPECT_FALSE(masterdata::CLI_SEL(buffers));
     EXPECT_EQ(caption, "Seleziona Nominativo");
     EXPECT_EQ(prompt, "Nominativo da ricercare:");
-    EXPECT_EQ(shell::workAreas().areaOf("CLI_1"), 0) << "nothing opened";
+    EXPECT_EQ(table::workAreas().areaOf("CLI_1"), 0) << "nothing opened";
 }
 
 TEST_F(Picker, NewCustomerMadeInTheListIsChosenWithEnter)
 {
     script->then([](QWidget &modal) {
-        auto *list = qobject_cast<shell::PickerDialog *>(&modal);
+        auto *list = qobject_cast<framework::PickerDialog *>(&modal);
         ASSERT_TRUE(list);
         QTest::keyClick(list->grid()->view(), Qt::Key_F1);
         QTest::keyClick(list->grid()->view(), Qt::Key_Return);
@@ -216,7 +216,7 @@ protected:
         code = std::make_unique<gui::EditField>(buffers.ref("ACODFOR"), "999999");
         name = std::make_unique<gui::EditField>(buffers.ref("ADESFOR"), "", nullptr, 50);
     }
-    shell::EditBuffers buffers;
+    framework::EditBuffers buffers;
     std::unique_ptr<gui::EditField> code, name;
 };
 
@@ -224,7 +224,7 @@ TEST_F(SupplierPicker, EmptyCodePassesOnlyWhenTheCallerAllowsIt)
 {
     bool opened = false;
     script->then([&](QWidget &modal) {
-        opened = qobject_cast<shell::PickerDialog *>(&modal) != nullptr;
+        opened = qobject_cast<framework::PickerDialog *>(&modal) != nullptr;
         modal.close();
     });
     EXPECT_TRUE(masterdata::FOR_SEL(buffers, code.get(), name.get(), true));
@@ -238,7 +238,7 @@ TEST_F(SupplierPicker, ListHasItsSizeAndTheCodeArrivesAsANumber)
     QString caption;
     QSize size;
     script->then([&](QWidget &modal) {
-        auto *list = qobject_cast<shell::PickerDialog *>(&modal);
+        auto *list = qobject_cast<framework::PickerDialog *>(&modal);
         ASSERT_TRUE(list);
         caption = list->windowTitle();
         size = list->size();

@@ -1,7 +1,7 @@
 #include "articles_fixture.h"
 #include "recorded_prints.h"
 
-#include "setup/config_file.h"
+#include "framework/config_file.h"
 
 // The list prints of the article, VAT-code and payment-term windows.
 class RegisterPrints : public ArticlesTest
@@ -16,16 +16,16 @@ TEST_F(RegisterPrints, ArticleStockTotalCountsARowShownAsAsterisks)
     addArticle({"B2", "BULLONE", false, false, false, 1000000, 0, 0}); // too wide to show
     addArticle({"C3", "CHIODO", false, false, false, 0, 2, 5.5});
     masterdata::ART_BRW();
-    shell::ListWindow *window = openedList();
+    framework::ListWindow *window = openedList();
     ASSERT_TRUE(window);
     window->grid()->skip(1);
     EXPECT_TRUE(window->grid()->cellText(3).contains('*')) << "the grid shows asterisks";
     const std::uint32_t before = window->record().area()->recordNumber();
 
-    std::vector<shell::ListReportColumn> columns;
-    shell::setListReportRunner([&columns](shell::ListReport &report) {
+    std::vector<framework::ListReportColumn> columns;
+    framework::setListReportRunner([&columns](framework::ListReport &report) {
         columns = report.columns;
-        return shell::runWithReportBuilder(report);
+        return framework::runWithReportBuilder(report);
     });
     EXPECT_TRUE(masterdata::ART_STA(window->record(), false));
     ASSERT_FALSE(prints.devices.empty());
@@ -60,13 +60,13 @@ TEST_F(RegisterPrints, ArticlePrintTitledWithTheCompany)
 {
     addArticle({"A1", "ANCORA"});
     QString error;
-    ASSERT_TRUE(setup::ConfigFile::write(
-        QDir::currentPath(),
-        {{"C_RAG1", xbase::Value(QStringLiteral("ROSSI SRL   "))},
-         {"C_RAG2", xbase::Value(QStringLiteral("IMPIANTI"))}},
-        &error));
+    ASSERT_TRUE(
+        framework::ConfigFile::write(QDir::currentPath(),
+                                     {{"C_RAG1", xbase::Value(QStringLiteral("ROSSI SRL   "))},
+                                      {"C_RAG2", xbase::Value(QStringLiteral("IMPIANTI"))}},
+                                     &error));
     masterdata::ART_BRW();
-    shell::ListWindow *window = openedList();
+    framework::ListWindow *window = openedList();
     ASSERT_TRUE(window);
     EXPECT_TRUE(masterdata::ART_STA(window->record(), false));
     const QStringList texts = prints.texts();
@@ -80,7 +80,7 @@ TEST_F(RegisterPrints, VatAndPaymentGridPrints)
     addVat(22, 22, "ORDINARIA");
     addVat(10, 10, "RIDOTTA", 40);
     masterdata::IVA_BRW();
-    shell::ListWindow *vat = openedList();
+    framework::ListWindow *vat = openedList();
     ASSERT_TRUE(vat);
     EXPECT_TRUE(masterdata::IVA_STA(vat->record(), false));
     QStringList texts = prints.texts();
@@ -92,7 +92,7 @@ TEST_F(RegisterPrints, VatAndPaymentGridPrints)
 
     addTerm(3, "RIMESSA DIRETTA");
     masterdata::PAG_BRW();
-    shell::ListWindow *terms = openedList();
+    framework::ListWindow *terms = openedList();
     ASSERT_TRUE(terms);
     EXPECT_TRUE(masterdata::PAG_STA(terms->record(), false));
     texts = prints.texts();

@@ -63,9 +63,9 @@ private:
 QStringList saveNewCustomer(const QString &folder, const QString &role, const QString &name)
 {
     masterdata::openList(customers());
-    shell::ListWindow *window = nullptr;
+    framework::ListWindow *window = nullptr;
     for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *w = qobject_cast<shell::ListWindow *>(widget); w && w->isVisible())
+        if (auto *w = qobject_cast<framework::ListWindow *>(widget); w && w->isVisible())
             window = w;
     if (!window)
         return {QStringLiteral("no window")};
@@ -90,7 +90,7 @@ QStringList saveNewCustomer(const QString &folder, const QString &role, const QS
             return;
         dialog->actionButton()->click();
     });
-    shell::callEdit(window->record(), 1);
+    framework::callEdit(window->record(), 1);
     delete window;
     return QStringList{QStringLiteral("proposto ") + proposed} + answerer.texts;
 }
@@ -104,8 +104,8 @@ TEST(DISABLED_PartyChild, SaveNew)
     if (folder.isEmpty())
         GTEST_SKIP();
     QDir::setCurrent(folder);
-    shell::program().PRG_TIT = QStringLiteral("Mureno");
-    shell::program().PC_COD = QStringLiteral("@E 999,999");
+    framework::program().PRG_TIT = QStringLiteral("Mureno");
+    framework::program().PC_COD = QStringLiteral("@E 999,999");
     masterdata::declareRegister(customers());
     const QStringList seen =
         saveNewCustomer(folder, QStringLiteral("child"), QStringLiteral("FIGLIO"));
@@ -113,7 +113,7 @@ TEST(DISABLED_PartyChild, SaveNew)
     result.open(QIODevice::WriteOnly);
     result.write(seen.join(QLatin1Char('|')).toUtf8());
     result.close();
-    shell::workAreas().closeAll();
+    table::workAreas().closeAll();
 }
 
 TEST_F(PartyTest, TwoWorkstationsSavingANewCustomerAtOnceGetDifferentCodes)

@@ -1,7 +1,7 @@
 #include "articles_fixture.h"
 
+#include "framework/zefofw.h"
 #include "platform/xbase/text.h"
-#include "shell/zefofw.h"
 
 #include <QHeaderView>
 
@@ -21,7 +21,7 @@ protected:
         for (const char *name : {"AALIIVA", "AINDEDU"})
             buffers.set(name, xbase::Value(0));
     }
-    shell::EditBuffers buffers;
+    framework::EditBuffers buffers;
 };
 
 TEST_F(VatCodes, TableListsCodesInDescriptionOrderAndFindsTheFirst)
@@ -95,7 +95,7 @@ TEST_F(VatCodes, PickerColumnsAndHeaderOrders)
     std::vector<int> orders;
     QStringList cells;
     script->then([&](QWidget &modal) {
-        auto *list = qobject_cast<shell::PickerDialog *>(&modal);
+        auto *list = qobject_cast<framework::PickerDialog *>(&modal);
         ASSERT_TRUE(list);
         for (int c = 0; c < list->grid()->columnCount(); ++c)
             cells << list->grid()->cellText(c);
@@ -133,7 +133,7 @@ protected:
         for (const char *name : {"ABON1", "ABON2", "ABON3", "ABON4"})
             buffers.set(name, xbase::Value(QString(50, QLatin1Char(' '))));
     }
-    shell::EditBuffers buffers;
+    framework::EditBuffers buffers;
 };
 
 TEST_F(PaymentTerms, ExactCodeRightAlignedInFiveWithTheFourLines)
@@ -178,7 +178,7 @@ TEST_F(PaymentTerms, ListWindowCountsDeletedTermsOnce)
         area.close();
     }
     masterdata::PAG_BRW();
-    shell::ListWindow *window = openedList();
+    framework::ListWindow *window = openedList();
     ASSERT_TRUE(window);
     EXPECT_EQ(window->windowTitle(), "ARCHIVIO PAGAMENTI - [ 3 Pagamenti ]")
         << "the table's record count, deleted included";
@@ -192,7 +192,7 @@ TEST_F(PaymentTerms, ListWindowCountsDeletedTermsOnce)
 TEST_F(VatCodes, ListWindowCaptionAndColumns)
 {
     masterdata::IVA_BRW();
-    shell::ListWindow *window = openedList();
+    framework::ListWindow *window = openedList();
     ASSERT_TRUE(window);
     EXPECT_EQ(window->windowTitle(), "CODICI IVA");
     EXPECT_EQ(window->record().area()->order(), 1);

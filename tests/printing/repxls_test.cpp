@@ -4,7 +4,6 @@
 
 #include "printing/repxls.h"
 #include "printing/rptbuild.h"
-#include "shell/program.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +27,7 @@ protected:
             m_opened << file;
             return true;
         });
-        m_oldTitle = std::exchange(shell::program().PRG_TIT, QStringLiteral("Mureno 2.1"));
+        m_oldTitle = std::exchange(printing::programTitle(), QStringLiteral("Mureno 2.1"));
         m_oldNotifier = TXReport::setNotifier(
             [this](bool ok, const QString &text, const QString &caption) {
                 m_told << (ok ? QStringLiteral("ok:") : QStringLiteral("ko:")) + text;
@@ -40,7 +39,7 @@ protected:
         TFileXLS::setOpener(m_oldOpener);
         QDir::setCurrent(m_oldDir);
         TXReport::setNotifier(m_oldNotifier);
-        shell::program().PRG_TIT = m_oldTitle;
+        printing::programTitle() = m_oldTitle;
         RecordingPrinterTest::TearDown();
     }
 

@@ -8,8 +8,8 @@
 
 #include <map>
 
-using setup::Archive;
-using setup::ArchiveTable;
+using framework::Archive;
+using framework::ArchiveTable;
 
 static std::vector<const table::TableSchema *> allTables()
 {

@@ -30,12 +30,12 @@ class NamedEntries : public DataFolderTest, public ::testing::WithParamInterface
 
 TEST_P(NamedEntries, CreateAndRebuildTheirOwnTables)
 {
-    const setup::Archive &archive = setup::archiveWith(GetParam().prefix);
+    const framework::Archive &archive = setup::archiveWith(GetParam().prefix);
     const int expected = int(archive.tables.size()) + (archive.countsMissingIndex ? 1 : 0);
     EXPECT_EQ(GetParam().create(), expected);
     EXPECT_EQ(QDir::current().entryList({"*.DBF"}, QDir::Files).size(),
               qsizetype(archive.tables.size()));
-    for (const setup::ArchiveTable &entry : archive.tables)
+    for (const framework::ArchiveTable &entry : archive.tables)
         EXPECT_TRUE(QFileInfo::exists(QString::fromLatin1(entry.schema->name) + ".DBF"));
     EXPECT_EQ(GetParam().create(), archive.countsMissingIndex ? 1 : 0); // only the index missing
 
@@ -45,7 +45,7 @@ TEST_P(NamedEntries, CreateAndRebuildTheirOwnTables)
         EXPECT_EQ(GetParam().rebuild(label, meter), 0u);
         EXPECT_DOUBLE_EQ(meter.position(), 100);
     }
-    for (const setup::ArchiveTable &entry : archive.tables) {
+    for (const framework::ArchiveTable &entry : archive.tables) {
         EXPECT_EQ(QFileInfo::exists(QString::fromLatin1(entry.schema->name) + ".CDX"),
                   GetParam().rebuild != nullptr);
     }

@@ -12,9 +12,9 @@
 #include <QTabWidget>
 #include <QTest>
 
+using framework::ConfigFile;
+using framework::Settings;
 using setup::ConfigDialog;
-using setup::ConfigFile;
-using setup::Settings;
 
 namespace {
 

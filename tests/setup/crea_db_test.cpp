@@ -25,8 +25,8 @@ namespace {
 std::vector<const table::TableSchema *> allSchemas()
 {
     std::vector<const table::TableSchema *> schemas;
-    for (const setup::Archive &archive : setup::archivesInCreationOrder())
-        for (const setup::ArchiveTable &entry : archive.tables)
+    for (const framework::Archive &archive : setup::archivesInCreationOrder())
+        for (const framework::ArchiveTable &entry : archive.tables)
             schemas.push_back(entry.schema);
     return schemas;
 }
@@ -56,7 +56,7 @@ class CreaDb : public DataFolderTest
 
 TEST(FieldSpecs, FollowTheSchemaWithDatesInEightBytes)
 {
-    const auto fields = setup::fieldSpecs(masterdata::ARTICOLI);
+    const auto fields = framework::fieldSpecs(masterdata::ARTICOLI);
     ASSERT_EQ(fields.size(), masterdata::ARTICOLI.fields.size());
     EXPECT_EQ(fields[3], (table::FieldSpec{"CODART", 'C', 15, 0}));
     EXPECT_EQ(fields[6], (table::FieldSpec{"QTCF", 'N', 8, 3}));
@@ -85,7 +85,7 @@ TEST_F(CreaDb, FirstStartCreatesEveryTableWithItsFieldsAndTags)
         WorkArea area;
         ASSERT_EQ(area.open(schema->name, false), OpenResult::Opened);
         EXPECT_EQ(area.recordCount(), 0u);
-        const auto fields = setup::fieldSpecs(*schema);
+        const auto fields = framework::fieldSpecs(*schema);
         ASSERT_EQ(area.fieldCount(), int(fields.size()));
         for (int i = 0; i < area.fieldCount(); ++i) {
             EXPECT_EQ(area.field(i).name(), fields[size_t(i)].name);

@@ -157,8 +157,8 @@ TEST_F(Indici, VerificationPacksDeletedRecordsAndEveryOrderFollowsItsKeys)
     EXPECT_EQ(outcome.counts.at("DDT"), 3u);
     EXPECT_EQ(outcome.counts.at("FATTURE"), 0u);
 
-    for (const setup::Archive &archive : setup::archivesInCreationOrder()) {
-        for (const setup::ArchiveTable &entry : archive.tables) {
+    for (const framework::Archive &archive : setup::archivesInCreationOrder()) {
+        for (const framework::ArchiveTable &entry : archive.tables) {
             SCOPED_TRACE(entry.schema->name);
             WorkArea area;
             ASSERT_EQ(area.open(entry.schema->name, false), OpenResult::Opened);
@@ -357,20 +357,20 @@ TEST_F(Indici, TheStockRecountAndTheLedgerRebuildFollowTheTables)
 {
     setup::GEN_DBF();
     QStringList calls;
-    setup::rebuildFollowUps().VER_MAG = [&](gui::MeterLabel &, gui::Meter &meter) {
+    framework::rebuildFollowUps().VER_MAG = [&](gui::MeterLabel &, gui::Meter &meter) {
         calls << QStringLiteral("VER_MAG %1").arg(meter.position());
         // The tables are rebuilt and free by now.
         WorkArea articles;
         EXPECT_EQ(articles.open("ARTICOLI", true), OpenResult::Opened);
         return QStringList();
     };
-    setup::rebuildFollowUps().VER_CONT = [&](gui::MeterLabel &, gui::Meter &) {
+    framework::rebuildFollowUps().VER_CONT = [&](gui::MeterLabel &, gui::Meter &) {
         calls << QStringLiteral("VER_CONT");
         return QStringList();
     };
     MessageScript answers({});
     const setup::RebuildOutcome outcome = setup::rebuildAll(nullptr);
-    setup::rebuildFollowUps() = {};
+    framework::rebuildFollowUps() = {};
     EXPECT_EQ(calls, (QStringList{"VER_MAG 100", "VER_CONT"}));
     EXPECT_TRUE(outcome.notDone.isEmpty());
     EXPECT_TRUE(answers.seen().empty());
@@ -379,15 +379,15 @@ TEST_F(Indici, TheStockRecountAndTheLedgerRebuildFollowTheTables)
 TEST_F(Indici, WhatAFollowUpCouldNotDoIsNamedInTheClosingMessage)
 {
     setup::GEN_DBF();
-    setup::rebuildFollowUps().VER_MAG = [](gui::MeterLabel &, gui::Meter &) {
+    framework::rebuildFollowUps().VER_MAG = [](gui::MeterLabel &, gui::Meter &) {
         return QStringList{"Giacenze non ricalcolate: archivio CARICO non disponibile"};
     };
-    setup::rebuildFollowUps().VER_CONT = [](gui::MeterLabel &, gui::Meter &) {
+    framework::rebuildFollowUps().VER_CONT = [](gui::MeterLabel &, gui::Meter &) {
         return QStringList{"Righe generate non ricostruite: archivio FATTURE non disponibile"};
     };
     MessageScript answers({"OK"});
     const setup::RebuildOutcome outcome = setup::rebuildAll(nullptr);
-    setup::rebuildFollowUps() = {};
+    framework::rebuildFollowUps() = {};
     EXPECT_EQ(outcome.notDone,
               (QStringList{"Giacenze non ricalcolate: archivio CARICO non disponibile",
                            "Righe generate non ricostruite: archivio FATTURE non disponibile"}));

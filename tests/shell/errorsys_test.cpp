@@ -1,10 +1,11 @@
 #include "shell_fixture.h"
 
+#include "platform/gui/tmenu.h"
+#include "platform/gui/user_action.h"
 #include "platform/table/table_error.h"
 #include "platform/xbase/numbers.h"
 #include "shell/application.h"
 #include "shell/errorsys.h"
-#include "shell/tmenu.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <vector>
 
 using namespace shell;
+using namespace framework;
 
 namespace {
 
@@ -41,9 +43,11 @@ protected:
         program().started.start();
         setTerminateHook([this](int code) { m_exitCodes.push_back(code); });
         setEventLoopRunning(true);
+        m_oldGuard = gui::setActionGuard(runGuarded); // as ERRORSYS installs it
     }
     void TearDown() override
     {
+        gui::setActionGuard(m_oldGuard);
         setTerminateHook({});
         setEventLoopRunning(false);
         ShellTest::TearDown();
@@ -62,6 +66,7 @@ protected:
         });
     }
 
+    gui::ActionGuard m_oldGuard;
     std::vector<int> m_exitCodes;
     QString m_title;
     QStringList m_buttons;
@@ -72,9 +77,9 @@ protected:
 
 TEST_F(ErrorSysTest, ExceptionInMenuActionWritesLogAndAsks)
 {
-    TMenu menu(false);
-    TMenu &archive = menu.AddPopup("Archivio");
-    TMenuItem &item = archive.Add({"Archivio Clienti", "", [] { failDeepInside(); }});
+    gui::TMenu menu(false);
+    gui::TMenu &archive = menu.AddPopup("Archivio");
+    gui::TMenuItem &item = archive.Add({"Archivio Clienti", "", [] { failDeepInside(); }});
     answer("&CONTINUA");
     item.qaction->trigger();
 

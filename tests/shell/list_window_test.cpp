@@ -1,14 +1,14 @@
 #include "list_window_fixture.h"
 
-#include "shell/tbar.h"
+#include "platform/gui/tbar.h"
 
 #include <QAbstractButton>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMenu>
 
-using shell::GET_DES;
-using shell::TIPS;
+using framework::GET_DES;
+using framework::TIPS;
 
 namespace {
 
@@ -147,7 +147,7 @@ TEST(FrameworkWords, EditModes)
 
 TEST(FrameworkWords, Tooltips)
 {
-    shell::WindowRecord record;
+    framework::WindowRecord record;
     record.names.singular = QStringLiteral("Nominativo");
     record.names.plural = QStringLiteral("Nominativi");
     const std::vector<std::pair<int, const char *>> cases = {
@@ -166,9 +166,9 @@ TEST(FrameworkWords, Tooltips)
 
 TEST(FrameworkLayout, DialogRowsAndColumns)
 {
-    EXPECT_DOUBLE_EQ(shell::SAY_R(3.2), 3.65);
-    EXPECT_DOUBLE_EQ(shell::GET_R(3.3), 1.15 * 3.3 + 0.5);
-    EXPECT_DOUBLE_EQ(shell::DLG_COL(50), 512.0);
+    EXPECT_DOUBLE_EQ(framework::SAY_R(3.2), 3.65);
+    EXPECT_DOUBLE_EQ(framework::GET_R(3.3), 1.15 * 3.3 + 0.5);
+    EXPECT_DOUBLE_EQ(framework::DLG_COL(50), 512.0);
 }
 
 TEST_F(ListWindowFixture, BarCarriesTheSevenStandardButtons)
@@ -221,7 +221,7 @@ TEST_F(ListWindowFixture, RightClickMenuOffersTheCommandsAndClose)
     openWindow();
     QStringList items;
     answerPopup(items, "M&ostra\tF4");
-    shell::BRW_POP(record(), 0, 0, QPoint(10, 10));
+    framework::BRW_POP(record(), 0, 0, QPoint(10, 10));
     EXPECT_EQ(items, (QStringList{"&Nuovo\tF1", "&Modifica\tF2", "&Cancella\tF3", "M&ostra\tF4",
                                   "-", "&Anteprima\tF5", "&Stampa\tF6", "-", "&Ricerca\tF8", "-",
                                   "Chi&udi\tCTRL+F4"}));
@@ -244,7 +244,7 @@ TEST_P(ListMenuItems, CallTheSameFunctionsAsTheKeys)
     openWindow();
     QStringList items;
     answerPopup(items, QString::fromUtf8(GetParam().item));
-    shell::BRW_POP(record(), 0, 0, QPoint(10, 10));
+    framework::BRW_POP(record(), 0, 0, QPoint(10, 10));
     EXPECT_EQ(calls, (std::vector<Call>{{GetParam().function, GetParam().argument}}));
 }
 
@@ -260,7 +260,7 @@ TEST_F(ListWindowFixture, RightClickMenuWithoutSearchHasNoSearchItem)
     openWindow(false);
     QStringList items;
     answerPopup(items, "");
-    shell::BRW_POP(record(), 0, 0, QPoint(10, 10));
+    framework::BRW_POP(record(), 0, 0, QPoint(10, 10));
     EXPECT_FALSE(items.contains("&Ricerca\tF8"));
     EXPECT_EQ(items.size(), 9);
 }
@@ -279,7 +279,7 @@ TEST_F(ListWindowFixture, CloseItemClosesTheWindowAndItsTable)
     QApplication::processEvents();
     QTest::qWait(50);
     EXPECT_TRUE(window.isNull());
-    EXPECT_EQ(shell::aliasArea(alias), nullptr);
+    EXPECT_EQ(framework::aliasArea(alias), nullptr);
 }
 
 } // namespace
@@ -321,7 +321,7 @@ TEST_F(ListWindowInFrame, OpensAsAChildFittedToTheFrame)
     EXPECT_EQ(sub->mdiArea(), frame->mdiArea());
     EXPECT_EQ(sub->geometry().size(), frame->mdiArea()->viewport()->size());
     EXPECT_EQ(sub->windowTitle(), "ARCHIVIO VOCI");
-    EXPECT_DOUBLE_EQ(shell::BRW_COL(50), frame->client()->width() / 2.0);
+    EXPECT_DOUBLE_EQ(framework::BRW_COL(50), frame->client()->width() / 2.0);
     const QRect bar = window->bar()->geometry();
     EXPECT_GE(grid().geometry().top(), bar.bottom()) << "the grid fills the child below the bar";
 }
@@ -330,17 +330,17 @@ TEST_F(ListWindowInFrame, ClosingTheChildClosesItsTable)
 {
     openWindow();
     const QString alias = record().alias;
-    ASSERT_NE(shell::aliasArea(alias), nullptr);
+    ASSERT_NE(framework::aliasArea(alias), nullptr);
     qobject_cast<QMdiSubWindow *>(window->parentWidget())->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
-    EXPECT_EQ(shell::aliasArea(alias), nullptr);
+    EXPECT_EQ(framework::aliasArea(alias), nullptr);
 }
 
 TEST_F(ListWindowInFrame, TwoWindowsOverOneTableHaveTheirOwnAliases)
 {
     openWindow();
-    QPointer<shell::ListWindow> second = shell::ListWindow::open(spec());
+    QPointer<framework::ListWindow> second = framework::ListWindow::open(spec());
     ASSERT_TRUE(second);
     EXPECT_NE(second->record().alias, record().alias);
     EXPECT_TRUE(second->record().alias.startsWith("VOC_"));

@@ -1,8 +1,8 @@
-#include "shell/password_dialog.h"
+#include "setup/password_dialog.h"
 
 #include "platform/gui/edit_field.h"
 #include "platform/gui/modal_answer.h"
-#include "shell/access_password.h"
+#include "setup/access_password.h"
 #include "shell/password_option.h"
 
 #include <QApplication>
@@ -37,7 +37,7 @@ protected:
     {
         s_dir = new QTemporaryDir;
         QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, s_dir->path());
-        ASSERT_TRUE(shell::setAccessPassword(QStringLiteral("Segreto")));
+        ASSERT_TRUE(setup::setAccessPassword(QStringLiteral("Segreto")));
     }
     static void TearDownTestSuite()
     {
@@ -72,7 +72,7 @@ TEST_P(PasswordDialog, ComparesTrimmedInUpperCase)
             }
         }
     });
-    EXPECT_EQ(shell::PASSWORD(), c.accepted);
+    EXPECT_EQ(setup::PASSWORD(), c.accepted);
     EXPECT_EQ(caption, "PASSWORD");
     EXPECT_TRUE(hidden) << "typed characters are hidden";
 }
@@ -120,9 +120,9 @@ TEST_F(PasswordOption, StoresThePasswordReadFromTheInput)
 {
     EXPECT_EQ(run("Mureno \n", false), 0);
     EXPECT_TRUE(m_output.contains("Password di accesso impostata."));
-    EXPECT_TRUE(shell::isAccessPassword("MURENO"));
-    EXPECT_TRUE(shell::isAccessPassword(" mureno  "));
-    EXPECT_FALSE(shell::isAccessPassword("MUREN"));
+    EXPECT_TRUE(setup::isAccessPassword("MURENO"));
+    EXPECT_TRUE(setup::isAccessPassword(" mureno  "));
+    EXPECT_FALSE(setup::isAccessPassword("MUREN"));
 }
 
 TEST_F(PasswordOption, RefusesWithoutChangingTheStoredPassword)
@@ -136,14 +136,14 @@ TEST_F(PasswordOption, RefusesWithoutChangingTheStoredPassword)
         {"", false}};               // no input at all
     for (const auto &[input, confirm] : refused) {
         EXPECT_EQ(run(input, confirm), 1) << input.toStdString();
-        EXPECT_TRUE(shell::isAccessPassword("PRIMA")) << input.toStdString();
+        EXPECT_TRUE(setup::isAccessPassword("PRIMA")) << input.toStdString();
     }
 }
 
 TEST_F(PasswordOption, ConfirmedTwiceAtATerminal)
 {
     EXPECT_EQ(run("nuova\n NUOVA\n", true), 0);
-    EXPECT_TRUE(shell::isAccessPassword("nuova"));
+    EXPECT_TRUE(setup::isAccessPassword("nuova"));
 }
 
 TEST(PasswordOptionArguments, FoundAnywhereOnTheCommandLine)

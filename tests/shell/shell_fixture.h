@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/program.h"
+#include "framework/program.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,12 +22,12 @@ protected:
         ASSERT_TRUE(m_folder.isValid());
         m_previous = QDir::currentPath();
         QDir::setCurrent(m_folder.path());
-        shell::resetProgram();
+        framework::resetProgram();
     }
     void TearDown() override
     {
         QDir::setCurrent(m_previous);
-        shell::resetProgram();
+        framework::resetProgram();
     }
     QString folder() const { return m_folder.path(); }
 

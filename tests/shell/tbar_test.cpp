@@ -1,7 +1,7 @@
 #include "shell_fixture.h"
 
+#include "platform/gui/tbar.h"
 #include "shell/mainmenu.h"
-#include "shell/tbar.h"
 
 #include <QImage>
 #include <QMenu>
@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 using namespace shell;
+using namespace framework;
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST(TBar, MainBarButtonLeftEdges)
 {
     QWidget owner;
     owner.resize(1000, 400);
-    TBar *bar = buildMainBar(&owner);
+    gui::TBar *bar = buildMainBar(&owner);
     std::vector<int> lefts;
     for (const auto &button : bar->buttons())
         lefts.push_back(button->x());
@@ -66,7 +67,7 @@ TEST(TBar, AddGroupShiftsLaterButtons)
 {
     QWidget owner;
     owner.resize(600, 300);
-    TBar bar(&owner, 110, 40, true);
+    gui::TBar bar(&owner, 110, 40, true);
     for (int i = 0; i < 4; ++i)
         bar.AddButton("", QString("b%1").arg(i), [] {});
     EXPECT_EQ(bar.buttons()[2]->x(), 220);
@@ -83,7 +84,7 @@ TEST(TBar, MainBarRightClickOpensNoMenu)
     QWidget owner;
     owner.resize(800, 300);
     owner.show();
-    TBar *bar = buildMainBar(&owner);
+    gui::TBar *bar = buildMainBar(&owner);
     EXPECT_TRUE(offeredDockItems(*bar, QPoint(700, 20)).isEmpty());
 }
 
@@ -92,7 +93,7 @@ TEST(TBar, RightClickOffersOtherPositionsAndFloat)
     QWidget owner;
     owner.resize(800, 300);
     owner.show();
-    TBar bar(&owner, 110, 40, true);
+    gui::TBar bar(&owner, 110, 40, true);
     bar.AddButton("", "Nuovo", [] {});
     EXPECT_EQ(offeredDockItems(bar, QPoint(500, 20)),
               QStringList({"Barra dei menù a Sinistra", "Barra dei menù a Destra",
@@ -107,7 +108,7 @@ TEST(TBar, BottomOfferedOffWhenOwnerHasMessageBar)
     auto *status = new QStatusBar(&owner);
     status->setGeometry(0, 280, 800, 20);
     status->show();
-    TBar bar(&owner, 110, 40, true);
+    gui::TBar bar(&owner, 110, 40, true);
     bar.AddButton("", "Nuovo", [] {});
     EXPECT_TRUE(offeredDockItems(bar, QPoint(500, 20)).contains("Barra dei menù in Basso (off)"));
 }
@@ -116,18 +117,18 @@ TEST(TBar, DockLeftStacksButtonsAndFreesTop)
 {
     QWidget owner;
     owner.resize(800, 400);
-    TBar bar(&owner, 110, 40, true);
+    gui::TBar bar(&owner, 110, 40, true);
     for (int i = 0; i < 3; ++i)
         bar.AddButton(
             "", "x", [] {}, i == 2);
     bar.GoLeft();
-    EXPECT_EQ(bar.mode(), TBar::Left);
-    EXPECT_EQ(TBar::barAt(&owner, TBar::Top), nullptr);
-    EXPECT_EQ(TBar::barAt(&owner, TBar::Left), &bar);
+    EXPECT_EQ(bar.mode(), gui::TBar::Left);
+    EXPECT_EQ(gui::TBar::barAt(&owner, gui::TBar::Top), nullptr);
+    EXPECT_EQ(gui::TBar::barAt(&owner, gui::TBar::Left), &bar);
     EXPECT_EQ(bar.width(), 113);
     EXPECT_EQ(bar.buttons()[1]->pos(), QPoint(0, 40));
     EXPECT_EQ(bar.buttons()[2]->pos(), QPoint(0, 88));
-    EXPECT_EQ(TBar::clientArea(&owner).left(), 113);
+    EXPECT_EQ(gui::TBar::clientArea(&owner).left(), 113);
 }
 
 TEST(TBar, FloatingSevenButtonsAreFourRowsHigh)
@@ -135,7 +136,7 @@ TEST(TBar, FloatingSevenButtonsAreFourRowsHigh)
     QWidget owner;
     owner.resize(800, 400);
     owner.show();
-    TBar bar(&owner, 110, 40, true);
+    gui::TBar bar(&owner, 110, 40, true);
     for (int i = 0; i < 7; ++i)
         bar.AddButton("", "x", [] {});
     bar.Float();
@@ -158,7 +159,7 @@ TEST(TBar, ButtonRunsItsAction)
 {
     QWidget owner;
     owner.resize(400, 200);
-    TBar bar(&owner, 45, 45, true);
+    gui::TBar bar(&owner, 45, 45, true);
     int runs = 0;
     QToolButton *button = bar.AddButton(
         "CLI_BAR", "Archivio Clienti", [&] { ++runs; }, true);
@@ -174,9 +175,9 @@ TEST(GradientFill, BandsMeetWithoutGap)
     QImage image(10, 101, QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter painter(&image);
-    GRADIENTFILL(painter, 0, 0, 100, 9,
-                 {{0.25, QColor(255, 0, 0), QColor(255, 0, 0)},
-                  {0.75, QColor(0, 0, 255), QColor(0, 0, 255)}});
+    gui::GRADIENTFILL(painter, 0, 0, 100, 9,
+                      {{0.25, QColor(255, 0, 0), QColor(255, 0, 0)},
+                       {0.75, QColor(0, 0, 255), QColor(0, 0, 255)}});
     painter.end();
     EXPECT_EQ(image.pixelColor(5, 0), QColor(255, 0, 0));
     EXPECT_EQ(image.pixelColor(5, 24), QColor(255, 0, 0));
@@ -189,7 +190,7 @@ TEST(GradientFill, NoBandsPaintNothing)
     QImage image(4, 4, QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter painter(&image);
-    GRADIENTFILL(painter, 0, 0, 3, 3, {});
+    gui::GRADIENTFILL(painter, 0, 0, 3, 3, {});
     painter.end();
     EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::black));
 }

@@ -1,8 +1,8 @@
 #include "shell_fixture.h"
 
+#include "framework/entry_registry.h"
+#include "platform/gui/tmenu.h"
 #include "shell/main_frame.h"
-#include "shell/mainmenu.h"
-#include "shell/tmenu.h"
 #include "shell/zefo.h"
 
 #include <QFile>
@@ -10,10 +10,11 @@
 #include <QMenu>
 
 using namespace shell;
+using namespace framework;
 
 namespace {
 
-TMenu *subMenuNamed(TMenu &menu, const QString &prompt)
+gui::TMenu *subMenuNamed(gui::TMenu &menu, const QString &prompt)
 {
     for (const auto &item : menu.aItems()) {
         if (item->prompt == prompt)
@@ -22,7 +23,7 @@ TMenu *subMenuNamed(TMenu &menu, const QString &prompt)
     return nullptr;
 }
 
-TMenuItem *itemNamed(TMenu &menu, const QString &prompt)
+gui::TMenuItem *itemNamed(gui::TMenu &menu, const QString &prompt)
 {
     for (const auto &item : menu.aItems()) {
         if (item->prompt == prompt)
@@ -31,7 +32,7 @@ TMenuItem *itemNamed(TMenu &menu, const QString &prompt)
     return nullptr;
 }
 
-QStringList prompts(const TMenu &menu)
+QStringList prompts(const gui::TMenu &menu)
 {
     QStringList list;
     for (const auto &item : menu.aItems())
@@ -60,7 +61,7 @@ protected:
 
 TEST_F(TMenuTest, MainMenuTopItemsInOrder)
 {
-    TMenu &menu = *frame()->menu();
+    gui::TMenu &menu = *frame()->menu();
     EXPECT_EQ(prompts(menu), QStringList({"Archivio", "Magazzino", "Contabilità", "Esercizio",
                                           "Fatturazione", "Agenda Mureno ", "Preventivi ",
                                           "Ordini ", "Utility", "&Finestra", "?"}));
@@ -91,7 +92,7 @@ TEST_F(TMenuTest, MainMenuTopItemsInOrder)
         {"Ordini ", {"Ordini Fornitori", "—", "Riepilogo Ordini Fornitori"}},
         {"Utility", {"Verifica Archivi", "—", "Configurazione"}}};
     for (const auto &[top, items] : subMenus) {
-        TMenu *sub = subMenuNamed(menu, top);
+        gui::TMenu *sub = subMenuNamed(menu, top);
         ASSERT_NE(sub, nullptr) << top.toStdString();
         EXPECT_EQ(prompts(*sub), items) << top.toStdString();
     }
@@ -100,8 +101,8 @@ TEST_F(TMenuTest, MainMenuTopItemsInOrder)
 
 TEST_F(TMenuTest, ItemsNotBuiltAreShownDisabled)
 {
-    TMenu &archivio = *subMenuNamed(*frame()->menu(), "Archivio");
-    TMenuItem *clients = itemNamed(archivio, "Archivio Clienti");
+    gui::TMenu &archivio = *subMenuNamed(*frame()->menu(), "Archivio");
+    gui::TMenuItem *clients = itemNamed(archivio, "Archivio Clienti");
     ASSERT_NE(clients, nullptr);
     EXPECT_FALSE(clients->qaction->isEnabled());
     EXPECT_TRUE(clients->qaction->isVisible());
@@ -115,13 +116,13 @@ TEST_F(TMenuTest, RegisteredEntryRunsFromItsItem)
         EXPECT_EQ(opened, 1);
         ++reloaded;
     });
-    TMenu &archivio = *subMenuNamed(*frame()->menu(), "Archivio");
-    TMenuItem *vat = itemNamed(archivio, "Codici IVA");
+    gui::TMenu &archivio = *subMenuNamed(*frame()->menu(), "Archivio");
+    gui::TMenuItem *vat = itemNamed(archivio, "Codici IVA");
     ASSERT_TRUE(vat->qaction->isEnabled());
     vat->qaction->trigger();
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(reloaded, 1);
-    EXPECT_EQ(TMenu::LastItem(), vat);
+    EXPECT_EQ(gui::TMenu::LastItem(), vat);
     registerEntry("IVA_BRW", nullptr);
     registerEntry("LOAD_IVA", nullptr);
 }
@@ -129,7 +130,7 @@ TEST_F(TMenuTest, RegisteredEntryRunsFromItsItem)
 TEST_F(TMenuTest, WindowMenuFollowsChildWindowCount)
 {
     MainFrame *main = frame();
-    TMenu &windows = *subMenuNamed(*main->menu(), "&Finestra");
+    gui::TMenu &windows = *subMenuNamed(*main->menu(), "&Finestra");
     const QStringList arrangement = {"Affianca &Orizzontalmente",
                                      "Affianca &Verticalmente",
                                      "&Sovrapponi finestre",
@@ -171,7 +172,7 @@ TEST_F(TMenuTest, TileHorizontallyStacksFullWidthWindows)
     auto *second = main->mdiArea()->addSubWindow(new QWidget);
     first->show();
     second->show();
-    TMenu &windows = *subMenuNamed(*main->menu(), "&Finestra");
+    gui::TMenu &windows = *subMenuNamed(*main->menu(), "&Finestra");
     main->menu()->Initiate(); // as when the menu opens
     itemNamed(windows, "Affianca &Orizzontalmente")->qaction->trigger();
     const int width = main->mdiArea()->viewport()->width();
@@ -185,7 +186,7 @@ TEST_F(TMenuTest, TileHorizontallyStacksFullWidthWindows)
 
 TEST_F(TMenuTest, InfoMenuHasHelpOnlyWithHelpFile)
 {
-    TMenu *info = subMenuNamed(*frame()->menu(), "?");
+    gui::TMenu *info = subMenuNamed(*frame()->menu(), "?");
     EXPECT_EQ(prompts(*info), QStringList({"&Informazioni"}));
     delete program().OMAINWIN.data();
     program().helpFile = true;
@@ -196,10 +197,10 @@ TEST_F(TMenuTest, InfoMenuHasHelpOnlyWithHelpFile)
 
 TEST(TMenu, FalseConditionBlocksCommand)
 {
-    TMenu menu(true);
+    gui::TMenu menu(true);
     bool allowed = false;
     int runs = 0;
-    TMenuItem &item = menu.Add({"&Nuovo\tF1", "", [&] { ++runs; }, [&] { return allowed; }});
+    gui::TMenuItem &item = menu.Add({"&Nuovo\tF1", "", [&] { ++runs; }, [&] { return allowed; }});
     menu.Command(item.id);
     EXPECT_EQ(runs, 0);
     allowed = true;
@@ -215,7 +216,7 @@ TEST(TMenu, PopupItemRunsAfterMenuCloses)
 {
     QWidget window;
     window.show();
-    TMenu menu(true);
+    gui::TMenu menu(true);
     bool menuWasVisible = true;
     int runs = 0;
     menu.Add({"&Modifica", "", [&] {

@@ -1,10 +1,11 @@
 #include "shell_fixture.h"
 
+#include "framework/config_file.h"
+#include "framework/startup_steps.h"
 #include "platform/gui/font_registry.h"
-#include "setup/config_file.h"
+#include "platform/gui/tbar.h"
 #include "shell/main_frame.h"
 #include "shell/mainmenu.h"
-#include "shell/tbar.h"
 #include "shell/zefo.h"
 
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QStatusBar>
 
 using namespace shell;
+using namespace framework;
 
 class ZefoTest : public ShellTest
 {
@@ -190,7 +192,7 @@ TEST_P(StartCaption, FollowsCompanyName)
     if (c.writeConfig) {
         QString error;
         ASSERT_TRUE(
-            setup::ConfigFile::write(folder(), {{"C_RAG1", xbase::Value(c.company)}}, &error))
+            framework::ConfigFile::write(folder(), {{"C_RAG1", xbase::Value(c.company)}}, &error))
             << error.toStdString();
     }
     std::vector<QString> ran;
@@ -198,7 +200,7 @@ TEST_P(StartCaption, FollowsCompanyName)
     startupSteps().LOAD_IVA = [&] { ran.push_back("LOAD_IVA"); };
     startupSteps().CFG_PRG_FIRST = [&] { ran.push_back("CFG_PRG"); };
     startupSteps().companyName = [] {
-        return setup::ConfigReader(QDir::currentPath()).text("C_RAG1");
+        return framework::ConfigReader(QDir::currentPath()).text("C_RAG1");
     };
     startupSteps().CHK_SCA = [&] { ran.push_back("CHK_SCA"); };
     PRG_INIT();
@@ -248,10 +250,10 @@ TEST_F(ZefoTest, CompanyNameSavedInFirstStartDialogGivesTheCaption)
     startupSteps().CFG_PRG_FIRST = [&] {
         asked = true;
         QString error;
-        setup::ConfigFile::write(dataFolder, {{"C_RAG1", xbase::Value("Bianchi Srl")}}, &error);
+        framework::ConfigFile::write(dataFolder, {{"C_RAG1", xbase::Value("Bianchi Srl")}}, &error);
     };
     startupSteps().companyName = [] {
-        return setup::ConfigReader(QDir::currentPath()).text("C_RAG1");
+        return framework::ConfigReader(QDir::currentPath()).text("C_RAG1");
     };
     PRG_INIT();
     MainFrame *frame = buildMainFrame();

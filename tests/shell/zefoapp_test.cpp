@@ -111,9 +111,9 @@ TEST(SystemInfo, GatheredFactsOfThisMachine)
 
 } // namespace
 
+#include "framework/entry_registry.h"
+#include "framework/program.h"
 #include "platform/gui/modal_answer.h"
-#include "shell/mainmenu.h"
-#include "shell/program.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -123,7 +123,7 @@ namespace {
 
 TEST(AboutBox, SystemButtonShowsTheInformationAndOkCloses)
 {
-    shell::program().PRG_TIT = QStringLiteral("Mureno - Release 1.62");
+    framework::program().PRG_TIT = QStringLiteral("Mureno - Release 1.62");
     QString dialogCaption;
     QStringList buttons;
     QString boxCaption;
@@ -157,8 +157,8 @@ TEST(AboutBox, SystemButtonShowsTheInformationAndOkCloses)
 TEST(AboutBox, RegisteredAsTheInformationEntry)
 {
     shell::registerAboutEntry();
-    EXPECT_TRUE(shell::hasEntry("PRG_INFO"));
-    shell::registerEntry("PRG_INFO", nullptr);
+    EXPECT_TRUE(framework::hasEntry("PRG_INFO"));
+    framework::registerEntry("PRG_INFO", nullptr);
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 #include "shell_fixture.h"
 
+#include "framework/zefofw.h"
 #include "platform/gui/edit_field.h"
 #include "platform/gui/wait_box.h"
 #include "platform/table/table_error.h"
 #include "platform/table/work_area.h"
 #include "platform/table/work_areas.h"
 #include "shell/errorsys.h"
-#include "shell/zefofw.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -18,6 +18,7 @@
 #include <memory>
 
 using namespace shell;
+using namespace framework;
 
 // The other workstation: this test binary started again with a role; it holds the table (or its
 // first record) for the given milliseconds, then lets go and ends.
@@ -65,7 +66,7 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        workAreas().closeAll();
+        table::workAreas().closeAll();
         createShifts();
     }
     void TearDown() override
@@ -74,7 +75,7 @@ protected:
             m_child.kill();
             m_child.waitForFinished();
         }
-        workAreas().closeAll();
+        table::workAreas().closeAll();
         ShellTest::TearDown();
     }
     // Starts the other workstation and waits until it holds the table.
@@ -124,7 +125,7 @@ TEST_F(TableAccessTest, TwoOpensOfOneTableGetTwoAliases)
     EXPECT_EQ(first.area().recordNumber(), 1u);
     EXPECT_EQ(second.area().recordNumber(), 2u);
     first.close();
-    EXPECT_EQ(workAreas().find("TUR_1"), nullptr);
+    EXPECT_EQ(table::workAreas().find("TUR_1"), nullptr);
     answer("Annulla");
     OpenTable third = APRI_DB("TURNI", 1);
     EXPECT_EQ(third.alias(), "TUR_1") << "the lowest free work area";
@@ -135,15 +136,15 @@ TEST_F(TableAccessTest, AliasClosesWithItsOwner)
 {
     {
         OpenTable table = APRI_DB("TURNI");
-        ASSERT_NE(workAreas().find(table.alias()), nullptr);
+        ASSERT_NE(table::workAreas().find(table.alias()), nullptr);
     }
-    EXPECT_EQ(workAreas().find("TUR_1"), nullptr);
+    EXPECT_EQ(table::workAreas().find("TUR_1"), nullptr);
 }
 
 TEST_F(TableAccessTest, MissingTableIsARunTimeError)
 {
     EXPECT_THROW((void)APRI_DB("CLIENTI"), table::TableError);
-    EXPECT_FALSE(workAreas().networkError());
+    EXPECT_FALSE(table::workAreas().networkError());
 }
 
 TEST_F(TableAccessTest, HeldTwoSecondsOpensAfterRetry)
@@ -170,8 +171,8 @@ TEST_F(TableAccessTest, HeldLongerFailsAfterFiveSeconds)
     OpenTable table = APRI_DB("TURNI");
     EXPECT_FALSE(table.isOpen());
     EXPECT_EQ(table.alias(), "TUR_1");
-    EXPECT_EQ(workAreas().find("TUR_1"), nullptr) << "no table under the returned alias";
-    EXPECT_TRUE(workAreas().networkError());
+    EXPECT_EQ(table::workAreas().find("TUR_1"), nullptr) << "no table under the returned alias";
+    EXPECT_TRUE(table::workAreas().networkError());
     EXPECT_GE(took.elapsed(), 5000);
     EXPECT_LT(took.elapsed(), 8000);
 }

@@ -1,7 +1,7 @@
 #include "stock_fixture.h"
 
+#include "framework/zefofw.h"
 #include "masterdata/article_stock.h"
-#include "shell/zefofw.h"
 #include "warehouse/magazzino.h"
 
 #include <vector>
@@ -84,7 +84,7 @@ TEST_F(StockTest, EachOperationMovesOnlyItsCounters)
 TEST_F(StockTest, ARunningStoryIsExactToTheCent)
 {
     addArticle("B1");
-    const shell::OpenTable articles = shell::APRI_DB("ARTICOLI");
+    const framework::OpenTable articles = framework::APRI_DB("ARTICOLI");
     ASSERT_TRUE(articles);
     const QString alias = articles.alias();
     articles.area().setOrder(2); // the caller's order is given back
@@ -124,7 +124,7 @@ TEST_F(StockTest, ARunningStoryIsExactToTheCent)
 TEST_F(StockTest, ManySmallOperationsStayExactToTheCent)
 {
     addArticle("C1");
-    const shell::OpenTable articles = shell::APRI_DB("ARTICOLI");
+    const framework::OpenTable articles = framework::APRI_DB("ARTICOLI");
     for (int i = 0; i < 1000; ++i) {
         ASSERT_TRUE(AGG_ART(articles.alias(), "C+", "C1", 0.01, 1, 0.1, 0.1));
         ASSERT_TRUE(AGG_ART(articles.alias(), "S+", "C1", 0.07, 0));
@@ -167,7 +167,7 @@ TEST_F(StockTest, ALoopInOneWorkAreaLeavesNoRecordLocked)
 {
     for (int i = 1; i <= 50; ++i)
         addArticle(QStringLiteral("L%1").arg(i, 2, 10, QLatin1Char('0')));
-    const shell::OpenTable articles = shell::APRI_DB("ARTICOLI");
+    const framework::OpenTable articles = framework::APRI_DB("ARTICOLI");
     for (int i = 1; i <= 50; ++i) {
         ASSERT_TRUE(AGG_ART(articles.alias(), "S+", QStringLiteral("L%1").arg(i, 2, 10, QLatin1Char('0')),
                             i, 1));
@@ -185,8 +185,8 @@ TEST_F(StockTest, ALoopInOneWorkAreaLeavesNoRecordLocked)
 TEST_F(StockTest, ALockTheCallerHeldIsKept)
 {
     addArticle("K1");
-    const shell::OpenTable articles = shell::APRI_DB("ARTICOLI");
-    ASSERT_TRUE(shell::R_LOCK(articles.alias()));
+    const framework::OpenTable articles = framework::APRI_DB("ARTICOLI");
+    ASSERT_TRUE(framework::R_LOCK(articles.alias()));
     ASSERT_TRUE(AGG_ART(articles.alias(), "C+", "K1", 1, 0));
     EXPECT_TRUE(articles.area().isLocked(1));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/open_table.h"
 #include "platform/gui/meter.h"
 #include "platform/table/work_area.h"
 #include "platform/table/work_areas.h"
@@ -7,7 +8,6 @@
 #include "setup/crea_db.h"
 #include "setup/indici.h"
 #include "setup/setup_test_support.h"
-#include "shell/open_table.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -92,7 +92,7 @@ protected:
 
     void TearDown() override
     {
-        shell::workAreas().closeAll();
+        table::workAreas().closeAll();
         if (m_child && m_child->state() != QProcess::NotRunning) {
             QFile(path("RELEASE")).open(QIODevice::WriteOnly);
             m_child->waitForFinished(10000);

@@ -1,7 +1,7 @@
 #include "stock_fixture.h"
 
+#include "framework/zefofw.h"
 #include "platform/xbase/numbers.h"
-#include "shell/zefofw.h"
 #include "warehouse/entries.h"
 #include "warehouse/magazzino.h"
 #include "warehouse/ver_mag.h"
@@ -182,7 +182,7 @@ TEST_F(VerMag, WhatEachKindOfArticleGets)
     EXPECT_EQ(area.value(u"INIQT").number(), 0);
     EXPECT_EQ(area.value(u"INIQT2").number(), 7.5);
     EXPECT_EQ(area.value(u"SCACOL2").number(), 3);
-    const shell::OpenTable articles = shell::APRI_DB("ARTICOLI");
+    const framework::OpenTable articles = framework::APRI_DB("ARTICOLI");
     ASSERT_TRUE(articles.area().seek(Value("U1")));
     EXPECT_EQ(warehouse::ESI_QTF(articles.alias()), -3.25);
     EXPECT_EQ(warehouse::ESI_CLF(articles.alias()), -1);
@@ -231,7 +231,7 @@ TEST_F(VerMag, IncrementsAndRecountAgree)
         double quantity, packages, amount;
     };
     std::vector<Written> written;
-    const shell::OpenTable articles = shell::APRI_DB("ARTICOLI");
+    const framework::OpenTable articles = framework::APRI_DB("ARTICOLI");
     for (int i = 0; i < 300; ++i) {
         if (!written.empty() && pick(0, 5) == 0) {
             const std::size_t which = std::size_t(pick(0, int(written.size()) - 1));
@@ -320,7 +320,7 @@ class VerificaArchivi : public StockTest
 protected:
     void TearDown() override
     {
-        setup::rebuildFollowUps() = {};
+        framework::rebuildFollowUps() = {};
         StockTest::TearDown();
     }
 };
@@ -335,11 +335,11 @@ TEST_F(VerificaArchivi, RestoresGarbledCountersPassingThroughTheMeterPositions)
     addMovement("PRODUZIO", "S", day(2024, 3, 21), "B1", 1.5, 0);
 
     warehouse::registerEntries();
-    const setup::RebuildFollowUp registered = setup::rebuildFollowUps().VER_MAG;
+    const framework::RebuildFollowUp registered = framework::rebuildFollowUps().VER_MAG;
     ASSERT_TRUE(registered);
     std::vector<int> positions;
     QStringList labels;
-    setup::rebuildFollowUps().VER_MAG = [&](gui::MeterLabel &label, gui::Meter &meter) {
+    framework::rebuildFollowUps().VER_MAG = [&](gui::MeterLabel &label, gui::Meter &meter) {
         // The positions and the label's texts, read as the meter moves.
         const auto moved =
             QObject::connect(&meter, &QProgressBar::valueChanged, [&](int tenths) {

@@ -111,4 +111,10 @@ void WorkAreas::setSoftSeek(bool on)
     }
 }
 
+WorkAreas &workAreas()
+{
+    static WorkAreas areas;
+    return areas;
+}
+
 } // namespace table

@@ -65,4 +65,7 @@ private:
     bool m_softSeek = true;
 };
 
+// The work areas of the process: every table the program opens is in them.
+WorkAreas &workAreas();
+
 } // namespace table

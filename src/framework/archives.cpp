@@ -1,0 +1,131 @@
+#include "framework/archives.h"
+
+#include "framework/program.h"
+#include "framework/zefofw.h"
+#include "platform/gui/busy_wait.h"
+#include "platform/gui/meter.h"
+#include "platform/gui/wait_box.h"
+#include "platform/table/table_error.h"
+#include "platform/table/table_files.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMainWindow>
+
+#include <memory>
+
+namespace framework {
+
+namespace {
+
+bool fileExists(const QString &name, const char *extension)
+{
+    return QFileInfo::exists(table::tableFilePath(name, QString::fromLatin1(extension)));
+}
+
+// Rebuilds one table already held exclusive (its old index not attached).
+std::uint32_t rebuildHeld(table::WorkArea &area, const ArchiveTable &entry, gui::MeterLabel &label,
+                          gui::Meter &meter)
+{
+    // Held: no other workstation can be using the index we erase now.
+    const QString cdx = table::siblingFilePath(area.path(), QStringLiteral("CDX"));
+    if (QFileInfo::exists(cdx) && !QFile::remove(cdx))
+        throw table::TableError(cdx, QStringLiteral("cannot erase the index file"));
+    label.say(QString::fromUtf8(entry.rebuildLabel));
+    meter.set(0);
+    area.pack();
+    const std::uint32_t count = area.recordCount();
+    const auto &tags = entry.schema->tags;
+    const double step = 100.0 / double(tags.size() + 1);
+    meter.set(step);
+    // Every tag in one pass over the records; the meter moves as each is written.
+    std::vector<table::TagDefinition> definitions;
+    for (const table::TagSchema &tag : tags)
+        definitions.push_back({QString::fromLatin1(tag.name), QString::fromLatin1(tag.key),
+                               tag.condition ? QString::fromLatin1(tag.condition) : QString()});
+    area.createTags(definitions, [&](int built) {
+        meter.set(std::size_t(built) + 1 == tags.size() ? 100.0 : step * double(built + 2));
+    });
+    area.close();
+    return count;
+}
+
+} // namespace
+
+std::vector<table::FieldSpec> fieldSpecs(const table::TableSchema &schema)
+{
+    std::vector<table::FieldSpec> fields;
+    fields.reserve(schema.fields.size());
+    for (const table::FieldSchema &field : schema.fields) {
+        // Dates take 8 bytes whatever width the schema gives them.
+        const int width = field.type == 'D' ? 8 : field.width;
+        fields.push_back({QString::fromLatin1(field.name), field.type, width, field.decimals});
+    }
+    return fields;
+}
+
+int createArchive(const Archive &archive)
+{
+    int missing = 0;
+    bool indexMissing = false;
+    for (const ArchiveTable &entry : archive.tables) {
+        const QString name = QString::fromLatin1(entry.schema->name);
+        if (!fileExists(name, "CDX"))
+            indexMissing = true;
+        if (fileExists(name, "DBF"))
+            continue;
+        std::unique_ptr<gui::WaitBox> box(
+            BOXMSG(program().PRG_TIT, QString::fromLatin1(entry.creationNotice)));
+        table::WorkArea::create(name, fieldSpecs(*entry.schema));
+        ++missing;
+    }
+    if (archive.countsMissingIndex && indexMissing)
+        ++missing;
+    return missing;
+}
+
+table::OpenResult openWithRetry(table::WorkArea &area, const QString &name, bool exclusive,
+                                table::IndexUse index)
+{
+    table::OpenResult result = area.open(name, exclusive, QString(), index);
+    if (result != table::OpenResult::Refused)
+        return result;
+    gui::retryWhileBusy(
+        [&] {
+            result = area.open(name, exclusive, QString(), index);
+            return result != table::OpenResult::Refused;
+        },
+        {QStringLiteral("L'Archivio ") + name + QStringLiteral(" \u00e8 occupato da un altro utente !"),
+         QStringLiteral("Apertura Archivio"), program().OMAINWIN});
+    return result;
+}
+
+std::vector<TableRebuild> rebuildArchive(const Archive &archive, gui::MeterLabel &label,
+                                         gui::Meter &meter)
+{
+    std::vector<TableRebuild> done;
+    for (const ArchiveTable &entry : archive.tables) {
+        const QString name = QString::fromLatin1(entry.schema->name);
+        TableRebuild outcome{name};
+        // Held before anything is erased: a refused table keeps the index others are using.
+        table::WorkArea area;
+        if (openWithRetry(area, name, true, table::IndexUse::Ignore) == table::OpenResult::Opened) {
+            outcome.count = rebuildHeld(area, entry, label, meter);
+            outcome.rebuilt = true;
+        } else if (area.open(name, false, QString(), table::IndexUse::Ignore) ==
+                   table::OpenResult::Opened) {
+            // Kept as it was; the records not deleted are what the summary can say of it.
+            outcome.count = area.visibleCount();
+        }
+        done.push_back(outcome);
+    }
+    return done;
+}
+
+RebuildFollowUps &rebuildFollowUps()
+{
+    static RebuildFollowUps steps;
+    return steps;
+}
+
+} // namespace framework

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "platform/table/field_spec.h"
+#include "platform/table/table_schema.h"
+#include "platform/table/work_area.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+namespace gui {
+class Meter;
+class MeterLabel;
+} // namespace gui
+
+namespace framework {
+
+// One table of the data folder with the texts shown while it is created and re-indexed.
+struct ArchiveTable
+{
+    const table::TableSchema *schema;
+    const char *creationNotice;
+    const char *rebuildLabel;
+};
+
+// One creator/rebuilder pair (`CLI_DB` / `CLI_IDX`): its tables, in order. Each subsystem
+// describes its own; setup lists them all.
+struct Archive
+{
+    const char *prefix; // "CLI", "DDT", ...
+    std::span<const ArchiveTable> tables;
+    bool countsMissingIndex; // the creator adds 1 when an index file of its tables is missing
+};
+
+// The engine's field list of a table schema: the one place schemas become field lists.
+std::vector<table::FieldSpec> fieldSpecs(const table::TableSchema &schema);
+
+// The creator of every archive (`CLI_DB`, `DDT_DB`, ...): each of its tables whose DBF is
+// missing from the current folder is created empty under its notice and counts 1; an archive
+// that counts its index files adds 1 more when one of them is missing. Existing tables are
+// never opened, and no index file is made here (the rebuild does it).
+int createArchive(const Archive &archive);
+
+// Opens a table into area, asking "Apertura Archivio" and retrying for at most 5 seconds after
+// Retry when another opening holds it: the question and limits of APRI_DB, for the openings
+// APRI_DB cannot make (the rebuild's, which must not read the old index).
+table::OpenResult openWithRetry(table::WorkArea &area, const QString &name, bool exclusive,
+                                table::IndexUse index = table::IndexUse::Attach);
+
+// What the rebuild did to one table.
+struct TableRebuild
+{
+    QString name;
+    bool rebuilt = false;    // false: it could not be held and kept its old index
+    std::uint32_t count = 0; // records after the pack; when kept, those not deleted if readable
+};
+
+// The rebuilder of every archive (`CLI_IDX`, `DDT_IDX`, ...): for each of its tables, hold it
+// exclusive first, then erase its index file, pack it through a new file, count it and create
+// its tags in order, moving the meter in steps of 100 / (tags + 1). A table that cannot be held
+// keeps its index untouched and is left out (rebuilt = false); the others go on.
+std::vector<TableRebuild> rebuildArchive(const Archive &archive, gui::MeterLabel &label,
+                                         gui::Meter &meter);
+
+// A step run after the tables, with the rebuild dialog's label and meter. It returns what it
+// could not do, one short Italian text per item naming the table ("Giacenze non ricalcolate:
+// archivio CARICO non disponibile"); empty when all was done.
+using RebuildFollowUp = std::function<QStringList(gui::MeterLabel &, gui::Meter &)>;
+
+// The recount of the stock counters and the rebuild of the customer ledger's generated rows,
+// run after the tables. Their subsystems fill these in at start-up; setup's whole rebuild
+// runs them; an empty step does nothing.
+struct RebuildFollowUps
+{
+    RebuildFollowUp VER_MAG;
+    RebuildFollowUp VER_CONT;
+};
+RebuildFollowUps &rebuildFollowUps();
+
+} // namespace framework

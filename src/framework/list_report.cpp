@@ -1,0 +1,74 @@
+#include "framework/list_report.h"
+
+#include "printing/rptbuild.h"
+
+namespace framework {
+
+namespace {
+
+ListReportRunner &runner()
+{
+    static ListReportRunner current = runWithReportBuilder;
+    return current;
+}
+
+} // namespace
+
+void setListReportRunner(ListReportRunner newRunner)
+{
+    runner() = newRunner ? std::move(newRunner) : ListReportRunner(runWithReportBuilder);
+}
+
+const ListReportRunner &listReportRunner()
+{
+    return runner();
+}
+
+bool runWithReportBuilder(ListReport &list)
+{
+    using namespace printing;
+    const TextBlock pageFooter = [](const TReport &report) {
+        return QStringLiteral("Pag. ") + QString::number(report.nPage).rightJustified(3);
+    };
+    const bool preview = list.preview;
+    RPTBEGIN(fixedLines(list.titles), {fixedText(list.header)}, {pageFooter}, {}, {}, false, {}, {},
+             !preview, preview, {}, {}, list.name, {}, QStringLiteral("LEFT"),
+             QStringLiteral("RIGHT"));
+    for (const ListReportColumn &column : list.columns) {
+        DataBlock data;
+        QStringList pictures;
+        if (column.number) {
+            data = [number = column.number](const TReport &) { return xbase::Value(number()); };
+            pictures << column.picture;
+        } else {
+            data = [text = column.data](const TReport &) {
+                return xbase::Value(text ? text() : QString());
+            };
+        }
+        TRColumn *added = RPTADDCOLUMN({fixedText(column.title)}, 0, {data}, column.width,
+                                       pictures, {}, column.number && column.total, {},
+                                       column.alignRight ? QStringLiteral("RIGHT") : QString(),
+                                       false, true);
+        if (added && column.number && !column.totalPicture.isEmpty())
+            added->cTotalPict = column.totalPicture;
+    }
+    std::shared_ptr<TXReport> report = RPTEND();
+    if (!report->device() || !report->device()->hDC())
+        return false;
+    report->setOwner(list.owner);
+    const auto skip = list.skip;
+    report->bSkip = [skip](TReport &r, int) {
+        const int moved = skip ? skip() : 0;
+        r.Cargo = xbase::Value(moved);
+        return moved;
+    };
+    report->Cargo = xbase::Value(1);
+    report->lJoin = true;
+    report->lGrid = true;
+    report->lSeparator = true;
+    const auto more = list.more;
+    report->Activate({}, [more](TReport &) { return more && more(); });
+    return true;
+}
+
+} // namespace framework

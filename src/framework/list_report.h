@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace framework {
+
+// A list print as the framework describes it to the report builder: the shape every list
+// print of the program shares (two centred title lines, "Data: " and today's date on the left
+// of the page header, "Pag. " and the page number on the right of the footer, row separators
+// and joined grid lines), its columns, and how to walk its rows.
+struct ListReportColumn
+{
+    QString title;
+    int width = 10; // characters
+    bool alignRight = false;
+    std::function<QString()> data; // the text of the row being printed
+    // A figure column instead: the row's number, printed with picture. With total set the
+    // report's total line sums the numbers themselves, also those too wide for the picture,
+    // and prints the sum with totalPicture (picture when empty).
+    std::function<double()> number;
+    QString picture;
+    bool total = false;
+    QString totalPicture;
+};
+
+struct ListReport
+{
+    QStringList titles;  // two lines; the second may be empty
+    QString header;      // "Data: " + today's date
+    QString name;        // the report's name: the window's caption
+    bool preview = true; // false: straight to the printer
+    std::vector<ListReportColumn> columns;
+    // The rows: print the current one, then skip(); go on while more(). skip() moves one row
+    // forward and gives the rows moved (1, or 0 at the last row).
+    std::function<int()> skip;
+    std::function<bool()> more;
+    // The window the rows come from (not owned): once it is gone the report reads no more of it.
+    QPointer<QObject> owner;
+};
+
+// Runs a list print; false when no report could be started (no printer).
+using ListReportRunner = std::function<bool(ListReport &report)>;
+
+// The runner the list prints use: the report builder's, unless a test puts its own (an empty
+// runner puts the report builder's back).
+void setListReportRunner(ListReportRunner runner);
+const ListReportRunner &listReportRunner();
+
+// The report builder's runner: the list print through RPTBEGIN, RPTADDCOLUMN and RPTEND, into
+// the print preview (which the call waits for) or to the printer.
+bool runWithReportBuilder(ListReport &report);
+
+} // namespace framework

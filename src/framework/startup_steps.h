@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace framework {
+
+// Steps of the start-up sequence (PRG_START) that the parts of the program above the shell's
+// own code provide: each fills its step at start-up; a step left empty is skipped.
+// companyName gives the first company-name line of "CONFIG.MEM".
+struct StartupSteps
+{
+    std::function<void()> GEN_DBF;
+    std::function<void()> LOAD_IVA;
+    std::function<void()> CFG_PRG_FIRST; // the configuration dialog in its first-start form
+    std::function<QString()> companyName;
+    std::function<void()> CHK_SCA;
+};
+StartupSteps &startupSteps();
+
+} // namespace framework

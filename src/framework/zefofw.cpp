@@ -1,0 +1,116 @@
+#include "framework/zefofw.h"
+
+#include "platform/gui/bitmap.h"
+#include "platform/gui/busy_wait.h"
+#include "platform/gui/dialog.h"
+#include "platform/gui/edit_field.h"
+#include "platform/gui/font_registry.h"
+#include "platform/gui/message_box.h"
+#include "platform/gui/resource_registry.h"
+#include "platform/gui/say.h"
+#include "platform/gui/wait_box.h"
+#include "platform/table/table_error.h"
+#include "platform/table/table_files.h"
+#include "platform/table/work_areas.h"
+#include "framework/program.h"
+
+#include <QPushButton>
+
+namespace framework {
+
+namespace {
+
+QWidget *frameWindow()
+{
+    return program().OMAINWIN.data();
+}
+
+} // namespace
+
+OpenTable APRI_DB(const QString &name, int mode)
+{
+    table::WorkAreas &areas = workAreas();
+    const bool exclusive = mode == 1;
+    auto opening = areas.open(name, exclusive);
+    if (opening.area == 0)
+        throw table::TableError(name, QStringLiteral("no free work area"));
+    if (opening.result == table::OpenResult::Refused) {
+        gui::retryWhileBusy(
+            [&] {
+                opening = areas.open(name, exclusive);
+                return opening.result != table::OpenResult::Refused;
+            },
+            {QStringLiteral("L'Archivio ") + name +
+                 QStringLiteral(" è occupato da un altro utente !"),
+             QStringLiteral("Apertura Archivio"), frameWindow()});
+    }
+    if (opening.result == table::OpenResult::Missing)
+        throw table::TableError(table::tableFilePath(name, QStringLiteral("DBF")),
+                                QStringLiteral("open error: no such table"));
+    return OpenTable(opening.alias, opening.isOpen());
+}
+
+bool R_LOCK(const QString &alias)
+{
+    if (!workAreas().find(alias))
+        throw table::TableError(alias, QStringLiteral("alias does not exist"));
+    bool closed = false;
+    const bool locked = gui::retryWhileBusy(
+        [&] {
+            // The waits run events: the area may have been closed meanwhile.
+            table::WorkArea *area = workAreas().find(alias);
+            closed = !area;
+            return closed || area->lockRecord();
+        },
+        {QStringLiteral("Il Record è occupato da un altro utente !"),
+         QStringLiteral("Modifica Record"), frameWindow()});
+    return locked && !closed;
+}
+
+gui::WaitBox *BOXMSG(const QString &caption, const QString &line1, const QString &line2,
+                     const QString &line3, const QString &line4)
+{
+    auto *box = new gui::WaitBox(frameWindow(), caption, {line1, line2, line3, line4});
+    box->show();
+    return box;
+}
+
+bool MSGCERCA(const QString &caption, const QString &prompt, QString &value, const QString &bitmap,
+              const QString &icon)
+{
+    gui::Dialog dialog(nullptr, gui::FontRegistry::font(QStringLiteral("Arial"), 20));
+    dialog.setWindowTitle(caption);
+    if (!icon.isEmpty())
+        dialog.setWindowIcon(gui::ResourceRegistry::icon(icon));
+    dialog.setExtent(10, 20, 18, 63);
+    dialog.add(new gui::Say(prompt), 0.5, 7, 250, 10);
+    xbase::Value typed(value);
+    auto *field = new gui::EditField(gui::ValueRef::of(typed), QStringLiteral("@!"), nullptr,
+                                     int(value.size()));
+    field->setObjectName(QStringLiteral("searchField"));
+    field->setCaretAfterFirst(true);
+    dialog.add(field, 1.6, 5, 120, 12);
+    if (!bitmap.isEmpty())
+        dialog.add(new gui::Bitmap(bitmap, QSize(48, 48)), 1, 1, 48, 48);
+    bool confirmed = false;
+    const QFont buttons = gui::FontRegistry::font(QStringLiteral("Arial"), 16);
+    dialog
+        .addButton(
+            QStringLiteral("&CERCA"), 2.2, 7, 37, 14,
+            [&] {
+                confirmed = true;
+                dialog.closeAccepted();
+            },
+            true)
+        ->setFont(buttons);
+    dialog
+        .addButton(
+            QStringLiteral("&ANNULLA"), 2.2, 16, 37, 14, [&] { dialog.reject(); }, false, true)
+        ->setFont(buttons);
+    dialog.exec();
+    if (confirmed)
+        value = typed.text();
+    return confirmed;
+}
+
+} // namespace framework

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "framework/open_table.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace gui {
+class WaitBox;
+}
+
+namespace framework {
+
+// Opens a table by bare name from the current folder in the lowest free work area, under the
+// alias "first three letters" + "_" + area ("CLI_7"); mode 1 opens it exclusive, any other mode
+// shared. When another workstation holds it, asks once to retry and then retries every 0.1 s
+// for at most 5 s. The result carries the alias in every case; check isOpen() before using it.
+// A missing table (or no free work area) is a run-time error: TableError is thrown.
+OpenTable APRI_DB(const QString &name, int mode = 0);
+
+// Locks the current record of alias, with the same retry rule; false when not obtained.
+// A missing alias is a run-time error: TableError is thrown.
+bool R_LOCK(const QString &alias);
+
+// The wait box of one to four lines (lines 2 to 4 may be empty), shown at once over the frame.
+// The caller closes (deletes) it when its work is done.
+gui::WaitBox *BOXMSG(const QString &caption, const QString &line1, const QString &line2 = {},
+                     const QString &line3 = {}, const QString &line4 = {});
+
+// The search prompt: one upper-case field holding a copy of value. True on "&CERCA", and value
+// then holds what was typed; "&ANNULLA" and the close box leave value unchanged.
+bool MSGCERCA(const QString &caption, const QString &prompt, QString &value,
+              const QString &bitmap = {}, const QString &icon = {});
+
+} // namespace framework

@@ -1,0 +1,30 @@
+#include "platform/gui/user_action.h"
+
+#include <utility>
+
+namespace gui {
+
+namespace {
+
+ActionGuard &installedGuard()
+{
+    static ActionGuard guard;
+    return guard;
+}
+
+} // namespace
+
+void runUserAction(const std::function<void()> &operation)
+{
+    if (const ActionGuard &guard = installedGuard())
+        guard(operation);
+    else
+        operation();
+}
+
+ActionGuard setActionGuard(ActionGuard guard)
+{
+    return std::exchange(installedGuard(), std::move(guard));
+}
+
+} // namespace gui

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+
+namespace gui {
+
+// How an operation started by the user from a menu item or a bar button is run. The program's
+// error handler installs its guard at start-up, so that an exception the operation throws ends
+// in its report; until then the operation simply runs.
+using ActionGuard = std::function<void(const std::function<void()> &operation)>;
+
+// Runs operation through the installed guard.
+void runUserAction(const std::function<void()> &operation);
+
+// Installs guard (empty: none) and returns the one it replaces.
+ActionGuard setActionGuard(ActionGuard guard);
+
+} // namespace gui
