@@ -123,7 +123,7 @@ SaveResult saveRecord(int mode, WindowRecord &record)
         if (record.buffers && checkCodeAtSave(*area, record.names, *record.buffers,
                                               messageParent(record)) == CodeCheck::Refused)
             return SaveResult::NotSaved;
-        if (!workAreas().append(record.alias)) {
+        if (!table::workAreas().append(record.alias)) {
             gui::msgStop(QStringLiteral("Archivio occupato da un altro utente: ") +
                              notSavedLine(mode, record),
                          programTitle(), messageParent(record));

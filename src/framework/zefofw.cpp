@@ -14,6 +14,7 @@
 #include "platform/table/work_areas.h"
 #include "framework/program.h"
 
+#include <QMainWindow>
 #include <QPushButton>
 
 namespace framework {
@@ -29,7 +30,7 @@ QWidget *frameWindow()
 
 OpenTable APRI_DB(const QString &name, int mode)
 {
-    table::WorkAreas &areas = workAreas();
+    table::WorkAreas &areas = table::workAreas();
     const bool exclusive = mode == 1;
     auto opening = areas.open(name, exclusive);
     if (opening.area == 0)
@@ -52,13 +53,13 @@ OpenTable APRI_DB(const QString &name, int mode)
 
 bool R_LOCK(const QString &alias)
 {
-    if (!workAreas().find(alias))
+    if (!table::workAreas().find(alias))
         throw table::TableError(alias, QStringLiteral("alias does not exist"));
     bool closed = false;
     const bool locked = gui::retryWhileBusy(
         [&] {
             // The waits run events: the area may have been closed meanwhile.
-            table::WorkArea *area = workAreas().find(alias);
+            table::WorkArea *area = table::workAreas().find(alias);
             closed = !area;
             return closed || area->lockRecord();
         },

@@ -11,6 +11,7 @@
 #include "framework/program.h"
 
 #include <QDir>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -61,10 +62,10 @@ std::function<bool()> &accessPasswordPrompt()
     return prompt;
 }
 
-bool C_REG(const Settings &settings, QWidget *parent)
+bool C_REG(const framework::Settings &settings, QWidget *parent)
 {
     QString error;
-    if (!ConfigFile::write(currentFolder(), settings.toValues(), &error)) {
+    if (!framework::ConfigFile::write(currentFolder(), settings.toValues(), &error)) {
         gui::msgStop(QStringLiteral("Impossibile salvare la configurazione !\r\n") + error,
                      kCaption, parent);
         return false;
@@ -82,7 +83,8 @@ bool CFG_PRG(const QString &flag)
     }
     QWidget *frame = framework::program().OMAINWIN;
     QString problem;
-    const Settings settings = Settings::fromValues(ConfigFile::read(currentFolder(), &problem));
+    const framework::Settings settings =
+        framework::Settings::fromValues(framework::ConfigFile::read(currentFolder(), &problem));
     if (!problem.isEmpty()) {
         gui::msgAlert(QStringLiteral("Il file CONFIG.MEM \u00e8 danneggiato (") + problem +
                           QStringLiteral(").\r\nPer i valori illeggibili si usano quelli "
@@ -96,10 +98,10 @@ bool CFG_PRG(const QString &flag)
 
 QString companyName()
 {
-    return ConfigReader(currentFolder()).text(QStringLiteral("C_RAG1")).trimmed();
+    return framework::ConfigReader(currentFolder()).text(QStringLiteral("C_RAG1")).trimmed();
 }
 
-ConfigDialog::ConfigDialog(const Settings &settings, QWidget *parent)
+ConfigDialog::ConfigDialog(const framework::Settings &settings, QWidget *parent)
     : gui::Dialog(parent, gui::FontRegistry::shared(gui::SharedFont::Say)),
       m_values(settings.toValues())
 {
@@ -214,7 +216,7 @@ void ConfigDialog::buildOptionsPage(QWidget *page)
 
 void ConfigDialog::save()
 {
-    const Settings edited = settings();
+    const framework::Settings edited = settings();
     const QString problem = edited.optionsProblem();
     if (!problem.isEmpty()) {
         gui::msgAlert(problem, kCaption, this);

@@ -1,13 +1,13 @@
 #include "party_fixture.h"
 
-#include "masterdata/entries.h"
+#include "framework/entry_registry.h"
 #include "framework/list_framework.h"
-#include "shell/mainmenu.h"
 #include "framework/picker.h"
 #include "framework/register_helpers.h"
 #include "framework/zefofw.h"
-#include "support/form_layout.h"
+#include "masterdata/entries.h"
 #include "platform/gui/font_registry.h"
+#include "support/form_layout.h"
 
 #include <QGroupBox>
 #include <QHeaderView>

@@ -1,4 +1,4 @@
-#include "list_window_fixture.h"
+#include "framework/list_window_fixture.h"
 
 #include "platform/gui/tbar.h"
 
