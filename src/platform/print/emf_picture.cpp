@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStringDecoder>
 #include <QtEndian>
 
 #include <uemf.h>
@@ -59,6 +60,41 @@ QRectF rectL(const char *p)
     return QRectF(QPointF(i32(p), i32(p + 4)), QPointF(i32(p + 8), i32(p + 12))).normalized();
 }
 
+// The Windows code page of a font's character set. ANSI and DEFAULT (and anything unknown) are
+// Windows-1252, the code page Italian forms are written in.
+const char *codePageOf(quint8 charSet)
+{
+    switch (charSet) {
+    case 128: return "Shift_JIS";
+    case 129: return "windows-949";
+    case 134: return "GBK";
+    case 136: return "Big5";
+    case 161: return "windows-1253";
+    case 162: return "windows-1254";
+    case 163: return "windows-1258";
+    case 177: return "windows-1255";
+    case 178: return "windows-1256";
+    case 186: return "windows-1257";
+    case 204: return "windows-1251";
+    case 222: return "windows-874";
+    case 238: return "windows-1250";
+    default: return "windows-1252";
+    }
+}
+
+// ANSI text records carry bytes in the code page of the selected font's character set.
+QString ansiText(QByteArrayView bytes, quint8 charSet)
+{
+    if (charSet == 2) // SYMBOL_CHARSET: glyph indexes of a symbol font, kept as they are
+        return QString::fromLatin1(bytes);
+    QStringDecoder decoder(codePageOf(charSet));
+    if (!decoder.isValid())
+        decoder = QStringDecoder("windows-1252");
+    if (!decoder.isValid())
+        return QString::fromLatin1(bytes);
+    return decoder.decode(bytes);
+}
+
 // Everything a SaveDC keeps.
 struct DcState
 {
@@ -66,6 +102,7 @@ struct DcState
     QBrush brush{Qt::white};
     QFont font;
     int fontEscapement = 0; // tenths of a degree
+    quint8 charSet = 1;     // DEFAULT_CHARSET
     QColor textColor{Qt::black};
     QColor bkColor{Qt::white};
     bool opaqueBk = true;
@@ -141,7 +178,13 @@ private:
     std::vector<DcState> m_saved;
     std::map<quint32, QPen> m_pens;
     std::map<quint32, QBrush> m_brushes;
-    std::map<quint32, std::pair<QFont, int>> m_fonts;
+    struct FontObject
+    {
+        QFont font;
+        int escapement = 0;
+        quint8 charSet = 1;
+    };
+    std::map<quint32, FontObject> m_fonts;
     bool m_inPath = false;
     QPainterPath m_path;
 };
@@ -326,7 +369,7 @@ void Player::createFont(const char *r, quint32 size)
     font.setItalic(lf[20] != 0);
     font.setUnderline(lf[21] != 0);
     font.setStrikeOut(lf[22] != 0);
-    m_fonts[u32(r + 8)] = {font, i32(lf + 8)};
+    m_fonts[u32(r + 8)] = {font, i32(lf + 8), quint8(lf[23])};
 }
 
 void Player::selectObject(quint32 handle)
@@ -368,8 +411,9 @@ void Player::selectObject(quint32 handle)
     } else if (auto brush = m_brushes.find(handle); brush != m_brushes.end()) {
         m_state.brush = brush->second;
     } else if (auto font = m_fonts.find(handle); font != m_fonts.end()) {
-        m_state.font = font->second.first;
-        m_state.fontEscapement = font->second.second;
+        m_state.font = font->second.font;
+        m_state.fontEscapement = font->second.escapement;
+        m_state.charSet = font->second.charSet;
     }
     applyPenBrush();
 }
@@ -389,7 +433,7 @@ void Player::text(const char *r, quint32 size, bool wide)
         return;
     QString text =
         wide ? QString::fromUtf16(reinterpret_cast<const char16_t *>(r + offset), qsizetype(chars))
-             : QString::fromLatin1(r + offset, qsizetype(chars));
+             : ansiText(QByteArrayView(r + offset, qsizetype(chars)), m_state.charSet);
     const QRectF box = rectL(r + 56);
 
     m_painter.save();

@@ -173,6 +173,48 @@ TEST(EmfPicture, StretchedBitmapAndClippedTextLandInTheirRectangles)
     EXPECT_EQ(texts[0].clip, QRectF(0, 0, 100, 50));
 }
 
+struct AnsiTextCase
+{
+    quint8 charSet;
+    QByteArray bytes;
+    QString expected;
+};
+
+class EmfAnsiText : public testing::TestWithParam<AnsiTextCase>
+{
+};
+
+TEST_P(EmfAnsiText, IsDecodedInTheCodePageOfItsFont)
+{
+    const AnsiTextCase &c = GetParam();
+    QByteArray face(64, '\0');
+    face.replace(0, 10, QByteArray("A\0r\0i\0a\0l\0", 10));
+    QByteArray text = c.bytes;
+    text.append(QByteArray((4 - text.size() % 4) % 4, '\0'));
+    EmfBuilder emf;
+    // EXTCREATEFONTINDIRECTW: handle, then LOGFONTW: height, width, escapement, orientation,
+    // weight, italic/underline/strike-out/character set, precisions, face name.
+    emf.record(82, {1, -40, 0, 0, 0, 400, qint32(quint32(c.charSet) << 24), 0}, face);
+    emf.record(37, {1}); // SELECTOBJECT
+    // EXTTEXTOUTA, laid out as the wide record.
+    emf.record(83, {0, 0, 0, 0, 1, 0, 0, 10, 10, qint32(c.bytes.size()), 76, 0, 0, 0, 0, 0, 0},
+               text);
+    const auto picture = EmfPicture::fromData(emf.bytes());
+    ASSERT_TRUE(picture.has_value());
+    const auto texts = ofKind(play(*picture, QRectF(0, 0, 2100, 2970)), DrawnItem::Kind::Text);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CharacterSets, EmfAnsiText,
+    testing::Values(
+        AnsiTextCase{0, QByteArray("\x80 1.234,00"), QStringLiteral("€ 1.234,00")},    // ANSI
+        AnsiTextCase{1, QByteArray("\x80 1.234,00"), QStringLiteral("€ 1.234,00")},    // DEFAULT
+        AnsiTextCase{0, QByteArray("Qt\xe0 \xe8 \x93"), QStringLiteral("Qtà è “")}, // accents
+        AnsiTextCase{238, QByteArray("\x8a\xe8"), QStringLiteral("Šč")},              // EASTEUROPE
+        AnsiTextCase{204, QByteArray("\xc4\xe0"), QStringLiteral("Да")}));            // RUSSIAN
+
 TEST(EmfPicture, UnknownAndEmfPlusRecordsAreSkipped)
 {
     EmfBuilder emf;
