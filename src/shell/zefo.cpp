@@ -9,6 +9,7 @@
 #include "platform/gui/status_bar.h"
 #include "platform/gui/tbar.h"
 #include "platform/gui/tmenu.h"
+#include "platform/print/printer_device.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/dates.h"
 #include "printing/xreport.h"
@@ -24,6 +25,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -198,6 +200,12 @@ bool MAIN_MSG()
     }
     folder->setFixedWidth(std::clamp(state.PRG_WDT - others - 40, 0, nominal));
     state.OMAINMSG = bar;
+    // Without a printer the prints go to PDF files; the user is told where each one went.
+    print::PrinterDevice::setStandInNotice([bar = QPointer<gui::StatusBar>(bar)](const QString &file) {
+        if (bar)
+            bar->showMessage(QStringLiteral("Stampa salvata in ") + QDir::toNativeSeparators(file),
+                             30000);
+    });
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/print/printer_device.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
@@ -25,7 +27,36 @@ std::unique_ptr<QPrinter> makePdfPrinter(const QString &fileName)
     return printer;
 }
 
+std::function<void(const QString &)> &standInNotice()
+{
+    static std::function<void(const QString &)> notice;
+    return notice;
+}
+
 } // namespace
+
+QString standInFolder()
+{
+    // Never the data folder: it is shared between workstations.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
+QString freeFileName(const QString &folder, const QString &base, const QString &suffix)
+{
+    const QDir dir(folder);
+    QString name = dir.filePath(base + suffix);
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = dir.filePath(QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix));
+    return name;
+}
+
+void PrinterDevice::setStandInNotice(std::function<void(const QString &)> notice)
+{
+    standInNotice() = std::move(notice);
+}
 
 QString safeFileName(const QString &name)
 {
@@ -70,7 +101,7 @@ std::unique_ptr<PrinterDevice> PrinterDevice::openDefault()
     if (!names.isEmpty())
         return openNamed(names.first());
     return std::unique_ptr<PrinterDevice>(new PrinterDevice(
-        makePdfPrinter(QDir::current().filePath(QStringLiteral("Report.pdf"))), true));
+        makePdfPrinter(QDir(standInFolder()).filePath(QStringLiteral("Report.pdf"))), true));
 }
 
 std::unique_ptr<PrinterDevice> PrinterDevice::openNamed(const QString &name)
@@ -136,7 +167,7 @@ bool PrinterDevice::beginDocument(const QString &name)
     m_printer->setDocName(name);
     if (m_standIn)
         m_printer->setOutputFileName(
-            QDir::current().filePath(safeFileName(name) + QStringLiteral(".pdf")));
+            freeFileName(standInFolder(), safeFileName(name), QStringLiteral(".pdf")));
     m_painter = std::make_unique<QPainter>();
     m_pagesBegun = 0;
     if (!m_painter->begin(m_printer.get())) {
@@ -167,6 +198,8 @@ void PrinterDevice::endDocument()
         return;
     m_painter->end();
     m_painter.reset();
+    if (m_standIn && standInNotice())
+        standInNotice()(m_printer->outputFileName());
 }
 
 Orientation PrinterDevice::orientation() const

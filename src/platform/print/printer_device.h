@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -18,8 +19,8 @@ public:
     ~PrinterDevice() override;
 
     // The system's default printer. On a machine with no printer at all a PDF printer stands in
-    // (A4, 600 dpi, each document written to "<document name>.pdf" in the current folder), so
-    // previews, prints and exports still work. The system's default is never changed.
+    // (A4, 600 dpi, each document written to a new "<document name>.pdf" in `standInFolder()`),
+    // so previews, prints and exports still work. The system's default is never changed.
     static std::unique_ptr<PrinterDevice> openDefault();
     // An installed printer by its exact name; nullptr when there is none of that name.
     static std::unique_ptr<PrinterDevice> openNamed(const QString &name);
@@ -29,6 +30,9 @@ public:
     static std::unique_ptr<PrinterDevice> choose(QWidget *parent);
     // The names of the installed printers, in the platform's order.
     static QStringList installedPrinters();
+
+    // Called with the file's path each time the stand-in has written a document.
+    static void setStandInNotice(std::function<void(const QString &)> notice);
 
     // True for the PDF printer that stands in for a missing default printer.
     bool isStandIn() const { return m_standIn; }
@@ -55,6 +59,11 @@ private:
     bool m_standIn = false;
     int m_pagesBegun = 0;
 };
+
+// Where the stand-in PDF printer writes: the user's documents folder, else the home folder.
+QString standInFolder();
+// folder/base + suffix, or "base (2)", "base (3)"... when that name is taken.
+QString freeFileName(const QString &folder, const QString &base, const QString &suffix);
 
 // A file name made from a document name: no path separators, no "..", no control characters.
 QString safeFileName(const QString &name);

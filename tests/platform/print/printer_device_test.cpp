@@ -1,5 +1,7 @@
 #include "platform/print/printer_device.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -57,6 +59,39 @@ TEST(PrinterDevice, DefaultDeviceExistsEvenWithoutAPrinter)
     ASSERT_TRUE(device);
     if (PrinterDevice::installedPrinters().isEmpty())
         EXPECT_TRUE(device->isStandIn());
+}
+
+TEST(PrinterDevice, StandInWritesToTheDocumentsFolderAndNeverOverwrites)
+{
+    if (!PrinterDevice::installedPrinters().isEmpty())
+        GTEST_SKIP() << "a printer is installed: no stand-in";
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    QDir(home.path()).mkpath(QStringLiteral("Documents"));
+    const QString documents = print::standInFolder();
+    EXPECT_TRUE(documents.startsWith(home.path())) << documents.toStdString();
+    EXPECT_NE(QDir(documents), QDir::current());
+
+    QStringList written;
+    PrinterDevice::setStandInNotice([&written](const QString &file) { written << file; });
+    for (int i = 0; i < 3; ++i) {
+        auto device = PrinterDevice::openDefault();
+        ASSERT_TRUE(device->isStandIn());
+        ASSERT_TRUE(device->beginDocument(QStringLiteral("ARCHIVIO CLIENTI")));
+        device->beginPage()->drawText(QPointF(600, 600), QStringLiteral("Pagina"));
+        device->endPage();
+        device->endDocument();
+    }
+    PrinterDevice::setStandInNotice({});
+    qputenv("HOME", oldHome);
+    const QDir dir(documents);
+    EXPECT_EQ(written, (QStringList{dir.filePath(QStringLiteral("ARCHIVIO CLIENTI.pdf")),
+                                    dir.filePath(QStringLiteral("ARCHIVIO CLIENTI (2).pdf")),
+                                    dir.filePath(QStringLiteral("ARCHIVIO CLIENTI (3).pdf"))}));
+    for (const QString &file : written)
+        EXPECT_TRUE(QFileInfo(file).size() > 0) << file.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath(QStringLiteral("ARCHIVIO CLIENTI.pdf"))));
 }
 
 struct NameCase
