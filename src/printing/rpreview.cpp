@@ -13,6 +13,7 @@
 #include "platform/gui/resource_registry.h"
 #include "platform/gui/tbar.h"
 #include "platform/gui/tmenu.h"
+#include "platform/os/desktop.h"
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -38,14 +39,7 @@ constexpr int kButton = 32;
 
 std::function<bool(const QString &)> &registeredCheck()
 {
-    static std::function<bool(const QString &)> check = [](const QString &mime) {
-        QProcess query;
-        query.start(QStringLiteral("xdg-mime"),
-                    {QStringLiteral("query"), QStringLiteral("default"), mime});
-        if (!query.waitForFinished(3000))
-            return false;
-        return !query.readAllStandardOutput().trimmed().isEmpty();
-    };
+    static std::function<bool(const QString &)> check = &os::applicationRegistered;
     return check;
 }
 

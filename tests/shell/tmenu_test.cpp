@@ -5,7 +5,10 @@
 #include "shell/main_frame.h"
 #include "shell/zefo.h"
 
+#include "platform/os/desktop.h"
+
 #include <QFile>
+#include <QMessageBox>
 #include <QMdiSubWindow>
 #include <QMenu>
 
@@ -193,6 +196,29 @@ TEST_F(TMenuTest, InfoMenuHasHelpOnlyWithHelpFile)
     MainFrame *again = buildMainFrame();
     info = subMenuNamed(*again->menu(), "?");
     EXPECT_EQ(prompts(*info), QStringList({"&Informazioni", "—", "&Guida in Linea"}));
+}
+
+TEST_F(TMenuTest, HelpWithoutAnApplicationSaysSo)
+{
+    frame();
+    delete program().OMAINWIN.data();
+    program().helpFile = true;
+    MainFrame *again = buildMainFrame();
+    TMenu *info = subMenuNamed(*again->menu(), "?");
+    const os::RegisteredCheck old = os::setRegisteredCheck([](const QString &) { return false; });
+    QString text;
+    QString caption;
+    whenModal([&](QWidget *box) {
+        if (auto *message = qobject_cast<QMessageBox *>(box))
+            text = message->text();
+        caption = box->windowTitle();
+        box->close();
+    });
+    itemNamed(*info, "&Guida in Linea")->qaction->trigger();
+    os::setRegisteredCheck(old);
+    EXPECT_EQ(text, QStringLiteral("Nessun programma disponibile per aprire la Guida in Linea "
+                                   "\"GUIDA.CHM\" !"));
+    EXPECT_EQ(caption, program().PRG_TIT);
 }
 
 TEST(TMenu, FalseConditionBlocksCommand)

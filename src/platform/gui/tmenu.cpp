@@ -1,10 +1,12 @@
 #include "platform/gui/tmenu.h"
 
+#include "platform/gui/message_box.h"
 #include "platform/gui/resource_registry.h"
 #include "platform/gui/user_action.h"
 #include "platform/os/desktop.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -342,7 +344,15 @@ void TMenu::AddInfo(std::function<void()> about, const QString &helpFile)
     if (!helpFile.isEmpty()) {
         info.AddSeparator();
         info.Add({QStringLiteral("&Guida in Linea"), QStringLiteral("XHELP_MEN"),
-                  [helpFile] { os::openWithApplication(helpFile); }});
+                  [helpFile] {
+                      if (!os::applicationRegisteredFor(helpFile) || !os::openWithApplication(helpFile)) {
+                          // The frame's title is the program title.
+                          QWidget *frame = QApplication::activeWindow();
+                          gui::msgInfo(QStringLiteral("Nessun programma disponibile per aprire la "
+                                                      "Guida in Linea \"GUIDA.CHM\" !"),
+                                       frame ? frame->windowTitle() : QString());
+                      }
+                  }});
     }
 }
 
