@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -155,6 +156,19 @@ TEST_F(PartyTest, NewCustomerIsSavedWithTheNextCodeAndTheCaptionCountsIt)
     EXPECT_EQ(area.value(u"DESCLI").text().trimmed(), "NERI LUCA") << "picture @!";
     EXPECT_EQ(area.value(u"VIA").text().trimmed(), "Via Nuova 9");
     EXPECT_EQ(area.value(u"PRGMUR").number(), 0);
+
+    // Other readers see 0 in every numeric field of the new record, not "no value".
+    QProcess reader;
+    reader.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import dbfread\n"
+                                 "for r in dbfread.DBF('CLIENTI.DBF', encoding='cp850'):\n"
+                                 "    if r['CODCLI'] == 13:\n"
+                                 "        print(repr([r[f] for f in ('PRGMUR', 'DARE', 'AVERE', "
+                                 "'SALDO')]))\n")});
+    ASSERT_TRUE(reader.waitForFinished(20000));
+    EXPECT_EQ(QString::fromUtf8(reader.readAllStandardOutput()).trimmed(), "[0, 0.0, 0.0, 0.0]")
+        << reader.readAllStandardError().toStdString();
 }
 
 TEST_F(PartyTest, ModifyDeleteAndShowUseTheirCaptionsAndMessages)

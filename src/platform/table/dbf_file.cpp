@@ -386,6 +386,9 @@ QByteArray DbfFile::blankRecord() const
         else if (field.type() == 'I' || field.type() == 'B' || field.type() == 'Y' ||
                  field.type() == 'T')
             std::memset(record.data() + field.offset(), 0, size_t(field.length()));
+        else if (field.type() == 'N' || field.type() == 'F')
+            // A new record holds 0, not blanks: other readers take blanks as "no value".
+            field.encode(xbase::Value(0.0), record.data());
     }
     return record;
 }
