@@ -50,21 +50,30 @@ bool printGridRows(WindowRecord &record, ListReport &report)
         return false;
     table::WorkArea *area = record.area();
     const QString alias = record.alias;
-    const std::uint32_t remembered = area && !area->eof() ? area->recordNumber() : 0;
-
-    grid->goTop();
-    auto moved = std::make_shared<int>(grid->source().isEmpty() ? 0 : 1);
-    report.skip = [grid, moved] {
-        *moved = grid ? int(grid->skip(1)) : 0;
+    // The rows are read straight from the window's cursor, in its order and with its filter,
+    // each once: the grid stays where it is and is brought back to its record afterwards.
+    gui::RecordSource &rows = grid->source();
+    const gui::RecordSource::RecordNumber remembered = rows.recordNumber();
+    auto alive = [grid, area, alias] { return grid && area && aliasArea(alias) == area; };
+    auto moved = std::make_shared<int>(0);
+    report.goTop = [alive, &rows, moved] {
+        if (!alive())
+            return;
+        rows.goTop();
+        *moved = rows.isEmpty() ? 0 : 1;
+    };
+    report.goTop();
+    report.skip = [alive, &rows, moved] {
+        *moved = alive() ? int(rows.skip(1)) : 0;
         return *moved;
     };
-    report.more = [grid, moved] { return grid && *moved == 1; };
+    report.more = [alive, moved] { return alive() && *moved == 1; };
     const bool started = runner(report);
 
     // The window may have closed while a preview was up: touch it only when it is still there.
-    if (grid && area && aliasArea(alias) == area) {
+    if (alive()) {
         if (remembered)
-            area->goTo(remembered);
+            rows.goTo(remembered);
         grid->refresh();
     }
     return started;
@@ -91,7 +100,9 @@ bool printGridColumns(WindowRecord &record, ListReport &report, const std::vecto
         column.title = exists ? grid->header(c) : QStringLiteral("  ");
         column.width = exists ? grid->columnWidth(c) / letter : 0;
         column.alignRight = exists && isNumberLiteral(currentCells[std::size_t(c)]);
-        column.data = [grid, c, exists] { return grid && exists ? grid->cellText(c) : QString(); };
+        column.data = [grid, c, exists] {
+            return grid && exists ? grid->sourceCellText(c) : QString();
+        };
         report.columns.push_back(std::move(column));
     }
     return printGridRows(record, report);

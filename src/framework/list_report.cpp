@@ -1,5 +1,6 @@
 #include "framework/list_report.h"
 
+#include "printing/report.h"
 #include "printing/rptbuild.h"
 
 namespace framework {
@@ -56,6 +57,21 @@ bool runWithReportBuilder(ListReport &list)
     if (!report->device() || !report->device()->hDC())
         return false;
     report->setOwner(list.owner);
+    // The report walks the list's rows, never "whatever table is current": its worksheet replay
+    // and its preview read the same rows as its pages.
+    ReportSource rows;
+    rows.goTop = list.goTop;
+    rows.skip = [skip = list.skip](int n) {
+        int moved = 0;
+        for (int i = 0; i < n && skip && skip() == 1; ++i)
+            ++moved;
+        return moved;
+    };
+    rows.eof = [more = list.more] { return !more || !more(); };
+    rows.isOpen = [owner = list.owner, hasOwner = !list.owner.isNull()] {
+        return !hasOwner || !owner.isNull();
+    };
+    report->setSource(std::move(rows));
     const auto skip = list.skip;
     report->bSkip = [skip](TReport &r, int) {
         const int moved = skip ? skip() : 0;

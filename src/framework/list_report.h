@@ -36,8 +36,10 @@ struct ListReport
     QString name;        // the report's name: the window's caption
     bool preview = true; // false: straight to the printer
     std::vector<ListReportColumn> columns;
-    // The rows: print the current one, then skip(); go on while more(). skip() moves one row
-    // forward and gives the rows moved (1, or 0 at the last row).
+    // The rows: goTop() to the first, print the current one, then skip(); go on while more().
+    // skip() moves one row forward and gives the rows moved (1, or 0 at the last row). They are
+    // the report's own records: its worksheet replay walks them again from goTop().
+    std::function<void()> goTop;
     std::function<int()> skip;
     std::function<bool()> more;
     // The window the rows come from (not owned): once it is gone the report reads no more of it.

@@ -193,7 +193,7 @@ bool listPrint(const PartyRegister &reg, framework::WindowRecord &record, bool p
     report.name = caption;
     report.preview = preview;
     auto cell = [grid](int column) {
-        return [grid, column] { return grid ? grid->cellText(column) : QString(); };
+        return [grid, column] { return grid ? grid->sourceCellText(column) : QString(); };
     };
     const QString alias = record.alias;
     report.columns.push_back({QStringLiteral("Nominativo"), 35, false, cell(0)});

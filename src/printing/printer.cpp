@@ -332,6 +332,12 @@ double TPrinter::GetTextHeight(const QFont &oFont)
     return fontHeight(oFont);
 }
 
+double TPrinter::GetDescentBelowLine(const QFont &oFont)
+{
+    const QFontMetricsF fm(oFont, m_device->measureDevice());
+    return std::max(0.0, fm.ascent() + fm.descent() - fontHeight(oFont));
+}
+
 QFont TPrinter::MakeFont(const QString &face, double points, bool bold, bool italic,
                          bool underline) const
 {

@@ -93,6 +93,8 @@ public:
     double GetTextWidth(const QString &cText, const QFont &oFont);
     // The font's height in device pixels; the font becomes the default font.
     double GetTextHeight(const QFont &oFont);
+    // How far the font's descenders reach below a line of GetTextHeight() (0 when they fit).
+    double GetDescentBelowLine(const QFont &oFont);
     // A font made for this printer: height in points scaled to the device.
     QFont MakeFont(const QString &face, double points, bool bold = false, bool italic = false,
                    bool underline = false) const;

@@ -73,17 +73,29 @@ void TRColumn::SayData(double row, double col, int line)
     if (line > aData.size())
         return;
     nCurLine = line;
-    const QFont &font = oReport->font(bDataFont());
-    oReport->device()->Say(row, col, dataText(line), &font, nWidth, Qt::black, 1, nPad - 1);
+    sayWhole(row, col, dataText(line), oReport->font(bDataFont()));
+}
+
+void TRColumn::sayWhole(double row, double col, const QString &text, const QFont &font)
+{
+    // A right-aligned or centred value (a code, an amount) wider than its column is printed whole
+    // over its left edge: a number must never lose digits. Left-aligned texts are cut as usual.
+    double width = nWidth;
+    if (nPad != 1) {
+        const double needed = oReport->device()->GetTextWidth(text, font);
+        if (needed > width) {
+            col -= nPad == 2 ? needed - width : (needed - width) / 2;
+            width = needed;
+        }
+    }
+    oReport->device()->Say(row, col, text, &font, width, Qt::black, 1, nPad - 1);
 }
 
 void TRColumn::SayTotal(double row, double col)
 {
     if (!lTotal)
         return;
-    const QFont &font = oReport->font(bTotalFont());
-    oReport->device()->Say(row, col, rptTransform(xbase::Value(nTotal), cTotalPict), &font, nWidth,
-                           Qt::black, 1, nPad - 1);
+    sayWhole(row, col, rptTransform(xbase::Value(nTotal), cTotalPict), oReport->font(bTotalFont()));
 }
 
 void TRColumn::Separator(double row, bool force)

@@ -2,6 +2,7 @@
 
 #include "printing/report_types.h"
 
+#include <QFont>
 #include <QStringList>
 
 namespace printing {
@@ -26,6 +27,8 @@ public:
 
     // The text a data line prints: formatted with its picture, trimmed on the right.
     QString dataText(int nLine) const;
+    // Says a data or total text; see the definition for values wider than the column.
+    void sayWhole(double row, double col, const QString &text, const QFont &font);
     double right() const { return nCalCol + nWidth; }
 
     TReport *oReport; // not owned

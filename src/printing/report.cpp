@@ -213,6 +213,7 @@ void TReport::Stabilize()
     if (nSeparator == 0)
         nSeparator = oDevice->GetTextWidth(cCharPattern, stdFont);
     nStdLineHeight = oDevice->GetTextHeight(stdFont);
+    nRuleDrop = oDevice->GetDescentBelowLine(stdFont);
     nMaxTitle = nMaxData = 0;
     for (const auto &column : aColumns) {
         nMaxTitle = std::max(nMaxTitle, int(column->aTitle.size()));
@@ -555,7 +556,7 @@ void TReport::Separator(int penNumber, std::optional<double> rowArg)
 {
     const double row = rowArg.value_or(nRow);
     for (auto &column : aColumns)
-        column->Separator(row);
+        column->Separator(row + nRuleDrop);
     const double w =
         penNumber > 0 && penNumber < aPen.size() ? aPen[penNumber - 1].widthF() : oPenHorz.widthF();
     NewLine(4 * w);

@@ -115,6 +115,7 @@ public:
     int nPage = 0, nMaxTitle = 0, nMaxData = 0;
     double nSeparator = 0, nLeftMargin = 0, nRightMargin = 0, nTopMargin = 0, nDnMargin = 0;
     double nTitleRow = 0, nBottomRow = 0, nStdLineHeight = 0, nRptWidth = 0;
+    double nRuleDrop = 0; // row rules sit this much lower, below the descenders of the row above
     int nLogPixX = 0, nLogPixY = 0;
     double nTitleHeight = 0;
     int nCounter = 0;

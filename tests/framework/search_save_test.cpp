@@ -649,7 +649,13 @@ TEST_F(ListWindowFixture, RegistersOwnListPrintWalksTheGridRows)
     framework::ListReport report = framework::listReportFor(record(), true);
     gui::Grid *g = &grid();
     table::WorkArea *a = &area();
-    report.columns.push_back({"Voce", 35, false, [g] { return g->cellText(0); }});
+    // The grid itself stays on its row while the rows are read from its cursor.
+    const QString shownRow = g->cellText(0);
+    QStringList shownDuringPrint;
+    report.columns.push_back({"Voce", 35, false, [g, &shownDuringPrint] {
+                                  shownDuringPrint << g->cellText(0);
+                                  return g->sourceCellText(0);
+                              }});
     report.columns.push_back({"Luogo/Codice", 30, false, [a] {
                                   return a->value(u"CITTA").text().trimmed() + " " +
                                          QString::number(a->value(u"CODICE").number());
@@ -660,6 +666,7 @@ TEST_F(ListWindowFixture, RegistersOwnListPrintWalksTheGridRows)
     EXPECT_EQ(printed.rows[4], (QStringList{"VERDI", "ROMA 15"}));
     EXPECT_EQ(printed.titles, (QStringList{"ARCHIVIO VOCI", ""}));
     EXPECT_EQ(currentCode(), 20);
+    EXPECT_EQ(shownDuringPrint, QStringList(5, shownRow));
 }
 
 } // namespace

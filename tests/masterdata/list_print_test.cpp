@@ -89,3 +89,40 @@ TEST_F(ListPrint, ColumnsTitlesAndRowsInTheWindowsOrder)
 
     EXPECT_EQ(window->record().area()->recordNumber(), before) << "back on its record";
 }
+
+TEST_F(ListPrint, CodesPrintWholeAndRowRulesLieBelowTheDescenders)
+{
+    addCustomers({{123456, "GIUSEPPE PQ", "", "VIA GRAPPA 9", "GENOVA", "GE", "16100", "", "", "",
+                   "", "gpq@example.it"}});
+    shell::ListWindow *window = openList(customers());
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(masterdata::CLI_STA(window->record(), false));
+    ASSERT_FALSE(m_devices.empty());
+    const auto &items = m_devices.back()->page(0);
+
+    const auto code = std::find_if(items.begin(), items.end(), [](const print::DrawnItem &item) {
+        return item.kind == print::DrawnItem::Kind::Text && item.text.trimmed() == "123.456";
+    });
+    ASSERT_NE(code, items.end());
+    if (code->clipped) {
+        EXPECT_LE(code->clip.left(), code->baseline.x() + 0.5) << "first digit not cut";
+        EXPECT_GE(code->clip.right(), code->baseline.x() + code->width - 0.5);
+    }
+
+    // Every horizontal rule below a row of text lies below that row's descenders.
+    const auto name = std::find_if(items.begin(), items.end(), [](const print::DrawnItem &item) {
+        return item.kind == print::DrawnItem::Kind::Text && item.text.trimmed() == "GIUSEPPE PQ";
+    });
+    ASSERT_NE(name, items.end());
+    const double descenders = name->baseline.y() + QFontMetricsF(name->font).descent();
+    double ruleBelow = -1;
+    for (const print::DrawnItem &item : items) {
+        if (item.kind != print::DrawnItem::Kind::Line || item.points.size() != 2 ||
+            item.points[0].y() != item.points[1].y() || item.points[0].y() <= name->baseline.y())
+            continue;
+        if (ruleBelow < 0 || item.points[0].y() < ruleBelow)
+            ruleBelow = item.points[0].y();
+    }
+    ASSERT_GT(ruleBelow, 0) << "a rule under the row";
+    EXPECT_GE(ruleBelow, descenders);
+}

@@ -407,6 +407,13 @@ QString Grid::cellText(int column) const
     return column < cells.size() ? cells[column] : QString();
 }
 
+QString Grid::sourceCellText(int column) const
+{
+    if (column < 0 || column >= columnCount() || !m_columns[size_t(column)].cell)
+        return {};
+    return m_columns[size_t(column)].cell();
+}
+
 QString Grid::header(int column) const
 {
     return column >= 0 && column < columnCount() ? m_columns[size_t(column)].header : QString();

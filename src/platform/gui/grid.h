@@ -67,6 +67,9 @@ public:
     // What the list print reads.
     int columnCount() const { return int(m_columns.size()); }
     QString cellText(int column) const; // of the selected row
+    // The text of a column for the source's current row, read now: a list print walks the
+    // source without moving the grid.
+    QString sourceCellText(int column) const;
     QString header(int column) const;
     int columnWidth(int column) const;
     int letterWidth() const; // pixel width of "B" in the grid's font
