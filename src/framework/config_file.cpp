@@ -54,6 +54,21 @@ constexpr KnownSetting kKnown[] = {
     {"C_VISRIC", xbase::ValueType::Logical, 1, 0}, {"C_WEB", xbase::ValueType::Text, 50, 0},
 };
 
+// The values a number setting may take: what the configuration dialog accepts.
+bool inRange(const KnownSetting &setting, double number)
+{
+    if (!std::isfinite(number))
+        return false;
+    const QLatin1String name(setting.name);
+    if (name == QLatin1String("C_RITIMP"))
+        return number >= 0 && number <= 100;
+    if (name == QLatin1String("C_RICBASE"))
+        return number >= 0 && number < 100;
+    if (name == QLatin1String("C_LUNLIB"))
+        return number >= 1 && number <= 999999 && number == std::floor(number);
+    return true;
+}
+
 const KnownSetting *known(const QString &name)
 {
     for (const KnownSetting &setting : kKnown) {
@@ -145,8 +160,10 @@ ConfigFile::Values ConfigFile::decode(const QByteArray &bytes, QString *problem)
             *problem = what;
         return values;
     };
+    if (bytes.isEmpty())
+        return fail(QStringLiteral("il file è vuoto"));
     qsizetype at = 0;
-    while (at + kHeaderSize <= bytes.size()) {
+    while (at + kHeaderSize <= bytes.size() && bytes.at(at) != kEndOfFile) {
         const char *head = bytes.constData() + at;
         const QString name =
             QString::fromLatin1(head, qsizetype(strnlen(head, kNameLength))).toUpper();
@@ -169,10 +186,10 @@ ConfigFile::Values ConfigFile::decode(const QByteArray &bytes, QString *problem)
             length = 1;
             break;
         default:
-            return fail(QStringLiteral("record \"%1\" has an unknown type").arg(name));
+            return fail(QStringLiteral("la voce \"%1\" ha un tipo sconosciuto").arg(name));
         }
         if (at + length > bytes.size())
-            return fail(QStringLiteral("record \"%1\" is shorter than announced").arg(name));
+            return fail(QStringLiteral("la voce \"%1\" è più corta di quanto dichiarato").arg(name));
         const char *data = bytes.constData() + at;
         at += length;
 
@@ -189,8 +206,14 @@ ConfigFile::Values ConfigFile::decode(const QByteArray &bytes, QString *problem)
         case kNumberType:
             if (setting->type == xbase::ValueType::Number) {
                 const double number = readDouble(data);
-                if (std::isfinite(number))
-                    values[name] = xbase::Value(number);
+                if (!inRange(*setting, number)) {
+                    // The default stays; the rest of the file is still read.
+                    if (problem && problem->isEmpty())
+                        *problem = QStringLiteral("la voce \"%1\" ha un valore fuori dai limiti")
+                                       .arg(name);
+                    break;
+                }
+                values[name] = xbase::Value(number);
             }
             break;
         case kLogicalType:
@@ -201,6 +224,11 @@ ConfigFile::Values ConfigFile::decode(const QByteArray &bytes, QString *problem)
             break; // dates are not among the settings
         }
     }
+    // A sound file ends with its end byte right after the last record.
+    if (at >= bytes.size() || bytes.at(at) != kEndOfFile)
+        return fail(QStringLiteral("il file è troncato"));
+    if (at + 1 != bytes.size())
+        return fail(QStringLiteral("il file ha dati oltre la fine"));
     return values;
 }
 
@@ -227,7 +255,13 @@ ConfigFile::Values ConfigFile::read(const QString &folder, QString *problem)
         return {};
     }
     // A settings file is small; a huge one is not ours.
-    const QByteArray bytes = file.read(1 << 20);
+    constexpr qint64 kLargest = 1 << 20;
+    if (file.size() > kLargest) {
+        if (problem)
+            *problem = QStringLiteral("il file è troppo grande");
+        return {};
+    }
+    const QByteArray bytes = file.read(kLargest);
     return decode(bytes, problem);
 }
 

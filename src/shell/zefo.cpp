@@ -128,7 +128,14 @@ bool PRG_START()
     const auto configExists = [] {
         return !framework::ConfigFile::existingPath(QDir::currentPath()).isEmpty();
     };
-    if (!configExists() && steps.CFG_PRG_FIRST)
+    // A damaged settings file is treated as a missing one: the first-start form opens (it names
+    // the damage) so that the user can write a sound file.
+    const auto configDamaged = [] {
+        QString problem;
+        setup::ConfigFile::read(QDir::currentPath(), &problem);
+        return !problem.isEmpty();
+    };
+    if ((!configExists() || configDamaged()) && steps.CFG_PRG_FIRST)
         steps.CFG_PRG_FIRST();
     if (configExists() && steps.companyName) {
         const QString company = steps.companyName().trimmed();

@@ -133,10 +133,15 @@ TEST(ConfigFile, DamagedFilesKeepWhatCameBeforeTheDamage)
     const Case cases[] = {
         {"text longer than the file", good + recordHeader("C_RAG1", 0xC3, 0xFF, 0x7F) + "AB", true},
         {"unknown type", good + recordHeader("C_RAG1", 0x99, 1, 0) + "X", true},
-        {"header cut short", good + QByteArray(20, 'x'), false},
-        {"unknown names are skipped", recordHeader("EVIL", 0xC3, 3, 0) + "AB" + '\0' + good, false},
-        {"a number where a text belongs", recordHeader("C_RAG1", 0xCE, 10, 0) + leDouble(1) + good,
-         false},
+        {"header cut short", good + QByteArray(20, 'x'), true},
+        {"no end byte", good, true},
+        {"bytes after the end byte", good + '\x1A' + "xyz", true},
+        {"out of range", good + recordHeader("C_RITIMP", 0xCE, 10, 0) + leDouble(1e308) + '\x1A',
+         true},
+        {"unknown names are skipped",
+         recordHeader("EVIL", 0xC3, 3, 0) + "AB" + '\0' + good + '\x1A', false},
+        {"a number where a text belongs",
+         recordHeader("C_RAG1", 0xCE, 10, 0) + leDouble(1) + good + '\x1A', false},
     };
     for (const Case &c : cases) {
         QString problem;
@@ -147,6 +152,34 @@ TEST(ConfigFile, DamagedFilesKeepWhatCameBeforeTheDamage)
         EXPECT_EQ(values.count(QStringLiteral("EVIL")), 0u) << c.what;
         EXPECT_EQ(values.count(QStringLiteral("C_RAG1")), 0u) << c.what;
     }
+}
+
+TEST(ConfigFile, NumbersOutsideTheirRangeAreRefusedAndReported)
+{
+    struct Case
+    {
+        const char *name;
+        double value;
+        bool kept;
+    };
+    const Case cases[] = {{"C_RITIMP", 20, true},     {"C_RITIMP", 100, true},
+                          {"C_RITIMP", -5, false},    {"C_RITIMP", 1e308, false},
+                          {"C_RICBASE", 99.5, true},  {"C_RICBASE", 100, false},
+                          {"C_LUNLIB", 70, true},     {"C_LUNLIB", 0, false},
+                          {"C_LUNLIB", 70.5, false},  {"C_LUNLIB", 1e7, false}};
+    for (const Case &c : cases) {
+        const QByteArray bytes =
+            recordHeader(c.name, 0xCE, 10, 0) + leDouble(c.value) + recordHeader("C_RAG1", 0xC3, 3, 0) +
+            "AB" + '\0' + '\x1A';
+        QString problem;
+        const auto values = ConfigFile::decode(bytes, &problem);
+        EXPECT_EQ(values.count(QString::fromLatin1(c.name)), c.kept ? 1u : 0u) << c.name << c.value;
+        EXPECT_EQ(problem.isEmpty(), c.kept) << c.name << c.value;
+        EXPECT_EQ(values.count(QStringLiteral("C_RAG1")), 1u) << "the rest is still read";
+    }
+    QString problem;
+    EXPECT_TRUE(ConfigFile::decode(QByteArray(), &problem).empty());
+    EXPECT_FALSE(problem.isEmpty()) << "an empty file is damaged";
 }
 
 TEST(ConfigFile, RandomBytesNeverCrashTheReader)
