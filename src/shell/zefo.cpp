@@ -132,7 +132,7 @@ bool PRG_START()
     // the damage) so that the user can write a sound file.
     const auto configDamaged = [] {
         QString problem;
-        setup::ConfigFile::read(QDir::currentPath(), &problem);
+        framework::ConfigFile::read(QDir::currentPath(), &problem);
         return !problem.isEmpty();
     };
     if ((!configExists() || configDamaged()) && steps.CFG_PRG_FIRST)

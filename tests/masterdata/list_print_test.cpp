@@ -94,7 +94,7 @@ TEST_F(ListPrint, CodesPrintWholeAndRowRulesLieBelowTheDescenders)
 {
     addCustomers({{123456, "GIUSEPPE PQ", "", "VIA GRAPPA 9", "GENOVA", "GE", "16100", "", "", "",
                    "", "gpq@example.it"}});
-    shell::ListWindow *window = openList(customers());
+    framework::ListWindow *window = openList(customers());
     ASSERT_TRUE(window);
     EXPECT_TRUE(masterdata::CLI_STA(window->record(), false));
     ASSERT_FALSE(m_devices.empty());
