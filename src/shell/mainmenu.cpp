@@ -169,7 +169,8 @@ std::unique_ptr<gui::TMenu> MAINMENU(MainFrame *frame)
     menu->AddMdi(frame->mdiArea());
     const framework::Program &state = framework::program();
     menu->AddInfo(entryAction(QStringLiteral("PRG_INFO")),
-                  state.helpFile ? state.PRG_DIR + QStringLiteral("GUIDA.CHM") : QString());
+                  state.helpFile ? state.PRG_DIR + QStringLiteral("GUIDA.CHM") : QString(),
+                  [] { return framework::program().PRG_TIT; });
     menu->Initiate();
     return menu;
 }

@@ -96,7 +96,7 @@ TEST_F(ListPrint, CodesPrintWholeAndRowRulesLieBelowTheDescenders)
                    "", "gpq@example.it"}});
     framework::ListWindow *window = openList(customers());
     ASSERT_TRUE(window);
-    EXPECT_TRUE(masterdata::CLI_STA(window->record(), false));
+    EXPECT_TRUE(framework::callListPrint(window->record(), false));
     ASSERT_FALSE(m_devices.empty());
     const auto &items = m_devices.back()->page(0);
 

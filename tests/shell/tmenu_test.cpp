@@ -204,7 +204,7 @@ TEST_F(TMenuTest, HelpWithoutAnApplicationSaysSo)
     delete program().OMAINWIN.data();
     program().helpFile = true;
     MainFrame *again = buildMainFrame();
-    TMenu *info = subMenuNamed(*again->menu(), "?");
+    gui::TMenu *info = subMenuNamed(*again->menu(), "?");
     const os::RegisteredCheck old = os::setRegisteredCheck([](const QString &) { return false; });
     QString text;
     QString caption;

@@ -332,7 +332,8 @@ void TMenu::refreshWindowList(QMdiArea *area)
     }
 }
 
-void TMenu::AddInfo(std::function<void()> about, const QString &helpFile)
+void TMenu::AddInfo(std::function<void()> about, const QString &helpFile,
+                    std::function<QString()> caption)
 {
     TMenu &info = AddPopup(QStringLiteral("?"));
     TMenuItem &item =
@@ -344,14 +345,11 @@ void TMenu::AddInfo(std::function<void()> about, const QString &helpFile)
     if (!helpFile.isEmpty()) {
         info.AddSeparator();
         info.Add({QStringLiteral("&Guida in Linea"), QStringLiteral("XHELP_MEN"),
-                  [helpFile] {
-                      if (!os::applicationRegisteredFor(helpFile) || !os::openWithApplication(helpFile)) {
-                          // The frame's title is the program title.
-                          QWidget *frame = QApplication::activeWindow();
+                  [helpFile, caption] {
+                      if (!os::applicationRegisteredFor(helpFile) || !os::openWithApplication(helpFile))
                           gui::msgInfo(QStringLiteral("Nessun programma disponibile per aprire la "
                                                       "Guida in Linea \"GUIDA.CHM\" !"),
-                                       frame ? frame->windowTitle() : QString());
-                      }
+                                       caption ? caption() : QString());
                   }});
     }
 }

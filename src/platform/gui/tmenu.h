@@ -61,7 +61,8 @@ public:
     void AddMdi(QMdiArea *area);
     // The information menu "?": "&Informazioni" runs about (disabled without one) and, when
     // helpFile is not empty, "&Guida in Linea" opens it.
-    void AddInfo(std::function<void()> about, const QString &helpFile = {});
+    void AddInfo(std::function<void()> about, const QString &helpFile = {},
+                 std::function<QString()> caption = {}); // caption: of the help notice
 
     // Enables or disables every item with a condition, through the sub-menus.
     void Initiate();
