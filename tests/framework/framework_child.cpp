@@ -7,11 +7,13 @@
 #include <QFile>
 #include <QThread>
 
+#include "support/other_workstation.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
-// The other workstation of the framework tests: started by RegisterFixture::startChild, it
+// The other workstation of the framework tests: started by RegisterFixture::startChild (support/other_workstation.h), it
 // holds a lock on the test register (a record, or the append lock) until told to let go.
 TEST(DISABLED_FrameworkChild, Run)
 {
@@ -32,12 +34,10 @@ TEST(DISABLED_FrameworkChild, Run)
         appendLock = std::make_unique<table::TableLocks>(file);
         ASSERT_TRUE(appendLock->lockAppend());
     }
-    QFile ready(folder + QStringLiteral("/READY"));
-    ready.open(QIODevice::WriteOnly);
-    ready.close();
-    const int holdFor = role == QLatin1String("holdAppendOneSecond") ? 1000 : 30000;
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFile::exists(folder + QStringLiteral("/RELEASE")) && timer.elapsed() < holdFor)
-        QThread::msleep(5);
+    if (role == QLatin1String("holdAppendOneSecond")) {
+        QFile(folder + QStringLiteral("/READY")).open(QIODevice::WriteOnly);
+        QThread::msleep(1000);
+        return;
+    }
+    OtherWorkstation::childHold(folder);
 }

@@ -8,6 +8,7 @@
 #include "platform/table/work_area.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/dates.h"
+#include "support/other_workstation.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -130,34 +131,20 @@ protected:
         area.close();
     }
 
-    // The other workstation: this test binary again, running the disabled child test in a role
+    // The other workstation (the disabled child test of framework_child.cpp) in a role
     // ("lockRecord2": holds a lock on record 2; "holdAppend": holds the append lock), until
     // releaseChild().
     void startChild(const QString &role)
     {
-        m_child = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("MURENO_FRAMEWORK_CHILD_ROLE"), role);
-        environment.insert(QStringLiteral("MURENO_FRAMEWORK_CHILD_FOLDER"), m_dir.path());
-        m_child->setProcessEnvironment(environment);
-        m_child->start(QCoreApplication::applicationFilePath(),
-                       {QStringLiteral("--gtest_filter=DISABLED_FrameworkChild.Run"),
-                        QStringLiteral("--gtest_also_run_disabled_tests")});
-        ASSERT_TRUE(waitForFile(QStringLiteral("READY")));
+        m_child = std::make_unique<OtherWorkstation>();
+        ASSERT_TRUE(m_child->start(m_dir.path(), QStringLiteral("DISABLED_FrameworkChild.Run"),
+                                   {{QStringLiteral("MURENO_FRAMEWORK_CHILD_ROLE"), role},
+                                    {QStringLiteral("MURENO_FRAMEWORK_CHILD_FOLDER"),
+                                     m_dir.path()}}));
+        ASSERT_TRUE(m_child->waitReady());
     }
 
-    void releaseChild()
-    {
-        if (!m_child)
-            return;
-        QFile release(m_dir.filePath(QStringLiteral("RELEASE")));
-        release.open(QIODevice::WriteOnly);
-        release.close();
-        m_child->waitForFinished(10000);
-        m_child.reset();
-        QFile::remove(m_dir.filePath(QStringLiteral("RELEASE")));
-        QFile::remove(m_dir.filePath(QStringLiteral("READY")));
-    }
+    void releaseChild() { m_child.reset(); }
 
     bool waitForFile(const QString &name, int milliseconds = 10000) const
     {
@@ -178,6 +165,6 @@ protected:
 
     QTemporaryDir m_dir;
     QString m_previous;
-    std::unique_ptr<QProcess> m_child;
+    std::unique_ptr<OtherWorkstation> m_child;
     std::unique_ptr<QObject> m_answers = std::make_unique<QObject>(); // owns pending answers
 };

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+namespace masterdata {
+
+// What EMI_PRG gives a document.
+struct SeriesNumber
+{
+    enum class Outcome {
+        Number,   // number and letter read, or taken (the series now holds the next one)
+        NoSeries, // no series of the type: 0 and two blanks, nothing stored
+        Failed,   // could not read or take: nothing stored; message says why
+    };
+    Outcome outcome = Outcome::NoSeries;
+    int number = 0;
+    QString letter = QStringLiteral("  "); // LETDOC as stored, two characters
+    QString message;                       // Failed only: an Italian sentence for the user
+
+    bool failed() const { return outcome == Outcome::Failed; }
+};
+
+// The next number of the first series of the type ("F") in code order. take false: only read
+// it (a new document shows it). take true: take it, under the record lock of that series, so
+// that no two openings anywhere ever get the same number; the series then holds the following
+// number. A number held by another workstation past the retry question, a table that cannot be
+// opened, or a counter whose next value would not fit six digits: Failed, nothing stored. The
+// caller shows the message and saves nothing.
+SeriesNumber EMI_PRG(const QString &type, bool take = false);
+
+} // namespace masterdata

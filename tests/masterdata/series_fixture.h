@@ -1,0 +1,111 @@
+#pragma once
+
+#include "party_fixture.h"
+
+#include "masterdata/archivi.h"
+#include "masterdata/emidoc.h"
+#include "platform/gui/meter.h"
+#include "platform/table/work_area.h"
+#include "platform/table/work_areas.h"
+#include "support/other_workstation.h"
+
+#include <map>
+#include <vector>
+
+// One numbering series as the tests write it.
+struct Series
+{
+    const char *type;
+    int code;
+    int next;
+    const char *letter = "";
+    const char *description = "";
+    bool deleted = false;
+};
+
+// A data folder with the numbering-series table made by its creator and rebuilder.
+class SeriesTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_previous = QDir::currentPath();
+        QDir::setCurrent(m_dir.path());
+        framework::program().PRG_TIT = QStringLiteral("Mureno");
+        framework::program().PC_COD = QStringLiteral("@E 999,999");
+        makeTables();
+    }
+
+    void TearDown() override
+    {
+        script.reset();
+        m_other.reset();
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<framework::ListWindow *>(widget))
+                delete widget;
+        }
+        table::workAreas().closeAll();
+        QDir::setCurrent(m_previous);
+    }
+
+    virtual void makeTables()
+    {
+        masterdata::EMI_DB();
+        gui::MeterLabel label;
+        gui::Meter meter;
+        masterdata::EMI_IDX(label, meter);
+    }
+
+    static void addSeries(const std::vector<Series> &rows)
+    {
+        table::WorkArea area;
+        ASSERT_EQ(area.open(QStringLiteral("EMIDOC"), false), table::OpenResult::Opened);
+        for (const Series &row : rows) {
+            ASSERT_TRUE(area.append());
+            ASSERT_TRUE(area.setValue(u"TIPDOC", xbase::Value(QString::fromLatin1(row.type))));
+            ASSERT_TRUE(area.setValue(u"CODDOC", xbase::Value(row.code)));
+            ASSERT_TRUE(
+                area.setValue(u"DESDOC", xbase::Value(QString::fromLatin1(row.description))));
+            ASSERT_TRUE(area.setValue(u"INIDOC", xbase::Value(row.next)));
+            ASSERT_TRUE(area.setValue(u"LETDOC", xbase::Value(QString::fromLatin1(row.letter))));
+            if (row.deleted)
+                area.markDeleted();
+            area.commit();
+            area.unlockAll();
+        }
+        area.close();
+    }
+
+    // The stored counter of every series by code, deleted ones included.
+    static std::map<int, int> counters()
+    {
+        std::map<int, int> result;
+        table::WorkArea area;
+        if (area.open(QStringLiteral("EMIDOC"), false) != table::OpenResult::Opened)
+            return result;
+        for (std::uint32_t record = 1; record <= area.recordCount(); ++record) {
+            area.goTo(record);
+            result[int(area.value(u"CODDOC").number())] = int(area.value(u"INIDOC").number());
+        }
+        return result;
+    }
+
+    // Starts the other workstation of these tests (series_child.cpp) in a role.
+    void startOther(const QString &role, bool waitReady = true)
+    {
+        m_other = std::make_unique<OtherWorkstation>();
+        ASSERT_TRUE(m_other->start(m_dir.path(), QStringLiteral("DISABLED_SeriesChild.Run"),
+                                   {{QStringLiteral("MURENO_SERIES_CHILD_ROLE"), role},
+                                    {QStringLiteral("MURENO_SERIES_CHILD_FOLDER"),
+                                     m_dir.path()}}));
+        if (waitReady) {
+            ASSERT_TRUE(m_other->waitReady());
+        }
+    }
+
+    std::unique_ptr<ModalScript> script = std::make_unique<ModalScript>();
+    std::unique_ptr<OtherWorkstation> m_other;
+    QTemporaryDir m_dir;
+    QString m_previous;
+};
