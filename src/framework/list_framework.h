@@ -43,7 +43,9 @@ bool BRW_SRC(WindowRecord &record, int key = 0);
 // buffer is checked against its field before anything is written (a value that does not fit
 // is told by its field's label, nothing appended or changed); mode 1 holds the append lock
 // from the code check (CodeRule of the register's names) to the commit; a copy-back or write
-// that fails is undone (an appended record is marked deleted) and told as not saved.
+// that fails is undone (an appended record is marked deleted) and told as not saved. The
+// copy-back (modes 1 and 2) and the register's delete hook (mode 3, when it has one) run under
+// the record's lock, so they read the row as it is stored at that moment.
 enum class SaveResult
 {
     Saved,    // written and told

@@ -147,6 +147,11 @@ bool callSearch(WindowRecord &record, int key)
 
 bool callInfo(WindowRecord &record)
 {
+    if (!record.caption.isEmpty()) {
+        if (record.window)
+            record.window->setWindowTitle(record.caption);
+        return true;
+    }
     const InfoFunction *info = RegisterFunctions::instance().info(record.names.prefix + "INF");
     return info && (*info)(record);
 }

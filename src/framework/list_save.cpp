@@ -136,7 +136,12 @@ SaveResult saveRecord(int mode, WindowRecord &record)
     QString failure;
     try {
         if (mode == 3) {
-            area->markDeleted();
+            const DeleteHookFunction *deleting =
+                RegisterFunctions::instance().deleteHook(record.names.prefix);
+            if (deleting && !(*deleting)(record.alias, record))
+                failure = QStringLiteral("I dati non sono stati scritti.");
+            else
+                area->markDeleted();
         } else if (!(*copyBack)(record.alias, record)) {
             failure = QStringLiteral("I dati non sono stati scritti.");
         }

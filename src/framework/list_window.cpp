@@ -90,21 +90,37 @@ ListWindow::ListWindow(const ListWindowSpec &spec, OpenTable table) : m_table(st
     m_record.grid = m_grid;
     m_record.names = spec.names;
     m_record.extra = spec.extra;
+    m_record.caption = spec.caption;
 
-    m_grid->setKeyHandler([this](int key) {
-        const bool handled = isListKey(key, m_record);
-        if (handled)
-            runCommand([this, key] { BRW_KEY(m_record, key); });
-        return handled;
-    });
+    if (spec.keys) {
+        auto keys = spec.keys;
+        m_grid->setKeyHandler([this, keys](int key) {
+            bool handled = false;
+            runCommand([this, keys, key, &handled] { handled = keys(m_record, key); });
+            return handled;
+        });
+    } else {
+        m_grid->setKeyHandler([this](int key) {
+            const bool handled = isListKey(key, m_record);
+            if (handled)
+                runCommand([this, key] { BRW_KEY(m_record, key); });
+            return handled;
+        });
+    }
     if (spec.rightClickMenu) {
         m_grid->setRightClickHandler([this](int row, int column, QPoint global) {
             runCommand([this, row, column, global] { BRW_POP(m_record, row, column, global); });
         });
     }
-    m_grid->setDoubleClickHandler([this] { runCommand([this] { callEdit(m_record, 2); }); });
+    if (spec.doubleClick) {
+        auto doubleClick = spec.doubleClick;
+        m_grid->setDoubleClickHandler(
+            [this, doubleClick] { runCommand([this, doubleClick] { doubleClick(m_record); }); });
+    } else {
+        m_grid->setDoubleClickHandler([this] { runCommand([this] { callEdit(m_record, 2); }); });
+    }
 
-    m_bar = new gui::TBar(this, 110, 40, true, QStringLiteral("TOP"), std::nullopt, true);
+    m_bar = new gui::TBar(this, spec.barButtonWidth, spec.barButtonHeight, true, QStringLiteral("TOP"), std::nullopt, true);
     m_bar->setFont(gui::FontRegistry::shared(gui::SharedFont::Bar));
     const auto &standard = standardButtons();
     const int count = std::clamp(spec.standardButtons, 0, int(standard.size()));

@@ -49,6 +49,17 @@ struct ListWindowSpec
     // Runs on the opened table before the grid is built (filters, the first row).
     std::function<void(table::WorkArea &area)> prepare;
     std::function<gui::RowColours(const table::WorkArea &area)> colours;
+    // A caption of its own: set when the window first shows and after every save, in place of
+    // the register's prefix + "INF" (a card's title with its selection).
+    QString caption;
+    // The register's own keys in place of the framework's (BRW_KEY): true when it acted on the
+    // key, so the grid does not move on it as well.
+    std::function<bool(WindowRecord &record, int key)> keys;
+    // The register's own double click in place of the edit dialog in mode 2.
+    std::function<void(WindowRecord &record)> doubleClick;
+    // The bar's buttons, in pixels.
+    int barButtonWidth = 110;
+    int barButtonHeight = 40;
 };
 
 // A register's list window: a child of the frame with its bar on top and the grid over its

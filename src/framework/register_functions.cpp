@@ -51,6 +51,7 @@ void RegisterFunctions::declare(const RegisterDeclaration &declaration)
     setInfo(prefix + QLatin1String("INF"), declaration.INF);
     setListPrint(prefix + QLatin1String("STA"), declaration.STA);
     setSearch(prefix + QLatin1String("SRC"), declaration.SRC);
+    setDeleteHook(prefix, declaration.DELETING);
 }
 
 void RegisterFunctions::setEdit(const QString &name, EditFunction function)
@@ -78,6 +79,11 @@ void RegisterFunctions::setSearch(const QString &name, SearchFunction function)
     put(m_search, name, std::move(function));
 }
 
+void RegisterFunctions::setDeleteHook(const QString &prefix, DeleteHookFunction function)
+{
+    put(m_deleteHook, prefix, std::move(function));
+}
+
 const EditFunction *RegisterFunctions::edit(const QString &name) const
 {
     return get(m_edit, name);
@@ -103,6 +109,11 @@ const SearchFunction *RegisterFunctions::search(const QString &name) const
     return get(m_search, name);
 }
 
+const DeleteHookFunction *RegisterFunctions::deleteHook(const QString &prefix) const
+{
+    return get(m_deleteHook, prefix);
+}
+
 void RegisterFunctions::forget(const QString &prefix)
 {
     const QString start = key(prefix);
@@ -111,6 +122,7 @@ void RegisterFunctions::forget(const QString &prefix)
     erasePrefix(m_info, start);
     erasePrefix(m_listPrint, start);
     erasePrefix(m_search, start);
+    erasePrefix(m_deleteHook, start);
 }
 
 } // namespace framework

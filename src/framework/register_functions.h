@@ -18,6 +18,10 @@ using EditFunction = std::function<bool(int mode, WindowRecord &record)>;
 using CopyBackFunction = std::function<bool(const QString &alias, WindowRecord &record)>;
 using InfoFunction = std::function<bool(WindowRecord &record)>;
 using ListPrintFunction = std::function<bool(WindowRecord &record, bool preview)>;
+// Runs under the save's record lock just before a delete marks the current record of alias:
+// the register reads there the row it is about to remove (the values a reversal must take).
+// False: nothing is deleted, and the user is told.
+using DeleteHookFunction = std::function<bool(const QString &alias, WindowRecord &record)>;
 // key: the virtual-key code of the letter or digit that opened the search, 0 when none.
 using SearchFunction = std::function<bool(WindowRecord &record, int key)>;
 
@@ -50,6 +54,7 @@ struct RegisterDeclaration
     InfoFunction INF;
     ListPrintFunction STA;
     SearchFunction SRC;
+    DeleteHookFunction DELETING; // optional: registered under the prefix
 };
 
 class RegisterFunctions final
@@ -64,6 +69,7 @@ public:
     void setInfo(const QString &name, InfoFunction function);
     void setListPrint(const QString &name, ListPrintFunction function);
     void setSearch(const QString &name, SearchFunction function);
+    void setDeleteHook(const QString &prefix, DeleteHookFunction function);
 
     // Null when no function of that kind carries the name (case-insensitive).
     const EditFunction *edit(const QString &name) const;
@@ -71,6 +77,7 @@ public:
     const InfoFunction *info(const QString &name) const;
     const ListPrintFunction *listPrint(const QString &name) const;
     const SearchFunction *search(const QString &name) const;
+    const DeleteHookFunction *deleteHook(const QString &prefix) const;
 
     // Forgets every function of the registers whose prefix is given (tests declare their own).
     void forget(const QString &prefix);
@@ -83,6 +90,7 @@ private:
     Table<InfoFunction> m_info;
     Table<ListPrintFunction> m_listPrint;
     Table<SearchFunction> m_search;
+    Table<DeleteHookFunction> m_deleteHook;
 };
 
 } // namespace framework

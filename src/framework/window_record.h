@@ -27,6 +27,8 @@ struct WindowRecord
     QPointer<gui::Grid> grid;
     RegisterNames names;
     QVariant extra; // read only by the register: a balance label, a party type
+    // A caption of the window's own: callInfo sets it instead of calling prefix + "INF".
+    QString caption;
 
     // The edit buffers of the dialog open over this window, while it is open (not owned): what
     // the register's copy-back writes into the record.

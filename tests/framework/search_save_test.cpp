@@ -670,3 +670,39 @@ TEST_F(ListWindowFixture, RegistersOwnListPrintWalksTheGridRows)
 }
 
 } // namespace
+
+TEST_F(SaveFixture, TheDeleteHookReadsTheRowUnderTheLock)
+{
+    QString seenName;
+    bool locked = false;
+    framework::RegisterFunctions::instance().setDeleteHook(
+        QStringLiteral("VOC_"), [&](const QString &alias, framework::WindowRecord &) {
+            table::WorkArea &row = *framework::aliasArea(alias);
+            seenName = row.value(u"NOME").text().trimmed();
+            locked = row.isLocked(row.recordNumber());
+            return true;
+        });
+    openWindow();
+    goToCode(12);
+    SeenBox box;
+    answerBox(box, "OK");
+    EXPECT_TRUE(save(3));
+    EXPECT_EQ(seenName, QStringLiteral("ROSSI"));
+    EXPECT_TRUE(locked);
+    EXPECT_EQ(box.text, QStringLiteral("Voce Cancellato !"));
+    EXPECT_EQ(visibleCodes(), (std::vector<int>{7, 10, 15, 20}));
+}
+
+TEST_F(SaveFixture, ADeleteHookThatFailsDeletesNothing)
+{
+    framework::RegisterFunctions::instance().setDeleteHook(
+        QStringLiteral("VOC_"), [](const QString &, framework::WindowRecord &) { return false; });
+    openWindow();
+    goToCode(12);
+    SeenBox box;
+    answerBox(box, "OK");
+    EXPECT_FALSE(save(3));
+    EXPECT_TRUE(box.text.endsWith(QStringLiteral("Voce non cancellato !"))) << box.text.toStdString();
+    EXPECT_EQ(visibleCodes(), (std::vector<int>{7, 10, 12, 15, 20}));
+    EXPECT_FALSE(area().isLocked(area().recordNumber()));
+}
