@@ -98,7 +98,9 @@ void RegisterDialog::addPicture(double row, double column)
 
 void RegisterDialog::save()
 {
-    if (editable() && m_saveCheck && !m_saveCheck())
+    // A changed field's checks (VAT number, fiscal code and their duplicates) run before any
+    // write, however the save was reached.
+    if (editable() && (!checkPendingFields() || (m_saveCheck && !m_saveCheck())))
         return;
     SaveResult result;
     {

@@ -143,3 +143,128 @@ TEST_F(Duplicates, CustomerAndSupplierMayShareAVatNumber)
     EXPECT_TRUE(check(true, vat, 9, suppliers()));
     EXPECT_TRUE(script->seen.empty());
 }
+
+namespace {
+
+// The customer dialog's save pressed without leaving the field typed into: by its Alt+S, or by
+// Enter on "&SALVA" when the focus reached it without the field's check (a press on the button
+// dragged away from it).
+enum class SavePress { AltS, EnterOnSave };
+
+struct SaveCase
+{
+    const char *buffer; // the field typed into
+    const char *text;   // what is typed (a placeholder "DUP" takes the held value)
+    const char *caption;
+    const char *says;
+    SavePress press;
+};
+
+void PrintTo(const SaveCase &c, std::ostream *out)
+{
+    *out << c.buffer << " \"" << c.text << "\" by " << (c.press == SavePress::AltS ? "Alt+S" : "Enter");
+}
+
+std::uint32_t customerCount()
+{
+    table::WorkArea area;
+    if (area.open(QStringLiteral("CLIENTI"), false) != table::OpenResult::Opened)
+        return 0;
+    return area.recordCount();
+}
+
+} // namespace
+
+class SaveWithoutLeaving : public Duplicates, public testing::WithParamInterface<SaveCase>
+{
+};
+
+TEST_P(SaveWithoutLeaving, AsksBeforeAnyWriteAndNoKeepsTheFocus)
+{
+    const SaveCase c = GetParam();
+    const bool isVat = QByteArray(c.buffer) == "APIVA";
+    QString typed = QString::fromLatin1(c.text);
+    if (typed == "DUP")
+        typed = isVat ? vat : fiscal;
+    framework::ListWindow *window = openList(customers());
+    ASSERT_TRUE(window);
+    const std::uint32_t before = customerCount();
+
+    // Nothing may keep the test waiting: whatever is still open after 20 s is closed.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        ADD_FAILURE() << "a modal window was still open after 20 s";
+        while (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    guard.start(20000);
+
+    bool active = false;
+    script->then([&](QWidget &modal) {
+        auto *dialog = qobject_cast<masterdata::PartyEditDialog *>(&modal);
+        ASSERT_TRUE(dialog);
+        // A shortcut reaches only the active window.
+        QApplication::setActiveWindow(dialog);
+        active = QTest::qWaitForWindowActive(dialog, 2000);
+        QTest::keyClicks(dialog->field("ADESCLI"), "NUOVO CLIENTE");
+        gui::EditField *field = dialog->field(c.buffer);
+        field->setFocus();
+        QTest::keyClicks(field, typed);
+        if (c.press == SavePress::AltS) {
+            QTest::keyClick(field, Qt::Key_S, Qt::AltModifier);
+        } else {
+            dialog->actionButton()->setFocus(Qt::MouseFocusReason);
+            QTest::keyClick(dialog->actionButton(), Qt::Key_Return);
+        }
+    });
+    std::uint32_t whileAsking = 0;
+    script->then([&](QWidget &modal) {
+        whileAsking = customerCount();
+        script->seen.push_back({modal.windowTitle(),
+                                qobject_cast<QMessageBox *>(&modal)
+                                    ? qobject_cast<QMessageBox *>(&modal)->text()
+                                    : QString(),
+                                {}});
+        for (QAbstractButton *b : modal.findChildren<QAbstractButton *>())
+            if (b->text().remove(QLatin1Char('&')) == "No")
+                b->click();
+    });
+    bool focusKept = false, textKept = false;
+    script->then([&](QWidget &modal) {
+        auto *dialog = qobject_cast<masterdata::PartyEditDialog *>(&modal);
+        ASSERT_TRUE(dialog);
+        focusKept = dialog->focusWidget() == dialog->field(c.buffer);
+        textKept = dialog->field(c.buffer)->text().trimmed() == typed;
+        button(*dialog, "&ESCI")->click();
+    });
+    press(*window, Qt::Key_F1);
+    guard.stop();
+
+    EXPECT_TRUE(active);
+    EXPECT_TRUE(script->done());
+    ASSERT_EQ(script->seen.size(), 1u);
+    EXPECT_EQ(script->seen[0].caption, c.caption);
+    EXPECT_TRUE(script->seen[0].text.contains(QString::fromUtf8(c.says)))
+        << script->seen[0].text.toStdString();
+    EXPECT_EQ(whileAsking, before) << "asked before any write";
+    EXPECT_TRUE(focusKept);
+    EXPECT_TRUE(textKept);
+    EXPECT_EQ(customerCount(), before) << "No writes nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WrongAndHeldNumbers, SaveWithoutLeaving,
+    testing::Values(
+        SaveCase{"APIVA", "12345678901", "Controllo Partita IVA", "Errata", SavePress::AltS},
+        SaveCase{"APIVA", "DUP", "Controllo Partita IVA", "già presente", SavePress::AltS},
+        SaveCase{"ACODFISC", "RSSMRA80A01H501A", "Controllo Codice Fiscale", "Errato",
+                 SavePress::AltS},
+        SaveCase{"ACODFISC", "DUP", "Controllo Codice Fiscale", "già presente", SavePress::AltS},
+        SaveCase{"APIVA", "12345678901", "Controllo Partita IVA", "Errata",
+                 SavePress::EnterOnSave},
+        SaveCase{"APIVA", "DUP", "Controllo Partita IVA", "già presente", SavePress::EnterOnSave},
+        SaveCase{"ACODFISC", "RSSMRA80A01H501A", "Controllo Codice Fiscale", "Errato",
+                 SavePress::EnterOnSave},
+        SaveCase{"ACODFISC", "DUP", "Controllo Codice Fiscale", "già presente",
+                 SavePress::EnterOnSave}));

@@ -113,11 +113,47 @@ QPushButton *Dialog::addButton(const QString &caption, double row, double column
     button->setDefault(isDefault);
     if (skipsValidation)
         EditField::markSkipsValidation(button);
-    connect(button, &QPushButton::clicked, this, [action = std::move(action)] {
-        if (action)
-            action();
-    });
+    else
+        EditField::markChecksPendingFields(button);
+    connect(button, &QPushButton::clicked, this,
+            [this, skipsValidation, action = std::move(action)] {
+                if (!skipsValidation && !checkPendingFields())
+                    return;
+                if (action)
+                    action();
+            });
     return button;
+}
+
+bool Dialog::checkPendingFields()
+{
+    // The field being typed in first, then the others in field order.
+    std::vector<EditField *> fields;
+    if (auto *focused = qobject_cast<EditField *>(focusWidget()))
+        fields.push_back(focused);
+    for (QWidget *widget : m_order) {
+        if (auto *field = qobject_cast<EditField *>(widget);
+            field && std::find(fields.begin(), fields.end(), field) == fields.end())
+            fields.push_back(field);
+    }
+    for (EditField *field : fields) {
+        if (!field->pending() || !field->isEnabled())
+            continue;
+        if (field->tryLeave(EndKey::Click)) {
+            refreshWhens();
+            continue;
+        }
+        // Back to the field, on its folder page when it stands on a hidden one.
+        for (QWidget *page = field; page && page != this; page = page->parentWidget()) {
+            QWidget *stack = page->parentWidget();
+            auto *folder = stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr;
+            if (folder && folder->indexOf(page) >= 0)
+                folder->setCurrentWidget(page);
+        }
+        field->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
 }
 
 void Dialog::setWhen(QWidget *control, std::function<bool()> condition)

@@ -48,12 +48,18 @@ public:
         return control;
     }
     // A push button; default: pressed by Enter outside the fields (and on the last one);
-    // skipsValidation: clicking it does not check the field being left (exit buttons).
+    // skipsValidation: pressing it does not check the field being left (exit buttons). Any
+    // other button, however pressed (a click, its Alt+letter, Enter as the default), first
+    // runs the validation of every field typed into and not yet checked, as leaving the field
+    // would; when one answers false the button does nothing and the focus goes to that field.
     QPushButton *addButton(const QString &caption, double row, double column, double width,
                            double height, std::function<void()> action, bool isDefault = false,
                            bool skipsValidation = false, QWidget *container = nullptr);
 
     // The control is enabled only while condition() holds; checked after every change.
+    // Runs the pending validations described at addButton; false when one refused its value.
+    bool checkPendingFields();
+
     void setWhen(QWidget *control, std::function<bool()> condition);
     void refreshWhens();
     // Runs before the dialog closes by Esc, the close box or reject(); false keeps it open.

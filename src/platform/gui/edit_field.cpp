@@ -10,6 +10,7 @@ namespace gui {
 
 namespace {
 const char *const kSkipsValidation = "skipsValidation";
+const char *const kChecksPendingFields = "checksPendingFields";
 }
 
 EditField::EditField(ValueRef value, const QString &picture, QWidget *parent, int width,
@@ -25,6 +26,11 @@ EditField::EditField(ValueRef value, const QString &picture, QWidget *parent, in
 void EditField::markSkipsValidation(QWidget *widget)
 {
     widget->setProperty(kSkipsValidation, true);
+}
+
+void EditField::markChecksPendingFields(QWidget *widget)
+{
+    widget->setProperty(kChecksPendingFields, true);
 }
 
 void EditField::setPassword(bool on)
@@ -82,14 +88,18 @@ void EditField::showState()
 bool EditField::tryLeave(EndKey key)
 {
     m_endKey = key;
-    if (!m_valid || isReadOnly())
+    if (!m_valid || isReadOnly()) {
+        m_pending = false;
         return true;
+    }
     m_validating = true;
     const bool ok = m_valid(*this);
     m_validating = false;
     // The validation may have written this field's buffer (a picker's choice).
     if (m_value.get() != m_state->value())
         restart();
+    if (ok)
+        m_pending = false;
     return ok;
 }
 
@@ -185,6 +195,7 @@ void EditField::keyPressEvent(QKeyEvent *event)
     const xbase::Value after = m_state->value();
     if (after != before || m_value.get() != after) {
         m_value.set(after);
+        m_pending = true;
         emit edited();
     }
 }
@@ -224,6 +235,8 @@ void EditField::focusOutEvent(QFocusEvent *event)
         return;
     if (next && next->window() != window())
         return;
+    if (next && next->property(kChecksPendingFields).toBool())
+        return; // the button's press checks this field before it acts
     if (!tryLeave(EndKey::Click)) {
         QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
         return;

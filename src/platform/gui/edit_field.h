@@ -36,6 +36,9 @@ public:
     // Fields whose focus must not be checked by a click here (a dialog's exit button) carry
     // this mark: leaving towards them runs no validation.
     static void markSkipsValidation(QWidget *widget);
+    // Buttons that run the pending validations themselves when pressed (a dialog's buttons)
+    // carry this mark: a click on them leaves the check to the press, so it is asked once.
+    static void markChecksPendingFields(QWidget *widget);
 
     xbase::Value value() const { return m_state->value(); }
     const xbase::Picture &picture() const { return m_picture; }
@@ -48,6 +51,9 @@ public:
     EndKey endKey() const { return m_endKey; }
     // Runs the validation for leaving with key; false keeps the focus here.
     bool tryLeave(EndKey key);
+    // The value was typed since the validation last passed: leaving the field must check it
+    // (the focus may have left it without a check, taken by a button's shortcut).
+    bool pending() const { return m_pending; }
 
 signals:
     // The value changed by typing.
@@ -76,6 +82,7 @@ private:
     EndKey m_endKey = EndKey::None;
     bool m_caretAfterFirst = false;
     bool m_validating = false;
+    bool m_pending = false;
 };
 
 } // namespace gui

@@ -100,6 +100,108 @@ TEST_F(PromptFixture, ClickElsewhereRunsTheValidationAndKeepsTheFocusOnFalse)
     EXPECT_EQ(QApplication::focusWidget(), first);
 }
 
+// However a button is pressed, the field typed into is checked first, as leaving it would.
+enum class Press { Shortcut, Click, EnterOnTheLastField, EnterOnTheButton };
+
+struct PressCase
+{
+    Press press;
+    bool valid;
+};
+
+void PrintTo(const PressCase &c, std::ostream *out)
+{
+    static const char *const names[] = {"shortcut", "click", "Enter on the last field",
+                                        "Enter on the button"};
+    *out << names[int(c.press)] << (c.valid ? ", valid" : ", refused");
+}
+
+class PendingCheck : public PromptFixture, public testing::WithParamInterface<PressCase>
+{
+protected:
+    // Presses "&CONFERMA" and waits until it acted or the check ran.
+    void pressConfirm(Press press, const int &checks)
+    {
+        switch (press) {
+        case Press::Shortcut:
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+            break;
+        case Press::Click:
+            QTest::mouseClick(confirm, Qt::LeftButton);
+            break;
+        case Press::EnterOnTheLastField:
+            QTest::keyClick(second, Qt::Key_Return);
+            break;
+        case Press::EnterOnTheButton:
+            confirm->setFocus(Qt::ShortcutFocusReason); // as a shortcut would, unchecked
+            QTest::keyClick(confirm, Qt::Key_Return);
+            break;
+        }
+        // A shortcut presses its button after a short animation.
+        (void)QTest::qWaitFor([&] { return confirmed > 0 || checks > 0; }, 2000);
+    }
+};
+
+TEST_P(PendingCheck, RunsBeforeTheButtonActsAndKeepsTheFocusOnFalse)
+{
+    const PressCase c = GetParam();
+    int checks = 0;
+    EditField *typed = c.press == Press::EnterOnTheLastField ? second : first;
+    typed->setValid([&](EditField &) {
+        ++checks;
+        return c.valid;
+    });
+    typed->setFocus();
+    QTest::keyClicks(typed, "x");
+    ASSERT_TRUE(typed->pending());
+    pressConfirm(c.press, checks);
+    EXPECT_EQ(checks, 1) << "asked once, before the button";
+    EXPECT_EQ(confirmed, c.valid ? 1 : 0);
+    if (!c.valid) {
+        EXPECT_EQ(QApplication::focusWidget(), typed);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(typed->pending());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWayOfPressing, PendingCheck,
+    testing::Values(PressCase{Press::Shortcut, false}, PressCase{Press::Shortcut, true},
+                    PressCase{Press::Click, false}, PressCase{Press::Click, true},
+                    PressCase{Press::EnterOnTheLastField, false},
+                    PressCase{Press::EnterOnTheLastField, true},
+                    PressCase{Press::EnterOnTheButton, false},
+                    PressCase{Press::EnterOnTheButton, true}));
+
+TEST_F(PromptFixture, AValueCheckedOnLeavingIsNotAskedAgainByTheButton)
+{
+    int checks = 0;
+    first->setValid([&](EditField &) {
+        ++checks;
+        return true;
+    });
+    QTest::keyClicks(first, "rossi");
+    QTest::keyClick(first, Qt::Key_Tab);
+    ASSERT_EQ(checks, 1);
+    QTest::keyClick(second, Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return confirmed > 0; }, 1000));
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_EQ(checks, 1);
+}
+
+TEST_F(PromptFixture, AnExitButtonChecksNothing)
+{
+    int checks = 0;
+    first->setValid([&](EditField &) {
+        ++checks;
+        return false;
+    });
+    QTest::keyClicks(first, "x");
+    QTest::keyClick(first, Qt::Key_A, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !dialog->isVisible(); }, 1000));
+    EXPECT_EQ(checks, 0);
+}
+
 TEST_F(PromptFixture, UpGoesBackToThePreviousField)
 {
     QTest::keyClick(first, Qt::Key_Tab);
