@@ -64,6 +64,22 @@ std::vector<table::FieldSpec> fieldSpecs(const table::TableSchema &schema)
     return fields;
 }
 
+bool matchesSchema(const table::WorkArea &area, const table::TableSchema &schema)
+{
+    const std::vector<table::FieldSpec> expected = fieldSpecs(schema);
+    if (area.fieldCount() != int(expected.size()))
+        return false;
+    for (int index = 0; index < area.fieldCount(); ++index) {
+        const table::FieldSpec &found = area.field(index).spec();
+        const table::FieldSpec &wanted = expected[size_t(index)];
+        if (found.name.compare(wanted.name, Qt::CaseInsensitive) != 0 || found.type != wanted.type)
+            return false;
+        if (wanted.type != 'M' && (found.length != wanted.length || found.decimals != wanted.decimals))
+            return false;
+    }
+    return true;
+}
+
 int createArchive(const Archive &archive)
 {
     int missing = 0;
@@ -110,8 +126,13 @@ std::vector<TableRebuild> rebuildArchive(const Archive &archive, gui::MeterLabel
         // Held before anything is erased: a refused table keeps the index others are using.
         table::WorkArea area;
         if (openWithRetry(area, name, true, table::IndexUse::Ignore) == table::OpenResult::Opened) {
-            outcome.count = rebuildHeld(area, entry, label, meter);
-            outcome.rebuilt = true;
+            if (matchesSchema(area, *entry.schema)) {
+                outcome.count = rebuildHeld(area, entry, label, meter);
+                outcome.rebuilt = true;
+            } else {
+                outcome.foreign = true; // neither packed nor indexed: named to the user
+                outcome.count = area.visibleCount();
+            }
         } else if (area.open(name, false, QString(), table::IndexUse::Ignore) ==
                    table::OpenResult::Opened) {
             // Kept as it was; the records not deleted are what the summary can say of it.

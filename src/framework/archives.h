@@ -51,18 +51,25 @@ int createArchive(const Archive &archive);
 table::OpenResult openWithRetry(table::WorkArea &area, const QString &name, bool exclusive,
                                 table::IndexUse index = table::IndexUse::Attach);
 
+// Whether an open table has its schema's fields, in order, with their types, widths and
+// decimals (a memo's width is the writer's choice and is not compared). The program reads and
+// writes fields by name: a table made by something else must not be packed or indexed.
+bool matchesSchema(const table::WorkArea &area, const table::TableSchema &schema);
+
 // What the rebuild did to one table.
 struct TableRebuild
 {
     QString name;
-    bool rebuilt = false;    // false: it could not be held and kept its old index
+    bool rebuilt = false;    // false: it could not be held, or is foreign, and kept its index
+    bool foreign = false;    // its fields are not its schema's: left as it was
     std::uint32_t count = 0; // records after the pack; when kept, those not deleted if readable
 };
 
 // The rebuilder of every archive (`CLI_IDX`, `DDT_IDX`, ...): for each of its tables, hold it
 // exclusive first, then erase its index file, pack it through a new file, count it and create
-// its tags in order, moving the meter in steps of 100 / (tags + 1). A table that cannot be held
-// keeps its index untouched and is left out (rebuilt = false); the others go on.
+// its tags in order, moving the meter in steps of 100 / (tags + 1). A table that cannot be held,
+// or whose fields are not its schema's, is left untouched, its index file too (rebuilt = false);
+// the others go on.
 std::vector<TableRebuild> rebuildArchive(const Archive &archive, gui::MeterLabel &label,
                                          gui::Meter &meter);
 

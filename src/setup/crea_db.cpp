@@ -4,6 +4,7 @@
 #include "framework/program.h"
 #include "framework/zefofw.h"
 #include "masterdata/schemas.h"
+#include "platform/gui/message_box.h"
 #include "platform/gui/wait_box.h"
 #include "platform/table/table_error.h"
 #include "platform/table/table_files.h"
@@ -13,6 +14,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QMainWindow>
 
 #include <cstdio>
 #include <memory>
@@ -98,11 +100,11 @@ int createArchive(const char *prefix)
     return framework::createArchive(archiveWith(prefix));
 }
 
-bool anyIndexFileMissing()
+bool anyIndexFileMissing(const QStringList &except)
 {
     for (const char *file : indexFilesInTestOrder()) {
         const QString name = QFileInfo(QString::fromLatin1(file)).completeBaseName();
-        if (!fileExists(name, "CDX"))
+        if (!except.contains(name) && !fileExists(name, "CDX"))
             return true;
     }
     return false;
@@ -110,13 +112,23 @@ bool anyIndexFileMissing()
 
 int GEN_DBF()
 {
+    bool tableMissing = false;
+    for (const framework::Archive &archive : archivesInCreationOrder())
+        for (const framework::ArchiveTable &entry : archive.tables)
+            tableMissing = tableMissing || !fileExists(QString::fromLatin1(entry.schema->name), "DBF");
     int sum = 0;
     for (const framework::Archive &archive : archivesInCreationOrder())
         sum += framework::createArchive(archive);
-    // A rebuild cut short may have left an index without all its tags, or the stock counted
+    // A table made by something else is left alone: its missing index starts no rebuild. A
+    // rebuild cut short may have left an index without all its tags, or the stock counted
     // only in part: it is done again.
-    if (sum > 0 || anyIndexFileMissing() || QFileInfo::exists(rebuildMarker()))
-        GEN_CDX();
+    const QStringList foreign = foreignTables();
+    if (tableMissing || anyIndexFileMissing(foreign) || QFileInfo::exists(rebuildMarker())) {
+        GEN_CDX(); // names the tables it left alone for their fields
+    } else if (!foreign.isEmpty()) {
+        gui::msgAlert(foreignTablesMessage(foreign), framework::program().PRG_TIT,
+                      framework::program().OMAINWIN.data());
+    }
     return sum;
 }
 

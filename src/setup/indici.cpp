@@ -77,7 +77,9 @@ RebuildOutcome rebuildAll(QWidget *parent)
         for (const framework::Archive *archive : archivesInRebuildOrder()) {
             for (const framework::TableRebuild &table : framework::rebuildArchive(*archive, label, meter)) {
                 outcome.counts[table.name] = table.count;
-                if (!table.rebuilt)
+                if (table.foreign)
+                    outcome.foreign.append(table.name);
+                else if (!table.rebuilt)
                     outcome.notRebuilt.append(table.name);
             }
         }
@@ -87,9 +89,11 @@ RebuildOutcome rebuildAll(QWidget *parent)
                 outcome.notDone += (*step)(label, meter);
         }
     }
+    // A table left alone for its fields is not half done: the next start needs no rebuild
+    // for it (a missing index file of its own still asks for one).
     marker.remove();
-    if (!outcome.notRebuilt.isEmpty() || !outcome.notDone.isEmpty()) {
-        gui::msgAlert(rebuildProblemsMessage(outcome.notRebuilt, outcome.notDone),
+    if (!outcome.notRebuilt.isEmpty() || !outcome.notDone.isEmpty() || !outcome.foreign.isEmpty()) {
+        gui::msgAlert(rebuildProblemsMessage(outcome.notRebuilt, outcome.notDone, outcome.foreign),
                       kCaption, parent);
     }
     return outcome;
@@ -155,9 +159,43 @@ QString notRebuiltMessage(const QStringList &tables)
            QStringLiteral("\r\nRipetere la Verifica Archivi quando nessuno li usa.");
 }
 
-QString rebuildProblemsMessage(const QStringList &notRebuilt, const QStringList &notDone)
+QString foreignTablesMessage(const QStringList &tables)
+{
+    return QStringLiteral("Questi archivi hanno campi diversi da quelli del programma e sono "
+                          "stati lasciati come sono (non compattati, non indicizzati):\r\n") +
+           tables.join(QStringLiteral(", ")) +
+           QStringLiteral("\r\nRipristinarli da una copia di sicurezza, oppure spostarli in "
+                          "un'altra cartella: alla prossima partenza saranno creati vuoti.");
+}
+
+QStringList foreignTables()
+{
+    QStringList names;
+    for (const framework::Archive *archive : archivesInRebuildOrder()) {
+        for (const framework::ArchiveTable &entry : archive->tables) {
+            const QString name = QString::fromLatin1(entry.schema->name);
+            if (!QFileInfo::exists(table::tableFilePath(name, QStringLiteral("DBF"))))
+                continue;
+            try {
+                table::WorkArea area;
+                if (area.open(name, false, QString(), table::IndexUse::Ignore) ==
+                        table::OpenResult::Opened &&
+                    !framework::matchesSchema(area, *entry.schema))
+                    names.append(name);
+            } catch (const table::TableError &) {
+                // A damaged file is reported, naming it, where it is first used.
+            }
+        }
+    }
+    return names;
+}
+
+QString rebuildProblemsMessage(const QStringList &notRebuilt, const QStringList &notDone,
+                               const QStringList &foreign)
 {
     QStringList parts;
+    if (!foreign.isEmpty())
+        parts << foreignTablesMessage(foreign);
     if (!notRebuilt.isEmpty())
         parts << notRebuiltMessage(notRebuilt);
     if (!notDone.isEmpty()) {

@@ -25,11 +25,13 @@ namespace setup {
 std::uint32_t rebuildArchive(const char *prefix, gui::MeterLabel &label, gui::Meter &meter);
 
 // The outcome of a whole rebuild: record counts by table name (every table), the tables kept
-// as they were and what the follow-up steps could not do.
+// as they were because another workstation held them, those left alone because their fields
+// are not the program's, and what the follow-up steps could not do.
 struct RebuildOutcome
 {
     std::map<QString, std::uint32_t> counts;
     QStringList notRebuilt;
+    QStringList foreign;
     QStringList notDone;
 };
 
@@ -59,8 +61,16 @@ QString rebuildSummary(const std::map<QString, std::uint32_t> &counts, qint64 el
 QString elapsedText(qint64 seconds);
 // The message naming the tables that kept their old index.
 QString notRebuiltMessage(const QStringList &tables);
-// The closing message of a rebuild that left something undone: the tables that kept their old
-// index and what the follow-up steps could not do (either list may be empty, not both).
-QString rebuildProblemsMessage(const QStringList &notRebuilt, const QStringList &notDone);
+// The message naming the tables whose fields are not the program's, left as they were.
+QString foreignTablesMessage(const QStringList &tables);
+// The closing message of a rebuild that left something undone: the tables left alone for their
+// fields, those that kept their old index and what the follow-up steps could not do (any list
+// may be empty, not all).
+QString rebuildProblemsMessage(const QStringList &notRebuilt, const QStringList &notDone,
+                               const QStringList &foreign = {});
+
+// The tables of the folder whose fields are not their schema's (a table held exclusive
+// elsewhere is not read).
+QStringList foreignTables();
 
 } // namespace setup

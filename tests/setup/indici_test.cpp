@@ -2,6 +2,9 @@
 
 #include "platform/gui/message_box.h"
 #include "platform/gui/meter.h"
+#include "framework/archives.h"
+#include "framework/program.h"
+#include "platform/table/table_error.h"
 #include "platform/table/work_area.h"
 #include "setup/archive_list.h"
 #include "setup/crea_db.h"
@@ -13,7 +16,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QThread>
+
+#include <functional>
 
 using table::OpenResult;
 using table::WorkArea;
@@ -427,4 +433,133 @@ TEST_F(Indici, TemporaryArticlesAreNotReplacedWhenTheArticlesCannotBeRead)
     EXPECT_TRUE(answers.seen()[0].text.contains("ARTICOLI"));
     EXPECT_EQ(fileHash(path("T_ARTICO.DBF")), table);
     EXPECT_EQ(QDir::current().entryList({"T_ARTICO_*"}, QDir::Files), QStringList());
+}
+
+namespace {
+
+// A CLIENTI.DBF written by something else: two fields of its own, 200 records of which 4 are
+// marked deleted, and no index file.
+void writeForeignCustomers()
+{
+    QFile::remove("CLIENTI.DBF");
+    QFile::remove("CLIENTI.CDX");
+    QFile::remove("CLIENTI.FPT");
+    WorkArea::create("CLIENTI", {{"CODICE", 'N', 6, 0}, {"NOME", 'C', 30, 0}});
+    WorkArea area;
+    ASSERT_EQ(area.open("CLIENTI", true), OpenResult::Opened);
+    for (int code = 1; code <= 200; ++code) {
+        ASSERT_TRUE(area.append());
+        area.setValue(u"CODICE", Value(code));
+        area.setValue(u"NOME", Value(QStringLiteral("CLIENTE %1").arg(code)));
+        if (code % 50 == 0)
+            area.markDeleted();
+    }
+    area.close();
+    QFile::remove("CLIENTI.CDX");
+}
+
+} // namespace
+
+// Where the foreign table is met: at start with nothing else to rebuild, at start with another
+// index missing (the rebuild runs), and in "Verifica Archivi".
+enum class ForeignMet { StartAlone, StartWithRebuild, Verification };
+
+class ForeignStructure : public Indici, public testing::WithParamInterface<ForeignMet>
+{
+};
+
+TEST_P(ForeignStructure, IsNamedAndLeftUntouchedWhileTheOthersGoOn)
+{
+    setup::GEN_DBF();
+    writeForeignCustomers();
+    addRecord("FORNITO", {{"CODFOR", Value(1)}}, true);
+    if (GetParam() == ForeignMet::StartWithRebuild)
+        QFile::remove("FORNITO.CDX");
+    const QByteArray before = fileHash(path("CLIENTI.DBF"));
+    const QByteArray suppliersIndex = fileHash(path("FORNITO.CDX"));
+    framework::program().PRG_TIT = "Mureno";
+
+    MessageScript answers({"OK"});
+    if (GetParam() == ForeignMet::Verification)
+        setup::rebuildAll(nullptr);
+    else
+        EXPECT_EQ(setup::GEN_DBF(), GetParam() == ForeignMet::StartWithRebuild ? 2 : 1);
+
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_EQ(answers.seen()[0].caption,
+              GetParam() == ForeignMet::StartAlone ? "Mureno" : "Verifica Archivi");
+    EXPECT_TRUE(answers.seen()[0].text.contains(
+        gui::messageLines(setup::foreignTablesMessage({"CLIENTI"}))))
+        << answers.seen()[0].text.toStdString();
+    EXPECT_EQ(fileHash(path("CLIENTI.DBF")), before) << "not packed, not written";
+    EXPECT_FALSE(QFile::exists(path("CLIENTI.CDX"))) << "not indexed";
+    EXPECT_FALSE(QFile::exists(setup::rebuildMarker()));
+    if (GetParam() == ForeignMet::StartAlone) {
+        EXPECT_EQ(fileHash(path("FORNITO.CDX")), suppliersIndex) << "no rebuild for it";
+        EXPECT_EQ(recordsInFile("FORNITO"), 1u);
+    } else {
+        EXPECT_EQ(recordsInFile("FORNITO"), 0u) << "the others were rebuilt";
+        EXPECT_TRUE(QFile::exists(path("FORNITO.CDX")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AtStartAndInVerification, ForeignStructure,
+                         testing::Values(ForeignMet::StartAlone, ForeignMet::StartWithRebuild,
+                                         ForeignMet::Verification));
+
+TEST(SchemaMatch, FieldsAreComparedByNameTypeWidthAndDecimals)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    const table::TableSchema &schema = *setup::archiveWith("RET").tables[0].schema;
+    auto fields = framework::fieldSpecs(schema);
+    struct Case
+    {
+        const char *what;
+        std::function<void(std::vector<table::FieldSpec> &)> change;
+        bool matches;
+    } cases[] = {
+        {"its own fields", [](auto &) {}, true},
+        {"names in lower case", [](auto &f) { f[0].name = f[0].name.toLower(); }, true},
+        {"one field less", [](auto &f) { f.pop_back(); }, false},
+        {"one field more", [](auto &f) { f.push_back({"EXTRA", 'C', 1, 0}); }, false},
+        {"a field renamed", [](auto &f) { f[0].name = "ALTRO"; }, false},
+        {"a width changed", [](auto &f) { f[0].length += 1; }, false},
+        {"two fields swapped", [](auto &f) { std::swap(f[0], f[1]); }, false},
+    };
+    for (const Case &c : cases) {
+        auto changed = fields;
+        c.change(changed);
+        QFile::remove("PROVA.DBF");
+        WorkArea::create("PROVA", changed);
+        WorkArea area;
+        ASSERT_EQ(area.open("PROVA", false), OpenResult::Opened);
+        EXPECT_EQ(framework::matchesSchema(area, schema), c.matches) << c.what;
+    }
+    QDir::setCurrent(previous);
+}
+
+TEST_F(Indici, ARebuildStoppedByAnErrorIsFinishedAtTheNextStart)
+{
+    setup::GEN_DBF();
+    addRecord("CLIENTI", {{"CODCLI", Value(1)}}, true);
+    // The first rebuild stops with a run-time error after the tables, as one stopped halfway.
+    framework::rebuildFollowUps().VER_MAG = [](gui::MeterLabel &, gui::Meter &) -> QStringList {
+        throw table::TableError("CARICO.DBF", "letto solo in parte");
+    };
+    EXPECT_THROW(setup::rebuildAll(nullptr), table::TableError);
+    EXPECT_TRUE(QFile::exists(setup::rebuildMarker()));
+    int recounts = 0;
+    framework::rebuildFollowUps().VER_MAG = [&](gui::MeterLabel &, gui::Meter &) {
+        ++recounts;
+        return QStringList();
+    };
+    addRecord("FORNITO", {{"CODFOR", Value(1)}}, true);
+    EXPECT_EQ(setup::GEN_DBF(), 0) << "nothing to create";
+    framework::rebuildFollowUps() = {};
+    EXPECT_EQ(recounts, 1) << "the next start ran the whole rebuild again";
+    EXPECT_EQ(recordsInFile("FORNITO"), 0u);
+    EXPECT_FALSE(QFile::exists(setup::rebuildMarker()));
 }
