@@ -470,38 +470,52 @@ void Grid::onScrollAction(int action)
         m_cursor < 0 ? 0 : int(std::lround(m_source.position() * kScrollRange)));
 }
 
+void Grid::queueKey(int key)
+{
+    // Posted, not called: the handler that queues a key returns first.
+    QMetaObject::invokeMethod(
+        this,
+        [this, key] {
+            if (m_view)
+                dispatchKey(key);
+        },
+        Qt::QueuedConnection);
+}
+
 bool Grid::handleKey(QKeyEvent *event)
 {
-    const int key = virtualKey(*event);
+    return dispatchKey(virtualKey(*event));
+}
+
+bool Grid::dispatchKey(int key)
+{
     if (m_keyHandler && key != 0 && m_keyHandler(key))
         return true;
-    switch (event->key()) {
-    case Qt::Key_Up:
+    switch (key) {
+    case vk::Up:
         moveCursorBy(-1);
         return true;
-    case Qt::Key_Down:
+    case vk::Down:
         moveCursorBy(1);
         return true;
-    case Qt::Key_PageUp:
+    case vk::Prior:
         pageUp();
         return true;
-    case Qt::Key_PageDown:
+    case vk::Next:
         pageDown();
         return true;
-    case Qt::Key_Home:
+    case vk::Home:
         goTop();
         return true;
-    case Qt::Key_End:
+    case vk::End:
         goBottom();
         return true;
-    case Qt::Key_Left:
-    case Qt::Key_Right:
+    case vk::Left:
+    case vk::Right:
         return false; // the view moves between columns
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    case vk::Tab:
+    case vk::Escape:
+    case vk::Return:
         return false; // for the dialog: focus moves, Esc, default button
     default:
         return true; // nothing else reaches the view

@@ -41,6 +41,10 @@ public:
     // Called with the virtual-key code of every key pressed in the grid, before the grid moves
     // by itself on arrows, pages, Home and End; returning true keeps the grid from moving.
     void setKeyHandler(std::function<bool(int key)> handler);
+    // Queues a key (a virtual-key code): it is handled as if pressed, once the handler that
+    // queues it has returned and the event loop runs again, so a chain of cell edits goes on
+    // key by key without the handler calling itself.
+    void queueKey(int key);
     // Right click: the row (0-based on screen) and column of the click, and the screen point.
     void setRightClickHandler(std::function<void(int row, int column, QPoint global)> handler);
     void setDoubleClickHandler(std::function<void()> handler);
@@ -90,6 +94,7 @@ private:
     void onScrollAction(int action);
     void applyLineStyle();
     bool handleKey(QKeyEvent *event);
+    bool dispatchKey(int key);
 
     RecordSource &m_source;
     std::vector<GridColumn> m_columns;

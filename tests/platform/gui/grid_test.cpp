@@ -363,3 +363,33 @@ TEST(GridSelection, CellSelectionWhileEditingAndRowRedraw)
 }
 
 } // namespace
+
+TEST_F(GridOverTable, AQueuedKeyIsHandledAfterTheHandlerReturns)
+{
+    open(1);
+    std::vector<int> handled;
+    int depth = 0;
+    int deepest = 0;
+    grid->setKeyHandler([&](int key) {
+        ++depth;
+        deepest = std::max(deepest, depth);
+        handled.push_back(key);
+        if (key == gui::vk::Return && handled.size() < 4)
+            grid->queueKey(gui::vk::Return); // a chain of entries
+        if (key == gui::vk::Return && handled.size() == 4)
+            grid->queueKey(gui::vk::Down); // not the handler's: the grid moves by itself
+        --depth;
+        return key == gui::vk::Return;
+    });
+    QTest::keyClick(grid->view(), Qt::Key_Return);
+    EXPECT_EQ(handled.size(), 1u) << "the queued key waits for the event loop";
+    QTest::qWaitFor([&] { return handled.size() == 5; }, 2000);
+    EXPECT_EQ(handled, (std::vector<int>{gui::vk::Return, gui::vk::Return, gui::vk::Return,
+                                         gui::vk::Return, gui::vk::Down}));
+    EXPECT_EQ(deepest, 1) << "the handler never runs inside itself";
+    EXPECT_EQ(shownRecord(), 2) << "a queued key the handler leaves moves the grid";
+
+    grid->queueKey(gui::vk::Down);
+    grid.reset(); // a queued key dies with its grid
+    QTest::qWait(20);
+}
