@@ -8,4 +8,16 @@ StartupSteps &startupSteps()
     return steps;
 }
 
+std::function<bool()> &passwordPrompt()
+{
+    static std::function<bool()> prompt;
+    return prompt;
+}
+
+bool askPassword()
+{
+    const std::function<bool()> &prompt = passwordPrompt();
+    return prompt && prompt();
+}
+
 } // namespace framework

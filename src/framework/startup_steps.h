@@ -19,4 +19,11 @@ struct StartupSteps
 };
 StartupSteps &startupSteps();
 
+// The access-password dialog for the parts of the program below the one that owns it (the
+// stock check, the deletion of a customer's jobs): true when the password was confirmed. Set
+// at start-up; while it is unset every request is refused.
+std::function<bool()> &passwordPrompt();
+// Asks through passwordPrompt(); false when it is unset.
+bool askPassword();
+
 } // namespace framework

@@ -16,6 +16,7 @@ void registerEntries()
     steps.CFG_PRG_FIRST = [] { CFG_PRG(QStringLiteral("noPAS")); };
     steps.companyName = [] { return companyName(); };
     accessPasswordPrompt() = [] { return setup::PASSWORD(); };
+    framework::passwordPrompt() = [] { return setup::PASSWORD(); };
     framework::registerEntry(QStringLiteral("IND_DBF"), [] { IND_DBF(); });
     framework::registerEntry(QStringLiteral("CFG_PRG"), [] { CFG_PRG(); });
 }

@@ -88,6 +88,12 @@ void FormRows::levelLabel(QLabel *label, QWidget *field)
 
 EditField *FormRows::addRow(double row, const QString &label, EditField *field, double pixels)
 {
+    addRow(row, label, static_cast<QWidget *>(field), pixels);
+    return field;
+}
+
+QWidget *FormRows::addRow(double row, const QString &label, QWidget *field, double pixels)
+{
     m_row = row;
     field->setFont(m_fieldFont);
     m_dialog.add(field, GET_R(row), m_fieldColumn, pixels, GET_H, m_page);

@@ -33,6 +33,8 @@ public:
     // A row: its label in the label column (none when empty) and the field, pixels wide, after
     // it. The field takes the field font. Returns the field.
     EditField *addRow(double row, const QString &label, EditField *field, double pixels);
+    // The same for a drop-down list or date picker: labelled and placed like a field.
+    QWidget *addRow(double row, const QString &label, QWidget *control, double pixels);
     // On the row of the last control added: a label at least layoutWidth pixels wide (more when
     // its text would be cut), aligned as asked, then the field after it.
     EditField *addBeside(const QString &label, double layoutWidth, EditField *field, double pixels,

@@ -1,0 +1,236 @@
+#include "cards_fixture.h"
+
+#include "platform/xbase/dates.h"
+
+using warehouse::CardChoice;
+using xbase::Value;
+
+// The four movement cards: selection, window, row dialog, counters and list print.
+
+namespace {
+
+CardChoice everything()
+{
+    CardChoice choice;
+    choice.period = framework::Period::startingToday();
+    return choice;
+}
+
+} // namespace
+
+TEST_F(CardsTest, CardTitlesAndRowsFollowTheSelection)
+{
+    addRecord("CARICO", {{"DATAREG", day(2011, 2, 3)}, {"CODART", "A1"}, {"CODFOR", 7.0}});
+    addRecord("CARICO", {{"DATAREG", day(2011, 2, 9)}, {"CODART", "B2"}, {"CODFOR", 7.0}});
+    addRecord("CARICO", {{"DATAREG", day(2011, 3, 1)}, {"CODART", "A1"}, {"CODFOR", 8.0}});
+    CardChoice choice = everything();
+    ASSERT_TRUE(warehouse::SCH2_CAR(choice));
+    framework::ListWindow *window = lastWindow();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("SCHEDA CARICO"));
+    EXPECT_EQ(window->record().area()->visibleCount(), 3u);
+
+    framework::program().MESE_A.clear();
+    choice.period.NPER = framework::Period::Month;
+    choice.period.AMESE = 2;
+    choice.period.AANNO = 2011;
+    choice.articleCode = QStringLiteral("A1");
+    choice.articleName = QStringLiteral("ARTICOLO A1");
+    choice.supplierCode = 7;
+    choice.supplierName = QStringLiteral("ROSSI");
+    ASSERT_TRUE(warehouse::SCH2_CAR(choice));
+    window = lastWindow();
+    EXPECT_EQ(window->windowTitle(),
+              QStringLiteral("SCHEDA CARICO - (7) ROSSI - (A1) ARTICOLO A1 - MESE DI FEBBRAIO 2011"));
+    EXPECT_EQ(window->record().area()->visibleCount(), 1u);
+
+    addRecord("SCARICO", {{"DATAREG", day(2011, 2, 3)}, {"CODART", "A1"}});
+    choice.supplierCode = 0;
+    ASSERT_TRUE(warehouse::SCH2_SCA(choice));
+    window = lastWindow();
+    EXPECT_EQ(window->windowTitle(),
+              QStringLiteral("SCHEDA SCARICO - (A1) ARTICOLO A1 - MESE DI FEBBRAIO 2011"));
+    EXPECT_EQ(window->record().names.singular, QStringLiteral("Scarico Articoli"));
+    EXPECT_EQ(window->record().area()->visibleCount(), 1u);
+}
+
+TEST_F(CardsTest, GoodsReceivedCardTakesTheNetPriceAndMovesAChangeOfArticle)
+{
+    ASSERT_TRUE(warehouse::SCH2_CAR(everything()));
+    framework::ListWindow *window = lastWindow();
+    ASSERT_TRUE(window);
+    MessageScript answers({"OK", "OK", "OK"});
+    const Seen seen = play(*window, 1,
+                           {{"ADATAREG", Value(day(2011, 4, 5))},
+                            {"ACODART", QStringLiteral("A1")},
+                            {"AQT", 1000.0},
+                            {"ACOLLI", 3.0},
+                            {"APU", 1.2345},
+                            {"ASCO", 12.5},
+                            {"AIMP", 1080.19}});
+    EXPECT_EQ(seen.title, QStringLiteral("Nuovo Carico Articoli"));
+    EXPECT_EQ(seen.values.at("ADATAREG").date(), xbase::Date::today()) << "a new row is dated today";
+    Counters a1;
+    a1.CARQT = 1000, a1.CARCOL = 3, a1.PRCOS = 1.0802, a1.IMPCOS = 1080.19, a1.MEDCOS = 1.0802;
+    a1.ULTCAR = day(2011, 4, 5);
+    EXPECT_EQ(article("A1"), a1) << "the net price, as the load and the recount take it";
+
+    // The row moved to B2: A1 keeps its last cost and load date, B2 takes the row.
+    play(*window, 2, {{"ACODART", QStringLiteral("B2")}});
+    a1.CARQT = 0, a1.CARCOL = 0, a1.IMPCOS = 0, a1.MEDCOS = 0;
+    EXPECT_EQ(article("A1"), a1);
+    Counters b2;
+    b2.CARQT = 1000, b2.CARCOL = 3, b2.PRCOS = 1.0802, b2.IMPCOS = 1080.19, b2.MEDCOS = 1.0802;
+    b2.ULTCAR = day(2011, 4, 5);
+    EXPECT_EQ(article("B2"), b2);
+
+    play(*window, 3, {});
+    b2.CARQT = 0, b2.CARCOL = 0, b2.IMPCOS = 0, b2.MEDCOS = 0;
+    EXPECT_EQ(article("B2"), b2);
+    EXPECT_EQ(rowCount("CARICO"), 0);
+}
+
+TEST_F(CardsTest, ProductionRowFromCaricoToScarico)
+{
+    addRecord("PRODUZIO", {{"MOV", "C"}, {"DATAREG", day(2011, 5, 2)}, {"CODART", "A1"},
+                           {"QT", 4.0}, {"COLLI", 1.0}, {"PU", 2.5}, {"IMP", 10.0}});
+    ASSERT_TRUE(warehouse::AGG_ART({}, "C+", "A1", 4, 1));
+    ASSERT_TRUE(warehouse::SCH2_PRO(everything()));
+    framework::ListWindow *window = lastWindow();
+    ASSERT_TRUE(window);
+    MessageScript answers({"OK"});
+    play(*window, 2, {{"AMOV", QStringLiteral("S")}});
+    Counters a1;
+    a1.SCAQT = 4, a1.SCACOL = 1;
+    EXPECT_EQ(article("A1"), a1) << "out of the loaded counters into the unloaded ones, no cost";
+    // The row's colour follows its movement: green only for "C".
+    EXPECT_EQ(warehouse::productionCard().colours(*window->record().area()).foreground,
+              QColor(0, 0, 0));
+}
+
+TEST_F(CardsTest, ARowWithoutMovementMovesNothing)
+{
+    ASSERT_TRUE(warehouse::SCH2_RET(everything()));
+    framework::ListWindow *window = lastWindow();
+    ASSERT_TRUE(window);
+    MessageScript answers({"OK"});
+    play(*window, 1, {{"ACODART", QStringLiteral("A1")}, {"AQT", 3.0}});
+    EXPECT_EQ(article("A1"), Counters{});
+    EXPECT_EQ(rowCount("RETTIFI"), 1);
+}
+
+TEST_F(CardsTest, UnloadDateMovesForwardOnSaveAndStaysOnDelete)
+{
+    Counters a1;
+    a1.ULTSCA = day(2011, 1, 10);
+    addRecord("ARTICOLI", {{"CODART", "C3"}, {"ULTSCA", a1.ULTSCA}});
+    ASSERT_TRUE(warehouse::SCH2_SCA(everything()));
+    framework::ListWindow *window = lastWindow();
+    ASSERT_TRUE(window);
+    MessageScript answers({"OK", "OK"});
+    play(*window, 1, {{"ADATAREG", Value(day(2011, 6, 1))}, {"ACODART", QStringLiteral("C3")},
+                      {"AQT", 2.0}, {"ACOLLI", 0.0}});
+    a1.SCAQT = 2, a1.ULTSCA = day(2011, 6, 1);
+    EXPECT_EQ(article("C3"), a1);
+    play(*window, 3, {});
+    a1.SCAQT = 0;
+    EXPECT_EQ(article("C3"), a1) << "a delete leaves the date";
+}
+
+TEST_F(CardsTest, ADeleteReversesTheRowAsAnotherWorkstationLeftIt)
+{
+    addRecord("SCARICO", {{"DATAREG", day(2011, 6, 1)}, {"CODART", "A1"}, {"QT", 2.0}});
+    ASSERT_TRUE(warehouse::AGG_ART({}, "S+", "A1", 2, 0));
+    ASSERT_TRUE(warehouse::SCH2_SCA(everything()));
+    framework::ListWindow *window = lastWindow();
+    ASSERT_TRUE(window);
+    MessageScript answers({"OK"});
+    const Seen seen = play(*window, 3, {}, true, [] {
+        table::WorkArea other;
+        ASSERT_EQ(other.open("SCARICO", false), table::OpenResult::Opened);
+        other.goTop();
+        ASSERT_TRUE(other.lockRecord());
+        other.setValue(u"CODART", Value(QStringLiteral("B2")));
+        other.setValue(u"QT", Value(5.0));
+        other.commit();
+        other.close();
+        ASSERT_TRUE(warehouse::AGG_ART({}, "S-", "A1", 2, 0));
+        ASSERT_TRUE(warehouse::AGG_ART({}, "S+", "B2", 5, 0));
+    });
+    EXPECT_EQ(seen.values.at("AQT").number(), 2.0) << "the dialog showed the old row";
+    EXPECT_EQ(article("A1"), Counters{});
+    EXPECT_EQ(article("B2"), Counters{}) << "its stored B2 and 5 are reversed";
+}
+
+TEST_F(CardsTest, ADocumentRowOpensOnlyToBeShown)
+{
+    addRecord("SCARICO", {{"DATAREG", day(2011, 6, 1)}, {"CODART", "A1"}, {"QT", 2.0},
+                          {"DOCTIP", "F"}, {"DOCNUM", 12.0}});
+    ASSERT_TRUE(warehouse::SCH2_SCA(everything()));
+    framework::ListWindow *window = lastWindow();
+    ASSERT_TRUE(window);
+    for (int mode : {2, 3}) {
+        const Seen seen = play(*window, mode, {{"AQT", 9.0}});
+        EXPECT_EQ(seen.title, QStringLiteral("Movimento di Scarico derivato da documento"));
+        EXPECT_FALSE(seen.hasAction);
+    }
+    EXPECT_EQ(rowCount("SCARICO"), 1);
+    EXPECT_EQ(window->record().area()->value(u"QT").number(), 2.0);
+}
+
+TEST_F(CardsTest, UnloadAnnotations)
+{
+    const struct
+    {
+        std::map<QString, Value> row;
+        const char *text;
+    } cases[] = {
+        {{{"MURNUM", 1234.0}, {"MURDEL", Value(day(2011, 3, 4))}, {"DESCLI", "  ROSSI MARIO "}},
+         "Mureno N.     1,234 del 04-03-2011 - ROSSI MARIO"},
+        {{{"MURNUM", 5.0}, {"MURDEL", Value(day(2011, 3, 4))}},
+         "Mureno N.         5 del 04-03-2011"},
+        {{{"DOCNUM", 77.0}, {"DOCLET", "B "}, {"DOCDEL", Value(day(2012, 1, 2))}, {"DESCLI", "X"}},
+         "Doc. N.        77/B del 02-01-2012"},
+        {{{"DOCNUM", 77.0}, {"DOCDEL", Value(day(2012, 1, 2))}}, "Doc. N.        77 del 02-01-2012"},
+        {{{"DESCLI", " BIANCHI "}}, "BIANCHI"},
+        {{}, ""},
+    };
+    for (const auto &c : cases) {
+        std::map<QString, Value> values = c.row;
+        values["CODART"] = QStringLiteral("A1");
+        addRecord("SCARICO", values);
+    }
+    table::WorkArea rows;
+    ASSERT_EQ(rows.open("SCARICO", false), table::OpenResult::Opened);
+    rows.setOrder(0);
+    rows.goTop();
+    for (const auto &c : cases) {
+        EXPECT_EQ(warehouse::SCA_INF(rows), QString::fromLatin1(c.text));
+        rows.skip();
+    }
+}
+
+TEST_F(CardsTest, CardPrintTotalsToTheCent)
+{
+    addRecord("CARICO", {{"DATAREG", day(2011, 2, 3)}, {"CODART", "A1"}, {"DESART", "PRIMO"},
+                         {"QT", 0.1}, {"COLLI", 1.0}, {"PU", 1.2345}, {"IMP", 0.12}});
+    addRecord("CARICO", {{"DATAREG", day(2011, 2, 4)}, {"CODART", "B2"}, {"DESART", "SECONDO"},
+                         {"QT", 0.2}, {"COLLI", 2.0}, {"PU", 2.0}, {"IMP", 0.4}, {"DESFOR", "ROSSI"}});
+    addRecord("CARICO", {{"DATAREG", day(2011, 3, 4)}, {"CODART", "B2"}, {"QT", 99.0}, {"IMP", 99.0}});
+    CardChoice choice = everything();
+    choice.period.NPER = framework::Period::Month;
+    choice.period.AMESE = 2;
+    choice.period.AANNO = 2011;
+    ASSERT_TRUE(warehouse::SCH2_CAR(choice));
+    framework::ListWindow *window = lastWindow();
+    ASSERT_TRUE(window);
+    const Printed printed = capturePrints([window] { framework::callListPrint(window->record(), true); });
+    EXPECT_EQ(printed.columns, QStringList({"Data Reg.", "Codice", "Descrizione", "Colli", "Quantità",
+                                            "Costo", "Importo", "Fornitore"}));
+    ASSERT_EQ(printed.rows.size(), 2u);
+    EXPECT_EQ(printed.rows[1].value(7), QStringLiteral("ROSSI"));
+    EXPECT_DOUBLE_EQ(printed.totals.at(QStringLiteral("Colli")), 3);
+    EXPECT_DOUBLE_EQ(printed.totals.at(QString::fromUtf8("Quantità")), 0.3);
+    EXPECT_DOUBLE_EQ(printed.totals.at(QStringLiteral("Importo")), 0.52);
+    EXPECT_EQ(printed.titles.value(0), window->windowTitle());
+}
