@@ -677,7 +677,7 @@ TEST_F(SaveFixture, TheDeleteHookReadsTheRowUnderTheLock)
     openWindow();
     goToCode(12);
     SeenBox box;
-    answerBox(box, "OK");
+    modals().answer("OK", &box);
     EXPECT_TRUE(save(3));
     EXPECT_EQ(seenName, QStringLiteral("ROSSI"));
     EXPECT_TRUE(locked);
@@ -692,7 +692,7 @@ TEST_F(SaveFixture, ADeleteHookThatFailsDeletesNothing)
     openWindow();
     goToCode(12);
     SeenBox box;
-    answerBox(box, "OK");
+    modals().answer("OK", &box);
     EXPECT_FALSE(save(3));
     EXPECT_TRUE(box.text.endsWith(QStringLiteral("Voce non cancellato !"))) << box.text.toStdString();
     EXPECT_EQ(visibleCodes(), (std::vector<int>{7, 10, 12, 15, 20}));

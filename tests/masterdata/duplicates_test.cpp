@@ -221,7 +221,7 @@ TEST_P(SaveWithoutLeaving, AsksBeforeAnyWriteAndNoKeepsTheFocus)
     std::uint32_t whileAsking = 0;
     script->then([&](QWidget &modal) {
         whileAsking = customerCount();
-        script->seen.push_back({modal.windowTitle(),
+        script->seen.push_back({true, modal.windowTitle(),
                                 qobject_cast<QMessageBox *>(&modal)
                                     ? qobject_cast<QMessageBox *>(&modal)->text()
                                     : QString(),
