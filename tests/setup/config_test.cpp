@@ -4,8 +4,10 @@
 #include "platform/gui/edit_field.h"
 #include "platform/gui/font_registry.h"
 #include "platform/xbase/text.h"
-#include "setup_test_support.h"
+#include "support/data_folder.h"
 #include "support/form_layout.h"
+#include "support/modal_answerer.h"
+#include "support/qt_print.h"
 
 #include <QFile>
 #include <QPushButton>

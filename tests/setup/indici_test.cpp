@@ -8,7 +8,9 @@
 #include "platform/table/work_area.h"
 #include "setup/archive_list.h"
 #include "setup/crea_db.h"
-#include "setup_test_support.h"
+#include "support/data_folder.h"
+#include "support/modal_answerer.h"
+#include "support/qt_print.h"
 #include "support/other_workstation.h"
 
 #include <QFile>

@@ -5,7 +5,9 @@
 #include "setup/access_password.h"
 #include "setup/config.h"
 #include "setup/entries.h"
-#include "setup/setup_test_support.h"
+#include "support/data_folder.h"
+#include "support/modal_answerer.h"
+#include "support/qt_print.h"
 #include "shell/main_frame.h"
 #include "shell/zefo.h"
 
