@@ -5,31 +5,16 @@
 #include "platform/table/work_area.h"
 #include "platform/xbase/dates.h"
 #include "setup/crea_db.h"
-#include "setup/setup_test_support.h"
+#include "support/data_folder.h"
+#include "support/modal_answerer.h"
+#include "support/other_workstation.h"
+#include "support/qt_print.h"
 
-#include <QCoreApplication>
-#include <QCryptographicHash>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QThread>
 
 #include <ostream>
 #include <tuple>
 #include <vector>
-
-inline bool waitForFile(const QString &file, int milliseconds = 15000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFile::exists(file)) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QThread::msleep(5);
-    }
-    return true;
-}
 
 inline xbase::Date day(const char *text)
 {
@@ -74,23 +59,6 @@ protected:
         for (const table::TableSchema *schema :
              {&accounts::CONTACLI, &accounts::CONTAFOR, &documents::FATTURE, &documents::NOTACRE})
             makeTable(*schema);
-    }
-
-    void TearDown() override
-    {
-        releaseElsewhere();
-        DataFolderTest::TearDown();
-    }
-
-    // Lets the other workstation go and waits for it to end.
-    void releaseElsewhere()
-    {
-        if (m_child.state() == QProcess::NotRunning)
-            return;
-        QFile(path("RELEASE")).open(QIODevice::WriteOnly);
-        m_child.waitForFinished(10000);
-        QFile::remove(path("RELEASE"));
-        QFile::remove(path("READY"));
     }
 
     static void makeTable(const table::TableSchema &schema)
@@ -175,29 +143,5 @@ protected:
         return marked;
     }
 
-    QByteArray fileHash(const QString &file) const
-    {
-        QFile data(path(file));
-        if (!data.open(QIODevice::ReadOnly))
-            return {};
-        return QCryptographicHash::hash(data.readAll(), QCryptographicHash::Sha1);
-    }
-
-    // Starts another workstation on the folder: "exclusive" holds table open exclusive,
-    // "record:N" holds record N of table locked; returns when it holds it.
-    void holdElsewhere(const QString &table, const QString &hold)
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("MURENO_LEDGER_CHILD_FOLDER", folder());
-        environment.insert("MURENO_LEDGER_CHILD_TABLE", table);
-        environment.insert("MURENO_LEDGER_CHILD_HOLD", hold);
-        m_child.setProcessEnvironment(environment);
-        m_child.start(QCoreApplication::applicationFilePath(),
-                      {"--gtest_filter=DISABLED_LedgerChild.Hold",
-                       "--gtest_also_run_disabled_tests"});
-        ASSERT_TRUE(waitForFile(path("READY")));
-    }
-
-private:
-    QProcess m_child;
+    OtherWorkstation secondWorkstation{folder()};
 };

@@ -112,24 +112,24 @@ TEST_F(Posting, AnInvoiceWithAnEmptyDateModifiedTwiceKeepsOneRow)
 TEST_F(Posting, ALockedOldRowFailsAndAppendsNothing)
 {
     ASSERT_TRUE(postNew("F", day("10-01-2011"), 8, "B", 500));
-    holdElsewhere("CONTACLI", "record:1");
+    ASSERT_TRUE(secondWorkstation.hold({.table = "CONTACLI", .record = 1}));
     const std::vector<LedgerRow> before = ledgerRows();
 
-    MessageScript answers({"Annulla", "Annulla"});
+    modals().answer("Annulla").answer("Annulla");
     EXPECT_FALSE(postChange(2, "F", day("11-01-2011"), 8, "B", 700, day("10-01-2011"), 8, "B"));
     EXPECT_FALSE(postChange(3, "F", Date(), 0, "", 0, day("10-01-2011"), 8, "B"));
-    ASSERT_EQ(answers.seen().size(), 2u);
-    EXPECT_EQ(answers.seen()[0].caption, "Modifica Record");
+    ASSERT_EQ(modals().seen.size(), 2u);
+    EXPECT_EQ(modals().seen[0].caption, "Modifica Record");
     EXPECT_EQ(ledgerRows(), before);
 }
 
 TEST_F(Posting, ALedgerThatCannotBeOpenedFails)
 {
-    holdElsewhere("CONTACLI", "exclusive");
-    MessageScript answers({"Annulla"});
+    ASSERT_TRUE(secondWorkstation.hold({.table = "CONTACLI", .exclusive = true}));
+    modals().answer("Annulla");
     EXPECT_FALSE(postNew("F", day("10-01-2011"), 8, "B", 500));
-    ASSERT_EQ(answers.seen().size(), 1u);
-    EXPECT_EQ(answers.seen()[0].text,
+    ASSERT_EQ(modals().seen.size(), 1u);
+    EXPECT_EQ(modals().seen[0].text,
               QString::fromUtf8("L'Archivio CONTACLI è occupato da un altro utente !"));
 }
 
@@ -206,20 +206,23 @@ TEST_F(Rebuild, EveryDocumentHasOneGeneratedRowAndTypedRowsStay)
 // Another workstation holds one of the three tables: the rebuild changes nothing and names it.
 TEST_F(Rebuild, ATableHeldElsewhereChangesNothingAndIsNamed)
 {
-    const std::pair<const char *, const char *> holds[] = {
-        {"FATTURE", "exclusive"}, {"NOTACRE", "exclusive"}, {"CONTACLI", "record:9"}};
-    for (const auto &[table, hold] : holds) {
-        SCOPED_TRACE(table);
-        holdElsewhere(table, hold);
+    const Hold holds[] = {{.table = "FATTURE", .exclusive = true},
+                          {.table = "NOTACRE", .exclusive = true},
+                          {.table = "CONTACLI", .record = 9}};
+    for (const Hold &hold : holds) {
+        const QString table = hold.table;
+        SCOPED_TRACE(table.toStdString());
+        ASSERT_TRUE(secondWorkstation.hold(hold));
         const QByteArray before = fileHash("CONTACLI.DBF");
-        MessageScript answers({"Annulla"});
+        modals().seen.clear();
+        modals().answer("Annulla");
         const QStringList notDone = run();
         ASSERT_EQ(notDone.size(), 1);
         EXPECT_TRUE(notDone[0].contains(table)) << notDone[0].toStdString();
-        ASSERT_EQ(answers.seen().size(), 1u);
-        EXPECT_EQ(answers.seen()[0].caption, "Apertura Archivio");
+        ASSERT_EQ(modals().seen.size(), 1u);
+        EXPECT_EQ(modals().seen[0].caption, "Apertura Archivio");
         EXPECT_EQ(fileHash("CONTACLI.DBF"), before);
-        releaseElsewhere();
+        secondWorkstation.finish();
     }
 }
 
@@ -228,9 +231,9 @@ TEST_F(Rebuild, VerificaArchiviRegeneratesTheRowsAndNamesATableHeldElsewhere)
 {
     accounts::registerEntries();
     {
-        MessageScript none({}); // the start-up rebuild asks nothing
-        setup::GEN_DBF();       // makes the other tables and rebuilds, as at the first start
-        EXPECT_TRUE(none.seen().empty());
+        // The start-up rebuild asks nothing.
+        setup::GEN_DBF(); // makes the other tables and rebuilds, as at the first start
+        EXPECT_TRUE(modals().unexpected.isEmpty());
     }
     EXPECT_EQ(rowsMarked("X"), expectedGenerated());
     EXPECT_EQ(rowsMarked("").size(), 3u);
@@ -238,16 +241,16 @@ TEST_F(Rebuild, VerificaArchiviRegeneratesTheRowsAndNamesATableHeldElsewhere)
     // The documents change; FATTURE is then held by another program.
     addCreditNote(day("22-01-2011"), 3, "", 7, "ROSSI", 1);
     const std::vector<LedgerRow> before = ledgerRows();
-    holdElsewhere("FATTURE", "exclusive");
-    MessageScript answers({"Annulla", "Annulla", "OK"});
+    ASSERT_TRUE(secondWorkstation.hold({.table = "FATTURE", .exclusive = true}));
+    modals().answer("Annulla").answer("Annulla").answer("OK");
     const setup::RebuildOutcome outcome = setup::rebuildAll(nullptr);
     framework::rebuildFollowUps() = {};
     EXPECT_TRUE(outcome.notRebuilt.contains("FATTURE"));
     ASSERT_EQ(outcome.notDone.size(), 1);
     EXPECT_TRUE(outcome.notDone[0].contains("FATTURE"));
-    ASSERT_EQ(answers.seen().size(), 3u); // the rebuild of FATTURE, the ledger step, the end
-    EXPECT_EQ(answers.seen().back().caption, "Verifica Archivi");
-    EXPECT_TRUE(answers.seen().back().text.contains(outcome.notDone[0]));
+    ASSERT_EQ(modals().seen.size(), 3u); // the rebuild of FATTURE, the ledger step, the end
+    EXPECT_EQ(modals().seen.back().caption, "Verifica Archivi");
+    EXPECT_TRUE(modals().seen.back().text.contains(outcome.notDone[0]));
     EXPECT_EQ(ledgerRows(), before);
 }
 

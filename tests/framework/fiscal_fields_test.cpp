@@ -30,8 +30,6 @@ void PrintTo(const FieldCase &c, std::ostream *os)
 
 class FiscalField : public testing::TestWithParam<FieldCase>
 {
-protected:
-    std::unique_ptr<QObject> answers = std::make_unique<QObject>();
 };
 
 TEST_P(FiscalField, QuestionAndResult)
@@ -41,7 +39,7 @@ TEST_P(FiscalField, QuestionAndResult)
     const int width = std::max(int(std::strlen(c.text)), c.vat ? 11 : 16);
     gui::EditField field(gui::ValueRef::of(buffer), "@!", nullptr, width);
     SeenBox box;
-    answerBoxFrom(answers.get(), box, QString::fromUtf8(c.answer));
+    modals().answer(QString::fromUtf8(c.answer), &box);
     const bool result = c.vat ? framework::PIVA_CHK(field) : framework::CF_CHK(field);
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(box.shown, c.asks);
@@ -84,7 +82,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FiscalFieldFocus, AnsweringNoKeepsTheFocusInTheField)
 {
-    std::unique_ptr<QObject> answers = std::make_unique<QObject>();
     Value vat(QString(11, ' '));
     Value next(QString(5, ' '));
     gui::Dialog dialog;
@@ -99,12 +96,12 @@ TEST(FiscalFieldFocus, AnsweringNoKeepsTheFocusInTheField)
     QApplication::processEvents();
     QTest::keyClicks(field, "12345678901");
     SeenBox box;
-    answerBoxFrom(answers.get(), box, "No");
+    modals().answer("No", &box);
     QTest::keyClick(field, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_TRUE(box.shown);
     EXPECT_EQ(dialog.focusWidget(), field);
-    answerBoxFrom(answers.get(), box, QString::fromUtf8(kYes));
+    modals().answer(QString::fromUtf8(kYes), &box);
     QTest::keyClick(field, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(dialog.focusWidget(), other);

@@ -224,20 +224,20 @@ TEST_F(DocumentGrid, DelAsksAndRemovesTheRowLeavingOneEmptyRowAtLeast)
     lines = {{"VITE", "A"}, {"DADO", "B"}};
     view().refresh();
     SeenBox seen;
-    answerBoxFrom(grid.get(), seen, "No");
+    modals().answer("No", &seen);
     QTest::keyClick(view().view(), Qt::Key_Delete);
     EXPECT_EQ(seen.text, "Cancellare Rigo ?");
     EXPECT_EQ(seen.caption, "Fattura");
     EXPECT_EQ(lines.size(), 2u) << "No keeps the row";
 
     const QString yes = QString::fromUtf8("S\u00ec");
-    answerBoxFrom(grid.get(), seen, yes);
+    modals().answer(yes, &seen);
     QTest::keyClick(view().view(), Qt::Key_Delete);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].description, "B");
     EXPECT_EQ(view().cellText(1), "B");
 
-    answerBoxFrom(grid.get(), seen, yes);
+    modals().answer(yes, &seen);
     QTest::keyClick(view().view(), Qt::Key_Delete);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].description, QString()) << "the only row gives way to an empty one";

@@ -145,18 +145,18 @@ protected:
     void answerPrompt(const QString &more, bool confirm, QString *caption = nullptr,
                       QString *prefilled = nullptr)
     {
-        answerNextModal([=](QWidget *modal) {
-            auto *field = modal->findChild<gui::EditField *>();
+        modals().then([=](QWidget &modal) {
+            auto *field = modal.findChild<gui::EditField *>();
             if (!field) {
-                modal->close();
+                modal.close();
                 return;
             }
             if (caption)
-                *caption = modal->windowTitle();
+                *caption = modal.windowTitle();
             if (prefilled)
                 *prefilled = field->value().text();
             QTest::keyClicks(field, more);
-            for (QPushButton *button : modal->findChildren<QPushButton *>()) {
+            for (QPushButton *button : modal.findChildren<QPushButton *>()) {
                 if (button->text() == (confirm ? "&CERCA" : "&ANNULLA")) {
                     button->click();
                     return;

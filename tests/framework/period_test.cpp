@@ -7,12 +7,11 @@
 #include "platform/gui/radio_menu.h"
 #include "platform/table/work_area.h"
 #include "platform/xbase/dates.h"
+#include "support/data_folder.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -49,7 +48,7 @@ Period range(const char *from, const char *to)
 }
 
 // A movement table in its own folder: DATAREG, CODART, CODFOR.
-class PeriodTable : public testing::Test
+class PeriodTable : public DataFolderTest
 {
 protected:
     struct Row
@@ -61,9 +60,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        m_previous = QDir::currentPath();
-        QDir::setCurrent(m_dir.path());
+        DataFolderTest::SetUp();
         table::WorkArea::create(QStringLiteral("MOVIM"), {{QStringLiteral("DATAREG"), 'D', 8, 0},
                                                           {QStringLiteral("CODART"), 'C', 15, 0},
                                                           {QStringLiteral("CODFOR"), 'N', 6, 0}});
@@ -82,7 +79,7 @@ protected:
     void TearDown() override
     {
         m_area.close();
-        QDir::setCurrent(m_previous);
+        DataFolderTest::TearDown();
     }
 
     void appendRow(const xbase::Date &date, const char *code, int supplier)
@@ -104,8 +101,6 @@ protected:
         return records;
     }
 
-    QTemporaryDir m_dir;
-    QString m_previous;
     table::WorkArea m_area;
 };
 

@@ -42,17 +42,12 @@ protected:
     // Runs inside the list when it is up: what it shows, then the test's keys.
     void inList(std::function<void(framework::PickerDialog &)> act)
     {
-        QTimer::singleShot(10, m_answers.get(), [this, act] {
-            auto *dialog = qobject_cast<framework::PickerDialog *>(QApplication::activeModalWidget());
-            if (!dialog) {
-                inList(act);
-                return;
-            }
+        modals().then<framework::PickerDialog>([this, act](framework::PickerDialog &dialog) {
             listShown = true;
-            listCaption = dialog->windowTitle();
-            listOrder = dialog->record().area()->order();
-            listCode = dialog->grid()->cellText(1);
-            act(*dialog);
+            listCaption = dialog.windowTitle();
+            listOrder = dialog.record().area()->order();
+            listCode = dialog.grid()->cellText(1);
+            act(dialog);
         });
     }
 
@@ -74,7 +69,7 @@ protected:
 TEST_F(PickerFixture, ExistingCodeIsTakenWithoutTheList)
 {
     SeenBox anything;
-    answerBox(anything, "OK");
+    modals().answer("OK", &anything);
     EXPECT_TRUE(pick(QStringLiteral("12")));
     EXPECT_EQ(bufferCode(), 12);
     EXPECT_EQ(buffers.value("ANOME").text(), QString("ROSSI").leftJustified(30));
@@ -178,7 +173,7 @@ TEST_F(PickerFixture, NewRecordWithF1ThenEnterChoosesIt)
         dialogBuffers.set("ANOME", Value("MORO"));
         framework::BuffersInUse inUse(record, dialogBuffers);
         SeenBox saved;
-        answerBox(saved, "OK");
+        modals().answer("OK", &saved);
         framework::BRW_REG(1, record);
     };
     inList([this](framework::PickerDialog &dialog) {

@@ -4,70 +4,20 @@
 #include "framework/program.h"
 #include "framework/register_functions.h"
 #include "framework/zefofw.h"
-#include "platform/gui/modal_answer.h"
 #include "platform/table/work_area.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/dates.h"
+#include "support/data_folder.h"
+#include "support/modal_answerer.h"
 #include "support/other_workstation.h"
-
-#include <QAbstractButton>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QMessageBox>
-#include <QProcess>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <QThread>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-// What a message box showed; the box is answered by the button with the given text.
-struct SeenBox
-{
-    bool shown = false;
-    QString caption;
-    QString text;
-    QString defaultButton;
-};
-
-// Answers the next message box (within about two seconds) from a timer owned by context, so
-// that a box that never came cannot be answered by a later test.
-inline void answerBoxFrom(QObject *context, SeenBox &seen, const QString &button,
-                          int attempts = 200)
-{
-    QTimer::singleShot(10, context, [context, &seen, button, attempts] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible()) {
-            if (attempts > 0)
-                answerBoxFrom(context, seen, button, attempts - 1);
-            return;
-        }
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        if (!box) {
-            modal->close();
-            return;
-        }
-        seen.shown = true;
-        seen.caption = box->windowTitle();
-        seen.text = box->text();
-        seen.defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
-        for (QAbstractButton *b : box->buttons()) {
-            if (b->text().remove(QLatin1Char('&')) == button) {
-                b->click();
-                return;
-            }
-        }
-        box->close();
-    });
-}
-
 // A small register made for the tests: table "VOCI" (alias "VOC_n") in its own data folder,
 // with codes 7, 10, 12, 15, 20 and five orders: code, name, town, date, town + name.
-class RegisterFixture : public testing::Test
+class RegisterFixture : public DataFolderTest
 {
 protected:
     struct Row
@@ -80,20 +30,17 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        m_previous = QDir::currentPath();
-        QDir::setCurrent(m_dir.path());
+        DataFolderTest::SetUp();
         framework::program().PRG_TIT = QStringLiteral("Mureno");
         createTable();
     }
 
     void TearDown() override
     {
-        m_answers.reset();
-        releaseChild();
+        modals().stop();
         table::workAreas().closeAll();
         framework::RegisterFunctions::instance().forget(QStringLiteral("VOC_"));
-        QDir::setCurrent(m_previous);
+        DataFolderTest::TearDown();
     }
 
     static std::vector<Row> rows()
@@ -131,40 +78,11 @@ protected:
         area.close();
     }
 
-    // The other workstation (the disabled child test of framework_child.cpp) in a role
-    // ("lockRecord2": holds a lock on record 2; "holdAppend": holds the append lock), until
-    // releaseChild().
-    void startChild(const QString &role)
+    // The other workstation on the folder, holding a lock on VOCI: record 2, or the append lock.
+    OtherWorkstation secondWorkstation{folder()};
+    static Hold recordTwoLocked() { return {.table = "VOCI", .record = 2}; }
+    static Hold appendLocked(int forMs = 0)
     {
-        m_child = std::make_unique<OtherWorkstation>();
-        ASSERT_TRUE(m_child->start(m_dir.path(), QStringLiteral("DISABLED_FrameworkChild.Run"),
-                                   {{QStringLiteral("MURENO_FRAMEWORK_CHILD_ROLE"), role},
-                                    {QStringLiteral("MURENO_FRAMEWORK_CHILD_FOLDER"),
-                                     m_dir.path()}}));
-        ASSERT_TRUE(m_child->waitReady());
+        return {.table = "VOCI", .appendLock = true, .forMs = forMs};
     }
-
-    void releaseChild() { m_child.reset(); }
-
-    bool waitForFile(const QString &name, int milliseconds = 10000) const
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!QFile::exists(m_dir.filePath(name))) {
-            if (timer.elapsed() > milliseconds)
-                return false;
-            QThread::msleep(5);
-        }
-        return true;
-    }
-
-    void answerBox(SeenBox &seen, const QString &button)
-    {
-        answerBoxFrom(m_answers.get(), seen, button);
-    }
-
-    QTemporaryDir m_dir;
-    QString m_previous;
-    std::unique_ptr<OtherWorkstation> m_child;
-    std::unique_ptr<QObject> m_answers = std::make_unique<QObject>(); // owns pending answers
 };

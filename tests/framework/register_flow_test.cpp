@@ -87,16 +87,16 @@ protected:
     void inDialog(std::map<QString, QString> typing, const QString &button, QString *title,
                   SeenBox *box)
     {
-        answerNextModal([=](QWidget *dialog) {
-            *title = dialog->windowTitle();
+        modals().then([=](QWidget &dialog) {
+            *title = dialog.windowTitle();
             for (const auto &[field, text] : typing) {
-                auto *edit = dialog->findChild<gui::EditField *>(field);
+                auto *edit = dialog.findChild<gui::EditField *>(field);
                 edit->setFocus();
                 edit->selectAll();
                 QTest::keyClicks(edit, text);
             }
-            answerBoxFrom(m_answers.get(), *box, "OK");
-            for (QPushButton *b : dialog->findChildren<QPushButton *>()) {
+            modals().answer("OK", box);
+            for (QPushButton *b : dialog.findChildren<QPushButton *>()) {
                 if (b->text() == button) {
                     b->click();
                     return;

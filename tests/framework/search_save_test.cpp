@@ -134,7 +134,7 @@ TEST_F(SaveFixture, NewRecordIsAppendedAndShown)
 {
     openWindow();
     SeenBox box;
-    answerBox(box, "OK");
+    modals().answer("OK", &box);
     EXPECT_TRUE(save(1, {{"ACODICE", 30}, {"ANOME", "NUOVO"}, {"ANOTE", "prima riga"}}));
     EXPECT_EQ(box.text, "Voce Salvato !");
     EXPECT_EQ(box.caption, "Mureno");
@@ -149,7 +149,7 @@ TEST_F(SaveFixture, ModifyWritesTheBuffersIntoTheRecord)
     openWindow();
     goToCode(12);
     SeenBox box;
-    answerBox(box, "OK");
+    modals().answer("OK", &box);
     EXPECT_TRUE(save(2, {{"ANOME", "ROSSINI"}}));
     EXPECT_EQ(box.text, "Modifiche Salvate !");
     EXPECT_EQ(area().value(u"NOME").text().trimmed(), "ROSSINI");
@@ -163,7 +163,7 @@ TEST_F(SaveFixture, DeletedRecordVanishesAtOnceAndStaysInTheFile)
     goToCode(12);
     const std::uint32_t number = area().recordNumber();
     SeenBox box;
-    answerBox(box, "OK");
+    modals().answer("OK", &box);
     EXPECT_TRUE(save(3));
     EXPECT_EQ(box.text, "Voce Cancellato !");
     EXPECT_NE(currentCode(), 12);
@@ -202,16 +202,16 @@ TEST_P(LockRefused, AsksOnceAndWritesNothing)
 {
     openWindow();
     goToCode(12); // record 2, locked by the other workstation
-    startChild("lockRecord2");
+    ASSERT_TRUE(secondWorkstation.hold(recordTwoLocked()));
     std::vector<SeenBox> boxes(2);
-    answerBox(boxes[0], "Annulla");
+    modals().answer("Annulla", &boxes[0]);
     EXPECT_FALSE(save(GetParam(), {{"ANOME", "ALTRO"}}));
     EXPECT_EQ(boxes[0].caption, "Modifica Record");
     EXPECT_EQ(boxes[0].text, QString::fromUtf8("Il Record è occupato da un altro utente !"));
-    answerBox(boxes[1], "OK");
+    modals().answer("OK", &boxes[1]);
     QTest::qWait(100);
     EXPECT_FALSE(boxes[1].shown) << "no further message";
-    releaseChild();
+    secondWorkstation.finish();
     EXPECT_EQ(visibleCodes(), (std::vector<int>{7, 10, 12, 15, 20}));
     table::WorkArea probe;
     probe.open(QStringLiteral("VOCI"), false);
@@ -225,15 +225,14 @@ TEST_F(SaveFixture, RetryGetsTheLockOnceTheOtherWorkstationLetsGo)
 {
     openWindow();
     goToCode(12);
-    startChild("lockRecord2");
+    ASSERT_TRUE(secondWorkstation.hold(recordTwoLocked()));
     SeenBox question;
     SeenBox saved;
-    answerBox(question, "Riprova");
+    modals().answer("Riprova", &question);
     // The other workstation lets go while the save retries.
     QTimer::singleShot(400, [this, &saved] {
-        QFile release(m_dir.filePath(QStringLiteral("RELEASE")));
-        release.open(QIODevice::WriteOnly);
-        answerBox(saved, "OK");
+        secondWorkstation.release();
+        modals().answer("OK", &saved);
     });
     EXPECT_TRUE(save(2, {{"ANOME", "ROSSINI"}}));
     EXPECT_TRUE(question.shown);
@@ -244,13 +243,13 @@ TEST_F(SaveFixture, RetryGetsTheLockOnceTheOtherWorkstationLetsGo)
 TEST_F(SaveFixture, AppendRefusedWhileAnotherWorkstationHoldsTheAppendLock)
 {
     openWindow();
-    startChild("holdAppend");
+    ASSERT_TRUE(secondWorkstation.hold(appendLocked()));
     SeenBox box;
-    answerBox(box, "Annulla");
+    modals().answer("Annulla", &box);
     EXPECT_FALSE(save(1, {{"ACODICE", 30}, {"ANOME", "NUOVO"}}));
     EXPECT_EQ(box.caption, "Inserimento Record");
     EXPECT_EQ(box.text, QString::fromUtf8("L'Archivio VOCI è occupato da un altro utente !"));
-    releaseChild();
+    secondWorkstation.finish();
     EXPECT_EQ(visibleCodes(), (std::vector<int>{7, 10, 12, 15, 20}));
 }
 
@@ -259,16 +258,12 @@ TEST_F(SaveFixture, AppendRefusedWhileAnotherWorkstationHoldsTheAppendLock)
 TEST_F(SaveFixture, SaveWaitsForTheAppendLockWithoutFreezingTheWindow)
 {
     openWindow();
-    startChild("holdAppendOneSecond");
+    ASSERT_TRUE(secondWorkstation.hold(appendLocked(1000)));
     SeenBox saved;
     bool asked = false;
     // Retry when asked (the quiet wait may be over before the other lets go), then the message.
-    QTimer answerer;
-    QObject::connect(&answerer, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        for (QAbstractButton *button : box->buttons()) {
+    modals().always<QMessageBox>([&](QMessageBox &box) {
+        for (QAbstractButton *button : box.buttons()) {
             const QString text = button->text().remove(QLatin1Char('&'));
             if (text == "Riprova") {
                 asked = true;
@@ -276,14 +271,12 @@ TEST_F(SaveFixture, SaveWaitsForTheAppendLockWithoutFreezingTheWindow)
                 return;
             }
             if (text == "OK") {
-                saved.shown = true;
-                saved.text = box->text();
+                saved = readBox(box);
                 button->click();
                 return;
             }
         }
     });
-    answerer.start(20);
     int ticks = 0;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] {
@@ -296,23 +289,22 @@ TEST_F(SaveFixture, SaveWaitsForTheAppendLockWithoutFreezingTheWindow)
     EXPECT_TRUE(save(1, {{"ACODICE", 30}, {"ANOME", "NUOVO"}}));
     const qint64 elapsed = waited.elapsed();
     ticker.stop();
-    answerer.stop();
     EXPECT_GE(elapsed, 500) << "the save waited for the other workstation";
     EXPECT_GE(ticks, 5) << "timers fired while the save waited";
     EXPECT_EQ(saved.text, "Voce Salvato !") << (asked ? "after the question" : "without it");
-    releaseChild();
+    secondWorkstation.finish();
     EXPECT_EQ(visibleCodes(), (std::vector<int>{7, 10, 12, 15, 20, 30}));
 }
 
 TEST_F(SaveFixture, NewRecordWhileAnotherWorkstationModifiesADifferentOne)
 {
     openWindow();
-    startChild("lockRecord2");
+    ASSERT_TRUE(secondWorkstation.hold(recordTwoLocked()));
     SeenBox box;
-    answerBox(box, "OK");
+    modals().answer("OK", &box);
     EXPECT_TRUE(save(1, {{"ACODICE", 30}, {"ANOME", "NUOVO"}}));
     EXPECT_EQ(box.text, "Voce Salvato !");
-    releaseChild();
+    secondWorkstation.finish();
     EXPECT_EQ(visibleCodes(), (std::vector<int>{7, 10, 12, 15, 20, 30}));
 }
 
@@ -354,7 +346,7 @@ TEST_P(RefusedValue, NamesItsFieldAndWritesNothing)
         field->setAccessibleName(QString::fromLatin1(c.label));
     }
     SeenBox box;
-    answerBox(box, "OK");
+    modals().answer("OK", &box);
     framework::EditBuffers buffers;
     buffers.addBlank(area(), {"CODICE", "NOME", "CITTA", "DATA", "NOTE"});
     if (c.mode == 2)
@@ -421,7 +413,7 @@ TEST_P(FailedCopyBack, IsToldAsNotSavedAndUndone)
         });
     goToCode(12);
     SeenBox box;
-    answerBox(box, "OK");
+    modals().answer("OK", &box);
     EXPECT_FALSE(save(mode, {{"ACODICE", mode == 1 ? 30 : 12}, {"ANOME", "NUOVO"}}));
     EXPECT_TRUE(box.shown);
     EXPECT_FALSE(box.text.contains("Salvat")) << box.text.toStdString();
@@ -685,7 +677,7 @@ TEST_F(SaveFixture, TheDeleteHookReadsTheRowUnderTheLock)
     openWindow();
     goToCode(12);
     SeenBox box;
-    answerBox(box, "OK");
+    modals().answer("OK", &box);
     EXPECT_TRUE(save(3));
     EXPECT_EQ(seenName, QStringLiteral("ROSSI"));
     EXPECT_TRUE(locked);
@@ -700,7 +692,7 @@ TEST_F(SaveFixture, ADeleteHookThatFailsDeletesNothing)
     openWindow();
     goToCode(12);
     SeenBox box;
-    answerBox(box, "OK");
+    modals().answer("OK", &box);
     EXPECT_FALSE(save(3));
     EXPECT_TRUE(box.text.endsWith(QStringLiteral("Voce non cancellato !"))) << box.text.toStdString();
     EXPECT_EQ(visibleCodes(), (std::vector<int>{7, 10, 12, 15, 20}));

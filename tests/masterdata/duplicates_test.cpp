@@ -190,16 +190,7 @@ TEST_P(SaveWithoutLeaving, AsksBeforeAnyWriteAndNoKeepsTheFocus)
     ASSERT_TRUE(window);
     const std::uint32_t before = customerCount();
 
-    // Nothing may keep the test waiting: whatever is still open after 20 s is closed.
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] {
-        ADD_FAILURE() << "a modal window was still open after 20 s";
-        while (QWidget *modal = QApplication::activeModalWidget())
-            modal->close();
-    });
-    guard.start(20000);
-
+    // Nothing keeps the test waiting: the modal answerer fails and closes what nobody answers.
     bool active = false;
     script->then([&](QWidget &modal) {
         auto *dialog = qobject_cast<masterdata::PartyEditDialog *>(&modal);
@@ -221,7 +212,7 @@ TEST_P(SaveWithoutLeaving, AsksBeforeAnyWriteAndNoKeepsTheFocus)
     std::uint32_t whileAsking = 0;
     script->then([&](QWidget &modal) {
         whileAsking = customerCount();
-        script->seen.push_back({modal.windowTitle(),
+        script->seen.push_back({true, modal.windowTitle(),
                                 qobject_cast<QMessageBox *>(&modal)
                                     ? qobject_cast<QMessageBox *>(&modal)->text()
                                     : QString(),
@@ -239,7 +230,6 @@ TEST_P(SaveWithoutLeaving, AsksBeforeAnyWriteAndNoKeepsTheFocus)
         button(*dialog, "&ESCI")->click();
     });
     press(*window, Qt::Key_F1);
-    guard.stop();
 
     EXPECT_TRUE(active);
     EXPECT_TRUE(script->done());

@@ -112,13 +112,13 @@ TEST_F(SeriesTest, TakeWhileTheTableIsOpenInThisProcessSucceeds)
     EXPECT_EQ(result.number, 15);
     window.close();
     EXPECT_EQ(counters(), (std::map<int, int>{{1, 16}}));
-    EXPECT_TRUE(script->seen.empty());
+    EXPECT_TRUE(script->unexpected.isEmpty());
 }
 
 TEST_F(SeriesTest, TakeWhileAnotherWorkstationHasTheTableOpenSucceeds)
 {
     addSeries({{"F", 1, 15, "A"}});
-    startOther(QStringLiteral("open"));
+    ASSERT_TRUE(secondWorkstation.hold({.table = "EMIDOC"}));
     const SeriesNumber result = EMI_PRG(QStringLiteral("F"), true);
     EXPECT_EQ(result.outcome, Outcome::Number);
     EXPECT_EQ(result.number, 15);
@@ -128,7 +128,7 @@ TEST_F(SeriesTest, TakeWhileAnotherWorkstationHasTheTableOpenSucceeds)
 TEST_F(SeriesTest, SeriesHeldByAnotherWorkstationPastTheRetryCannotBeTaken)
 {
     addSeries({{"D", 1, 3}, {"F", 2, 15, "A", "FATTURE"}});
-    startOther(QStringLiteral("lock:2"));
+    ASSERT_TRUE(secondWorkstation.hold({.table = "EMIDOC", .record = 2}));
     script->answer(QStringLiteral("Riprova"));
     const SeriesNumber result = EMI_PRG(QStringLiteral("F"), true);
     ASSERT_EQ(script->seen.size(), 1u);
@@ -138,7 +138,7 @@ TEST_F(SeriesTest, SeriesHeldByAnotherWorkstationPastTheRetryCannotBeTaken)
     EXPECT_EQ(result.number, 0);
     EXPECT_TRUE(result.message.contains(QStringLiteral("\"FATTURE\" è occupato")))
         << result.message.toStdString();
-    m_other->release();
+    secondWorkstation.finish();
     EXPECT_EQ(counters(), (std::map<int, int>{{1, 3}, {2, 15}}));
     // Once let go, the number is there to take.
     EXPECT_EQ(EMI_PRG(QStringLiteral("F"), true).number, 15);
@@ -167,25 +167,19 @@ TEST_F(SeriesTest, TwoWorkstationsTakingAtOnceNeverShareANumber)
     constexpr int kEach = 200;
     constexpr int kStart = 1000;
     addSeries({{"D", 1, 50}, {"F", 2, kStart, "A"}});
-    startOther(QStringLiteral("take:") + QString::number(kEach));
+    ASSERT_TRUE(secondWorkstation.run(QStringLiteral("takeInvoiceNumbers"),
+                                      {QString::number(kEach)}));
     // A question about a busy record is answered "Riprova" here too.
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-            box->buttons().first()->click();
-    });
-    answer.start(20);
-    QFile(m_dir.filePath(QStringLiteral("GO"))).open(QIODevice::WriteOnly);
+    script->answerEveryBox(QStringLiteral("Riprova"));
+    secondWorkstation.signal(QStringLiteral("GO"));
     std::vector<int> mine;
     for (int i = 0; i < kEach; ++i) {
         const SeriesNumber taken = EMI_PRG(QStringLiteral("F"), true);
         ASSERT_EQ(taken.outcome, Outcome::Number) << taken.message.toStdString();
         mine.push_back(taken.number);
     }
-    ASSERT_TRUE(m_other->finish());
-    QFile file(m_dir.filePath(QStringLiteral("CHILD.TXT")));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QStringList theirs = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    ASSERT_TRUE(secondWorkstation.finish());
+    const QStringList theirs = secondWorkstation.told().split(QLatin1Char('\n'));
     ASSERT_EQ(theirs.size(), kEach);
 
     std::set<int> all(mine.begin(), mine.end());

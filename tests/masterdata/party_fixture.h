@@ -18,28 +18,20 @@
 #include "framework/program.h"
 #include "framework/register_functions.h"
 #include "framework/window_record.h"
+#include "support/data_folder.h"
+#include "support/modal_answerer.h"
+#include "support/qt_print.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
 #include <memory>
-
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 // One party row as the tests write it.
 struct Party
@@ -58,89 +50,14 @@ struct Party
     const char *email = "";
 };
 
-// What a message box showed and which button answered it.
-struct SeenBox
-{
-    QString caption;
-    QString text;
-    QString defaultButton;
-};
-
-// Answers the modal windows that come up, in order: each step runs on the next modal window
-// (a message box, a dialog) once it is up. Boxes are answered by the text of a button.
-class ModalScript final : public QObject
-{
-public:
-    using Step = std::function<void(QWidget &modal)>;
-
-    void then(Step step)
-    {
-        m_steps.push_back(std::move(step));
-        if (m_steps.size() == 1)
-            poll(QPointer<QWidget>());
-    }
-    // The next modal must be a message box: record it and press button.
-    void answer(const QString &button)
-    {
-        then([this, button](QWidget &modal) {
-            auto *box = qobject_cast<QMessageBox *>(&modal);
-            if (!box) {
-                m_unexpected << modal.windowTitle();
-                modal.close();
-                return;
-            }
-            seen.push_back({box->windowTitle(), box->text(),
-                            box->defaultButton() ? box->defaultButton()->text() : QString()});
-            for (QAbstractButton *b : box->buttons()) {
-                if (b->text().remove(QLatin1Char('&')) == button) {
-                    b->click();
-                    return;
-                }
-            }
-            box->close();
-        });
-    }
-    bool done() const { return m_steps.empty(); }
-    std::vector<SeenBox> seen;
-    QStringList m_unexpected;
-
-private:
-    // A step may open the next modal inside itself (a click that saves and reports): the next
-    // poll is armed before the step runs. A modal already answered is not taken again.
-    void poll(QPointer<QWidget> previous, int attempts = 400)
-    {
-        QTimer::singleShot(10, this, [this, previous, attempts] {
-            if (m_steps.empty())
-                return;
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible() || (previous && modal == previous.data())) {
-                if (attempts > 0)
-                    poll(previous, attempts - 1);
-                else
-                    m_steps.clear();
-                return;
-            }
-            Step step = std::move(m_steps.front());
-            m_steps.pop_front();
-            if (!m_steps.empty())
-                poll(QPointer<QWidget>(modal));
-            step(*modal);
-        });
-    }
-
-    std::deque<Step> m_steps;
-};
-
 // A data folder with the customer and supplier tables made by their creators and rebuilders,
 // the registers declared and the list prints going to the report builder.
-class PartyTest : public testing::Test
+class PartyTest : public DataFolderTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        m_previous = QDir::currentPath();
-        QDir::setCurrent(m_dir.path());
+        DataFolderTest::SetUp();
         framework::program().PRG_TIT = QStringLiteral("Mureno");
         framework::program().PC_COD = QStringLiteral("@E 999,999");
         masterdata::CLI_DB();
@@ -156,7 +73,7 @@ protected:
 
     void TearDown() override
     {
-        script.reset();
+        modals().stop();
         for (QWidget *widget : QApplication::topLevelWidgets()) {
             if (qobject_cast<framework::ListWindow *>(widget))
                 delete widget;
@@ -165,7 +82,7 @@ protected:
         framework::RegisterFunctions::instance().forget(QStringLiteral("CLI_"));
         framework::RegisterFunctions::instance().forget(QStringLiteral("FOR_"));
         framework::setListReportRunner({});
-        QDir::setCurrent(m_previous);
+        DataFolderTest::TearDown();
     }
 
     static void addParty(const masterdata::PartyRegister &reg, const Party &p, bool deleted = false)
@@ -231,7 +148,6 @@ protected:
         return captions;
     }
 
-    std::unique_ptr<ModalScript> script = std::make_unique<ModalScript>();
-    QTemporaryDir m_dir;
-    QString m_previous;
+    // The test's modal answerer.
+    ModalAnswerer *script = &modals();
 };

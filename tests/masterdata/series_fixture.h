@@ -24,14 +24,12 @@ struct Series
 };
 
 // A data folder with the numbering-series table made by its creator and rebuilder.
-class SeriesTest : public testing::Test
+class SeriesTest : public DataFolderTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        m_previous = QDir::currentPath();
-        QDir::setCurrent(m_dir.path());
+        DataFolderTest::SetUp();
         framework::program().PRG_TIT = QStringLiteral("Mureno");
         framework::program().PC_COD = QStringLiteral("@E 999,999");
         makeTables();
@@ -39,14 +37,13 @@ protected:
 
     void TearDown() override
     {
-        script.reset();
-        m_other.reset();
+        modals().stop();
         for (QWidget *widget : QApplication::topLevelWidgets()) {
             if (qobject_cast<framework::ListWindow *>(widget))
                 delete widget;
         }
         table::workAreas().closeAll();
-        QDir::setCurrent(m_previous);
+        DataFolderTest::TearDown();
     }
 
     virtual void makeTables()
@@ -91,21 +88,8 @@ protected:
         return result;
     }
 
-    // Starts the other workstation of these tests (series_child.cpp) in a role.
-    void startOther(const QString &role, bool waitReady = true)
-    {
-        m_other = std::make_unique<OtherWorkstation>();
-        ASSERT_TRUE(m_other->start(m_dir.path(), QStringLiteral("DISABLED_SeriesChild.Run"),
-                                   {{QStringLiteral("MURENO_SERIES_CHILD_ROLE"), role},
-                                    {QStringLiteral("MURENO_SERIES_CHILD_FOLDER"),
-                                     m_dir.path()}}));
-        if (waitReady) {
-            ASSERT_TRUE(m_other->waitReady());
-        }
-    }
-
-    std::unique_ptr<ModalScript> script = std::make_unique<ModalScript>();
-    std::unique_ptr<OtherWorkstation> m_other;
-    QTemporaryDir m_dir;
-    QString m_previous;
+    // The test's modal answerer.
+    ModalAnswerer *script = &modals();
+    // Another workstation on the folder (its role takeInvoiceNumbers is in series_child.cpp).
+    OtherWorkstation secondWorkstation{folder()};
 };

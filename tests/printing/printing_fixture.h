@@ -2,8 +2,7 @@
 
 #include "platform/print/recording_page_device.h"
 #include "printing/printer.h"
-
-#include <QTemporaryDir>
+#include "support/data_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -35,12 +34,13 @@ private:
 };
 
 // Points every default printer object at a recording device owned by the test, and silences
-// the printer's messages into a list.
-class RecordingPrinterTest : public testing::Test
+// the printer's messages into a list. The test runs in a data folder of its own.
+class RecordingPrinterTest : public DataFolderTest
 {
 protected:
     void SetUp() override
     {
+        DataFolderTest::SetUp();
         m_previous = printing::TPrinter::setDeviceFactory([this] {
             auto device = std::make_shared<print::RecordingPageDevice>(m_metrics);
             m_devices.push_back(device);
@@ -53,6 +53,7 @@ protected:
     {
         printing::TPrinter::setDeviceFactory(m_previous);
         printing::TPrinter::setNotifier(m_previousNotifier);
+        DataFolderTest::TearDown();
     }
     // The recorder behind the last printer object made; the test keeps it.
     print::RecordingPageDevice *lastDevice() const { return m_devices.back().get(); }

@@ -4,13 +4,12 @@
 #include "platform/gui/report_progress_dialog.h"
 #include "printing/rptbuild.h"
 #include "printing/rptformat.h"
+#include "support/modal_answerer.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <cmath>
 
@@ -206,19 +205,11 @@ TEST_F(ReportTest, LarghezzaIsAYesNoBoxWithAnEmptyCaption)
     auto columns = codeNameAmount();
     columns[1].size = 150;
     auto report = build(list, columns);
-    QString text, caption;
-    QTimer::singleShot(0, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        ASSERT_TRUE(box);
-        text = box->text();
-        caption = box->windowTitle();
-        for (QAbstractButton *b : box->buttons())
-            if (b->text() == QStringLiteral("No"))
-                b->click();
-    });
+    SeenBox box;
+    modals().answer("No", &box);
     report->Activate();
-    EXPECT_EQ(text, QStringLiteral("Larghezza"));
-    EXPECT_TRUE(caption.trimmed().isEmpty());
+    EXPECT_EQ(box.text, QStringLiteral("Larghezza"));
+    EXPECT_TRUE(box.caption.trimmed().isEmpty());
     EXPECT_EQ(lastDevice()->pageCount(), 0);
 }
 

@@ -21,8 +21,6 @@ protected:
     {
         RecordingPrinterTest::SetUp();
         resetXlsRegistries();
-        m_oldDir = QDir::currentPath();
-        QDir::setCurrent(m_dir.path());
         m_oldOpener = TFileXLS::setOpener([this](const QString &file) {
             m_opened << file;
             return true;
@@ -37,7 +35,6 @@ protected:
     void TearDown() override
     {
         TFileXLS::setOpener(m_oldOpener);
-        QDir::setCurrent(m_oldDir);
         TXReport::setNotifier(m_oldNotifier);
         printing::programTitle() = m_oldTitle;
         RecordingPrinterTest::TearDown();
@@ -78,9 +75,7 @@ protected:
         return book[QStringLiteral("rows")].toArray().at(r).toArray();
     }
 
-    QTemporaryDir m_dir;
     TFileXLS::Opener m_oldOpener;
-    QString m_oldDir;
     QStringList m_opened;
     QStringList m_told;
     TXReport::Notifier m_oldNotifier;

@@ -7,7 +7,6 @@
 #include "printing/xlsfile.h"
 #include "xls_reader.h"
 
-#include <QDir>
 
 using namespace printing;
 
@@ -18,8 +17,6 @@ protected:
     void SetUp() override
     {
         RecordingPrinterTest::SetUp();
-        m_oldDir = QDir::currentPath();
-        QDir::setCurrent(m_dir.path());
         table::DbfFile::create(
             QStringLiteral("ARTICOLI.DBF"),
             {{QStringLiteral("CODICE"), 'C', 6, 0}, {QStringLiteral("PREZZO"), 'N', 10, 2}});
@@ -43,7 +40,6 @@ protected:
     {
         TFileXLS::setOpener(m_oldOpener);
         TXReport::setNotifier(m_oldNotifier);
-        QDir::setCurrent(m_oldDir);
         RecordingPrinterTest::TearDown();
     }
 
@@ -63,9 +59,7 @@ protected:
         return report;
     }
 
-    QTemporaryDir m_dir;
     TFileXLS::Opener m_oldOpener;
-    QString m_oldDir;
     table::WorkAreas m_areas;
     QString m_alias;
     TXReport::Notifier m_oldNotifier;

@@ -6,7 +6,8 @@
 #include "platform/gui/meter.h"
 #include "platform/table/work_area.h"
 #include "setup/archive_list.h"
-#include "setup_test_support.h"
+#include "support/data_folder.h"
+#include "support/qt_print.h"
 #include "warehouse/archivi.h"
 
 #include <QFileInfo>

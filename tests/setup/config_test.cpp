@@ -4,8 +4,10 @@
 #include "platform/gui/edit_field.h"
 #include "platform/gui/font_registry.h"
 #include "platform/xbase/text.h"
-#include "setup_test_support.h"
+#include "support/data_folder.h"
 #include "support/form_layout.h"
+#include "support/modal_answerer.h"
+#include "support/qt_print.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -42,7 +44,7 @@ void type(gui::EditField *into, const QString &text)
 
 void whenDialogUp(std::function<void(ConfigDialog &)> act)
 {
-    whenModalUp<ConfigDialog>(std::move(act));
+    modals().then<ConfigDialog>(std::move(act));
 }
 
 } // namespace
@@ -72,12 +74,12 @@ TEST_F(ConfigDialogTest, FirstStartSaveWritesTheFileAndConfirms)
         dialog.findChild<gui::CheckBox *>("C_AUTMUR")->click();
         button(dialog, "&SALVA")->click();
     });
-    MessageScript answers({"OK"});
+    modals().answer("OK");
     EXPECT_TRUE(setup::CFG_PRG("noPAS"));
     EXPECT_TRUE(shown);
-    ASSERT_EQ(answers.seen().size(), 1u);
-    EXPECT_EQ(answers.seen()[0].caption, "Configurazione");
-    EXPECT_EQ(answers.seen()[0].text, "Configurazione Salvata !");
+    ASSERT_EQ(modals().seen.size(), 1u);
+    EXPECT_EQ(modals().seen[0].caption, "Configurazione");
+    EXPECT_EQ(modals().seen[0].text, "Configurazione Salvata !");
 
     Settings expected;
     expected.rag1 = "acme srl"; // "@K" keeps the case typed
@@ -97,9 +99,8 @@ TEST_F(ConfigDialogTest, ExitWritesNothing)
         type(field(dialog, "C_RAG1"), "NON SALVATA");
         button(dialog, "&ESCI")->click();
     });
-    MessageScript answers({});
     EXPECT_TRUE(setup::CFG_PRG("noPAS"));
-    EXPECT_TRUE(answers.seen().empty());
+    EXPECT_TRUE(modals().unexpected.isEmpty());
     EXPECT_FALSE(QFile::exists(path("CONFIG.MEM")));
     EXPECT_EQ(setup::companyName(), "");
 }
@@ -161,10 +162,10 @@ TEST_F(ConfigDialogTest, OptionsThatWouldBreakLaterWorkAreNotSaved)
     wrong.ricbase = 100;
     ConfigDialog dialog(wrong);
     dialog.show();
-    MessageScript answers({"OK"});
+    modals().answer("OK");
     button(dialog, "&SALVA")->click();
-    ASSERT_EQ(answers.seen().size(), 1u);
-    EXPECT_EQ(answers.seen()[0].text, wrong.optionsProblem());
+    ASSERT_EQ(modals().seen.size(), 1u);
+    EXPECT_EQ(modals().seen[0].text, wrong.optionsProblem());
     EXPECT_FALSE(QFile::exists(path("CONFIG.MEM")));
     EXPECT_TRUE(dialog.isVisible());
 }
@@ -174,11 +175,11 @@ TEST_F(ConfigDialogTest, AFileThatCannotBeWrittenIsNotConfirmed)
     ASSERT_TRUE(QDir().mkdir(path("CONFIG.MEM"))); // a folder in the file's place
     ConfigDialog dialog{Settings()};
     dialog.show();
-    MessageScript answers({"OK"});
+    modals().answer("OK");
     button(dialog, "&SALVA")->click();
-    ASSERT_EQ(answers.seen().size(), 1u);
-    EXPECT_TRUE(answers.seen()[0].text.startsWith("Impossibile salvare la configurazione !"))
-        << answers.seen()[0].text.toStdString();
+    ASSERT_EQ(modals().seen.size(), 1u);
+    EXPECT_TRUE(modals().seen[0].text.startsWith("Impossibile salvare la configurazione !"))
+        << modals().seen[0].text.toStdString();
     EXPECT_TRUE(dialog.isVisible());
 }
 
@@ -189,22 +190,23 @@ TEST_F(ConfigDialogTest, AWrongVatNumberOrFiscalCodeAsksBeforeItStays)
     gui::EditField *vat = field(dialog, "C_PIVA");
     type(vat, "12345678901"); // check digit 3, not 1
     {
-        MessageScript answers({"No"});
+        modals().answer("No");
         EXPECT_FALSE(vat->tryLeave(gui::EndKey::Tab));
-        ASSERT_EQ(answers.seen().size(), 1u);
-        EXPECT_EQ(answers.seen()[0].caption, "Controllo Partita IVA");
+        ASSERT_EQ(modals().seen.size(), 1u);
+        EXPECT_EQ(modals().seen[0].caption, "Controllo Partita IVA");
     }
     {
-        MessageScript answers({QString::fromUtf8("Sì")});
+        modals().answer("Sì");
         EXPECT_TRUE(vat->tryLeave(gui::EndKey::Tab));
     }
     gui::EditField *code = field(dialog, "C_CF");
     type(code, "rssmra80a01h501x");
-    MessageScript answers({"No"});
+    modals().seen.clear();
+    modals().answer("No");
     EXPECT_FALSE(code->tryLeave(gui::EndKey::Tab));
-    ASSERT_EQ(answers.seen().size(), 1u);
-    EXPECT_EQ(answers.seen()[0].caption, "Controllo Codice Fiscale");
-    EXPECT_TRUE(answers.seen()[0].text.contains("RSSMRA80A01H501X"));
+    ASSERT_EQ(modals().seen.size(), 1u);
+    EXPECT_EQ(modals().seen[0].caption, "Controllo Codice Fiscale");
+    EXPECT_TRUE(modals().seen[0].text.contains("RSSMRA80A01H501X"));
 }
 
 TEST_F(ConfigDialogTest, ADamagedFileIsReportedAndDefaultsAreUsed)
@@ -218,17 +220,17 @@ TEST_F(ConfigDialogTest, ADamagedFileIsReportedAndDefaultsAreUsed)
     file.close();
 
     bool shown = false;
+    modals().answer("OK"); // the damage is told before the dialog opens
     whenDialogUp([&](ConfigDialog &dialog) {
         shown = true;
         EXPECT_EQ(dialog.settings().toValues(), Settings().toValues());
         button(dialog, "&ESCI")->click();
     });
-    MessageScript answers({"OK"});
     EXPECT_TRUE(setup::CFG_PRG("noPAS"));
     EXPECT_TRUE(shown);
-    ASSERT_EQ(answers.seen().size(), 1u);
+    ASSERT_EQ(modals().seen.size(), 1u);
     EXPECT_TRUE(
-        answers.seen()[0].text.startsWith(QString::fromUtf8("Il file CONFIG.MEM è danneggiato")));
+        modals().seen[0].text.startsWith(QString::fromUtf8("Il file CONFIG.MEM è danneggiato")));
 }
 
 // Every label stands on its own field's line, in the dialog's fonts and in larger ones.

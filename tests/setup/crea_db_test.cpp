@@ -4,7 +4,8 @@
 #include "platform/table/work_area.h"
 #include "setup/archive_list.h"
 #include "setup/indici.h"
-#include "setup_test_support.h"
+#include "support/data_folder.h"
+#include "support/qt_print.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,16 +8,13 @@
 #include "platform/table/work_area.h"
 #include "setup/archive_list.h"
 #include "setup/crea_db.h"
-#include "setup_test_support.h"
+#include "support/data_folder.h"
+#include "support/modal_answerer.h"
+#include "support/qt_print.h"
+#include "support/other_workstation.h"
 
-#include <QCoreApplication>
-#include <QCryptographicHash>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <functional>
 
@@ -25,75 +22,15 @@ using table::OpenResult;
 using table::WorkArea;
 using xbase::Value;
 
-namespace {
-
-const char *kRoleVariable = "MURENO_SETUP_CHILD_TABLE";
-const char *kFolderVariable = "MURENO_SETUP_CHILD_FOLDER";
-
-bool waitFor(const QString &path, int milliseconds = 15000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFile::exists(path)) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QThread::msleep(5);
-    }
-    return true;
-}
-
-QByteArray fileHash(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1);
-}
-
-} // namespace
-
-// The other workstation: this test binary started again, holding one table open shared until
-// the test lets it go. Disabled, so it runs only when a test starts it.
-TEST(DISABLED_SetupChild, HoldTable)
-{
-    const QString folder = qEnvironmentVariable(kFolderVariable);
-    QDir::setCurrent(folder);
-    WorkArea area;
-    const bool exclusive = qEnvironmentVariableIntValue("MURENO_SETUP_CHILD_EXCLUSIVE") == 1;
-    ASSERT_EQ(area.open(qEnvironmentVariable(kRoleVariable), exclusive), OpenResult::Opened);
-    QFile(folder + "/READY").open(QIODevice::WriteOnly);
-    const int holdFor = qEnvironmentVariableIntValue("MURENO_SETUP_CHILD_MS");
-    if (holdFor > 0)
-        QThread::msleep(holdFor);
-    else
-        waitFor(folder + "/RELEASE", 30000);
-}
-
 class Indici : public DataFolderTest
 {
 protected:
-    void TearDown() override
-    {
-        if (m_child.state() != QProcess::NotRunning) {
-            QFile(path("RELEASE")).open(QIODevice::WriteOnly);
-            m_child.waitForFinished(10000);
-        }
-        DataFolderTest::TearDown();
-    }
-
-    // Starts the other workstation holding table; returns when it holds it.
+    // Starts the other workstation holding table (for milliseconds, or until the test ends);
+    // returns when it holds it.
     void holdElsewhere(const QString &table, int milliseconds = 0, bool exclusive = false)
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("MURENO_SETUP_CHILD_EXCLUSIVE", exclusive ? "1" : "0");
-        environment.insert(kRoleVariable, table);
-        environment.insert(kFolderVariable, folder());
-        environment.insert("MURENO_SETUP_CHILD_MS", QString::number(milliseconds));
-        m_child.setProcessEnvironment(environment);
-        m_child.start(
-            QCoreApplication::applicationFilePath(),
-            {"--gtest_filter=DISABLED_SetupChild.HoldTable", "--gtest_also_run_disabled_tests"});
-        ASSERT_TRUE(waitFor(path("READY")));
+        ASSERT_TRUE(secondWorkstation.hold(
+            {.table = table, .exclusive = exclusive, .forMs = milliseconds}));
     }
 
     std::uint32_t recordsInFile(const QString &table)
@@ -103,7 +40,7 @@ protected:
         return area.recordCount();
     }
 
-    QProcess m_child;
+    OtherWorkstation secondWorkstation{folder()};
 };
 
 // The meter's positions (tenths) while one archive is rebuilt.
@@ -213,14 +150,14 @@ TEST_F(Indici, ATableHeldElsewhereKeepsItsIndexAndIsNamed)
     const QByteArray before = fileHash(path("CLIENTI.CDX"));
     holdElsewhere("CLIENTI");
 
-    MessageScript answers({"Annulla", "OK"});
+    modals().answer("Annulla").answer("OK");
     const setup::RebuildOutcome outcome = setup::rebuildAll(nullptr);
-    ASSERT_EQ(answers.seen().size(), 2u);
-    EXPECT_EQ(answers.seen()[0].caption, "Apertura Archivio");
-    EXPECT_EQ(answers.seen()[0].text,
+    ASSERT_EQ(modals().seen.size(), 2u);
+    EXPECT_EQ(modals().seen[0].caption, "Apertura Archivio");
+    EXPECT_EQ(modals().seen[0].text,
               QString::fromUtf8("L'Archivio CLIENTI è occupato da un altro utente !"));
-    EXPECT_EQ(answers.seen()[1].caption, "Verifica Archivi");
-    EXPECT_TRUE(answers.seen()[1].text.contains("CLIENTI"));
+    EXPECT_EQ(modals().seen[1].caption, "Verifica Archivi");
+    EXPECT_TRUE(modals().seen[1].text.contains("CLIENTI"));
     EXPECT_EQ(outcome.notRebuilt, QStringList{"CLIENTI"});
     EXPECT_EQ(outcome.counts.at("CLIENTI"), 1u); // read shared: the live records
     EXPECT_EQ(outcome.counts.at("FORNITO"), 0u); // the others went on
@@ -236,9 +173,9 @@ TEST_F(Indici, RetryRebuildsATableReleasedWithinFiveSeconds)
     addRecord("CODIVA", {{"CODIVA", Value(22)}}, true);
     holdElsewhere("CODIVA", 1200);
 
-    MessageScript answers({"Riprova"});
+    modals().answer("Riprova");
     const setup::RebuildOutcome outcome = setup::rebuildAll(nullptr);
-    EXPECT_EQ(answers.seen().size(), 1u);
+    EXPECT_EQ(modals().seen.size(), 1u);
     EXPECT_TRUE(outcome.notRebuilt.isEmpty());
     EXPECT_EQ(outcome.counts.at("CODIVA"), 0u);
     EXPECT_EQ(recordsInFile("CODIVA"), 0u);
@@ -250,11 +187,11 @@ TEST_F(Indici, AnsweringNoDoesNothing)
     addRecord("CLIENTI", {{"CODCLI", Value(1)}}, true);
     int closed = 0;
     setup::childWindowCloser() = [&] { ++closed; };
-    MessageScript answers({"No"});
+    modals().answer("No");
     EXPECT_TRUE(setup::IND_DBF());
-    ASSERT_EQ(answers.seen().size(), 1u);
-    EXPECT_EQ(answers.seen()[0].caption, "Verifica Archivi");
-    EXPECT_EQ(answers.seen()[0].text, "Confermi Verifica Archivi e Ricostruzione Indici ?");
+    ASSERT_EQ(modals().seen.size(), 1u);
+    EXPECT_EQ(modals().seen[0].caption, "Verifica Archivi");
+    EXPECT_EQ(modals().seen[0].text, "Confermi Verifica Archivi e Ricostruzione Indici ?");
     EXPECT_EQ(closed, 0);
     EXPECT_EQ(recordsInFile("CLIENTI"), 1u);
     setup::childWindowCloser() = nullptr;
@@ -268,13 +205,13 @@ TEST_F(Indici, VerificationClosesTheWindowsRebuildsAndSummarises)
     addRecord("FATTURE", {{"FATNUM", Value(1)}});
     int closed = 0;
     setup::childWindowCloser() = [&] { ++closed; };
-    MessageScript answers({QString::fromUtf8("Sì"), "OK"});
+    modals().answer("Sì").answer("OK");
     EXPECT_TRUE(setup::IND_DBF());
     setup::childWindowCloser() = nullptr;
     EXPECT_EQ(closed, 1);
-    ASSERT_EQ(answers.seen().size(), 2u);
-    EXPECT_EQ(answers.seen()[1].caption, "Verifica Archivi");
-    const QString summary = answers.seen()[1].text;
+    ASSERT_EQ(modals().seen.size(), 2u);
+    EXPECT_EQ(modals().seen[1].caption, "Verifica Archivi");
+    const QString summary = modals().seen[1].text;
     EXPECT_TRUE(
         summary.startsWith("Verifica Archivi e Ricostruzioni Indici completata in 00:00:0"));
     EXPECT_TRUE(summary.contains("In Archivio ci sono:\n1 CLIENTE\n0 FORNITORI\n"))
@@ -350,10 +287,10 @@ TEST_F(Indici, TemporaryArticlesHeldElsewhereAreLeftAlone)
     const QByteArray index = fileHash(path("T_ARTICO.CDX"));
     holdElsewhere("T_ARTICO");
 
-    MessageScript answers({"Annulla"});
+    modals().answer("Annulla");
     EXPECT_FALSE(setup::GEN_TEMP());
-    ASSERT_EQ(answers.seen().size(), 1u);
-    EXPECT_EQ(answers.seen()[0].text,
+    ASSERT_EQ(modals().seen.size(), 1u);
+    EXPECT_EQ(modals().seen[0].text,
               QString::fromUtf8("L'Archivio T_ARTICO è occupato da un altro utente !"));
     EXPECT_EQ(fileHash(path("T_ARTICO.DBF")), table);
     EXPECT_EQ(fileHash(path("T_ARTICO.CDX")), index);
@@ -374,12 +311,11 @@ TEST_F(Indici, TheStockRecountAndTheLedgerRebuildFollowTheTables)
         calls << QStringLiteral("VER_CONT");
         return QStringList();
     };
-    MessageScript answers({});
     const setup::RebuildOutcome outcome = setup::rebuildAll(nullptr);
     framework::rebuildFollowUps() = {};
     EXPECT_EQ(calls, (QStringList{"VER_MAG 100", "VER_CONT"}));
     EXPECT_TRUE(outcome.notDone.isEmpty());
-    EXPECT_TRUE(answers.seen().empty());
+    EXPECT_TRUE(modals().unexpected.isEmpty());
 }
 
 TEST_F(Indici, WhatAFollowUpCouldNotDoIsNamedInTheClosingMessage)
@@ -391,15 +327,15 @@ TEST_F(Indici, WhatAFollowUpCouldNotDoIsNamedInTheClosingMessage)
     framework::rebuildFollowUps().VER_CONT = [](gui::MeterLabel &, gui::Meter &) {
         return QStringList{"Righe generate non ricostruite: archivio FATTURE non disponibile"};
     };
-    MessageScript answers({"OK"});
+    modals().answer("OK");
     const setup::RebuildOutcome outcome = setup::rebuildAll(nullptr);
     framework::rebuildFollowUps() = {};
     EXPECT_EQ(outcome.notDone,
               (QStringList{"Giacenze non ricalcolate: archivio CARICO non disponibile",
                            "Righe generate non ricostruite: archivio FATTURE non disponibile"}));
-    ASSERT_EQ(answers.seen().size(), 1u);
-    EXPECT_EQ(answers.seen()[0].caption, "Verifica Archivi");
-    EXPECT_EQ(answers.seen()[0].text,
+    ASSERT_EQ(modals().seen.size(), 1u);
+    EXPECT_EQ(modals().seen[0].caption, "Verifica Archivi");
+    EXPECT_EQ(modals().seen[0].text,
               gui::messageLines(setup::rebuildProblemsMessage({}, outcome.notDone)));
     EXPECT_EQ(setup::rebuildProblemsMessage({}, outcome.notDone),
               QString::fromUtf8(
@@ -427,10 +363,10 @@ TEST_F(Indici, TemporaryArticlesAreNotReplacedWhenTheArticlesCannotBeRead)
     const QByteArray table = fileHash(path("T_ARTICO.DBF"));
     holdElsewhere("ARTICOLI", 0, true);
 
-    MessageScript answers({"Annulla"});
+    modals().answer("Annulla");
     EXPECT_FALSE(setup::GEN_TEMP());
-    ASSERT_EQ(answers.seen().size(), 1u);
-    EXPECT_TRUE(answers.seen()[0].text.contains("ARTICOLI"));
+    ASSERT_EQ(modals().seen.size(), 1u);
+    EXPECT_TRUE(modals().seen[0].text.contains("ARTICOLI"));
     EXPECT_EQ(fileHash(path("T_ARTICO.DBF")), table);
     EXPECT_EQ(QDir::current().entryList({"T_ARTICO_*"}, QDir::Files), QStringList());
 }
@@ -479,18 +415,18 @@ TEST_P(ForeignStructure, IsNamedAndLeftUntouchedWhileTheOthersGoOn)
     const QByteArray suppliersIndex = fileHash(path("FORNITO.CDX"));
     framework::program().PRG_TIT = "Mureno";
 
-    MessageScript answers({"OK"});
+    modals().answer("OK");
     if (GetParam() == ForeignMet::Verification)
         setup::rebuildAll(nullptr);
     else
         EXPECT_EQ(setup::GEN_DBF(), GetParam() == ForeignMet::StartWithRebuild ? 2 : 1);
 
-    ASSERT_EQ(answers.seen().size(), 1u);
-    EXPECT_EQ(answers.seen()[0].caption,
+    ASSERT_EQ(modals().seen.size(), 1u);
+    EXPECT_EQ(modals().seen[0].caption,
               GetParam() == ForeignMet::StartAlone ? "Mureno" : "Verifica Archivi");
-    EXPECT_TRUE(answers.seen()[0].text.contains(
+    EXPECT_TRUE(modals().seen[0].text.contains(
         gui::messageLines(setup::foreignTablesMessage({"CLIENTI"}))))
-        << answers.seen()[0].text.toStdString();
+        << modals().seen[0].text.toStdString();
     EXPECT_EQ(fileHash(path("CLIENTI.DBF")), before) << "not packed, not written";
     EXPECT_FALSE(QFile::exists(path("CLIENTI.CDX"))) << "not indexed";
     EXPECT_FALSE(QFile::exists(setup::rebuildMarker()));

@@ -55,14 +55,14 @@ protected:
     // Answers the next "Report Errore" with the button text, noting what the dialog showed.
     void answer(const QString &button)
     {
-        whenModal([this, button](QWidget *dialog) {
-            m_title = dialog->windowTitle();
-            m_buttons = buttonTexts(dialog);
-            m_errorLine = dialog->findChild<QPlainTextEdit *>()->toPlainText();
-            auto *stack = dialog->findChild<QListWidget *>("stackList");
+        modals().then([this, button](QWidget &dialog) {
+            m_title = dialog.windowTitle();
+            m_buttons = buttonTexts(&dialog);
+            m_errorLine = dialog.findChild<QPlainTextEdit *>()->toPlainText();
+            auto *stack = dialog.findChild<QListWidget *>("stackList");
             m_stackRows = stack->count();
             m_firstSelected = stack->currentRow() == 0;
-            buttonNamed(dialog, button)->click();
+            buttonNamed(&dialog, button)->click();
         });
     }
 
@@ -150,10 +150,10 @@ TEST_F(ErrorSysTest, ShowLogOpensItWithTheViewerAndKeepsTheDialog)
     ViewerStandIn viewer;
     QDesktopServices::setUrlHandler("file", &viewer, "open");
     bool stillOpen = false;
-    whenModal([&](QWidget *dialog) {
-        buttonNamed(dialog, "Mostra errore.log")->click();
-        stillOpen = dialog->isVisible();
-        buttonNamed(dialog, "&CONTINUA")->click();
+    modals().then([&](QWidget &dialog) {
+        buttonNamed(&dialog, "Mostra errore.log")->click();
+        stillOpen = dialog.isVisible();
+        buttonNamed(&dialog, "&CONTINUA")->click();
     });
     runGuarded([] { throw std::runtime_error("x"); });
     QDesktopServices::unsetUrlHandler("file");
@@ -208,9 +208,9 @@ TEST_F(ErrorSysTest, RetryDuringStartUpEndsTheProgram)
 
 TEST_F(ErrorSysTest, ErrorWhileReportIsOpenEndsTheProgram)
 {
-    whenModal([](QWidget *dialog) {
+    modals().then([](QWidget &dialog) {
         runGuarded([] { throw std::logic_error("second"); });
-        buttonNamed(dialog, "&CONTINUA")->click();
+        buttonNamed(&dialog, "&CONTINUA")->click();
     });
     runGuarded([] { throw std::logic_error("first"); });
     EXPECT_EQ(m_exitCodes, std::vector<int>{1}) << "the second error ends, the first continues";
@@ -218,7 +218,7 @@ TEST_F(ErrorSysTest, ErrorWhileReportIsOpenEndsTheProgram)
 
 TEST_F(ErrorSysTest, CloseBoxTerminates)
 {
-    whenModal([](QWidget *dialog) { dialog->close(); });
+    modals().then([](QWidget &dialog) { dialog.close(); });
     runGuarded([] { throw std::runtime_error("x"); });
     EXPECT_EQ(m_exitCodes, std::vector<int>{1});
 }

@@ -1,7 +1,7 @@
 #include "setup/password_dialog.h"
 
 #include "platform/gui/edit_field.h"
-#include "platform/gui/modal_answer.h"
+#include "support/modal_answerer.h"
 #include "setup/access_password.h"
 #include "shell/password_option.h"
 
@@ -54,9 +54,9 @@ TEST_P(PasswordDialog, ComparesTrimmedInUpperCase)
     const PasswordCase &c = GetParam();
     QString caption;
     bool hidden = false;
-    answerNextModal([&](QWidget *modal) {
-        caption = modal->windowTitle();
-        auto *field = modal->findChild<gui::EditField *>();
+    modals().then([&](QWidget &modal) {
+        caption = modal.windowTitle();
+        auto *field = modal.findChild<gui::EditField *>();
         ASSERT_NE(field, nullptr);
         hidden = field->echoMode() == QLineEdit::Password;
         QTest::keyClicks(field, QString::fromLatin1(c.typed));
@@ -64,9 +64,9 @@ TEST_P(PasswordDialog, ComparesTrimmedInUpperCase)
         if (button.isEmpty()) {
             QTest::keyClick(field, Qt::Key_Return);
         } else if (button == "esc") {
-            QTest::keyClick(modal, Qt::Key_Escape);
+            QTest::keyClick(&modal, Qt::Key_Escape);
         } else {
-            for (QPushButton *b : modal->findChildren<QPushButton *>()) {
+            for (QPushButton *b : modal.findChildren<QPushButton *>()) {
                 if (b->text() == button)
                     b->click();
             }

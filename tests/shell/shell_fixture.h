@@ -1,54 +1,30 @@
 #pragma once
 
 #include "framework/program.h"
+#include "support/data_folder.h"
+#include "support/modal_answerer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 // Every test runs in a data folder of its own with a fresh program state.
-class ShellTest : public ::testing::Test
+class ShellTest : public DataFolderTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_folder.isValid());
-        m_previous = QDir::currentPath();
-        QDir::setCurrent(m_folder.path());
+        DataFolderTest::SetUp();
         framework::resetProgram();
     }
     void TearDown() override
     {
-        QDir::setCurrent(m_previous);
+        DataFolderTest::TearDown();
         framework::resetProgram();
     }
-    QString folder() const { return m_folder.path(); }
-
-private:
-    QTemporaryDir m_folder;
-    QString m_previous;
 };
-
-// Answers the next modal dialog or message box: answer gets it once it is shown.
-inline void whenModal(std::function<void(QWidget *)> answer)
-{
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [answer, poll] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            answer(modal);
-            return;
-        }
-        QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
-}
 
 // The button of a dialog with that text ("&Sì", "&TERMINA"), or null.
 inline QAbstractButton *buttonNamed(QWidget *dialog, const QString &text)

@@ -5,7 +5,9 @@
 #include "setup/access_password.h"
 #include "setup/config.h"
 #include "setup/entries.h"
-#include "setup/setup_test_support.h"
+#include "support/data_folder.h"
+#include "support/modal_answerer.h"
+#include "support/qt_print.h"
 #include "shell/main_frame.h"
 #include "shell/zefo.h"
 
@@ -39,7 +41,7 @@ TEST_F(FirstStart, CreatesTheTablesAsksTheConfigurationAndTitlesTheFrame)
     EXPECT_EQ(frame->windowTitle(), "Mureno - Release 1.62");
 
     bool asked = false;
-    whenModalUp<setup::ConfigDialog>([&](setup::ConfigDialog &dialog) {
+    modals().then<setup::ConfigDialog>([&](setup::ConfigDialog &dialog) {
         asked = true;
         // The tables are there before the configuration is asked.
         EXPECT_TRUE(QFile::exists("SCADECLI.CDX"));
@@ -51,19 +53,18 @@ TEST_F(FirstStart, CreatesTheTablesAsksTheConfigurationAndTitlesTheFrame)
             if (button->text() == "&SALVA")
                 button->click();
     });
-    MessageScript answers({"OK"});
+    modals().answer("OK");
     shell::PRG_START();
     EXPECT_TRUE(asked);
-    EXPECT_EQ(answers.seen().size(), 1u);
+    EXPECT_EQ(modals().seen.size(), 1u);
     EXPECT_EQ(QDir::current().entryList({"*.DBF"}, QDir::Files).size(), 33);
     EXPECT_EQ(QDir::current().entryList({"*.CDX"}, QDir::Files).size(), 33);
     EXPECT_EQ(frame->windowTitle(), "ACME SRL - Release 1.62");
 
     // The next start finds everything in place and asks nothing.
     std::unique_ptr<shell::MainFrame> again(shell::buildMainFrame());
-    MessageScript none({});
     shell::PRG_START();
-    EXPECT_TRUE(none.seen().empty());
+    EXPECT_TRUE(modals().unexpected.isEmpty());
     EXPECT_EQ(again->windowTitle(), "ACME SRL - Release 1.62");
 }
 
@@ -77,18 +78,13 @@ protected:
         ASSERT_TRUE(setup::setAccessPassword(QStringLiteral("Segreto")));
         setup::registerEntries();
         // Counts and closes every configuration dialog that opens while the test runs.
-        QObject::connect(&m_watch, &QTimer::timeout, [this] {
-            if (auto *config =
-                    qobject_cast<setup::ConfigDialog *>(QApplication::activeModalWidget())) {
-                ++m_configurationsOpened;
-                config->reject();
-            }
+        modals().always<setup::ConfigDialog>([this](setup::ConfigDialog &config) {
+            ++m_configurationsOpened;
+            config.reject();
         });
-        m_watch.start(5);
     }
     void TearDown() override
     {
-        m_watch.stop();
         framework::startupSteps() = {};
         setup::accessPasswordPrompt() = {};
         DataFolderTest::TearDown();
@@ -96,7 +92,7 @@ protected:
     // Answers the password dialog with the text and runs the menu's configuration entry.
     void runConfigurationWithPassword(const QString &typed)
     {
-        whenModalUp<QDialog>([typed](QDialog &dialog) {
+        modals().then<QDialog>([typed](QDialog &dialog) {
             EXPECT_EQ(dialog.windowTitle(), "PASSWORD");
             auto *field = dialog.findChild<gui::EditField *>();
             ASSERT_NE(field, nullptr);
@@ -106,7 +102,6 @@ protected:
         framework::runEntry(QStringLiteral("CFG_PRG"));
     }
     QTemporaryDir m_settings;
-    QTimer m_watch;
     int m_configurationsOpened = 0;
 };
 

@@ -150,10 +150,10 @@ TEST_F(ZefoTest, ExitQuestionNoKeepsFrameAndChildren)
     auto *child = frame->mdiArea()->addSubWindow(new QWidget);
     child->show();
     QString caption, text;
-    whenModal([&](QWidget *box) {
-        caption = box->windowTitle();
-        text = box->findChild<QLabel *>("qt_msgbox_label")->text();
-        buttonNamed(box, "No")->click();
+    modals().then([&](QWidget &box) {
+        caption = box.windowTitle();
+        text = box.findChild<QLabel *>("qt_msgbox_label")->text();
+        buttonNamed(&box, "No")->click();
     });
     EXPECT_FALSE(frame->close());
     EXPECT_EQ(caption, "Mureno - Release 1.62");
@@ -169,7 +169,7 @@ TEST_F(ZefoTest, ExitQuestionYesClosesEverything)
     frame->show();
     frame->mdiArea()->addSubWindow(new QWidget)->show();
     frame->mdiArea()->addSubWindow(new QWidget)->show();
-    whenModal([](QWidget *box) { buttonNamed(box, "Sì")->click(); });
+    modals().then([](QWidget &box) { buttonNamed(&box, "Sì")->click(); });
     EXPECT_TRUE(frame->close());
     EXPECT_FALSE(frame->isVisible());
     EXPECT_TRUE(frame->mdiArea()->subWindowList().isEmpty());

@@ -113,7 +113,7 @@ TEST(SystemInfo, GatheredFactsOfThisMachine)
 
 #include "framework/entry_registry.h"
 #include "framework/program.h"
-#include "platform/gui/modal_answer.h"
+#include "support/modal_answerer.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -128,19 +128,19 @@ TEST(AboutBox, SystemButtonShowsTheInformationAndOkCloses)
     QStringList buttons;
     QString boxCaption;
     QString boxText;
-    answerNextModal([&](QWidget *dialog) {
-        dialogCaption = dialog->windowTitle();
+    modals().then([&](QWidget &dialog) {
+        dialogCaption = dialog.windowTitle();
         QPushButton *ok = nullptr;
         QPushButton *system = nullptr;
-        for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+        for (QPushButton *button : dialog.findChildren<QPushButton *>()) {
             buttons << button->text();
             (button->text() == "&OK" ? ok : system) = button;
         }
-        answerNextModal([&, dialog, ok](QWidget *box) {
-            boxCaption = box->windowTitle();
-            if (auto *message = qobject_cast<QMessageBox *>(box))
+        modals().then([&, dialog = &dialog, ok](QWidget &box) {
+            boxCaption = box.windowTitle();
+            if (auto *message = qobject_cast<QMessageBox *>(&box))
                 boxText = message->text();
-            box->close();
+            box.close();
             QTimer::singleShot(10, dialog, [ok] { ok->click(); });
         });
         system->click();

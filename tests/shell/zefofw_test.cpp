@@ -7,26 +7,19 @@
 #include "platform/table/work_area.h"
 #include "platform/table/work_areas.h"
 #include "shell/errorsys.h"
+#include "support/other_workstation.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
-#include <QProcess>
 #include <QTest>
-#include <QThread>
 
 #include <memory>
 
 using namespace shell;
 using namespace framework;
 
-// The other workstation: this test binary started again with a role; it holds the table (or its
-// first record) for the given milliseconds, then lets go and ends.
 namespace {
-
-const char *kRoleVariable = "MURENO_SHELL_CHILD_ROLE";
-const char *kFolderVariable = "MURENO_SHELL_CHILD_FOLDER";
-const char *kHoldVariable = "MURENO_SHELL_CHILD_HOLD_MS";
 
 void createShifts()
 {
@@ -43,23 +36,6 @@ void createShifts()
 
 } // namespace
 
-TEST(DISABLED_ShellChild, Run)
-{
-    const QString role = qEnvironmentVariable(kRoleVariable);
-    QDir::setCurrent(qEnvironmentVariable(kFolderVariable));
-    table::WorkArea area;
-    ASSERT_EQ(area.open("TURNI", role == QLatin1String("holdExclusive")),
-              table::OpenResult::Opened);
-    if (role == QLatin1String("lockFirst")) {
-        area.goTop();
-        ASSERT_TRUE(area.lockRecord());
-    }
-    QFile ready("READY");
-    ready.open(QIODevice::WriteOnly);
-    ready.close();
-    QThread::msleep(qEnvironmentVariableIntValue(kHoldVariable));
-}
-
 class TableAccessTest : public ShellTest
 {
 protected:
@@ -71,42 +47,28 @@ protected:
     }
     void TearDown() override
     {
-        if (m_child.state() != QProcess::NotRunning) {
-            m_child.kill();
-            m_child.waitForFinished();
-        }
         table::workAreas().closeAll();
         ShellTest::TearDown();
     }
-    // Starts the other workstation and waits until it holds the table.
-    void holdElsewhere(const QString &role, int milliseconds)
+    // Starts the other workstation holding the table (or its first record) for the given
+    // milliseconds; returns once it holds it.
+    void holdElsewhere(Hold hold, int milliseconds)
     {
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(kRoleVariable, role);
-        environment.insert(kFolderVariable, folder());
-        environment.insert(kHoldVariable, QString::number(milliseconds));
-        m_child.setProcessEnvironment(environment);
-        m_child.start(
-            QCoreApplication::applicationFilePath(),
-            {"--gtest_filter=DISABLED_ShellChild.Run", "--gtest_also_run_disabled_tests"});
-        ASSERT_TRUE(m_child.waitForStarted());
-        QElapsedTimer waited;
-        waited.start();
-        while (!QFile::exists("READY") && waited.elapsed() < 10000)
-            QThread::msleep(5);
-        ASSERT_TRUE(QFile::exists("READY"));
+        hold.table = QStringLiteral("TURNI");
+        hold.forMs = milliseconds;
+        ASSERT_TRUE(secondWorkstation.hold(hold));
     }
     // Answers the next question box with the button, noting its caption and text.
     void answer(const QString &button)
     {
-        whenModal([this, button](QWidget *box) {
-            m_caption = box->windowTitle();
-            m_text = box->findChild<QLabel *>("qt_msgbox_label")->text();
-            buttonNamed(box, button)->click();
+        modals().then([this, button](QWidget &box) {
+            m_caption = box.windowTitle();
+            m_text = box.findChild<QLabel *>("qt_msgbox_label")->text();
+            buttonNamed(&box, button)->click();
         });
     }
 
-    QProcess m_child;
+    OtherWorkstation secondWorkstation{folder()};
     QString m_caption;
     QString m_text;
 };
@@ -149,7 +111,7 @@ TEST_F(TableAccessTest, MissingTableIsARunTimeError)
 
 TEST_F(TableAccessTest, HeldTwoSecondsOpensAfterRetry)
 {
-    holdElsewhere("holdExclusive", 2000);
+    holdElsewhere({.exclusive = true}, 2000);
     answer("Riprova");
     QElapsedTimer took;
     took.start();
@@ -164,7 +126,7 @@ TEST_F(TableAccessTest, HeldTwoSecondsOpensAfterRetry)
 
 TEST_F(TableAccessTest, HeldLongerFailsAfterFiveSeconds)
 {
-    holdElsewhere("holdExclusive", 15000);
+    holdElsewhere({.exclusive = true}, 15000);
     answer("Riprova");
     QElapsedTimer took;
     took.start();
@@ -179,7 +141,7 @@ TEST_F(TableAccessTest, HeldLongerFailsAfterFiveSeconds)
 
 TEST_F(TableAccessTest, CancelFailsAtOnce)
 {
-    holdElsewhere("holdExclusive", 15000);
+    holdElsewhere({.exclusive = true}, 15000);
     answer("Annulla");
     QElapsedTimer took;
     took.start();
@@ -193,7 +155,7 @@ TEST_F(TableAccessTest, RecordLockedTwoSecondsIsTakenAfterRetry)
     OpenTable table = APRI_DB("TURNI");
     ASSERT_TRUE(table.isOpen());
     table.area().goTop();
-    holdElsewhere("lockFirst", 2000);
+    holdElsewhere({.firstRecord = true}, 2000);
     answer("Riprova");
     EXPECT_TRUE(R_LOCK(table.alias()));
     EXPECT_EQ(m_caption, "Modifica Record");
@@ -205,7 +167,7 @@ TEST_F(TableAccessTest, RecordLockedLongerOrCancelledIsNotTaken)
 {
     OpenTable table = APRI_DB("TURNI");
     table.area().goTop();
-    holdElsewhere("lockFirst", 15000);
+    holdElsewhere({.firstRecord = true}, 15000);
     answer("Annulla");
     EXPECT_FALSE(R_LOCK(table.alias()));
     answer("Riprova");
@@ -227,15 +189,15 @@ TEST_F(ShellTest, SearchPromptPutsCaretAfterOneLetter)
     QString value = "R         ";
     int caret = -1;
     QString caption;
-    whenModal([&](QWidget *dialog) {
-        caption = dialog->windowTitle();
-        QApplication::setActiveWindow(dialog); // the field takes the focus as the dialog opens
+    modals().then([&](QWidget &dialog) {
+        caption = dialog.windowTitle();
+        QApplication::setActiveWindow(&dialog); // the field takes the focus as the dialog opens
         QApplication::processEvents();
-        auto *field = dialog->findChild<gui::EditField *>("searchField");
+        auto *field = dialog.findChild<gui::EditField *>("searchField");
         EXPECT_TRUE(field->hasFocus());
         caret = field->cursorPosition();
         QTest::keyClicks(field, "ossi");
-        buttonNamed(dialog, "&CERCA")->click();
+        buttonNamed(&dialog, "&CERCA")->click();
     });
     EXPECT_TRUE(MSGCERCA("Ricerca Cliente", "Ragione Sociale", value));
     EXPECT_EQ(caption, "Ricerca Cliente");
@@ -246,9 +208,9 @@ TEST_F(ShellTest, SearchPromptPutsCaretAfterOneLetter)
 TEST_F(ShellTest, SearchPromptCancelLeavesTheValue)
 {
     QString value = "ROSSI     ";
-    whenModal([](QWidget *dialog) {
-        QTest::keyClicks(dialog->findChild<gui::EditField *>("searchField"), "XYZ");
-        buttonNamed(dialog, "&ANNULLA")->click();
+    modals().then([](QWidget &dialog) {
+        QTest::keyClicks(dialog.findChild<gui::EditField *>("searchField"), "XYZ");
+        buttonNamed(&dialog, "&ANNULLA")->click();
     });
     EXPECT_FALSE(MSGCERCA("Ricerca", "", value));
     EXPECT_EQ(value, "ROSSI     ");
@@ -270,7 +232,7 @@ TEST_F(TableAccessTest, ErrorLogListsOpenTables)
     table.area().goTop();
     setTerminateHook([](int) {});
     setEventLoopRunning(true);
-    whenModal([](QWidget *dialog) { buttonNamed(dialog, "&CONTINUA")->click(); });
+    modals().then([](QWidget &dialog) { buttonNamed(&dialog, "&CONTINUA")->click(); });
     runGuarded([] { throw std::runtime_error("guasto"); });
     setTerminateHook({});
     setEventLoopRunning(false);

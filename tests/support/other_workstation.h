@@ -1,95 +1,97 @@
 #pragma once
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QString>
-#include <QThread>
+#include <QStringList>
+#include <QTemporaryDir>
 
-#include <map>
+#include <cstdint>
+#include <functional>
 #include <memory>
 
-// Another workstation for the tests that need one: this test binary started again on one of
-// its disabled child tests, in a data folder and with variables naming its role. The child
-// touches "READY" in the folder once it holds what it must hold and waits for "RELEASE"
-// (childHold below); some roles just do their work and end.
-class OtherWorkstation final
+// Another workstation on the same data folder: this test binary started again as a second
+// process, running a role until the test lets it go. Its signals (ready, release, any other) are
+// files in a folder of its own, so the data folder holds only the tables.
+//
+//   OtherWorkstation other(folder());
+//   other.hold({.table = "VOCI", .record = 2});  // returns once it holds the lock
+//   ... the test meets the lock ...
+//   other.finish();                              // lets go, waits for the end
+//
+// A role of a test folder's own is a function registered with OTHER_WORKSTATION_ROLE; it runs in
+// the data folder and uses otherWorkstation() to signal and wait.
+
+// What the other workstation holds until released (or for forMs milliseconds).
+struct Hold
+{
+    QString table;
+    bool exclusive = false;
+    std::uint32_t record = 0; // a record kept locked
+    bool firstRecord = false; // the first record in its order kept locked
+    bool appendLock = false;  // the append lock, as in the middle of an append
+    int forMs = 0;            // lets go by itself after this long; 0: until released
+};
+
+class OtherWorkstation
 {
 public:
-    OtherWorkstation() = default;
+    explicit OtherWorkstation(QString folder);
+    ~OtherWorkstation(); // lets go, waits a while, then kills
     OtherWorkstation(const OtherWorkstation &) = delete;
     OtherWorkstation &operator=(const OtherWorkstation &) = delete;
-    ~OtherWorkstation() { release(); }
 
-    // Starts "test" (a disabled test's full name) with the variables set; returns at once.
-    bool start(const QString &folder, const QString &test,
-               const std::map<QString, QString> &variables)
-    {
-        m_folder = folder;
-        m_process = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const auto &[name, value] : variables)
-            environment.insert(name, value);
-        m_process->setProcessEnvironment(environment);
-        m_process->start(QCoreApplication::applicationFilePath(),
-                         {QStringLiteral("--gtest_filter=") + test,
-                          QStringLiteral("--gtest_also_run_disabled_tests")});
-        return m_process->waitForStarted();
-    }
+    // Starts it holding what hold says; returns true once it holds it (a test failure if it did
+    // not within the time limit).
+    bool hold(const Hold &hold);
+    // Starts it running a registered role with these arguments; with waitReady, returns once
+    // the role signalled "READY".
+    bool run(const QString &role, const QStringList &arguments = {}, bool waitReady = true);
 
-    // Waits for the child's "READY".
-    bool waitReady(int milliseconds = 15000) const
-    {
-        return waitForFile(m_folder + QStringLiteral("/READY"), milliseconds);
-    }
+    // Gives it a signal ("RELEASE", "GO") / waits for one of its signals.
+    void signal(const QString &name);
+    bool waitFor(const QString &name, int milliseconds = 15000);
 
-    // Tells a holding child to let go and waits for it to end.
-    void release()
-    {
-        if (!m_process)
-            return;
-        QFile(m_folder + QStringLiteral("/RELEASE")).open(QIODevice::WriteOnly);
-        m_process->waitForFinished(10000);
-        m_process.reset();
-        QFile::remove(m_folder + QStringLiteral("/RELEASE"));
-        QFile::remove(m_folder + QStringLiteral("/READY"));
-    }
+    // What the role told with tell() (empty when nothing).
+    QString told() const;
 
-    // Waits for a child that ends by itself; true when it ended well.
-    bool finish(int milliseconds = 60000)
-    {
-        if (!m_process)
-            return false;
-        const bool ended = m_process->waitForFinished(milliseconds);
-        const bool well = ended && m_process->exitStatus() == QProcess::NormalExit &&
-                          m_process->exitCode() == 0;
-        m_process.reset();
-        return well;
-    }
-
-    static bool waitForFile(const QString &path, int milliseconds = 15000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!QFile::exists(path)) {
-            if (timer.elapsed() > milliseconds)
-                return false;
-            QThread::msleep(5);
-        }
-        return true;
-    }
-
-    // In the child: says it is ready, then holds until "RELEASE" (at most thirty seconds).
-    static void childHold(const QString &folder)
-    {
-        QFile(folder + QStringLiteral("/READY")).open(QIODevice::WriteOnly);
-        waitForFile(folder + QStringLiteral("/RELEASE"), 30000);
-    }
+    // Lets it go ("RELEASE"); finish() also waits for its end and expects a clean exit.
+    void release();
+    bool finish(int milliseconds = 30000);
+    void kill();
+    bool running() const;
+    QString output();
 
 private:
     QString m_folder;
+    QTemporaryDir m_signals;
     std::unique_ptr<QProcess> m_process;
 };
+
+// Inside the other workstation: its arguments, and its side of the signals.
+class WorkstationSide
+{
+public:
+    virtual ~WorkstationSide() = default;
+    virtual QStringList arguments() const = 0;
+    virtual void signal(const QString &name) = 0;
+    virtual bool waitFor(const QString &name, int milliseconds = 30000) = 0;
+    // Tells the test a result (OtherWorkstation::told()).
+    virtual void tell(const QString &text) = 0;
+    void ready() { signal(QStringLiteral("READY")); }
+    bool waitForRelease(int milliseconds = 30000)
+    {
+        return waitFor(QStringLiteral("RELEASE"), milliseconds);
+    }
+};
+WorkstationSide &otherWorkstation();
+
+using WorkstationRole = std::function<void()>;
+bool registerWorkstationRole(const char *name, WorkstationRole role);
+
+// Defines a role the other workstation can run: OTHER_WORKSTATION_ROLE(appendRecords) { ... }.
+// The body may use GoogleTest assertions; a failure ends the process with a non-zero code.
+#define OTHER_WORKSTATION_ROLE(name)                                                              \
+    static void otherWorkstationRole_##name();                                                    \
+    [[maybe_unused]] static const bool otherWorkstationRoleRegistered_##name =                    \
+        registerWorkstationRole(#name, otherWorkstationRole_##name);                              \
+    static void otherWorkstationRole_##name()

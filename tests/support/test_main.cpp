@@ -1,9 +1,12 @@
+#include "support/modal_answerer.h"
+
 #include <QApplication>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
-// Every test binary gets a QApplication, so widget tests and plain tests share one main.
+// Every test binary gets a QApplication, so widget tests and plain tests share one main, and
+// every test a fresh modal answerer.
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -11,5 +14,6 @@ int main(int argc, char **argv)
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    installModalAnswerer();
     return RUN_ALL_TESTS();
 }

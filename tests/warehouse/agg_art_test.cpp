@@ -149,12 +149,12 @@ TEST_F(StockTest, ARefusedLockChangesNothingAndSaysSo)
 {
     addArticle("A1");
     addArticle("A2");
-    startOtherWorkstation("lock", "ARTICOLI", 2);
+    ASSERT_TRUE(secondWorkstation.hold({.table = "ARTICOLI", .record = 2}));
 
-    MessageScript answers({"Annulla"});
+    modals().answer("Annulla");
     EXPECT_FALSE(AGG_ART({}, "C+", "A2", 5, 1, 3, 15, day(2024, 1, 1)));
-    ASSERT_EQ(answers.seen().size(), 1u);
-    EXPECT_EQ(answers.seen()[0].text, QString::fromUtf8("Il Record è occupato da un altro utente !"));
+    ASSERT_EQ(modals().seen.size(), 1u);
+    EXPECT_EQ(modals().seen[0].text, QString::fromUtf8("Il Record è occupato da un altro utente !"));
     EXPECT_EQ(article("A2"), Counters{});
     // The other article is free.
     EXPECT_TRUE(AGG_ART({}, "C+", "A1", 5, 1, 3, 15));

@@ -7,17 +7,13 @@
 #include "platform/xbase/date.h"
 #include "setup/crea_db.h"
 #include "setup/indici.h"
-#include "setup/setup_test_support.h"
+#include "support/data_folder.h"
+#include "support/modal_answerer.h"
+#include "support/other_workstation.h"
+#include "support/qt_print.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QThread>
 
 #include <map>
-#include <memory>
 
 inline xbase::Date day(int year, int month, int dayOfMonth)
 {
@@ -75,7 +71,8 @@ inline std::map<QString, xbase::Value> valuesOf(const Counters &c)
             {"ULTCAR", c.ULTCAR}, {"ULTSCA", c.ULTSCA}};
 }
 
-// A data folder with the article table and the five movement tables, empty and indexed.
+// A data folder with the article table and the five movement tables, empty and indexed; another
+// workstation can hold a table or a record of it.
 class StockTest : public DataFolderTest
 {
 protected:
@@ -93,10 +90,6 @@ protected:
     void TearDown() override
     {
         table::workAreas().closeAll();
-        if (m_child && m_child->state() != QProcess::NotRunning) {
-            QFile(path("RELEASE")).open(QIODevice::WriteOnly);
-            m_child->waitForFinished(10000);
-        }
         DataFolderTest::TearDown();
     }
 
@@ -121,26 +114,5 @@ protected:
         return {};
     }
 
-    // Starts the other workstation: role "lock" holds the record of the article numbered
-    // record in ARTICOLI, "exclusive" holds table exclusive. Returns when it holds it.
-    void startOtherWorkstation(const QString &role, const QString &table, std::uint32_t record = 0)
-    {
-        m_child = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("MURENO_STOCK_CHILD_ROLE", role);
-        environment.insert("MURENO_STOCK_CHILD_TABLE", table);
-        environment.insert("MURENO_STOCK_CHILD_RECORD", QString::number(record));
-        environment.insert("MURENO_STOCK_CHILD_FOLDER", folder());
-        m_child->setProcessEnvironment(environment);
-        m_child->start(QCoreApplication::applicationFilePath(),
-                       {"--gtest_filter=DISABLED_StockChild.Hold",
-                        "--gtest_also_run_disabled_tests"});
-        QElapsedTimer timer;
-        timer.start();
-        while (!QFile::exists(path("READY")) && timer.elapsed() < 15000)
-            QThread::msleep(5);
-        ASSERT_TRUE(QFile::exists(path("READY")));
-    }
-
-    std::unique_ptr<QProcess> m_child;
+    OtherWorkstation secondWorkstation{folder()};
 };

@@ -193,12 +193,12 @@ TEST_F(VerMag, AMovementTableHeldElsewhereChangesNoArticle)
     addArticle("A1", garbled());
     addArticle("B1", garbled());
     addOpening("A1", 1, 1, 1, 1);
-    startOtherWorkstation("exclusive", "PRODUZIO");
-    MessageScript answers({"Annulla"});
+    ASSERT_TRUE(secondWorkstation.hold({.table = "PRODUZIO", .exclusive = true}));
+    modals().answer("Annulla");
     EXPECT_EQ(recount(),
               QStringList{"Giacenze non ricalcolate: archivio PRODUZIO non disponibile"});
-    ASSERT_EQ(answers.seen().size(), 1u);
-    EXPECT_EQ(answers.seen()[0].text,
+    ASSERT_EQ(modals().seen.size(), 1u);
+    EXPECT_EQ(modals().seen[0].text,
               QString::fromUtf8("L'Archivio PRODUZIO è occupato da un altro utente !"));
     EXPECT_EQ(article("A1"), garbled());
     EXPECT_EQ(article("B1"), garbled());
@@ -208,8 +208,8 @@ TEST_F(VerMag, ABusyArticleIsLeftAsItWasAndNamed)
 {
     addArticle("A1", garbled());
     addArticle("B1", garbled());
-    startOtherWorkstation("lock", "ARTICOLI", 1);
-    MessageScript answers({"Annulla"});
+    ASSERT_TRUE(secondWorkstation.hold({.table = "ARTICOLI", .record = 1}));
+    modals().answer("Annulla");
     EXPECT_EQ(recount(),
               QStringList{"Giacenza non ricalcolata (articolo occupato) in ARTICOLI per: A1"});
     EXPECT_EQ(article("A1"), garbled());
@@ -351,10 +351,10 @@ TEST_F(VerificaArchivi, RestoresGarbledCountersPassingThroughTheMeterPositions)
         QObject::disconnect(moved);
         return notDone;
     };
-    MessageScript answers({"Sì", "OK"});
+    modals().answer("Sì").answer("OK");
     setup::IND_DBF();
-    ASSERT_EQ(answers.seen().size(), 2u);
-    EXPECT_TRUE(answers.seen()[1].text.startsWith("Verifica Archivi e Ricostruzioni Indici"));
+    ASSERT_EQ(modals().seen.size(), 2u);
+    EXPECT_TRUE(modals().seen[1].text.startsWith("Verifica Archivi e Ricostruzioni Indici"));
 
     Counters a1;
     a1.INIQT = 2, a1.INICOL = 1, a1.CARQT = 3, a1.CARCOL = 1, a1.PRCOS = 9;
@@ -374,16 +374,16 @@ TEST_F(VerificaArchivi, AMovementTableHeldElsewhereIsNamedAndTheCountersStay)
     addArticle("A1", garbled());
     addOpening("A1", 2, 1, 4, 8);
     warehouse::registerEntries();
-    startOtherWorkstation("exclusive", "CARICO");
+    ASSERT_TRUE(secondWorkstation.hold({.table = "CARICO", .exclusive = true}));
 
     // The rebuild cannot hold CARICO, nor can the recount read it; one closing message.
-    MessageScript answers({"Annulla", "Annulla", "OK"});
+    modals().answer("Annulla").answer("Annulla").answer("OK");
     const setup::RebuildOutcome outcome = setup::rebuildAll(nullptr);
-    ASSERT_EQ(answers.seen().size(), 3u);
+    ASSERT_EQ(modals().seen.size(), 3u);
     EXPECT_EQ(outcome.notRebuilt, QStringList{"CARICO"});
     EXPECT_EQ(outcome.notDone,
               QStringList{"Giacenze non ricalcolate: archivio CARICO non disponibile"});
-    EXPECT_TRUE(answers.seen()[2].text.contains(
+    EXPECT_TRUE(modals().seen[2].text.contains(
         "Giacenze non ricalcolate: archivio CARICO non disponibile"));
     EXPECT_EQ(article("A1"), garbled());
 }

@@ -1,6 +1,6 @@
 #include "platform/gui/cell_editor.h"
 
-#include "modal_answer.h"
+#include "support/modal_answerer.h"
 #include "platform/gui/array_source.h"
 #include "platform/gui/edit_field.h"
 #include "platform/gui/grid.h"
@@ -114,9 +114,9 @@ TEST_F(LineGrid, ValidationMayOpenAModalDialogAndWriteTheCell)
     bool boxShown = false;
     const CellEdit edit =
         CellEditor::edit(*grid, 0, Value("               "), "@K!", [&](EditField &field) {
-            answerNextModal([&](QWidget *modal) {
-                boxShown = qobject_cast<QMessageBox *>(modal);
-                QTest::keyClick(modal, Qt::Key_Return);
+            modals().then([&](QWidget &modal) {
+                boxShown = qobject_cast<QMessageBox *>(&modal);
+                QTest::keyClick(&modal, Qt::Key_Return);
             });
             gui::msgInfo("Articolo trovato", "Articoli");
             field.setText(field.text()); // untouched

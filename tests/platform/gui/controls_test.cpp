@@ -1,4 +1,3 @@
-#include "modal_answer.h"
 #include "platform/gui/check_box.h"
 #include "platform/gui/colours.h"
 #include "platform/gui/combo_box.h"

@@ -1,6 +1,5 @@
 #include "platform/gui/dialog.h"
 
-#include "modal_answer.h"
 #include "platform/gui/check_box.h"
 #include "platform/gui/edit_field.h"
 #include "platform/gui/folder.h"

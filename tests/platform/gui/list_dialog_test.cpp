@@ -1,7 +1,7 @@
 #include "platform/gui/list_dialog.h"
 
 #include "counting_source.h"
-#include "modal_answer.h"
+#include "support/modal_answerer.h"
 #include "platform/gui/colours.h"
 #include "platform/gui/folder.h"
 #include "platform/gui/font_registry.h"
@@ -40,8 +40,8 @@ TEST_F(Picker, OpensWhereTheTableStandsAndEnterChooses)
 {
     auto dialog = make();
     EXPECT_EQ(dialog->size(), QSize(740, 400));
-    answerNextModal([](QWidget *modal) {
-        auto *list = qobject_cast<ListDialog *>(modal);
+    modals().then([](QWidget &modal) {
+        auto *list = qobject_cast<ListDialog *>(&modal);
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->grid()->cellText(0), "120");
         QTest::keyClick(list->grid()->view(), Qt::Key_Down);
@@ -54,7 +54,7 @@ TEST_F(Picker, OpensWhereTheTableStandsAndEnterChooses)
 TEST_F(Picker, EscChoosesNothing)
 {
     auto dialog = make();
-    answerNextModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    modals().then([](QWidget &modal) { QTest::keyClick(&modal, Qt::Key_Escape); });
     EXPECT_FALSE(dialog->ask());
 }
 
@@ -68,8 +68,8 @@ TEST_F(Picker, TheKeyHandlerMayTakeEnterItself)
         ++handled;
         return true; // e.g. F-keys and Enter of the register's own handler
     });
-    answerNextModal([](QWidget *modal) {
-        auto *list = qobject_cast<ListDialog *>(modal);
+    modals().then([](QWidget &modal) {
+        auto *list = qobject_cast<ListDialog *>(&modal);
         QTest::keyClick(list->grid()->view(), Qt::Key_Return);
         QTest::keyClick(list->grid()->view(), Qt::Key_Escape);
     });

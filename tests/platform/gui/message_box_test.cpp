@@ -1,6 +1,6 @@
 #include "platform/gui/message_box.h"
 
-#include "modal_answer.h"
+#include "support/modal_answerer.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -24,8 +24,8 @@ struct Seen
 // Reads the box, then presses the button whose text is press ("" = Enter, "esc" = Esc).
 void readAndAnswer(Seen &seen, const QString &press)
 {
-    answerNextModal([&seen, press](QWidget *modal) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
+    modals().then([&seen, press](QWidget &modal) {
+        auto *box = qobject_cast<QMessageBox *>(&modal);
         ASSERT_NE(box, nullptr);
         for (QAbstractButton *button : box->buttons())
             seen.buttons << button->text();

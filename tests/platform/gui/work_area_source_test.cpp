@@ -2,10 +2,9 @@
 
 #include "platform/gui/grid.h"
 #include "platform/table/work_area.h"
+#include "support/data_folder.h"
 
-#include <QDir>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -20,14 +19,12 @@ using xbase::Value;
 namespace {
 
 // A table of codes 1..500 in its own data folder; every seventh code is deleted.
-class GridOverWorkArea : public testing::Test
+class GridOverWorkArea : public DataFolderTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
-        previous = QDir::currentPath();
-        QDir::setCurrent(folder.path());
+        DataFolderTest::SetUp();
         WorkArea::create("CODICI", {{"CODICE", 'N', 6, 0}, {"NOME", 'C', 10, 0}});
         WorkArea writer;
         ASSERT_EQ(writer.open("CODICI", true), OpenResult::Opened);
@@ -48,7 +45,7 @@ protected:
     {
         grid.reset();
         area.close();
-        QDir::setCurrent(previous);
+        DataFolderTest::TearDown();
     }
 
     void openGrid()
@@ -63,8 +60,6 @@ protected:
     }
     int code() const { return int(area.value(u"CODICE").number()); }
 
-    QTemporaryDir folder;
-    QString previous;
     WorkArea area;
     WorkAreaSource source{area};
     std::unique_ptr<Grid> grid;

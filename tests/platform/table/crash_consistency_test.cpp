@@ -3,7 +3,6 @@
 
 #include "table_test_support.h"
 
-#include <QFile>
 
 #include <csignal>
 #include <fcntl.h>
@@ -112,23 +111,9 @@ protected:
         area.createTag("DATA", "DTOS(DATA)-CHI");
         area.createTag("VALORE", "VALORE", "VALORE > 0");
         area.close();
-        for (const char *ext : {"DBF", "CDX", "FPT"})
-            m_base[ext] = readFile(QStringLiteral("CRASH.%1").arg(QLatin1String(ext)));
+        m_base.take("CRASH");
     }
-    static QByteArray readFile(const QString &name)
-    {
-        QFile f(name);
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
-    }
-    void restore()
-    {
-        for (const auto &[ext, bytes] : m_base) {
-            QFile f(QStringLiteral("CRASH.%1").arg(QLatin1String(ext)));
-            f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-            f.write(bytes);
-        }
-    }
+    void restore() { m_base.restore(); }
 
     // One trial: a writer killed after killAfterUs microseconds of work.
     void trial(unsigned seed, int killAfterUs, Outcome &outcome)
@@ -224,7 +209,7 @@ protected:
         ++outcome.trials;
     }
 
-    std::map<const char *, QByteArray> m_base;
+    TableFiles m_base;
 };
 
 TEST_F(KillHarness, AKilledWriterNeverLeavesASilentlyStaleIndex)

@@ -41,20 +41,7 @@ protected:
         area.createTag("IMPORT2", "IMPORTO", "IMPORTO > 0");
         area.createTag("DATA3", "DTOS(DATA)-CODICE");
         area.close();
-        for (const char *ext : {"DBF", "FPT", "CDX"})
-            m_good[ext] = readFile(QStringLiteral("BASE.%1").arg(ext));
-    }
-    static QByteArray readFile(const QString &name)
-    {
-        QFile f(name);
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
-    }
-    static void writeFile(const QString &name, const QByteArray &bytes)
-    {
-        QFile f(name);
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        f.write(bytes);
+        m_good.take("BASE");
     }
     // Opens the table and reads everything it can: every order forwards and backwards, seeks,
     // every field and memo.
@@ -79,7 +66,7 @@ protected:
         area.indexMatchesTable();
     }
 
-    std::map<QString, QByteArray> m_good;
+    TableFiles m_good;
 };
 
 TEST_F(DamagedFiles, RandomDamageIsReportedNeverACrash)
@@ -93,10 +80,9 @@ TEST_F(DamagedFiles, RandomDamageIsReportedNeverACrash)
     int readOn = 0;
     const char *extensions[] = {"DBF", "FPT", "CDX"};
     for (int round = 0; round < roundCount; ++round) {
-        for (const char *ext : extensions)
-            writeFile(QStringLiteral("BASE.%1").arg(ext), m_good[ext]);
+        m_good.restore();
         const QString victim = extensions[round % 3];
-        QByteArray bytes = m_good[victim];
+        QByteArray bytes = m_good.bytes(victim);
         const int damage = int(random() % 3);
         if (damage == 0) { // a few random bytes
             for (int i = 0; i < 1 + int(random() % 8); ++i)
@@ -108,7 +94,7 @@ TEST_F(DamagedFiles, RandomDamageIsReportedNeverACrash)
             for (qsizetype i = at; i < std::min<qsizetype>(bytes.size(), at + 16); ++i)
                 bytes[i] = char(random());
         }
-        writeFile(QStringLiteral("BASE.%1").arg(victim), bytes);
+        TableFiles::writeFile(m_good.fileName(victim), bytes);
         try {
             readEverything();
             ++readOn;

@@ -23,13 +23,13 @@ class DbfFileTest : public TableFolderTest
 protected:
     QByteArray readAll(const QString &name)
     {
-        QFile f(filePath(name));
+        QFile f(path(name));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         return f.readAll();
     }
     void writeAll(const QString &name, const QByteArray &bytes)
     {
-        QFile f(filePath(name));
+        QFile f(path(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
     }
@@ -38,7 +38,7 @@ protected:
     {
         DbfFile dbf;
         try {
-            dbf.open(filePath(name));
+            dbf.open(path(name));
             FAIL() << "no error for " << what;
         } catch (const TableError &e) {
             EXPECT_TRUE(e.file().endsWith(name));
@@ -49,7 +49,7 @@ protected:
 
 TEST_F(DbfFileTest, CreateWritesFoxProHeader)
 {
-    DbfFile::create(filePath("T.DBF"), {{"CODICE", 'C', 6, 0},
+    DbfFile::create(path("T.DBF"), {{"CODICE", 'C', 6, 0},
                                         {"IMPORTO", 'N', 12, 2},
                                         {"ULTCAR", 'D', 10, 0}, // stored in 8
                                         {"FLAG", 'L', 1, 0},
@@ -68,7 +68,7 @@ TEST_F(DbfFileTest, CreateWritesFoxProHeader)
     EXPECT_EQ(bytes.back(), char(0x1A));
 
     DbfFile dbf;
-    ASSERT_TRUE(dbf.open(filePath("T.DBF")));
+    ASSERT_TRUE(dbf.open(path("T.DBF")));
     ASSERT_EQ(dbf.fields().size(), 5u);
     EXPECT_EQ(dbf.fields()[2].spec(), (FieldSpec{"ULTCAR", 'D', 8, 0}));
     EXPECT_EQ(dbf.fields()[1].offset(), 7);
@@ -91,10 +91,10 @@ TEST_F(DbfFileTest, UnusableFieldListsAreRefused)
     int n = 0;
     for (const auto &fields : bad) {
         const QString name = QStringLiteral("B%1.DBF").arg(n++);
-        EXPECT_THROW(DbfFile::create(filePath(name), fields), TableError) << n;
+        EXPECT_THROW(DbfFile::create(path(name), fields), TableError) << n;
     }
-    DbfFile::create(filePath("E.DBF"), {{"A", 'C', 1, 0}});
-    EXPECT_THROW(DbfFile::create(filePath("E.DBF"), {{"A", 'C', 1, 0}}), TableError);
+    DbfFile::create(path("E.DBF"), {{"A", 'C', 1, 0}});
+    EXPECT_THROW(DbfFile::create(path("E.DBF"), {{"A", 'C', 1, 0}}), TableError);
 }
 
 struct FieldCase
@@ -187,7 +187,7 @@ TEST(DbfField, BlankAndForeignSpellingsRead)
 
 TEST_F(DbfFileTest, DamagedFilesNameTheFile)
 {
-    DbfFile::create(filePath("GOOD.DBF"), {{"A", 'C', 4, 0}});
+    DbfFile::create(path("GOOD.DBF"), {{"A", 'C', 4, 0}});
     const QByteArray good = readAll("GOOD.DBF");
 
     writeAll("SHORT.DBF", good.left(20));
@@ -289,7 +289,7 @@ TEST_F(DbfFileTest, MemoFilesOfOtherBlockSizes)
     std::memcpy(memo.data() + 512 + 8, text.constData(), size_t(text.size()));
     writeAll("BIG.FPT", memo);
     table::FptFile fpt;
-    ASSERT_TRUE(fpt.open(filePath("BIG.FPT")));
+    ASSERT_TRUE(fpt.open(path("BIG.FPT")));
     EXPECT_EQ(fpt.blockSize(), 512);
     EXPECT_EQ(fpt.read(1), text);
     EXPECT_EQ(fpt.read(0), QByteArray());
@@ -298,15 +298,15 @@ TEST_F(DbfFileTest, MemoFilesOfOtherBlockSizes)
     memo[512 + 5] = 0x7F;
     writeAll("BAD.FPT", memo);
     table::FptFile bad;
-    ASSERT_TRUE(bad.open(filePath("BAD.FPT")));
+    ASSERT_TRUE(bad.open(path("BAD.FPT")));
     EXPECT_THROW(bad.read(1), TableError);
 }
 
 TEST_F(DbfFileTest, MemosAreWrittenAfterTheEndAndEmptyMemosTakeNoBlock)
 {
-    table::FptFile::create(filePath("M.FPT"));
+    table::FptFile::create(path("M.FPT"));
     table::FptFile fpt;
-    ASSERT_TRUE(fpt.open(filePath("M.FPT")));
+    ASSERT_TRUE(fpt.open(path("M.FPT")));
     EXPECT_EQ(fpt.write(QByteArray(), false), 0u);
     const QByteArray longText(200, 'a');
     const std::uint32_t first = fpt.write(longText, false);

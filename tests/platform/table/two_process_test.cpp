@@ -1,15 +1,13 @@
 #include "platform/table/table_error.h"
 #include "platform/table/work_area.h"
 
+#include "support/other_workstation.h"
 #include "table_test_support.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcessEnvironment>
 #include <QThread>
 
-#include <csignal>
 #include <map>
 #include <numeric>
 
@@ -17,32 +15,11 @@ using table::OpenResult;
 using table::WorkArea;
 using xbase::Value;
 
-// The other workstation: this same test binary started again with a role. The role's test is
-// disabled, so it only runs when a test below asks for it.
+// The writers of the other workstation (this test binary started again, see
+// support/other_workstation.h).
 namespace {
 
-const char *kRoleVariable = "MURENO_TABLE_CHILD_ROLE";
-const char *kFolderVariable = "MURENO_TABLE_CHILD_FOLDER";
-
-void signalReady(const QString &folder)
-{
-    QFile ready(folder + QStringLiteral("/READY"));
-    ready.open(QIODevice::WriteOnly);
-}
-
-bool waitFor(const QString &path, int milliseconds = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFile::exists(path)) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QThread::msleep(5);
-    }
-    return true;
-}
-
-// Appends records tagged with the child's name, one by one, each committed at once.
+// Appends records tagged with the writer's name, one by one, each committed at once.
 void appendRecords(WorkArea &area, const QString &who, int count, int pauseMs)
 {
     for (int i = 1; i <= count; ++i) {
@@ -59,48 +36,44 @@ void appendRecords(WorkArea &area, const QString &who, int count, int pauseMs)
 
 } // namespace
 
-TEST(DISABLED_TableChild, Run)
+// Appends 2000 records once the test says "GO".
+OTHER_WORKSTATION_ROLE(appendTurns)
 {
-    const QString role = qEnvironmentVariable(kRoleVariable);
-    const QString folder = qEnvironmentVariable(kFolderVariable);
-    QDir::setCurrent(folder);
     WorkArea area;
-    if (role == QLatin1String("holdShared") || role == QLatin1String("holdExclusive")) {
-        ASSERT_EQ(area.open("TURNI", role == QLatin1String("holdExclusive")), OpenResult::Opened);
-        signalReady(folder);
-        waitFor(folder + QStringLiteral("/RELEASE"), 20000);
-    } else if (role == QLatin1String("lockRecord2")) {
-        ASSERT_EQ(area.open("TURNI", false), OpenResult::Opened);
-        ASSERT_TRUE(area.lockRecord(2));
-        signalReady(folder);
-        waitFor(folder + QStringLiteral("/RELEASE"), 20000);
-    } else if (role == QLatin1String("append")) {
-        ASSERT_EQ(area.open("TURNI", false), OpenResult::Opened);
-        signalReady(folder);
-        waitFor(folder + QStringLiteral("/GO"));
-        appendRecords(area, QStringLiteral("FIGLIO"), 2000, 0);
-    } else if (role == QLatin1String("appendScattered")) {
-        // Keys all over the tag, so its nodes split everywhere while the other side reads.
-        ASSERT_EQ(area.open("TURNI", false), OpenResult::Opened);
-        signalReady(folder);
-        for (int i = 1;; ++i) {
-            ASSERT_TRUE(area.append());
-            area.setValue(u"CHI", Value(QStringLiteral("K%1").arg((i * 7919) % 100003)));
-            area.setValue(u"N", Value(i));
-            area.commit();
-            area.unlockAll();
-        }
-    } else if (role == QLatin1String("appendForever")) {
-        ASSERT_EQ(area.open("TURNI", false), OpenResult::Opened);
-        signalReady(folder);
-        for (int i = 1;; ++i) {
-            ASSERT_TRUE(area.append());
-            area.setValue(u"CHI", Value(QStringLiteral("K%1").arg(i)));
-            area.setValue(u"N", Value(i));
-            area.setValue(u"NOTE", Value(QString(i % 150, QLatin1Char('m'))));
-            area.commit();
-            area.unlockAll();
-        }
+    ASSERT_EQ(area.open("TURNI", false), OpenResult::Opened);
+    otherWorkstation().ready();
+    ASSERT_TRUE(otherWorkstation().waitFor(QStringLiteral("GO")));
+    appendRecords(area, QStringLiteral("FIGLIO"), 2000, 0);
+}
+
+// Keys all over the tag, so its nodes split everywhere while the other side reads; until killed.
+OTHER_WORKSTATION_ROLE(appendScattered)
+{
+    WorkArea area;
+    ASSERT_EQ(area.open("TURNI", false), OpenResult::Opened);
+    otherWorkstation().ready();
+    for (int i = 1;; ++i) {
+        ASSERT_TRUE(area.append());
+        area.setValue(u"CHI", Value(QStringLiteral("K%1").arg((i * 7919) % 100003)));
+        area.setValue(u"N", Value(i));
+        area.commit();
+        area.unlockAll();
+    }
+}
+
+// Appends with memos until killed.
+OTHER_WORKSTATION_ROLE(appendForever)
+{
+    WorkArea area;
+    ASSERT_EQ(area.open("TURNI", false), OpenResult::Opened);
+    otherWorkstation().ready();
+    for (int i = 1;; ++i) {
+        ASSERT_TRUE(area.append());
+        area.setValue(u"CHI", Value(QStringLiteral("K%1").arg(i)));
+        area.setValue(u"N", Value(i));
+        area.setValue(u"NOTE", Value(QString(i % 150, QLatin1Char('m'))));
+        area.commit();
+        area.unlockAll();
     }
 }
 
@@ -125,42 +98,27 @@ protected:
     }
     void TearDown() override
     {
-        release();
-        if (m_child.state() != QProcess::NotRunning) {
-            m_child.kill();
-            m_child.waitForFinished();
-        }
+        secondWorkstation.kill(); // the endless writers end only so
         TableFolderTest::TearDown();
     }
     void start(const QString &role)
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(kRoleVariable, role);
-        environment.insert(kFolderVariable, m_dir.path());
-        m_child.setProcessEnvironment(environment);
-        m_child.start(QCoreApplication::applicationFilePath(),
-                      {QStringLiteral("--gtest_filter=DISABLED_TableChild.Run"),
-                       QStringLiteral("--gtest_also_run_disabled_tests")});
-        ASSERT_TRUE(m_child.waitForStarted());
-        ASSERT_TRUE(waitFor(filePath("READY"))) << m_child.readAllStandardOutput().toStdString();
+        ASSERT_TRUE(secondWorkstation.run(role));
     }
-    void release()
+    void hold(const Hold &hold)
     {
-        QFile go(filePath("RELEASE"));
-        go.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(secondWorkstation.hold(hold));
     }
     void finish()
     {
-        release();
-        ASSERT_TRUE(m_child.waitForFinished(30000));
-        EXPECT_EQ(m_child.exitCode(), 0) << m_child.readAllStandardOutput().toStdString();
+        ASSERT_TRUE(secondWorkstation.finish());
     }
-    QProcess m_child;
+    OtherWorkstation secondWorkstation{folder()};
 };
 
 TEST_F(TwoProcessTest, ExclusiveRefusedWhileAnotherProcessHoldsTheTableShared)
 {
-    start("holdShared");
+    hold({.table = "TURNI"});
     WorkArea area;
     EXPECT_EQ(area.open("TURNI", true), OpenResult::Refused);
     WorkArea shared;
@@ -172,7 +130,7 @@ TEST_F(TwoProcessTest, ExclusiveRefusedWhileAnotherProcessHoldsTheTableShared)
 
 TEST_F(TwoProcessTest, SharedRefusedWhileAnotherProcessHoldsTheTableExclusive)
 {
-    start("holdExclusive");
+    hold({.table = "TURNI", .exclusive = true});
     WorkArea area;
     EXPECT_EQ(area.open("TURNI", false), OpenResult::Refused);
     EXPECT_EQ(area.open("TURNI", true), OpenResult::Refused);
@@ -182,7 +140,7 @@ TEST_F(TwoProcessTest, SharedRefusedWhileAnotherProcessHoldsTheTableExclusive)
 
 TEST_F(TwoProcessTest, RecordLocksExcludeEachOther)
 {
-    start("lockRecord2");
+    hold({.table = "TURNI", .record = 2});
     WorkArea area;
     ASSERT_EQ(area.open("TURNI", false), OpenResult::Opened);
     EXPECT_FALSE(area.lockRecord(2));
@@ -196,12 +154,10 @@ TEST_F(TwoProcessTest, RecordLocksExcludeEachOther)
 
 TEST_F(TwoProcessTest, TwoWritersAppendingInTurnsLoseNothing)
 {
-    start("append");
+    start("appendTurns");
     WorkArea area;
     ASSERT_EQ(area.open("TURNI", false), OpenResult::Opened);
-    QFile go(filePath("GO"));
-    go.open(QIODevice::WriteOnly);
-    go.close();
+    secondWorkstation.signal("GO");
     appendRecords(area, QStringLiteral("PADRE"), 2000, 0);
     finish();
     EXPECT_EQ(area.recordCount(), 4003u);
@@ -255,8 +211,7 @@ TEST_F(TwoProcessTest, AKilledWriterLeavesEveryCommittedRecordReadable)
     timer.start();
     while (watcher.recordCount() < 3000 && timer.elapsed() < 20000)
         QThread::msleep(2);
-    ::kill(pid_t(m_child.processId()), SIGKILL);
-    m_child.waitForFinished();
+    secondWorkstation.kill();
     watcher.close();
 
     // The writer may have died between a record and its keys, or amid a node split: the index is

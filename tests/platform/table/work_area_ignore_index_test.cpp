@@ -30,7 +30,7 @@ TEST_F(IgnoredIndex, ADamagedIndexIsNotReadAndIsReplacedByTheFirstNewTag)
 {
     makeIndexedTable();
     {
-        QFile cdx(filePath("RUBRICA.CDX"));
+        QFile cdx(path("RUBRICA.CDX"));
         ASSERT_TRUE(cdx.open(QIODevice::WriteOnly | QIODevice::Truncate));
         cdx.write(QByteArray(1024, '\x7F'));
     }
@@ -60,7 +60,7 @@ TEST_F(IgnoredIndex, ADamagedIndexIsNotReadAndIsReplacedByTheFirstNewTag)
 TEST_F(IgnoredIndex, AnIgnoredIndexIsLeftAsItWas)
 {
     makeIndexedTable();
-    QFile before(filePath("RUBRICA.CDX"));
+    QFile before(path("RUBRICA.CDX"));
     ASSERT_TRUE(before.open(QIODevice::ReadOnly));
     const QByteArray bytes = before.readAll();
     {
@@ -70,7 +70,7 @@ TEST_F(IgnoredIndex, AnIgnoredIndexIsLeftAsItWas)
         area.setValue(u"NOME", Value("VERDI"));
         area.pack();
     }
-    QFile after(filePath("RUBRICA.CDX"));
+    QFile after(path("RUBRICA.CDX"));
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), bytes);
 }

@@ -102,23 +102,9 @@ protected:
         for (const auto &tag : kTags)
             area.createTag(tag[0], tag[1], tag[2]);
         area.close();
-        for (const char *ext : {"DBF", "CDX", "FPT"})
-            m_base[ext] = readFile(QStringLiteral("SALDI.%1").arg(QLatin1String(ext)));
+        m_base.take("SALDI");
     }
-    static QByteArray readFile(const QString &name)
-    {
-        QFile f(name);
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
-    }
-    void restore()
-    {
-        for (const auto &[ext, bytes] : m_base) {
-            QFile f(QStringLiteral("SALDI.%1").arg(QLatin1String(ext)));
-            f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-            f.write(bytes);
-        }
-    }
+    void restore() { m_base.restore(); }
     // The records not deleted and not blank, read without the index.
     static std::vector<Row> rows()
     {
@@ -153,7 +139,7 @@ protected:
         EXPECT_TRUE(area.indexMatchesTable()) << what;
     }
 
-    std::map<const char *, QByteArray> m_base;
+    TableFiles m_base;
 };
 
 struct Operation

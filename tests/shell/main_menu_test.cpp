@@ -45,7 +45,7 @@ QStringList prompts(const gui::TMenu &menu)
 
 } // namespace
 
-class TMenuTest : public ShellTest
+class MainMenuTest : public ShellTest
 {
 protected:
     void TearDown() override
@@ -62,7 +62,7 @@ protected:
     }
 };
 
-TEST_F(TMenuTest, MainMenuTopItemsInOrder)
+TEST_F(MainMenuTest, MainMenuTopItemsInOrder)
 {
     gui::TMenu &menu = *frame()->menu();
     EXPECT_EQ(prompts(menu), QStringList({"Archivio", "Magazzino", "Contabilità", "Esercizio",
@@ -102,7 +102,7 @@ TEST_F(TMenuTest, MainMenuTopItemsInOrder)
     EXPECT_EQ(itemNamed(*subMenuNamed(menu, "Archivio"), "Archivio Clienti")->bitmap, "CLI_MENU");
 }
 
-TEST_F(TMenuTest, ItemsNotBuiltAreShownDisabled)
+TEST_F(MainMenuTest, ItemsNotBuiltAreShownDisabled)
 {
     gui::TMenu &archivio = *subMenuNamed(*frame()->menu(), "Archivio");
     gui::TMenuItem *clients = itemNamed(archivio, "Archivio Clienti");
@@ -111,7 +111,7 @@ TEST_F(TMenuTest, ItemsNotBuiltAreShownDisabled)
     EXPECT_TRUE(clients->qaction->isVisible());
 }
 
-TEST_F(TMenuTest, RegisteredEntryRunsFromItsItem)
+TEST_F(MainMenuTest, RegisteredEntryRunsFromItsItem)
 {
     int opened = 0, reloaded = 0;
     registerEntry("IVA_BRW", [&] { ++opened; });
@@ -130,7 +130,7 @@ TEST_F(TMenuTest, RegisteredEntryRunsFromItsItem)
     registerEntry("LOAD_IVA", nullptr);
 }
 
-TEST_F(TMenuTest, WindowMenuFollowsChildWindowCount)
+TEST_F(MainMenuTest, WindowMenuFollowsChildWindowCount)
 {
     MainFrame *main = frame();
     gui::TMenu &windows = *subMenuNamed(*main->menu(), "&Finestra");
@@ -166,7 +166,7 @@ TEST_F(TMenuTest, WindowMenuFollowsChildWindowCount)
     EXPECT_TRUE(main->mdiArea()->subWindowList().isEmpty());
 }
 
-TEST_F(TMenuTest, TileHorizontallyStacksFullWidthWindows)
+TEST_F(MainMenuTest, TileHorizontallyStacksFullWidthWindows)
 {
     MainFrame *main = frame();
     main->resize(800, 600);
@@ -187,7 +187,7 @@ TEST_F(TMenuTest, TileHorizontallyStacksFullWidthWindows)
     EXPECT_NE(first->x(), second->x());
 }
 
-TEST_F(TMenuTest, InfoMenuHasHelpOnlyWithHelpFile)
+TEST_F(MainMenuTest, InfoMenuHasHelpOnlyWithHelpFile)
 {
     gui::TMenu *info = subMenuNamed(*frame()->menu(), "?");
     EXPECT_EQ(prompts(*info), QStringList({"&Informazioni"}));
@@ -198,7 +198,7 @@ TEST_F(TMenuTest, InfoMenuHasHelpOnlyWithHelpFile)
     EXPECT_EQ(prompts(*info), QStringList({"&Informazioni", "—", "&Guida in Linea"}));
 }
 
-TEST_F(TMenuTest, HelpWithoutAnApplicationSaysSo)
+TEST_F(MainMenuTest, HelpWithoutAnApplicationSaysSo)
 {
     frame();
     delete program().OMAINWIN.data();
@@ -208,55 +208,15 @@ TEST_F(TMenuTest, HelpWithoutAnApplicationSaysSo)
     const os::RegisteredCheck old = os::setRegisteredCheck([](const QString &) { return false; });
     QString text;
     QString caption;
-    whenModal([&](QWidget *box) {
-        if (auto *message = qobject_cast<QMessageBox *>(box))
+    modals().then([&](QWidget &box) {
+        if (auto *message = qobject_cast<QMessageBox *>(&box))
             text = message->text();
-        caption = box->windowTitle();
-        box->close();
+        caption = box.windowTitle();
+        box.close();
     });
     itemNamed(*info, "&Guida in Linea")->qaction->trigger();
     os::setRegisteredCheck(old);
     EXPECT_EQ(text, QStringLiteral("Nessun programma disponibile per aprire la Guida in Linea "
                                    "\"GUIDA.CHM\" !"));
     EXPECT_EQ(caption, program().PRG_TIT);
-}
-
-TEST(TMenu, FalseConditionBlocksCommand)
-{
-    gui::TMenu menu(true);
-    bool allowed = false;
-    int runs = 0;
-    gui::TMenuItem &item = menu.Add({"&Nuovo\tF1", "", [&] { ++runs; }, [&] { return allowed; }});
-    menu.Command(item.id);
-    EXPECT_EQ(runs, 0);
-    allowed = true;
-    menu.Command(item.id);
-    EXPECT_EQ(runs, 1);
-    menu.Command(99999); // no such item
-    EXPECT_EQ(runs, 1);
-    EXPECT_EQ(item.qaction->text(), "&Nuovo\tF1");
-    EXPECT_TRUE(item.qaction->shortcut().isEmpty()) << "the key is shown, not installed";
-}
-
-TEST(TMenu, PopupItemRunsAfterMenuCloses)
-{
-    QWidget window;
-    window.show();
-    gui::TMenu menu(true);
-    bool menuWasVisible = true;
-    int runs = 0;
-    menu.Add({"&Modifica", "", [&] {
-                  menuWasVisible = menu.qmenu() && menu.qmenu()->isVisible();
-                  ++runs;
-              }});
-    menu.AddSeparator();
-    menu.Add({"&Chiudi", "", [] {}});
-    QTimer::singleShot(50, [&] {
-        menu.qmenu()->actions().first()->trigger();
-        EXPECT_EQ(runs, 0) << "not while the menu is shown";
-        menu.qmenu()->close();
-    });
-    menu.Activate(10, 10, &window, false);
-    EXPECT_EQ(runs, 1);
-    EXPECT_FALSE(menuWasVisible);
 }

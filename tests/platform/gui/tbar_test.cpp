@@ -1,67 +1,13 @@
-#include "shell_fixture.h"
-
 #include "platform/gui/tbar.h"
-#include "shell/mainmenu.h"
+
+#include "support/popup_menu.h"
 
 #include <QImage>
-#include <QMenu>
 #include <QPainter>
 #include <QStatusBar>
-#include <QTest>
 #include <QToolButton>
 
-using namespace shell;
-using namespace framework;
-
-namespace {
-
-QStringList offeredDockItems(QWidget &bar, QPoint at)
-{
-    QStringList offered;
-    QTimer closer; // stopped when this returns, even when no menu came
-    closer.setSingleShot(true);
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
-            for (QAction *action : popup->actions()) {
-                if (!action->isSeparator())
-                    offered.append(action->text() + (action->isEnabled() ? "" : " (off)"));
-            }
-            popup->close();
-        }
-    });
-    closer.start(50);
-    QTest::mouseClick(&bar, Qt::RightButton, {}, at);
-    return offered;
-}
-
-} // namespace
-
-TEST(TBar, MainBarButtonLeftEdges)
-{
-    QWidget owner;
-    owner.resize(1000, 400);
-    gui::TBar *bar = buildMainBar(&owner);
-    std::vector<int> lefts;
-    for (const auto &button : bar->buttons())
-        lefts.push_back(button->x());
-    EXPECT_EQ(lefts, (std::vector<int>{8, 53, 106, 151, 204, 257, 302, 355, 400, 445}));
-    bar->BtnAdjust();
-    lefts.clear();
-    for (const auto &button : bar->buttons())
-        lefts.push_back(button->x());
-    EXPECT_EQ(lefts, (std::vector<int>{8, 53, 106, 151, 204, 257, 302, 355, 400, 445}));
-    EXPECT_EQ(bar->groups(), 5);
-    EXPECT_EQ(bar->buttons().front()->size(), QSize(45, 45));
-    EXPECT_EQ(bar->buttons().front()->y(), -1);
-    EXPECT_EQ(bar->geometry(), QRect(0, -1, 1000, 46));
-    QStringList tooltips;
-    for (const auto &button : bar->buttons())
-        tooltips.append(button->toolTip());
-    EXPECT_EQ(tooltips, QStringList({"Archivio Clienti", "Archivio Fornitori", "Archivio Articoli",
-                                     "Inventario Magazzino", "Carico Magazzino", "Scheda Mureno",
-                                     "Contabilita' Mureno", "Documento di Trasporto",
-                                     "Fatturazione", "Nota di Credito"}));
-}
+#include <gtest/gtest.h>
 
 TEST(TBar, AddGroupShiftsLaterButtons)
 {
@@ -79,15 +25,6 @@ TEST(TBar, AddGroupShiftsLaterButtons)
     EXPECT_EQ(bar.groups(), 1);
 }
 
-TEST(TBar, MainBarRightClickOpensNoMenu)
-{
-    QWidget owner;
-    owner.resize(800, 300);
-    owner.show();
-    gui::TBar *bar = buildMainBar(&owner);
-    EXPECT_TRUE(offeredDockItems(*bar, QPoint(700, 20)).isEmpty());
-}
-
 TEST(TBar, RightClickOffersOtherPositionsAndFloat)
 {
     QWidget owner;
@@ -95,7 +32,7 @@ TEST(TBar, RightClickOffersOtherPositionsAndFloat)
     owner.show();
     gui::TBar bar(&owner, 110, 40, true);
     bar.AddButton("", "Nuovo", [] {});
-    EXPECT_EQ(offeredDockItems(bar, QPoint(500, 20)),
+    EXPECT_EQ(offeredMenuItems(bar, QPoint(500, 20)),
               QStringList({"Barra dei menù a Sinistra", "Barra dei menù a Destra",
                            "Barra dei menù in Basso", "Barra dei menù non ancorata"}));
 }
@@ -110,7 +47,7 @@ TEST(TBar, BottomOfferedOffWhenOwnerHasMessageBar)
     status->show();
     gui::TBar bar(&owner, 110, 40, true);
     bar.AddButton("", "Nuovo", [] {});
-    EXPECT_TRUE(offeredDockItems(bar, QPoint(500, 20)).contains("Barra dei menù in Basso (off)"));
+    EXPECT_TRUE(offeredMenuItems(bar, QPoint(500, 20)).contains("Barra dei menù in Basso (off)"));
 }
 
 TEST(TBar, DockLeftStacksButtonsAndFreesTop)
@@ -147,7 +84,7 @@ TEST(TBar, FloatingSevenButtonsAreFourRowsHigh)
     EXPECT_EQ(bar.buttons()[6]->pos(), QPoint(0, 3 * 41));
     EXPECT_EQ(bar.buttons()[5]->pos(), QPoint(110, 2 * 41));
     // A right click in the tool window offers the four docking places, no floating again.
-    EXPECT_EQ(offeredDockItems(*bar.floatWindow(), QPoint(5, 5)),
+    EXPECT_EQ(offeredMenuItems(*bar.floatWindow(), QPoint(5, 5)),
               QStringList({"Barra dei menù in Alto", "Barra dei menù in Basso",
                            "Barra dei menù a Sinistra", "Barra dei menù a Destra"}));
     bar.GoTop();
