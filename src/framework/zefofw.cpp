@@ -83,7 +83,7 @@ bool MSGCERCA(const QString &caption, const QString &prompt, QString &value, con
     dialog.setWindowTitle(caption);
     if (!icon.isEmpty())
         dialog.setWindowIcon(gui::ResourceRegistry::icon(icon));
-    dialog.setExtent(10, 20, 18, 63);
+    dialog.setTextExtent(10, 20, 18, 63);
     dialog.add(new gui::Say(prompt), 0.5, 7, 250, 10);
     xbase::Value typed(value);
     auto *field = new gui::EditField(gui::ValueRef::of(typed), QStringLiteral("@!"), nullptr,
@@ -94,20 +94,16 @@ bool MSGCERCA(const QString &caption, const QString &prompt, QString &value, con
     if (!bitmap.isEmpty())
         dialog.add(new gui::Bitmap(bitmap, QSize(48, 48)), 1, 1, 48, 48);
     bool confirmed = false;
-    const QFont buttons = gui::FontRegistry::font(QStringLiteral("Arial"), 16);
-    dialog
-        .addButton(
-            QStringLiteral("&CERCA"), 2.2, 7, 37, 14,
-            [&] {
-                confirmed = true;
-                dialog.closeAccepted();
-            },
-            true)
-        ->setFont(buttons);
-    dialog
-        .addButton(
-            QStringLiteral("&ANNULLA"), 2.2, 16, 37, 14, [&] { dialog.reject(); }, false, true)
-        ->setFont(buttons);
+    dialog.setButtonFont(gui::FontRegistry::font(QStringLiteral("Arial"), 16));
+    dialog.addButton(
+        QStringLiteral("&CERCA"), 2.2, 7, 37, 14,
+        [&] {
+            confirmed = true;
+            dialog.closeAccepted();
+        },
+        true);
+    dialog.addButton(
+        QStringLiteral("&ANNULLA"), 2.2, 16, 37, 14, [&] { dialog.reject(); }, false, true);
     dialog.exec();
     if (confirmed)
         value = typed.text();

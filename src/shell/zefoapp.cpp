@@ -167,11 +167,12 @@ bool PRG_INFO()
                        gui::FontRegistry::font(QStringLiteral("Arial"), 18));
     dialog.setWindowTitle(QStringLiteral("Informazioni sul programma"));
     dialog.setWindowIcon(gui::ResourceRegistry::icon(QStringLiteral("XINFO_ICO")));
-    dialog.setExtent(0, 0, 19.8, 56.8);
+    dialog.setTextExtent(0, 0, 19.8, 56.8);
+    // The logo at its own size, left of the buttons.
     auto *logo = new QLabel;
     logo->setPixmap(gui::ResourceRegistry::pixmap(QStringLiteral("SYSLOGO"), QSize(300, 200)));
     logo->setParent(&dialog);
-    logo->setGeometry(0, 0, dialog.units().size(300), dialog.units().size(200));
+    logo->setGeometry(0, 0, 300, 200);
     dialog.addButton(QStringLiteral("&Sistema"), 3.2, 28, 42, 15, [] { INFO_SYS(); });
     dialog.addButton(
         QStringLiteral("&OK"), 4.6, 28, 42, 15, [&dialog] { dialog.closeAccepted(); }, true, true);

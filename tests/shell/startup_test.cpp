@@ -11,12 +11,17 @@
 #include "shell/main_frame.h"
 #include "shell/zefo.h"
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <cstring>
+#include <functional>
 #include <memory>
 
 class FirstStart : public DataFolderTest
@@ -111,4 +116,100 @@ TEST_F(ConfigurationFromTheMenu, OpensOnlyBehindTheAccessPassword)
     EXPECT_EQ(m_configurationsOpened, 0);
     runConfigurationWithPassword(QStringLiteral("segreto  "));
     EXPECT_EQ(m_configurationsOpened, 1);
+}
+
+namespace {
+
+QByteArray configRecord(const char *name, unsigned char type, int low, int high)
+{
+    QByteArray head(32, '\0');
+    std::memcpy(head.data(), name, std::strlen(name));
+    head[11] = char(type);
+    head[16] = char(low);
+    head[17] = char(high);
+    return head;
+}
+
+QByteArray littleEndianDouble(double value)
+{
+    QByteArray bytes(8, '\0');
+    std::memcpy(bytes.data(), &value, 8); // the test machine is little-endian
+    return bytes;
+}
+
+// Runs act on each modal window that comes up while it lives (for at most 10 s in all), so a
+// start that asks nothing more cannot hang the test.
+class EveryModal
+{
+public:
+    explicit EveryModal(std::function<void(QWidget &)> act) : m_act(std::move(act))
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (m_waited.elapsed() > 10000) {
+                m_timer.stop();
+                if (modal)
+                    modal->close();
+                return;
+            }
+            if (modal && modal->isVisible() && !modal->property("seenByTest").toBool()) {
+                modal->setProperty("seenByTest", true);
+                m_act(*modal);
+            }
+        });
+        m_waited.start();
+        m_timer.start();
+    }
+
+private:
+    std::function<void(QWidget &)> m_act;
+    QTimer m_timer;
+    QElapsedTimer m_waited;
+};
+
+} // namespace
+
+TEST_F(FirstStart, ADamagedSettingsFileIsNamedAtStartAndTheFirstStartFormOpens)
+{
+    const QByteArray good = configRecord("C_RAG1", 0xC3, 5, 0) + QByteArray("ACME") + '\0';
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+    } cases[] = {
+        {"truncated", good.left(20)},
+        {"empty", QByteArray()},
+        {"a text longer than the file", good + configRecord("C_RAG2", 0xC3, 0xFF, 0x7F) + "AB"},
+        {"random bytes", QByteArray::fromHex("8f3a00ff1277c3aa90de01bb7e5544a0c8")},
+        {"3 MB", good + QByteArray(3 * 1024 * 1024, 'x') + '\x1A'},
+        {"an unknown type", good + configRecord("C_RAG2", 0x99, 1, 0) + "X" + '\x1A'},
+        {"a number out of range",
+         good + configRecord("C_RITIMP", 0xCE, 10, 0) + littleEndianDouble(1e308) + '\x1A'},
+    };
+    framework::resetProgram();
+    shell::PRG_INIT();
+    setup::registerEntries();
+    for (const auto &c : cases) {
+        QFile file("CONFIG.MEM");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        std::unique_ptr<shell::MainFrame> frame(shell::buildMainFrame());
+        QStringList said;
+        bool formOpened = false;
+        EveryModal answers([&](QWidget &modal) {
+            if (auto *box = qobject_cast<QMessageBox *>(&modal)) {
+                said << box->text();
+                box->accept();
+            } else if (auto *form = qobject_cast<setup::ConfigDialog *>(&modal)) {
+                formOpened = true;
+                form->reject();
+            }
+        });
+        shell::PRG_START();
+        EXPECT_TRUE(formOpened) << c.what;
+        EXPECT_TRUE(said.filter("CONFIG.MEM").filter(QString::fromUtf8("danneggiato")).size() == 1)
+            << c.what << ": " << said.join(" / ").toStdString();
+    }
 }

@@ -20,6 +20,33 @@
 
 namespace gui {
 
+QRect readableArea(const QWidget &control, QRect area)
+{
+    // Text must stay readable: fields and buttons are at least one line of their own font
+    // high, and labels and buttons are wide enough for their text.
+    const QFontMetrics metrics(control.font());
+    const bool fieldLike = qobject_cast<const EditField *>(&control) ||
+                           qobject_cast<const QComboBox *>(&control) ||
+                           qobject_cast<const QDateEdit *>(&control);
+    if (fieldLike) {
+        area.setHeight(std::max(area.height(), metrics.height() + 4));
+    } else if (qobject_cast<const Bitmap *>(&control)) {
+        area.setSize(control.size()); // a picture keeps the size it was made with
+    } else if (auto *label = qobject_cast<const QLabel *>(&control)) {
+        area.setHeight(std::max(area.height(), metrics.height() + 4)); // level with a field
+        if (!label->wordWrap() && label->pixmap().isNull())
+            area.setWidth(std::max(area.width(), metrics.horizontalAdvance(label->text()) + 4));
+    } else if (auto *button = qobject_cast<const QPushButton *>(&control)) {
+        area.setHeight(std::max(area.height(), metrics.height() + 6));
+        QString caption = button->text();
+        caption.remove(QLatin1Char('&'));
+        area.setWidth(std::max(area.width(), metrics.horizontalAdvance(caption) + 12));
+    } else if (qobject_cast<const QAbstractButton *>(&control)) {
+        area.setHeight(std::max(area.height(), metrics.height() + 2)); // check and radio boxes
+    }
+    return area;
+}
+
 Dialog::Dialog(QWidget *parent) : Dialog(parent, FontRegistry::dialogFont()) {}
 
 Dialog::Dialog(QWidget *parent, const QFont &font) : QDialog(parent)
@@ -30,13 +57,20 @@ Dialog::Dialog(QWidget *parent, const QFont &font) : QDialog(parent)
 
 DialogUnits Dialog::units(const QWidget *container) const
 {
-    return DialogUnits::forFont(container ? container->font() : font());
+    const QFont &measured = container ? container->font() : font();
+    return m_textGrid ? DialogUnits::textGrid(measured) : DialogUnits::forFont(measured);
 }
 
 void Dialog::setExtent(double top, double left, double bottom, double right)
 {
     setFixedSize(units().extent(top, left, bottom, right));
     centreOnScreen();
+}
+
+void Dialog::setTextExtent(double top, double left, double bottom, double right)
+{
+    m_textGrid = true;
+    setExtent(top, left, bottom, right);
 }
 
 void Dialog::centreOnScreen()
@@ -55,20 +89,8 @@ void Dialog::place(QWidget *control, double row, double column, double width, do
                            qobject_cast<QComboBox *>(control) || qobject_cast<QDateEdit *>(control);
     QRect area = fieldLike ? grid.fieldRect(row, column, width, height)
                            : grid.rect(row, column, width, height);
-    // Text must stay readable: fields and buttons are at least one line of their own font high,
-    // and a button is wide enough for its caption.
-    const QFontMetrics metrics(control->font());
-    if (fieldLike)
-        area.setHeight(std::max(area.height(), metrics.height() + 4));
-    else if (qobject_cast<QLabel *>(control) && !qobject_cast<Bitmap *>(control))
-        area.setHeight(std::max(area.height(), metrics.height() + 4)); // level with a field
-    else if (qobject_cast<QAbstractButton *>(control) && !qobject_cast<QPushButton *>(control))
-        area.setHeight(std::max(area.height(), metrics.height() + 2)); // check and radio boxes
-    if (auto *button = qobject_cast<QPushButton *>(control)) {
-        area.setHeight(std::max(area.height(), metrics.height() + 6));
-        QString caption = button->text();
-        caption.remove(QLatin1Char('&'));
-        area.setWidth(std::max(area.width(), metrics.horizontalAdvance(caption) + 12));
+    area = readableArea(*control, area);
+    if (qobject_cast<QPushButton *>(control)) {
         // Fields grew to be readable and folders take their size in pixels: a button row
         // meant to stand below a field or a folder moves down to clear it.
         for (QWidget *other : owner->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
@@ -108,6 +130,8 @@ QPushButton *Dialog::addButton(const QString &caption, double row, double column
                                bool skipsValidation, QWidget *container)
 {
     auto *button = new QPushButton(caption);
+    if (m_buttonFont)
+        button->setFont(*m_buttonFont);
     place(button, row, column, width, height, container);
     button->setAutoDefault(true);
     button->setDefault(isDefault);

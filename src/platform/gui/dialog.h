@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QPushButton;
@@ -13,6 +14,11 @@ class QPushButton;
 namespace gui {
 
 class EditField;
+
+// The area a control placed at area needs to stay readable: fields and buttons at least one
+// line of their own font high, labels and buttons wide enough for their text (the control's
+// font and text must be set), pictures at the size they were made with.
+QRect readableArea(const QWidget &control, QRect area);
 
 // The base of the program's dialogs: controls placed at text rows and columns with sizes in
 // the library's pixels (scaled by the container's font), "when" conditions re-evaluated after
@@ -32,6 +38,10 @@ public:
     DialogUnits units(const QWidget *container = nullptr) const;
     // Size in window text units (top, left, bottom, right); the dialog is then centred.
     void setExtent(double top, double left, double bottom, double right);
+    // The same for a small dialog in a font of its own (a prompt, the about box): its controls
+    // stand in the same text columns as its size (DialogUnits::textGrid). Call it before adding
+    // controls.
+    void setTextExtent(double top, double left, double bottom, double right);
     void centreOnScreen();
 
     // Places a control made by the caller as a child of container (the dialog when null) at
@@ -55,6 +65,9 @@ public:
     QPushButton *addButton(const QString &caption, double row, double column, double width,
                            double height, std::function<void()> action, bool isDefault = false,
                            bool skipsValidation = false, QWidget *container = nullptr);
+
+    // The font of the push buttons added from now on (measured with it).
+    void setButtonFont(const QFont &font) { m_buttonFont = font; }
 
     // The control is enabled only while condition() holds; checked after every change.
     // Runs the pending validations described at addButton; false when one refused its value.
@@ -90,6 +103,8 @@ private:
     std::function<bool()> m_closeCheck;
     EndKey m_lastEndKey = EndKey::None;
     bool m_closing = false;
+    bool m_textGrid = false;
+    std::optional<QFont> m_buttonFont;
 };
 
 } // namespace gui

@@ -10,26 +10,35 @@ namespace gui {
 namespace {
 // Measured against the layouts with the standard dialog font (a line of 15 pixels, "B" 7.5
 // pixels wide): edit fields 12 pixels high with an 18-pixel font, a 192-pixel folder holding 12
-// field rows, a 48-pixel picture at column 1 clear of a field at column 5.
+// field rows.
 constexpr double kFieldRowPerLine = 1.6;
 constexpr double kLabelRowPerLine = 1.15 * kFieldRowPerLine;
-constexpr double kColumnPerLetter = 2.0;
-constexpr double kSizePerLine = 2.0 / 15.0; // library pixel / font line
+constexpr double kFormColumnPerLetter = 2.0;
+constexpr double kFormSizePerLine = 2.0 / 15.0; // library pixel / font line
+constexpr double kTextSizePerLine = 1.0 / 15.0;
 constexpr double kExtentRowPerLine = 1.0;
-constexpr double kExtentColumnPerLetter = 1.0;
 } // namespace
 
-DialogUnits::DialogUnits(double linePixels, double columnPixels)
-    : m_line(linePixels), m_column(columnPixels)
+DialogUnits::DialogUnits(double linePixels, double columnPixels, double extentColumnPixels,
+                         double sizePerLine)
+    : m_line(linePixels), m_column(columnPixels), m_extentColumn(extentColumnPixels),
+      m_sizePerLine(sizePerLine)
 {
-    assert(linePixels > 0 && columnPixels > 0);
+    assert(linePixels > 0 && columnPixels > 0 && extentColumnPixels > 0 && sizePerLine > 0);
 }
 
 DialogUnits DialogUnits::forFont(const QFont &font)
 {
     const QFontMetricsF metrics(font);
-    return DialogUnits(metrics.height(),
-                       kColumnPerLetter * metrics.horizontalAdvance(QLatin1Char('B')));
+    const double letter = metrics.horizontalAdvance(QLatin1Char('B'));
+    return DialogUnits(metrics.height(), kFormColumnPerLetter * letter, letter, kFormSizePerLine);
+}
+
+DialogUnits DialogUnits::textGrid(const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    const double letter = metrics.horizontalAdvance(QLatin1Char('B'));
+    return DialogUnits(metrics.height(), letter, letter, kTextSizePerLine);
 }
 
 double DialogUnits::rowPixels() const
@@ -44,7 +53,7 @@ double DialogUnits::fieldRowPixels() const
 
 double DialogUnits::sizeScale() const
 {
-    return m_line * kSizePerLine;
+    return m_line * m_sizePerLine;
 }
 
 int DialogUnits::y(double row) const
@@ -79,7 +88,7 @@ QRect DialogUnits::fieldRect(double row, double column, double width, double hei
 
 QSize DialogUnits::extent(double top, double left, double bottom, double right) const
 {
-    return {int(std::lround((right - left) * m_column / kColumnPerLetter * kExtentColumnPerLetter)),
+    return {int(std::lround((right - left) * m_extentColumn)),
             int(std::lround((bottom - top) * m_line * kExtentRowPerLine))};
 }
 

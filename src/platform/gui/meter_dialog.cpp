@@ -1,5 +1,6 @@
 #include "platform/gui/meter_dialog.h"
 
+#include "platform/gui/dialog.h"
 #include "platform/gui/dialog_units.h"
 #include "platform/gui/font_registry.h"
 #include "platform/gui/meter.h"
@@ -19,10 +20,12 @@ MeterDialog::MeterDialog(QWidget *parent, const QString &caption, double rows, d
     setModal(false);
     const QFont font = FontRegistry::font(QStringLiteral("Arial"), 20);
     setFont(font);
-    const DialogUnits units = DialogUnits::forFont(font);
+    const DialogUnits units = DialogUnits::textGrid(font);
     m_label = new MeterLabel(this);
-    m_label->setGeometry(units.rect(0.5, 1.5, 200, 10));
-    m_label->resize(units.x(columns - 3), m_label->height());
+    // The label's texts change as the work goes on: it spans the dialog.
+    QRect labelArea = readableArea(*m_label, units.rect(0.5, 1.5, 200, 10));
+    labelArea.setWidth(units.x(columns - 3));
+    m_label->setGeometry(labelArea);
     m_meter = new Meter(this);
     m_meter->setGeometry(units.rect(2, 1, 200, 20));
     setFixedSize(units.extent(0, 0, rows, columns));

@@ -1,5 +1,6 @@
 #include "platform/gui/report_progress_dialog.h"
 
+#include "platform/gui/dialog.h"
 #include "platform/gui/dialog_units.h"
 #include "platform/gui/font_registry.h"
 #include "platform/gui/resource_registry.h"
@@ -13,6 +14,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace gui {
 
 ReportProgressDialog::ReportProgressDialog(QWidget *parent, const QString &reportName,
@@ -23,7 +26,7 @@ ReportProgressDialog::ReportProgressDialog(QWidget *parent, const QString &repor
     setModal(true);
     const QFont font = FontRegistry::font(QStringLiteral("Arial"), 18);
     setFont(font);
-    const DialogUnits units = DialogUnits::forFont(font);
+    const DialogUnits units = DialogUnits::textGrid(font);
     auto *picture = new QLabel(this);
     picture->setGeometry(units.rect(1, 1.2, 28, 28));
     picture->setPixmap(ResourceRegistry::pixmap(QStringLiteral("FW_REPORT"), picture->size()));
@@ -31,20 +34,24 @@ ReportProgressDialog::ReportProgressDialog(QWidget *parent, const QString &repor
                                                       : QStringLiteral("Anteprima pagina"),
                             this);
     what->setObjectName(QStringLiteral("what"));
-    what->setGeometry(units.rect(1.3, 8, 80, 10));
-    m_page = new QLabel(this);
+    what->setGeometry(readableArea(*what, units.rect(1.3, 8, 80, 10)));
+    // The page number: room for five digits, clear of the text before it.
+    m_page = new QLabel(QStringLiteral("99999"), this);
     m_page->setObjectName(QStringLiteral("page"));
-    m_page->setGeometry(units.rect(1.3, 20, 20, 10));
+    QRect pageArea = readableArea(*m_page, units.rect(1.3, 20, 20, 10));
+    pageArea.moveLeft(std::max(pageArea.left(), what->geometry().right() + units.x(0.5)));
+    m_page->setGeometry(pageArea);
+    m_page->clear();
     m_button = new QPushButton(
         target == Target::Printer ? QStringLiteral("ANNULLA") : QStringLiteral("ANTEPRIMA"), this);
-    m_button->setGeometry(units.rect(2.5, 9, 52, 14));
+    m_button->setGeometry(readableArea(*m_button, units.rect(2.5, 9, 52, 14)));
     m_button->setEnabled(cancellable);
     connect(m_button, &QPushButton::clicked, this, [this] {
         m_cancelled = true;
         m_button->setEnabled(false);
     });
     QSize extent = units.extent(0, 0, 9, 41);
-    extent = extent.expandedTo(QSize(m_button->geometry().right() + units.x(2),
+    extent = extent.expandedTo(QSize(m_page->geometry().right() + units.x(2),
                                      m_button->geometry().bottom() + units.y(0.5)));
     setFixedSize(extent);
     if (QScreen *screen = QGuiApplication::primaryScreen())

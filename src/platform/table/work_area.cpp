@@ -253,6 +253,7 @@ xbase::Value WorkArea::tagKey(int order, const std::map<QString, xbase::Value> &
 void WorkArea::load(std::uint32_t record, Reading reading)
 {
     m_buffer.resize(m_dbf->recordLength());
+    ++m_recordsRead;
     if (reading == Reading::Direct)
         m_dbf->readRecord(record, m_buffer.data());
     else

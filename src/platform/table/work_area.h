@@ -120,6 +120,9 @@ public:
     std::uint32_t recordCount();
     // Records neither deleted nor filtered out.
     std::uint32_t visibleCount();
+    // How many times a record was read into this opening's buffer (navigation, goTo, seeks):
+    // what a walk over the records costs in reads.
+    std::uint64_t recordsRead() const { return m_recordsRead; }
     bool isDeleted() const;
 
     // Fields of the current record; at end of file the type's empty value. Memo fields read their
@@ -220,6 +223,7 @@ private:
     std::unique_ptr<FieldMap> m_fieldMap;
 
     std::uint32_t m_record = 0;
+    std::uint64_t m_recordsRead = 0;
     QByteArray m_buffer;   // current record as it will be written
     QByteArray m_original; // before its first change, the record whose keys are in the tags
     std::map<int, QString> m_pendingMemos;
