@@ -30,6 +30,9 @@ QString GET_DES(int mode);
 // The tooltip of standard bar button 1..7; "" for another number.
 QString TIPS(int button, const WindowRecord &record);
 
+// Space in a list: order 1 when the table is in order 2, otherwise order 2 (a table without a
+// second order stays as it is); the grid is refreshed.
+void switchOrder(WindowRecord &record);
 // The list window's key handler (virtual-key codes). Returns true.
 bool BRW_KEY(WindowRecord &record, int key);
 // True when BRW_KEY acts on the key, so the grid must not move on it as well.

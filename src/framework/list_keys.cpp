@@ -43,16 +43,6 @@ void choose(const WindowRecord &record)
         dialog->accept();
 }
 
-void toggleOrder(WindowRecord &record)
-{
-    table::WorkArea *area = record.area();
-    if (!area)
-        return;
-    area->setOrder(area->order() == 2 ? 1 : 2);
-    if (record.grid)
-        record.grid->refresh();
-}
-
 bool hasSearch(const WindowRecord &record)
 {
     return !record.names.search.trimmed().isEmpty();
@@ -77,6 +67,16 @@ void addEditItems(gui::PopupMenu &menu, WindowRecord &record)
 }
 
 } // namespace
+
+void switchOrder(WindowRecord &record)
+{
+    table::WorkArea *area = record.area();
+    if (!area)
+        return;
+    area->setOrder(area->order() == 2 ? 1 : 2);
+    if (record.grid)
+        record.grid->refresh();
+}
 
 table::WorkArea *aliasArea(const QString &alias)
 {
@@ -202,7 +202,7 @@ bool BRW_KEY(WindowRecord &record, int key)
         if (hasSearch(record))
             callSearch(record, 0);
     } else if (key == gui::vk::Space)
-        toggleOrder(record);
+        switchOrder(record);
     else if (gui::isLetterOrDigitKey(key) && hasSearch(record))
         callSearch(record, key);
     return true;
@@ -232,7 +232,7 @@ bool SEL_KEY(WindowRecord &record, int key)
     if (editForKey(record, key))
         return false;
     if (key == gui::vk::Space)
-        toggleOrder(record);
+        switchOrder(record);
     else if (key == gui::vk::Return) {
         choose(record);
         return true;

@@ -34,6 +34,31 @@ namespace warehouse {
 
 // ---- figures
 
+StockRow stockRow(const table::WorkArea &row, const QString &group)
+{
+    StockRow stock;
+    stock.group = group;
+    stock.code = row.value(u"CODART").text();
+    stock.quantity = row.value(u"QT").number();
+    stock.packages = row.value(u"COLLI").number();
+    return stock;
+}
+
+namespace {
+
+QString statePicture(const QString &current, const char *atStart)
+{
+    return current.isEmpty() ? QString::fromLatin1(atStart) : current;
+}
+
+} // namespace
+
+QString PC_COL() { return statePicture(framework::program().PC_COL, "@E 999,999"); }
+QString PC_QTA() { return statePicture(framework::program().PC_QTA, "@E 999,999.99"); }
+QString PC_COS() { return statePicture(framework::program().PC_COS, "@E 99999.9999"); }
+QString PC_PU() { return statePicture(framework::program().PC_PU, "@E 999,999.99"); }
+QString PC_IMP() { return statePicture(framework::program().PC_IMP, "@E 999,999,999.99"); }
+
 double netPrice(double price, double discount)
 {
     return xbase::round(price - price * discount / 100, 4);

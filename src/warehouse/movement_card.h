@@ -38,6 +38,16 @@ struct StockRow
     xbase::Date unloadDate;
 };
 
+// The row's article, quantity and packages moved in group; the rest is the caller's.
+StockRow stockRow(const table::WorkArea &row, const QString &group);
+
+// The display pictures of the program state, or their values at start-up while it has none.
+QString PC_COL();
+QString PC_QTA();
+QString PC_COS();
+QString PC_PU();
+QString PC_IMP();
+
 // A field of a row dialog.
 struct RowField
 {

@@ -19,15 +19,6 @@ namespace {
 
 using Kind = RowField::Kind;
 
-QString statePicture(const QString &current, const char *fallback)
-{
-    return current.isEmpty() ? QString::fromLatin1(fallback) : current;
-}
-QString PC_COL() { return statePicture(framework::program().PC_COL, "@E 999,999"); }
-QString PC_QTA() { return statePicture(framework::program().PC_QTA, "@E 999,999.99"); }
-QString PC_COS() { return statePicture(framework::program().PC_COS, "@E 99999.9999"); }
-QString PC_IMP() { return statePicture(framework::program().PC_IMP, "@E 999,999,999.99"); }
-
 MovementRegister makeOpeningStock()
 {
     MovementRegister reg;
@@ -48,11 +39,7 @@ MovementRegister makeOpeningStock()
     reg.quantityBuffer = QStringLiteral("AQT");
     reg.priceBuffer = QStringLiteral("APU");
     reg.stock = [](const table::WorkArea &row) {
-        StockRow stock;
-        stock.group = QStringLiteral("I");
-        stock.code = row.value(u"CODART").text();
-        stock.quantity = row.value(u"QT").number();
-        stock.packages = row.value(u"COLLI").number();
+        StockRow stock = stockRow(row, QStringLiteral("I"));
         stock.price = row.value(u"PU").number();
         stock.amount = row.value(u"IMP").number();
         return stock;

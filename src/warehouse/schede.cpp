@@ -14,22 +14,6 @@ namespace {
 
 using Kind = RowField::Kind;
 
-const framework::Program &state()
-{
-    return framework::program();
-}
-
-// The pictures of the program state, with their values at start-up when it is not set yet.
-QString picture(const QString &current, const char *fallback)
-{
-    return current.isEmpty() ? QString::fromLatin1(fallback) : current;
-}
-QString PC_COL() { return picture(state().PC_COL, "@E 999,999"); }
-QString PC_QTA() { return picture(state().PC_QTA, "@E 999,999.99"); }
-QString PC_COS() { return picture(state().PC_COS, "@E 99999.9999"); }
-QString PC_PU() { return picture(state().PC_PU, "@E 999,999.99"); }
-QString PC_IMP() { return picture(state().PC_IMP, "@E 999,999,999.99"); }
-
 framework::RegisterNames names(const char *table, const char *prefix, const char *singular,
                                const char *plural)
 {
@@ -41,14 +25,8 @@ framework::RegisterNames names(const char *table, const char *prefix, const char
 // A row whose movement letter is its group (production, adjustments).
 StockRow byMovement(const table::WorkArea &row)
 {
-    StockRow stock;
-    stock.group = row.value(u"MOV").text().trimmed();
-    if (stock.group.isEmpty())
-        stock.group = QStringLiteral(" ");
-    stock.code = row.value(u"CODART").text();
-    stock.quantity = row.value(u"QT").number();
-    stock.packages = row.value(u"COLLI").number();
-    return stock;
+    const QString movement = row.value(u"MOV").text().trimmed();
+    return stockRow(row, movement.isEmpty() ? QStringLiteral(" ") : movement);
 }
 
 // Cells.
@@ -108,11 +86,7 @@ MovementRegister makeGoodsReceived()
     reg.priceBuffer = QStringLiteral("APU");
     reg.discountBuffer = QStringLiteral("ASCO");
     reg.stock = [](const table::WorkArea &row) {
-        StockRow stock;
-        stock.group = QStringLiteral("C");
-        stock.code = row.value(u"CODART").text();
-        stock.quantity = row.value(u"QT").number();
-        stock.packages = row.value(u"COLLI").number();
+        StockRow stock = stockRow(row, QStringLiteral("C"));
         // The net price, as the load dialog and the recount take it.
         stock.price = netPrice(row.value(u"PU").number(), row.value(u"SCO").number());
         stock.amount = row.value(u"IMP").number();
@@ -302,11 +276,7 @@ MovementRegister makeUnloads()
     reg.quantityBuffer = QStringLiteral("AQT");
     reg.priceBuffer = QStringLiteral("APU");
     reg.stock = [](const table::WorkArea &row) {
-        StockRow stock;
-        stock.group = QStringLiteral("S");
-        stock.code = row.value(u"CODART").text();
-        stock.quantity = row.value(u"QT").number();
-        stock.packages = row.value(u"COLLI").number();
+        StockRow stock = stockRow(row, QStringLiteral("S"));
         stock.unloadDate = row.value(u"DATAREG").date();
         return stock;
     };

@@ -27,6 +27,7 @@
 #include "platform/xbase/text.h"
 #include "masterdata/article_stock.h"
 #include "warehouse/magazzino.h"
+#include "warehouse/movement_card.h"
 
 #include <QPushButton>
 
@@ -36,24 +37,7 @@ namespace warehouse {
 
 namespace {
 
-QString statePicture(const QString &current, const char *fallback)
-{
-    return current.isEmpty() ? QString::fromLatin1(fallback) : current;
-}
-QString PC_QTA() { return statePicture(framework::program().PC_QTA, "@E 999,999.99"); }
-QString PC_COL() { return statePicture(framework::program().PC_COL, "@E 999,999"); }
-
 const QColor kDarkBlue(0, 0, 128);
-
-void toggleOrder(framework::WindowRecord &record)
-{
-    table::WorkArea *area = record.area();
-    if (!area)
-        return;
-    area->setOrder(area->order() == 2 ? 1 : 2);
-    if (record.grid)
-        record.grid->refresh();
-}
 
 // One adjustment row and its counter operation. False when the row could not be written.
 bool writeAdjustment(const StockCount &count, double difference, bool packages,
@@ -143,7 +127,7 @@ bool XRET_KEY(framework::WindowRecord &record, int key)
     } else if (key == gui::vk::F1 + 7) {
         framework::callSearch(record, 0);
     } else if (key == gui::vk::Space) {
-        toggleOrder(record);
+        framework::switchOrder(record);
     } else if (gui::isLetterOrDigitKey(key)) {
         framework::callSearch(record, key);
     } else {

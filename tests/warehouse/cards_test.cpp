@@ -1,6 +1,8 @@
 #include "cards_fixture.h"
 
+#include "framework/entry_registry.h"
 #include "platform/xbase/dates.h"
+#include "warehouse/entries.h"
 
 using warehouse::CardChoice;
 using xbase::Value;
@@ -233,4 +235,20 @@ TEST_F(CardsTest, CardPrintTotalsToTheCent)
     EXPECT_DOUBLE_EQ(printed.totals.at(QString::fromUtf8("Quantità")), 0.3);
     EXPECT_DOUBLE_EQ(printed.totals.at(QStringLiteral("Importo")), 0.52);
     EXPECT_EQ(printed.titles.value(0), window->windowTitle());
+}
+
+TEST_F(CardsTest, TheMenuEntriesAreRegistered)
+{
+    warehouse::registerEntries();
+    for (const char *entry : {"SCH_RIM", "VER_GIA", "SCH_CAR", "SCH_PRO", "SCH_RET", "SCH_SCA"})
+        EXPECT_TRUE(framework::hasEntry(QString::fromLatin1(entry))) << entry;
+    // The menu's "Scheda Scarico" reaches its selection dialog.
+    QString caption;
+    whenModalUp<gui::Dialog>([&caption](gui::Dialog &dialog) {
+        caption = dialog.windowTitle();
+        dialog.reject();
+    });
+    framework::runEntry(QStringLiteral("SCH_SCA"));
+    EXPECT_EQ(caption, QStringLiteral("Scheda Scarico"));
+    EXPECT_EQ(lastWindow(), nullptr) << "leaving the selection opens no card";
 }
