@@ -1,4 +1,5 @@
 #include "accounts/entries.h"
+#include "documents/entries.h"
 #include "masterdata/entries.h"
 #include "setup/entries.h"
 #include "shell/application.h"
@@ -21,5 +22,6 @@ int main(int argc, char **argv)
     masterdata::registerEntries();
     warehouse::registerEntries();
     accounts::registerEntries();
+    documents::registerEntries();
     return shell::MAIN() ? 0 : 1;
 }

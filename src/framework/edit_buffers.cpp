@@ -1,5 +1,6 @@
 #include "framework/edit_buffers.h"
 
+#include "platform/table/table_schema.h"
 #include "platform/table/work_area.h"
 
 namespace framework {
@@ -67,6 +68,30 @@ void EditBuffers::addBlank(const table::WorkArea &area, const QStringList &field
         if (!fields.isEmpty() && !fields.contains(field.name(), Qt::CaseInsensitive))
             continue;
         m_values[nameFor(field.name())] = blankValue(field);
+    }
+}
+
+void EditBuffers::addBlank(const table::TableSchema &schema)
+{
+    for (const table::FieldSchema &field : schema.fields) {
+        xbase::Value blank;
+        switch (field.type) {
+        case 'C':
+            blank = xbase::Value(QString(field.width, QLatin1Char(' ')));
+            break;
+        case 'M':
+            blank = xbase::Value(QString());
+            break;
+        case 'D':
+            blank = xbase::Value(xbase::Date());
+            break;
+        case 'L':
+            blank = xbase::Value(false);
+            break;
+        default:
+            blank = xbase::Value(0.0);
+        }
+        m_values[nameFor(QString::fromLatin1(field.name))] = blank;
     }
 }
 

@@ -10,7 +10,8 @@
 
 namespace table {
 class WorkArea;
-}
+struct TableSchema;
+} // namespace table
 
 namespace framework {
 
@@ -35,6 +36,9 @@ public:
     // the field's value in a new record: text of blanks to the width, 0, the empty date, false,
     // an empty memo.
     void addBlank(const table::WorkArea &area, const QStringList &fields = {});
+    // The same from the table's format, with no table open (a dialog that opens its tables
+    // only to load and save).
+    void addBlank(const table::TableSchema &schema);
     // Each buffer that names a field of the area takes that field's value in the current record.
     // Returns how many buffers were loaded.
     int loadFrom(const table::WorkArea &area);

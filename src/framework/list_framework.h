@@ -42,6 +42,9 @@ bool BRW_POP(WindowRecord &record, int row, int column, QPoint global = QCursor:
 // The standard search: the prompt, prefilled with the key's character when key is not 0, then
 // the number/text rule. Returns true.
 bool BRW_SRC(WindowRecord &record, int key = 0);
+// The search prompt of the record's register ("Ricerca " + singular), 30 characters prefilled
+// with the key's character when key is not 0. True on "&CERCA", and typed holds the text.
+bool askSearchText(const WindowRecord &record, int key, QString &typed);
 // The standard save in mode 1 (append), 2 (modify) or 3 (delete), all or nothing: every edit
 // buffer is checked against its field before anything is written (a value that does not fit
 // is told by its field's label, nothing appended or changed); mode 1 holds the append lock

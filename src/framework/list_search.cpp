@@ -58,14 +58,20 @@ int seekTyped(table::WorkArea &area, const QString &typed)
     return order;
 }
 
+bool askSearchText(const WindowRecord &record, int key, QString &typed)
+{
+    typed = QString(kSearchWidth, QLatin1Char(' '));
+    if (key != 0)
+        typed[0] = QChar(key);
+    return MSGCERCA(QStringLiteral("Ricerca ") + record.names.singular,
+                    record.names.singular + QStringLiteral(" da ricercare:"), typed,
+                    record.names.prefix + QStringLiteral("GET"));
+}
+
 bool BRW_SRC(WindowRecord &record, int key)
 {
-    QString buffer(kSearchWidth, QLatin1Char(' '));
-    if (key != 0)
-        buffer[0] = QChar(key);
-    if (!MSGCERCA(QStringLiteral("Ricerca ") + record.names.singular,
-                  record.names.singular + QStringLiteral(" da ricercare:"), buffer,
-                  record.names.prefix + QStringLiteral("GET")))
+    QString buffer;
+    if (!askSearchText(record, key, buffer))
         return true;
     table::WorkArea *area = record.area();
     if (!area)

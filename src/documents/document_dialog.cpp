@@ -1,0 +1,375 @@
+#include "documents/document_dialog.h"
+
+#include "platform/gui/colours.h"
+#include "platform/gui/edit_field.h"
+#include "platform/gui/folder.h"
+#include "platform/gui/font_registry.h"
+#include "platform/gui/grid.h"
+#include "platform/gui/group_box.h"
+#include "platform/gui/layout.h"
+#include "platform/gui/memo_edit.h"
+#include "platform/gui/message_box.h"
+#include "platform/gui/resource_registry.h"
+#include "platform/gui/say.h"
+#include "platform/xbase/numbers.h"
+#include "platform/xbase/picture.h"
+#include "masterdata/articoli.h"
+#include "masterdata/clienti.h"
+#include "masterdata/codiva.h"
+#include "framework/line_grid.h"
+#include "framework/program.h"
+
+#include <QPushButton>
+
+namespace documents {
+
+namespace {
+
+constexpr int kSpareRows = 40;
+// The first line of the totals and of a kind's fields under the folder.
+constexpr double kFooterLine = 17.1;
+const QColor kDarkBlue{0, 0, 128};
+
+QFont smallFont()
+{
+    return gui::FontRegistry::font(QStringLiteral("Arial"), 18, true);
+}
+
+QFont largeFont()
+{
+    return gui::FontRegistry::font(QStringLiteral("Arial"), 22, true);
+}
+
+QFont valueFont()
+{
+    return gui::FontRegistry::shared(gui::SharedFont::Get);
+}
+
+QString displayed(const QString &picture, const xbase::Value &value)
+{
+    return xbase::Picture(picture).format(value);
+}
+
+// A figure of the row shown with display and edited with picture, refused while 0; after it is
+// stored, next says where the entry goes.
+template <class Figure>
+framework::LineColumn numberColumn(std::vector<LineRow> &rows, const QString &header, int width,
+                                   const QString &display, const QString &picture,
+                                   Figure LineRow::*figure,
+                                   std::function<framework::LineStep(LineRow &)> next)
+{
+    framework::LineColumn column{header, width, true,
+                                 [&rows, display, figure](int at) {
+                                     return displayed(display, rows[std::size_t(at)].*figure);
+                                 },
+                                 {}};
+    framework::LineEdit edit;
+    edit.picture = picture;
+    edit.value = [&rows, figure](int at) { return xbase::Value(rows[std::size_t(at)].*figure); };
+    edit.insist = framework::LineEdit::Insist::WhileZero;
+    edit.confirm = [&rows, figure, next](int at, const xbase::Value &value) {
+        LineRow &line = rows[std::size_t(at)];
+        line.*figure = Figure(value.number());
+        return next(line);
+    };
+    column.edit = edit;
+    return column;
+}
+
+} // namespace
+
+DocumentDialog::DocumentDialog(const DocumentKind &kind, const DocumentLayout &layout, int mode,
+                               DocumentState &state, const QString &title, QWidget *parent)
+    : gui::Dialog(parent), m_kind(kind), m_layout(layout), m_mode(mode), m_state(state)
+{
+    setWindowTitle(title);
+    setWindowIcon(gui::ResourceRegistry::icon(layout.icon));
+    setExtent(0, 0, 45, 117);
+    buildAddressBox();
+    buildHeader();
+    buildFolder();
+    buildTotals();
+    buildButtons();
+    if (m_layout.footerFields)
+        m_layout.footerFields(*this);
+    setCloseCheck([this] { return mayClose(); });
+    computeTotals();
+}
+
+void DocumentDialog::showEvent(QShowEvent *event)
+{
+    gui::Dialog::showEvent(event);
+    // The entry starts in the line grid.
+    m_lines->setFocus(Qt::OtherFocusReason);
+}
+
+DocumentDialog::~DocumentDialog() = default;
+
+gui::EditField *DocumentDialog::makeField(const QString &buffer, const QString &picture,
+                                          const QString &label, bool displayOnly)
+{
+    const xbase::Value value = buffers().value(buffer);
+    auto *field = new gui::EditField(buffers().ref(buffer), picture, nullptr,
+                                     value.isText() ? int(value.text().size()) : -1);
+    field->setObjectName(buffer);
+    field->setAccessibleName(label);
+    field->setFont(valueFont());
+    if (displayOnly || !editable()) {
+        field->setDisplayOnly(true);
+        if (displayOnly)
+            field->setColours(kDarkBlue, Qt::white);
+    }
+    return field;
+}
+
+QWidget *DocumentDialog::largeLabel(const QString &text)
+{
+    auto *label = new gui::Say(text);
+    label->setFont(largeFont());
+    return label;
+}
+
+QWidget *DocumentDialog::smallLabel(const QString &text)
+{
+    auto *label = new gui::Say(text);
+    label->setFont(smallFont());
+    return label;
+}
+
+double DocumentDialog::footerLine()
+{
+    return kFooterLine;
+}
+
+void DocumentDialog::buildAddressBox()
+{
+    auto *box = new gui::GroupBox();
+    box->setObjectName(QStringLiteral("addressBox"));
+    add(box, 0.3, 0.5, 250, 64);
+    for (int line = 0; line < 5; ++line) {
+        const QString name = QStringLiteral("NCL%1").arg(line + 1);
+        if (!buffers().has(name))
+            buffers().set(name, xbase::Value(QString()));
+        auto *field = new gui::EditField(buffers().ref(name), {}, nullptr, 50);
+        field->setObjectName(name);
+        field->setAccessibleName(QStringLiteral("Indirizzo, riga %1").arg(line + 1));
+        field->setFont(valueFont());
+        field->setDisplayOnly(true);
+        field->setColours(kDarkBlue, box->palette().window().color());
+        field->setFrame(false);
+        field->setFocusPolicy(Qt::NoFocus);
+        add(field, 0.35 + line * 0.85, 0.5, 244, 11, box);
+        m_address[std::size_t(line)] = field;
+    }
+}
+
+void DocumentDialog::buildHeader()
+{
+    add(largeLabel(m_layout.numberLabel), gui::SAY_R(0), 32, 70, 12);
+    add(makeField(framework::EditBuffers::nameFor(m_kind.numberField), QStringLiteral("@E 999,999"),
+                  QStringLiteral("Numero"), true),
+        gui::GET_R(0), 38.5, 44, 12);
+    add(largeLabel(QStringLiteral("/")), gui::SAY_R(0), 44, 6, 12);
+    if (!m_kind.letterField.isEmpty())
+        add(makeField(framework::EditBuffers::nameFor(m_kind.letterField), {},
+                      QStringLiteral("Serie"), true),
+            gui::GET_R(0), 45, 16, 12);
+    add(largeLabel(QStringLiteral("DEL")), gui::SAY_R(0), 47.5, 22, 12);
+    add(makeField(framework::EditBuffers::nameFor(m_kind.dateField), {}, QStringLiteral("Data")),
+        gui::GET_R(0), 50.5, 58, 12);
+    if (m_layout.headerFields)
+        m_layout.headerFields(*this);
+}
+
+void DocumentDialog::buildFolder()
+{
+    auto *folder = new gui::Folder({QStringLiteral(" Articoli "),
+                                    QStringLiteral(" Descrizione Libera ")});
+    folder->setObjectName(QStringLiteral("folder"));
+    folder->setFocusPolicy(Qt::NoFocus);
+    add(folder, 5.2, 0.5, 500, 160);
+
+    m_lines = new framework::LineGrid(framework::LineRows::over(rows()), m_layout.columns(*this));
+    m_lines->setObjectName(QStringLiteral("lines"));
+    m_lines->setAccessibleName(QStringLiteral("Righi"));
+    m_lines->setDeleteCaption(m_kind.singular);
+    m_lines->setEditable(editable());
+    m_lines->setAroundKey([this] { computeTotals(); });
+    QWidget *page = folder->page(0);
+    add(m_lines, 0.2, 0.2, 494, 146, page);
+
+    const QString memo = framework::EditBuffers::nameFor(m_kind.memoField);
+    auto *notes = new gui::MemoEdit(buffers().ref(memo));
+    notes->setObjectName(memo);
+    notes->setAccessibleName(QStringLiteral("Descrizione Libera"));
+    notes->setFont(valueFont());
+    notes->setReadOnly(!editable());
+    add(notes, 0.2, 0.2, 494, 146, folder->page(1));
+}
+
+void DocumentDialog::buildTotals()
+{
+    double line = kFooterLine;
+    for (const TotalField &total : m_layout.totals) {
+        add(largeLabel(total.label), gui::SAY_R(line), 36, 110, 12);
+        gui::EditField *field =
+            makeField(total.buffer, QStringLiteral("@E 999,999,999.99"), total.label, true);
+        add(field, gui::GET_R(line), 48.5, 80, 12);
+        m_totalFields.push_back(field);
+        line += 1.4;
+    }
+}
+
+void DocumentDialog::buildButtons()
+{
+    const QFont buttonFont = gui::FontRegistry::shared(gui::SharedFont::Button);
+    double column = 0.5;
+    auto button = [&](const QString &caption, std::function<void()> action, bool isDefault,
+                      bool skips) {
+        QPushButton *made = addButton(caption, 21.8, column, 52, 18, std::move(action),
+                                      isDefault, skips);
+        made->setFont(buttonFont);
+        column += 7;
+        return made;
+    };
+    static const char *const actions[] = {"&SALVA", "&AGGIORNA", "&CANCELLA"};
+    if (m_mode >= 1 && m_mode <= 3)
+        m_action = button(QString::fromLatin1(actions[m_mode - 1]), [this] { save(); }, false,
+                          false);
+    button(QStringLiteral("&ESCI"), [this] { reject(); }, false, true);
+    if (editable())
+        button(QStringLiteral("&CLIENTE"),
+               [this] { masterdata::CLI_CHG(buffers(), this, m_address); }, false, true);
+}
+
+void DocumentDialog::computeTotals()
+{
+    if (m_kind.totals)
+        m_kind.totals(rows(), buffers());
+    for (gui::EditField *field : m_totalFields)
+        field->refresh();
+}
+
+bool DocumentDialog::mayClose()
+{
+    if (m_state.NOK == 2)
+        return true;
+    return gui::msgNoYes(m_kind.exitQuestion, framework::program().PRG_TIT, this);
+}
+
+void DocumentDialog::save()
+{
+    if (m_layout.totalsBeforeSave)
+        computeTotals();
+    const SaveOutcome outcome = saveDocument(m_kind, m_mode, m_state, this);
+    if (outcome == SaveOutcome::Saved) {
+        closeAccepted();
+        return;
+    }
+    if (outcome == SaveOutcome::WrittenInPart && m_mode == 1) {
+        // What was written is now the document this dialog updates.
+        m_mode = 2;
+        m_action->setText(QStringLiteral("&AGGIORNA"));
+    }
+    for (gui::EditField *field : findChildren<gui::EditField *>())
+        field->refresh();
+}
+
+void runDocumentDialog(const DocumentKind &kind, const DocumentLayout &layout, int mode,
+                       DocumentState &state, const QString &title, QWidget *parent)
+{
+    masterdata::CLI_DATI(state.buffers);
+    state.rows.resize(state.rows.size() + kSpareRows);
+    DocumentDialog dialog(kind, layout, mode, state, title, parent);
+    dialog.exec();
+}
+
+std::vector<framework::LineColumn> pricedLineColumns(DocumentDialog &dialog)
+{
+    std::vector<LineRow> &rows = dialog.rows();
+    framework::EditBuffers &buffers = dialog.buffers();
+    using framework::LineColumn;
+    using framework::LineEdit;
+    using framework::LineStep;
+    auto row = [&rows](int at) -> LineRow & { return rows[std::size_t(at)]; };
+
+    LineColumn code{QStringLiteral("Cod.Art."), 100, false,
+                    [row](int at) { return row(at).code; }, {}};
+    LineEdit codeEdit;
+    codeEdit.picture = QStringLiteral("@K!");
+    codeEdit.width = 15;
+    codeEdit.value = [row](int at) { return xbase::Value(row(at).code.leftJustified(15)); };
+    codeEdit.prepare = [row, &buffers](int at) {
+        buffers.set(QStringLiteral("ACODART"), row(at).code);
+        buffers.set(QStringLiteral("ADESART"), row(at).description);
+        buffers.set(QStringLiteral("ACODIVA"), row(at).vatCode);
+        buffers.set(QStringLiteral("APRVEN"), row(at).price);
+    };
+    codeEdit.validation = [&buffers](gui::EditField &field, int) {
+        return masterdata::ART_SEL(buffers, &field);
+    };
+    codeEdit.confirm = [row, &buffers](int at, const xbase::Value &value) {
+        LineRow &line = row(at);
+        line.code = value.text();
+        line.description = buffers.value(QStringLiteral("ADESART")).text();
+        line.vatCode = int(buffers.value(QStringLiteral("ACODIVA")).number());
+        line.price = buffers.value(QStringLiteral("APRVEN")).number();
+        return LineStep::to(line.code.trimmed().isEmpty() ? 1 : 2);
+    };
+    code.edit = codeEdit;
+
+    LineColumn description{QStringLiteral("Descrizione"), 450, false,
+                           [row](int at) { return row(at).description; }, {}};
+    LineEdit descriptionEdit;
+    descriptionEdit.width = 50;
+    descriptionEdit.value = [row](int at) {
+        return xbase::Value(row(at).description.leftJustified(50));
+    };
+    descriptionEdit.confirm = [row](int at, const xbase::Value &value) {
+        row(at).description = value.text();
+        return LineStep::to(2);
+    };
+    description.edit = descriptionEdit;
+
+    LineColumn vat = numberColumn(rows, QStringLiteral("IVA"), 50, QStringLiteral("@ZE 999"),
+                                  QStringLiteral("@E 999"), &LineRow::vatCode,
+                                  [](LineRow &) { return LineStep::to(3); });
+    vat.edit->validation = [&buffers, &rows](gui::EditField &field, int at) {
+        buffers.set(QStringLiteral("ACODIVA"), field.value());
+        if (!masterdata::IVA_SEL(buffers, &field))
+            return false;
+        // A fifth distinct code would find no VAT bucket.
+        std::vector<LineRow> trial = rows;
+        trial[std::size_t(at)].vatCode = int(field.value().number());
+        const VatTotals totals = vatBuckets(vatLinesOf(trial), vatTableRate);
+        if (totals.leftOut && trial[std::size_t(at)].vatCode == totals.firstLeftOut) {
+            gui::msgStop(QStringLiteral("Un documento può avere al massimo quattro codici "
+                                        "IVA diversi."),
+                         framework::program().PRG_TIT, field.window());
+            // The correction is typed in the same edit.
+            field.window()->activateWindow();
+            field.setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+        return true;
+    };
+    const LineColumn quantity =
+        numberColumn(rows, QStringLiteral("Quantità"), 100, QStringLiteral("@ZE 999,999.99"),
+                     QStringLiteral("@E 999,999.99"), &LineRow::quantity,
+                     [](LineRow &) { return LineStep::to(4); });
+    // Confirming the price is what sets the amount.
+    const LineColumn price =
+        numberColumn(rows, QStringLiteral("Prezzo"), 120, QStringLiteral("@ZE 999,999.99"),
+                     QStringLiteral("@E 999,999.99"), &LineRow::price, [](LineRow &line) {
+                         line.amount = xbase::round(line.quantity * line.price, 2);
+                         return LineStep::nextRow();
+                     });
+    LineColumn amount{QStringLiteral("Importo"), 100, true,
+                      [row](int at) {
+                          return displayed(QStringLiteral("@ZE 999,999,999.99"), row(at).amount);
+                      },
+                      {}};
+    return {code, description, vat, quantity, price, amount};
+}
+
+} // namespace documents

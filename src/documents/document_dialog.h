@@ -1,0 +1,117 @@
+#pragma once
+
+#include "documents/document_store.h"
+#include "platform/gui/dialog.h"
+
+#include <QPointer>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+class QPushButton;
+
+namespace gui {
+class EditField;
+class Grid;
+} // namespace gui
+namespace framework {
+class LineGrid;
+struct LineColumn;
+struct WindowRecord;
+} // namespace framework
+
+namespace documents {
+
+class DocumentDialog;
+
+// A total shown under the grid: its large label and its buffer.
+struct TotalField
+{
+    QString label;  // "IMPONIBILE"
+    QString buffer; // "ATOTIMP"
+};
+
+// How a kind's entry dialog looks beyond what every document shares (address box, number,
+// letter and date, the folder with the line grid and the free text, buttons by mode, the exit
+// question).
+struct DocumentLayout
+{
+    QString icon;        // "FAT_ICO"
+    QString numberLabel; // "FATTURA": the large label before the number
+    std::vector<TotalField> totals;
+    // The grid's columns over the dialog's rows.
+    std::function<std::vector<framework::LineColumn>(DocumentDialog &)> columns;
+    // The kind's own fields: beside the header (lines 2 to 4, columns 32 to 60), and at the
+    // bottom left (from footerLine(), columns 0 to 35).
+    std::function<void(DocumentDialog &)> headerFields;
+    std::function<void(DocumentDialog &)> footerFields;
+    // The totals are computed again before a save (invoices); otherwise the figures of the last
+    // grid key are saved.
+    bool totalsBeforeSave = true;
+};
+
+// The entry dialog of a document in mode 1 (new), 2 (modify), 3 (delete) or 4 (show), over a
+// state already filled (a new document's party and number, or a loaded document).
+class DocumentDialog final : public gui::Dialog
+{
+    Q_OBJECT
+public:
+    DocumentDialog(const DocumentKind &kind, const DocumentLayout &layout, int mode,
+                   DocumentState &state, const QString &title, QWidget *parent = nullptr);
+    ~DocumentDialog() override;
+
+    const DocumentKind &kind() const { return m_kind; }
+    int mode() const { return m_mode; }
+    bool editable() const { return m_mode == 1 || m_mode == 2; }
+    DocumentState &state() { return m_state; }
+    framework::EditBuffers &buffers() { return m_state.buffers; }
+    std::vector<LineRow> &rows() { return m_state.rows; }
+    framework::LineGrid &lineGrid() const { return *m_lines; }
+    QPushButton *actionButton() const { return m_action; }
+
+    // A field over a buffer in the values' font, named after the buffer and read out by label;
+    // display-only outside modes 1 and 2 or when asked.
+    gui::EditField *makeField(const QString &buffer, const QString &picture, const QString &label,
+                              bool displayOnly = false);
+    // The large bold label of the documents.
+    QWidget *largeLabel(const QString &text);
+    QWidget *smallLabel(const QString &text);
+    // The first line under the folder.
+    static double footerLine();
+
+    // The totals into the buffers, then into their fields (`*_TOT`).
+    void computeTotals();
+    // The save of the dialog's mode; closes the dialog when the document was saved.
+    void save();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildAddressBox();
+    void buildHeader();
+    void buildFolder();
+    void buildTotals();
+    void buildButtons();
+    bool mayClose();
+
+    const DocumentKind &m_kind;
+    const DocumentLayout &m_layout;
+    int m_mode;
+    DocumentState &m_state;
+    framework::LineGrid *m_lines = nullptr; // child
+    std::array<gui::EditField *, 5> m_address{};
+    std::vector<gui::EditField *> m_totalFields;
+    QPushButton *m_action = nullptr;
+};
+
+// The address lines NCL1..NCL5 and 40 empty rows after the loaded ones, then the dialog, modal.
+void runDocumentDialog(const DocumentKind &kind, const DocumentLayout &layout, int mode,
+                       DocumentState &state, const QString &title, QWidget *parent);
+
+// The grid columns of the priced documents (invoices, credit notes): code, description, VAT
+// code, quantity, price and amount, with their edit chain.
+std::vector<framework::LineColumn> pricedLineColumns(DocumentDialog &dialog);
+
+} // namespace documents

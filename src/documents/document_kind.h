@@ -1,0 +1,107 @@
+#pragma once
+
+#include "documents/calc_iva.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace table {
+struct TableSchema;
+}
+namespace framework {
+class EditBuffers;
+}
+
+namespace documents {
+
+// One row of a document's line grid (the rows every kind keeps in memory while its dialog is
+// open). A kind uses the parts it has: an invoice code, description, VAT code, quantity, price
+// and amount; a delivery note code, description, quantity and unit; a job card all of them.
+struct LineRow
+{
+    QString code;        // article code, 15 characters
+    QString description; // 50 characters
+    int vatCode = 0;
+    double quantity = 0;
+    double price = 0;
+    double amount = 0;
+    QString unit;
+    bool labour = false;
+    double cost = 0;
+    bool material = false;
+
+    friend bool operator==(const LineRow &, const LineRow &) = default;
+};
+
+enum class LinePart
+{
+    Code,
+    Description,
+    VatCode,
+    Quantity,
+    Price,
+    Amount,
+    Unit,
+    Labour,
+    Cost,
+    Material,
+};
+
+// Where a part of the row is stored in the line table.
+struct LineField
+{
+    LinePart part;
+    QString field;
+};
+
+// What a document kind is to the engine: its tables and keys, the row shape it stores, its
+// words and messages, and its totals and ledger hooks. The engine's load, save, dialog and
+// print read only this; a kind states its differences here and nowhere else.
+struct DocumentKind
+{
+    const table::TableSchema *header = nullptr;
+    const table::TableSchema *lines = nullptr;
+    int headerKeyOrder = 0; // tag of date, number and party code in the header table
+    int lineKeyOrder = 1;   // the same key in the line table
+
+    // Header fields that make the key, and the letter.
+    QString numberField; // "FATNUM"
+    QString letterField; // "FATLET"; empty when the kind stores no letter
+    QString dateField;   // "FATDEL"
+    QString partyField;  // "CODCLI"
+    QString memoField;   // "NOTEFAT"
+    QString totalField;  // "TOTFAT": the figure the ledger row and the list carry
+    // Header fields written into every line beside the row's parts (the key, the letter, a
+    // reference), and kept as the old key ("O" + field) when a document is loaded.
+    QStringList copiedToLines;
+
+    // The party register the document copies its address from at opening and at saving.
+    QString partyTable;        // "CLIENTI"
+    QStringList partyCopied;   // the fields read again from it
+    std::vector<LineField> lineFields;
+    // Which grid rows become stored lines.
+    std::function<bool(const LineRow &)> isSaved;
+
+    QString seriesType; // "F": the numbering series of the kind
+    QString singular;   // "Fattura": captions of the dialog and of its questions
+    QString exitQuestion;
+    std::array<QString, 3> doneMessages;    // modes 1, 2, 3: "FATTURA SALVATA !"...
+    std::array<QString, 3> notDoneMessages; // modes 1, 2, 3: "FATTURA NON SALVATA !"...
+
+    // The totals of the rows into the buffers (ATOTIMP, ...): the kind's own computation.
+    // Kinds whose lines carry VAT codes return the buckets, so that a fifth code is refused.
+    std::function<VatTotals(const std::vector<LineRow> &, framework::EditBuffers &)> totals;
+    bool vatOnLines = false;
+
+    // The customer-ledger row the kind posts ("F", "N"); empty: none.
+    QString ledgerType;
+};
+
+// The rows' VAT lines, as the totals read them.
+std::vector<VatLine> vatLinesOf(const std::vector<LineRow> &rows);
+
+} // namespace documents

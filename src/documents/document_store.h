@@ -1,0 +1,61 @@
+#pragma once
+
+#include "documents/document_kind.h"
+#include "framework/edit_buffers.h"
+
+#include <QString>
+
+#include <vector>
+
+class QWidget;
+
+namespace table {
+class WorkArea;
+}
+
+namespace documents {
+
+// What one run of a document's dialog (or print) works on: the edit buffers of the header
+// ("A" + field, with the old key "O" + field and the address lines NCL1..NCL5), the grid's
+// rows and the exit flag NOK (1 until a save, 2 after it).
+struct DocumentState
+{
+    framework::EditBuffers buffers;
+    std::vector<LineRow> rows;
+    int NOK = 1;
+};
+
+// Blank buffers for every header field, the empty old key and no rows.
+void startBlank(const DocumentKind &kind, DocumentState &state);
+
+// `*_RIE`: the document at header's current record into the buffers and the old key, its lines
+// (found by the key on the line table's tag, in stored order) appended to the rows. False,
+// changing nothing, at end of file, and when the line table could not be opened.
+bool loadDocument(const DocumentKind &kind, const table::WorkArea &header, DocumentState &state);
+
+// The party's current name and address read again from its register into the buffers. False
+// (buffers kept) when the register cannot be opened or no longer holds the party.
+bool readPartyAgain(const DocumentKind &kind, framework::EditBuffers &buffers);
+
+
+// `*_REG`: the lock-first delete-and-append save of mode 1 (new), 2 (update) or 3 (delete).
+// Nothing is written until every table is open, every old header and line is locked (modes 2
+// and 3), the number is taken (mode 1), the date is there, no other document has the new key
+// and the values fit; a refusal writes nothing, is told, and the dialog stays. A failure after
+// the first write is told as such: the dialog stays open as an update of what was written. A
+// ledger row that could not be posted is told after the save's own message.
+enum class SaveOutcome
+{
+    Saved,
+    NotSaved,      // nothing written
+    WrittenInPart, // the state is now an update (mode 2) of what the tables hold
+};
+SaveOutcome saveDocument(const DocumentKind &kind, int mode, DocumentState &state,
+                         QWidget *parent = nullptr);
+
+// The key of a document as the tags hold it, for a seek through WorkArea::tagKey.
+std::map<QString, xbase::Value> documentKey(const DocumentKind &kind,
+                                            const framework::EditBuffers &buffers,
+                                            const QString &prefix = QStringLiteral("A"));
+
+} // namespace documents

@@ -1,0 +1,155 @@
+#include "invoice_fixture.h"
+
+#include "documents/document_dialog.h"
+#include "masterdata/clienti.h"
+#include "framework/line_grid.h"
+#include "platform/gui/edit_field.h"
+#include "support/cell_script.h"
+
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+class InvoiceDialogTest : public InvoiceTest
+{
+protected:
+    void SetUp() override
+    {
+        InvoiceTest::SetUp();
+        addSeries("F", 1, 7, "A");
+        addRecord("ARTICOLI", {{"CODART", "VITE"},
+                               {"DESART", "VITE 4X20"},
+                               {"CODIVA", 22},
+                               {"PRVEN", 0.5}});
+    }
+
+    // The new-invoice dialog over rows, shown and ready for keys.
+    void open(std::vector<documents::LineRow> rows = {})
+    {
+        state = newInvoice(1, day("15-03-2026"), std::move(rows));
+        documents::readPartyAgain(documents::invoiceKind(), state.buffers);
+        masterdata::CLI_DATI(state.buffers);
+        dialog = std::make_unique<documents::DocumentDialog>(
+            documents::invoiceKind(), documents::invoiceLayout(), 1, state,
+            QStringLiteral("Nuovo Fattura"));
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+        grid().view()->setFocus();
+        QTest::qWait(10);
+    }
+
+    gui::Grid &grid() { return dialog->lineGrid().grid(); }
+    QString shown(const char *buffer)
+    {
+        return dialog->findChild<gui::EditField *>(QString::fromLatin1(buffer))->text().trimmed();
+    }
+
+    documents::DocumentState state;
+    std::unique_ptr<documents::DocumentDialog> dialog;
+};
+
+TEST_F(InvoiceDialogTest, AFoundCodeFillsTheRowAndTheTotalsFollowEveryKey)
+{
+    open();
+    EXPECT_EQ(shown("NCL1"), QStringLiteral("ROSSI MARIO"));
+    CellScript script(grid(), {{"vite"}, {""}, {"1,5"}, {"12,35"}, {"", Qt::Key_Escape}});
+    ASSERT_TRUE(script.run());
+    const documents::LineRow &row = state.rows[0];
+    EXPECT_EQ(row.code.trimmed(), QStringLiteral("VITE"));
+    EXPECT_EQ(row.description.trimmed(), QStringLiteral("VITE 4X20"));
+    EXPECT_EQ(row.vatCode, 22);
+    EXPECT_EQ(row.quantity, 1.5);
+    EXPECT_EQ(row.price, 12.35);
+    EXPECT_EQ(row.amount, 18.53);
+    // 18,53 at 22 %: VAT 4,08 (4,0766), total 22,61.
+    EXPECT_EQ(shown("ATOTIMP"), QStringLiteral("18,53"));
+    EXPECT_EQ(shown("ATOTIVA"), QStringLiteral("4,08"));
+    EXPECT_EQ(shown("ATOTFAT"), QStringLiteral("22,61"));
+
+    // A quantity of 2, then Esc on the price, keeps the amount of the last confirmed price.
+    grid().goTop();
+    grid().setCurrentColumn(3);
+    CellScript again(grid(), {{"2"}, {"", Qt::Key_Escape}});
+    ASSERT_TRUE(again.run());
+    EXPECT_EQ(state.rows[0].quantity, 2);
+    EXPECT_EQ(state.rows[0].amount, 18.53);
+}
+
+TEST_F(InvoiceDialogTest, AnEmptyCodeGoesToTheDescriptionAndAFreeLineIsSaved)
+{
+    open();
+    CellScript script(grid(), {{""}, {"TRASPORTO"}, {"22"}, {"1"}, {"30"}, {"", Qt::Key_Escape}});
+    ASSERT_TRUE(script.run());
+    EXPECT_EQ(state.rows[0].description.trimmed(), QStringLiteral("TRASPORTO"));
+    EXPECT_EQ(state.rows[0].amount, 30);
+
+    MessageScript answers({QStringLiteral("OK")});
+    dialog->actionButton()->click();
+    EXPECT_FALSE(dialog->isVisible()) << "a saved invoice closes without asking";
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_EQ(answers.seen()[0].text, QStringLiteral("FATTURA SALVATA !"));
+    EXPECT_EQ(headers(), (std::vector<StoredHeader>{
+                             {7, "A", day("15-03-2026"), 1, "ROSSI MARIO", 36.6}}));
+    EXPECT_EQ(lines().size(), 1u);
+}
+
+TEST_F(InvoiceDialogTest, AFifthVatCodeIsRefusedInItsCell)
+{
+    open({priced("", "A", 22, 1, 1, 1), priced("", "B", 4, 1, 1, 1),
+          priced("", "C", 10, 1, 1, 1), priced("", "D", 5, 1, 1, 1)});
+    grid().skip(4);
+    grid().setCurrentColumn(2);
+    MessageScript answers({QStringLiteral("OK")});
+    // 15 refused, the edit stays; Esc on a cell holding 0 opens it once more; Esc leaves.
+    CellScript script(grid(), {{"15"}, {"", Qt::Key_Escape}, {"", Qt::Key_Escape}});
+    ASSERT_TRUE(script.run());
+    EXPECT_EQ(state.rows[4].vatCode, 0);
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_TRUE(answers.seen()[0].text.contains(QStringLiteral("quattro")));
+}
+
+TEST_F(InvoiceDialogTest, DeletingARowAndLeavingAskTheInvoicesQuestions)
+{
+    open({priced("", "A", 22, 1, 1, 1)});
+    {
+        MessageScript answers({QString::fromUtf8("S\u00ec")});
+        QTest::keyClick(grid().view(), Qt::Key_Delete);
+        ASSERT_EQ(answers.seen().size(), 1u);
+        EXPECT_EQ(answers.seen()[0].text, QStringLiteral("Cancellare Rigo ?"));
+        EXPECT_EQ(answers.seen()[0].caption, QStringLiteral("Fattura"));
+    }
+    EXPECT_EQ(state.rows.size(), 40u);
+    EXPECT_EQ(state.rows[0].description, QString());
+    {
+        MessageScript answers({QStringLiteral("No")});
+        dialog->reject();
+        ASSERT_EQ(answers.seen().size(), 1u);
+        EXPECT_EQ(answers.seen()[0].text, QStringLiteral("Uscire dalla Fattura ?"));
+        EXPECT_EQ(answers.seen()[0].caption, QStringLiteral("Mureno"));
+        EXPECT_TRUE(dialog->isVisible());
+    }
+    MessageScript answers({QString::fromUtf8("S\u00ec")});
+    dialog->reject();
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(InvoiceDialogTest, ShowModeEditsNothing)
+{
+    documents::DocumentState saved = newInvoice(1, day("15-03-2026"), {priced("", "A", 22, 1, 1, 1)});
+    ASSERT_EQ(save(1, saved), documents::SaveOutcome::Saved);
+    state = load(7);
+    masterdata::CLI_DATI(state.buffers);
+    dialog = std::make_unique<documents::DocumentDialog>(
+        documents::invoiceKind(), documents::invoiceLayout(), 4, state,
+        QStringLiteral("Visualizza Fattura"));
+    dialog->show();
+    EXPECT_EQ(dialog->actionButton(), nullptr);
+    EXPECT_FALSE(dialog->lineGrid().editable());
+    EXPECT_EQ(shown("AFATNUM"), QStringLiteral("7"));
+    EXPECT_EQ(shown("ATOTFAT"), QStringLiteral("1,22"));
+    EXPECT_TRUE(dialog->findChild<gui::EditField *>(QStringLiteral("AFATDEL"))->isReadOnly());
+}
+
+} // namespace

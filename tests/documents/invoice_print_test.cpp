@@ -1,0 +1,275 @@
+#include "invoice_fixture.h"
+
+#include "documents/fatture_print.h"
+#include "printing/form_page.h"
+#include "printing/page_playback.h"
+#include "printing/rpreview.h"
+#include "printing/printing_fixture.h"
+#include "platform/print/recording_paint_device.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+using Page = std::vector<print::DrawnItem>;
+
+class InvoicePrintTest : public InvoiceTest
+{
+protected:
+    void SetUp() override
+    {
+        InvoiceTest::SetUp();
+        addSeries("F", 1, 7, "A");
+        m_previous = printing::TPrinter::setDeviceFactory([] {
+            return std::make_unique<print::RecordingPageDevice>(
+                print::RecordingPageDevice::a4(600));
+        });
+        // No office application is looked for by the preview.
+        m_previousCheck = printing::TPreview::setRegisteredCheck([](const QString &) { return false; });
+    }
+    void TearDown() override
+    {
+        printing::TPrinter::setDeviceFactory(m_previous);
+        printing::TPreview::setRegisteredCheck(m_previousCheck);
+        InvoiceTest::TearDown();
+    }
+
+    // Saves an invoice and prints it from a list positioned on it; the preview's pages.
+    std::vector<Page> print(documents::DocumentState state)
+    {
+        EXPECT_EQ(save(1, state), documents::SaveOutcome::Saved);
+        table::WorkArea area;
+        EXPECT_EQ(area.open("FATTURE", false), table::OpenResult::Opened);
+        area.goBottom();
+        EXPECT_TRUE(documents::FAT_PRINT(area));
+        return previewPages();
+    }
+
+    // The pages of the preview the print opened, played onto recorders; the preview closes.
+    std::vector<Page> previewPages()
+    {
+        std::vector<Page> pages;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *preview = qobject_cast<printing::TPreview *>(widget);
+            if (!preview || !preview->device())
+                continue;
+            const printing::TPrinter &printer = *preview->device();
+            m_rowHeight = printer.nVertRes() / 60.0;
+            m_columnWidth = printer.nHorzRes() / 80.0;
+            for (const QString &file : printer.aMeta()) {
+                print::RecordingPaintDevice page(printer.nHorzRes(), printer.nVertRes(), 600);
+                QPainter painter(&page);
+                EXPECT_TRUE(printing::playPage(painter, file, printer.nHorzRes(), printer.nVertRes()));
+                painter.end();
+                pages.push_back(page.items());
+            }
+            preview->close();
+        }
+        QApplication::processEvents();
+        return pages;
+    }
+
+    // The texts of a page, in drawing order, trimmed.
+    static QStringList texts(const Page &page)
+    {
+        QStringList all;
+        for (const QString &text : textsOf(page))
+            all << text.trimmed();
+        return all;
+    }
+
+    // The grid row of a text's top, and the grid column where it ends.
+    double rowOf(const print::DrawnItem &item) const
+    {
+        return std::round(item.bounds.top() / m_rowHeight * 10) / 10;
+    }
+    double endColumnOf(const print::DrawnItem &item) const
+    {
+        return std::round((item.baseline.x() + item.width) / m_columnWidth * 10) / 10;
+    }
+    const print::DrawnItem &item(const Page &page, const QString &text) const
+    {
+        // The last one: the breakdown and totals print after the lines.
+        for (auto drawn = page.rbegin(); drawn != page.rend(); ++drawn)
+            if (drawn->kind == print::DrawnItem::Kind::Text && drawn->text.trimmed() == text)
+                return *drawn;
+        ADD_FAILURE() << "not printed: " << text.toStdString();
+        static const print::DrawnItem none;
+        return none;
+    }
+
+    static std::vector<documents::LineRow> numberedLines(int count, int vat = 22)
+    {
+        std::vector<documents::LineRow> rows;
+        for (int i = 1; i <= count; ++i) {
+            const QByteArray name = "RIGA " + QByteArray::number(i);
+            rows.push_back(priced("", name.constData(), vat, 1, 1, 1));
+        }
+        return rows;
+    }
+
+    static int countStarting(const Page &page, const QString &prefix)
+    {
+        int count = 0;
+        for (const QString &text : texts(page))
+            count += text.startsWith(prefix);
+        return count;
+    }
+
+    double m_rowHeight = 1;
+    double m_columnWidth = 1;
+
+private:
+    printing::TPrinter::DeviceFactory m_previous;
+    printing::TPreview::RegisteredCheck m_previousCheck;
+};
+
+TEST_F(InvoicePrintTest, ThirtyLinesBreakAfterTheLinesAPageHolds)
+{
+    struct Case
+    {
+        double withholding;
+        int firstPage;
+    };
+    for (const Case c : {Case{0, 24}, Case{20, 21}}) {
+        documents::DocumentState state = newInvoice(1, day("15-03-2026"), numberedLines(30));
+        state.buffers.set("ARITENU", c.withholding);
+        const std::vector<Page> pages = print(state);
+        ASSERT_EQ(pages.size(), 2u) << c.withholding;
+        EXPECT_EQ(countStarting(pages[0], "RIGA "), c.firstPage);
+        EXPECT_EQ(countStarting(pages[1], "RIGA "), 30 - c.firstPage);
+        EXPECT_EQ(rowOf(item(pages[0], "CONTINUA")), 56.2);
+        EXPECT_FALSE(texts(pages[1]).contains("CONTINUA"));
+        // The totals only on the last page.
+        EXPECT_FALSE(texts(pages[0]).contains("30,00"));
+        EXPECT_TRUE(texts(pages[1]).contains("30,00"));
+        EXPECT_EQ(rowOf(item(pages[0], "RIGA 1")), 24.1);
+        EXPECT_EQ(rowOf(item(pages[1], QStringLiteral("RIGA %1").arg(c.firstPage + 1))), 24.1);
+    }
+}
+
+TEST_F(InvoicePrintTest, FreeTextComesFirstAndSharesTheCount)
+{
+    documents::DocumentState state = newInvoice(1, day("15-03-2026"), numberedLines(20));
+    state.buffers.set("ANOTEFAT", QStringLiteral("UNO\r\nDUE\r\nTRE\r\nQUATTRO\r\nCINQUE"));
+    const std::vector<Page> pages = print(state);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(rowOf(item(pages[0], "UNO")), 24.1);
+    EXPECT_EQ(rowOf(item(pages[0], "RIGA 1")), 29.1);
+    EXPECT_EQ(countStarting(pages[0], "RIGA "), 19);
+    EXPECT_TRUE(texts(pages[1]).contains("RIGA 20"));
+}
+
+TEST_F(InvoicePrintTest, NumbersPrintWithLeadingZeroOrThousands)
+{
+    std::vector<Page> pages = print(newInvoice(1, day("15-03-2026"), numberedLines(1)));
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(endColumnOf(item(pages[0], "07/A")), 64);
+    EXPECT_EQ(rowOf(item(pages[0], "F A T T U R A")), 14.6);
+    EXPECT_TRUE(texts(pages[0]).contains("15-03-2026"));
+    EXPECT_TRUE(texts(pages[0]).contains("Partita IVA: 01234567890"));
+    EXPECT_TRUE(texts(pages[0]).contains("20100  MILANO  MI"));
+
+    EXPECT_EQ(documents::printedNumber(1234, "  "), QStringLiteral("1,234"));
+    EXPECT_EQ(documents::printedNumber(5, "B "), QStringLiteral("05/B"));
+}
+
+TEST_F(InvoicePrintTest, BucketsWithAnAmountPrintOnConsecutiveRows)
+{
+    // Bucket 2 holds 0: bucket 1, bucket 3 and bucket 4 follow each other.
+    documents::DocumentState state = newInvoice(
+        1, day("15-03-2026"),
+        {priced("", "A", 22, 1, 100, 100), priced("", "B", 4, 1, 0, 0),
+         priced("", "C", 10, 1, 50, 50), priced("", "D", 15, 1, 20, 20)});
+    const std::vector<Page> pages = print(state);
+    ASSERT_EQ(pages.size(), 1u);
+    const Page &page = pages[0];
+    EXPECT_EQ(rowOf(item(page, "100,00")), 50.4);
+    EXPECT_EQ(endColumnOf(item(page, "100,00")), 15.7);
+    EXPECT_EQ(rowOf(item(page, "50,00")), 51.4);
+    EXPECT_EQ(rowOf(item(page, "20,00")), 52.4);
+    // A rate 0 code prints its description.
+    EXPECT_EQ(rowOf(item(page, "ESENTE ART.15")), 52.4);
+    // 170 taxable, 22 + 5 VAT, 197 total.
+    EXPECT_EQ(rowOf(item(page, "170,00")), 56.1);
+    EXPECT_EQ(endColumnOf(item(page, "197,00")), 73.5);
+}
+
+TEST_F(InvoicePrintTest, WithholdingLineNamesTheBaseOnlyWhenItIsNotAll)
+{
+    struct Case
+    {
+        double base;
+        const char *line;
+        const char *total;
+    };
+    for (const Case c :
+         {Case{100, "- RITENUTA DI ACCONTO 20,00 % dell'imponibile  =  €       200,00", "1.020,00"},
+          Case{50, "- RITENUTA DI ACCONTO 20,00 % sul 50,00 % dell'imponibile  =  €       100,00",
+               "1.120,00"}}) {
+        documents::DocumentState state =
+            newInvoice(1, day("15-03-2026"), {priced("", "PARCELLA", 22, 1, 1000, 1000)});
+        state.buffers.set("ARITENU", 20);
+        state.buffers.set("ARITIMP", c.base);
+        const std::vector<Page> pages = print(state);
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_EQ(rowOf(item(pages[0], QString::fromUtf8(c.line))), 56.2) << c.base;
+        EXPECT_EQ(rowOf(item(pages[0], "1.220,00")), 53);
+        EXPECT_EQ(rowOf(item(pages[0], c.total)), 56);
+    }
+}
+
+TEST_F(InvoicePrintTest, QuantitiesPrintWholeOrWithDecimalsAndZeroPricesBlank)
+{
+    documents::DocumentState state =
+        newInvoice(1, day("15-03-2026"),
+                   {priced("", "INTERI", 22, 2, 1, 2), priced("", "MEZZI", 22, 2.5, 2, 5),
+                    priced("", "OMAGGIO", 22, 3, 0, 0)});
+    const std::vector<Page> pages = print(state);
+    ASSERT_EQ(pages.size(), 1u);
+    const Page &page = pages[0];
+    EXPECT_EQ(endColumnOf(item(page, "2")), 53.6);
+    EXPECT_EQ(rowOf(item(page, "2,50")), rowOf(item(page, "MEZZI")));
+    // The free line without price prints its description and quantity only.
+    const double row = rowOf(item(page, "OMAGGIO"));
+    int onRow = 0;
+    for (const print::DrawnItem &drawn : page)
+        onRow += drawn.kind == print::DrawnItem::Kind::Text && rowOf(drawn) == row &&
+                 !drawn.text.trimmed().isEmpty();
+    EXPECT_EQ(onRow, 3) << "description, quantity and VAT code";
+}
+
+TEST_F(InvoicePrintTest, AFormPictureInTheDataFolderIsPlayedAndAMissingOneIsNot)
+{
+    const std::vector<Page> bare = print(newInvoice(1, day("15-03-2026"), numberedLines(1)));
+    ASSERT_EQ(bare.size(), 1u);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MURENO_SOURCE_DIR "/tests/platform/print/fixtures/form.emf"),
+                            path("FATTURA.EMF")));
+    const std::vector<Page> formed = print(newInvoice(2, day("16-03-2026"), numberedLines(1)));
+    ASSERT_EQ(formed.size(), 1u);
+    EXPECT_GT(formed[0].size(), bare[0].size()) << "the form adds its drawing under the page";
+    EXPECT_TRUE(texts(formed[0]).contains("RIGA 1"));
+}
+
+TEST(FreeTextWrap, KeepsItsBreaksMovesWordsAndCutsLongOnes)
+{
+    struct Case
+    {
+        const char *text;
+        int width;
+        QStringList lines;
+    };
+    const std::vector<Case> cases = {
+        {"", 10, {}},
+        {"uno due tre", 7, {"uno due", "tre"}},
+        {"riga1\r\nriga2\nriga3\r", 70, {"riga1", "riga2", "riga3"}},
+        {"abcdefghijkl mn", 5, {"abcde", "fghij", "kl mn"}},
+        {"a\r\n\r\nb", 70, {"a", "", "b"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(printing::wrapText(QString::fromLatin1(c.text), c.width), c.lines) << c.text;
+}
+
+} // namespace

@@ -1,0 +1,303 @@
+#include "invoice_fixture.h"
+
+#include "framework/zefofw.h"
+
+#include <QTimer>
+
+using documents::SaveOutcome;
+
+namespace {
+
+class InvoiceSaveTest : public InvoiceTest
+{
+protected:
+    void SetUp() override
+    {
+        InvoiceTest::SetUp();
+        addSeries("F", 1, 7, "A");
+    }
+
+    // Three priced lines and a text line among the spare rows: 1,5 × 12,35 = 18,53 at 22 %,
+    // 2 × 10 = 20 at 22 %, 1 × 100 = 100 at 4 %.
+    static documents::DocumentState threeLines(int customer, const xbase::Date &date)
+    {
+        return newInvoice(customer, date,
+                          {priced("A1", "VITI", 22, 1.5, 12.35, 18.53), text("CONSEGNA IN SEDE"),
+                           priced("A2", "DADI", 22, 2, 10, 20), documents::LineRow{},
+                           priced("", "MONTAGGIO", 4, 1, 100, 100)});
+    }
+};
+
+TEST_F(InvoiceSaveTest, NewInvoiceStoresOneHeaderItsLinesAndItsLedgerRow)
+{
+    documents::DocumentState state = threeLines(1, day("15-03-2026"));
+    std::vector<SeenMessage> seen;
+    ASSERT_EQ(save(1, state, &seen), SaveOutcome::Saved);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, QStringLiteral("FATTURA SALVATA !"));
+    EXPECT_EQ(seen[0].caption, QStringLiteral("Mureno"));
+    EXPECT_EQ(state.NOK, 2);
+
+    // 38,53 at 22 % gives 8,48; 100 at 4 % gives 4,00: 138,53 + 12,48 = 151,01.
+    EXPECT_EQ(headers(), (std::vector<StoredHeader>{
+                             {7, "A", day("15-03-2026"), 1, "ROSSI MARIO", 151.01}}));
+    EXPECT_EQ(lines(), (std::vector<StoredLine>{
+                           {7, day("15-03-2026"), 1, "A1", "VITI", 1.5, 12.35, 18.53, 22},
+                           {7, day("15-03-2026"), 1, "", "CONSEGNA IN SEDE", 0, 0, 0, 0},
+                           {7, day("15-03-2026"), 1, "A2", "DADI", 2, 10, 20, 22},
+                           {7, day("15-03-2026"), 1, "", "MONTAGGIO", 1, 100, 100, 4}}));
+    EXPECT_EQ(posted(),
+              (std::vector<PostedRow>{{"F", 7, "A", day("15-03-2026"), 1, 151.01}}));
+    EXPECT_EQ(seriesCounter(1), 8);
+}
+
+TEST_F(InvoiceSaveTest, LoadGivesBackWhatWasSaved)
+{
+    documents::DocumentState saved = threeLines(1, day("15-03-2026"));
+    saved.buffers.set("ANOTEFAT", QStringLiteral("Merce resa franco destino"));
+    ASSERT_EQ(save(1, saved), SaveOutcome::Saved);
+    const documents::DocumentState loaded = load(7);
+    EXPECT_EQ(loaded.buffers.value("OFATNUM").number(), 7);
+    EXPECT_EQ(loaded.buffers.value("OFATDEL").date(), day("15-03-2026"));
+    EXPECT_EQ(loaded.buffers.value("OCODCLI").number(), 1);
+    EXPECT_EQ(loaded.buffers.value("ANOTEFAT").text(), QStringLiteral("Merce resa franco destino"));
+    EXPECT_EQ(loaded.buffers.value("AIIMP1").number(), 38.53);
+    EXPECT_EQ(loaded.buffers.value("AIIVA1").number(), 8.48);
+    EXPECT_EQ(loaded.buffers.value("AICOD2").number(), 4);
+    ASSERT_EQ(loaded.rows.size(), 4u + 40u);
+    EXPECT_EQ(loaded.rows[1].description.trimmed(), QStringLiteral("CONSEGNA IN SEDE"));
+    EXPECT_EQ(loaded.rows[3].amount, 100);
+}
+
+TEST_F(InvoiceSaveTest, NewDateOrCustomerMovesHeaderLinesAndLedgerRow)
+{
+    documents::DocumentState first = threeLines(1, day("15-03-2026"));
+    ASSERT_EQ(save(1, first), SaveOutcome::Saved);
+
+    documents::DocumentState changed = load(7);
+    changed.buffers.set("AFATDEL", day("20-03-2026"));
+    changed.buffers.set("ACODCLI", 2);
+    std::vector<SeenMessage> seen;
+    ASSERT_EQ(save(2, changed, &seen), SaveOutcome::Saved);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, QStringLiteral("FATTURA AGGIORNATA !"));
+    // The customer's address is read again at saving.
+    EXPECT_EQ(headers(), (std::vector<StoredHeader>{
+                             {7, "A", day("20-03-2026"), 2, "BIANCHI SRL", 151.01}}));
+    ASSERT_EQ(lines().size(), 4u);
+    for (const StoredLine &line : lines()) {
+        EXPECT_EQ(line.date, day("20-03-2026"));
+        EXPECT_EQ(line.customer, 2);
+    }
+    EXPECT_EQ(posted(),
+              (std::vector<PostedRow>{{"F", 7, "A", day("20-03-2026"), 2, 151.01}}));
+    EXPECT_EQ(seriesCounter(1), 8); // an update takes no number
+}
+
+TEST_F(InvoiceSaveTest, DeleteRemovesHeaderEveryLineAndTheLedgerRow)
+{
+    documents::DocumentState kept = newInvoice(2, day("01-03-2026"), {priced("", "ALTRA", 22, 1, 5, 5)});
+    ASSERT_EQ(save(1, kept), SaveOutcome::Saved);
+    documents::DocumentState first = threeLines(1, day("15-03-2026"));
+    ASSERT_EQ(save(1, first), SaveOutcome::Saved);
+
+    documents::DocumentState doomed = load(8);
+    std::vector<SeenMessage> seen;
+    ASSERT_EQ(save(3, doomed, &seen), SaveOutcome::Saved);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, QStringLiteral("FATTURA CANCELLATA !"));
+    EXPECT_EQ(headers(), (std::vector<StoredHeader>{
+                             {7, "A", day("01-03-2026"), 2, "BIANCHI SRL", 6.1}}));
+    EXPECT_EQ(lines().size(), 1u);
+    EXPECT_EQ(posted(), (std::vector<PostedRow>{{"F", 7, "A", day("01-03-2026"), 2, 6.1}}));
+}
+
+TEST_F(InvoiceSaveTest, WithholdingIsTakenOffTheSavedTotalAndTheLedgerRow)
+{
+    documents::DocumentState state =
+        newInvoice(1, day("15-03-2026"), {priced("", "CONSULENZA", 22, 1, 1000, 1000)});
+    state.buffers.set("ARITENU", 20);
+    state.buffers.set("ARITIMP", 50);
+    ASSERT_EQ(save(1, state), SaveOutcome::Saved);
+    // 1000 + 220 - 20 % of half of 1000.
+    EXPECT_EQ(headers()[0].total, 1120);
+    EXPECT_EQ(posted()[0].total, 1120);
+}
+
+// Every refusal writes nothing, keeps the counter and the dialog's state, and says why.
+TEST_F(InvoiceSaveTest, EmptyDateIsRefused)
+{
+    documents::DocumentState state = threeLines(1, xbase::Date());
+    const QByteArray before = tablesHash();
+    std::vector<SeenMessage> seen;
+    EXPECT_EQ(save(1, state, &seen), SaveOutcome::NotSaved);
+    EXPECT_EQ(tablesHash(), before);
+    EXPECT_EQ(seriesCounter(1), 7);
+    EXPECT_EQ(state.NOK, 1);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].text.startsWith(QStringLiteral("FATTURA NON SALVATA !")));
+    EXPECT_TRUE(seen[0].text.contains(QStringLiteral("data")));
+}
+
+TEST_F(InvoiceSaveTest, FifthVatCodeIsRefused)
+{
+    documents::DocumentState state = newInvoice(
+        1, day("15-03-2026"),
+        {priced("", "A", 22, 1, 1, 1), priced("", "B", 4, 1, 1, 1), priced("", "C", 10, 1, 1, 1),
+         priced("", "D", 5, 1, 1, 1), priced("", "E", 15, 1, 1, 1)});
+    const QByteArray before = tablesHash();
+    std::vector<SeenMessage> seen;
+    EXPECT_EQ(save(1, state, &seen), SaveOutcome::NotSaved);
+    EXPECT_EQ(tablesHash(), before);
+    EXPECT_EQ(seriesCounter(1), 7);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].text.contains(QStringLiteral("15"))) << seen[0].text.toStdString();
+}
+
+TEST_F(InvoiceSaveTest, DuplicateKeyIsRefusedOnUpdate)
+{
+    documents::DocumentState first = threeLines(1, day("15-03-2026"));
+    ASSERT_EQ(save(1, first), SaveOutcome::Saved);
+    documents::DocumentState second = threeLines(2, day("15-03-2026"));
+    ASSERT_EQ(save(1, second), SaveOutcome::Saved); // number 8 for customer 2
+
+    // Invoice 8 brought onto the key of invoice 7 (a series rewound by hand gives this).
+    documents::DocumentState clash = load(8);
+    clash.buffers.set("AFATNUM", 7);
+    clash.buffers.set("ACODCLI", 1);
+    const QByteArray before = tablesHash();
+    std::vector<SeenMessage> seen;
+    EXPECT_EQ(save(2, clash, &seen), SaveOutcome::NotSaved);
+    EXPECT_EQ(tablesHash(), before);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].text.startsWith(QStringLiteral("FATTURA NON AGGIORNATA !")));
+    EXPECT_TRUE(seen[0].text.contains(QStringLiteral("stessa data")));
+}
+
+TEST_F(InvoiceSaveTest, SecondNumberZeroInvoiceOfACustomerOnADayNamesTheMissingSeries)
+{
+    table::workAreas().closeAll();
+    QFile::remove(path("EMIDOC.DBF"));
+    QFile::remove(path("EMIDOC.CDX"));
+    makeTable(masterdata::EMIDOC);
+    documents::DocumentState first = threeLines(1, day("15-03-2026"));
+    ASSERT_EQ(save(1, first), SaveOutcome::Saved);
+    EXPECT_EQ(headers()[0].number, 0);
+
+    documents::DocumentState second = threeLines(1, day("15-03-2026"));
+    const QByteArray before = tablesHash();
+    std::vector<SeenMessage> seen;
+    EXPECT_EQ(save(1, second, &seen), SaveOutcome::NotSaved);
+    EXPECT_EQ(tablesHash(), before);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].text.contains(QStringLiteral("\"Emittenti Documento\"")))
+        << seen[0].text.toStdString();
+    // Another day is another key.
+    documents::DocumentState third = threeLines(1, day("16-03-2026"));
+    EXPECT_EQ(save(1, third), SaveOutcome::Saved);
+}
+
+TEST_F(InvoiceSaveTest, OldLineLockedElsewhereRefusesTheUpdate)
+{
+    documents::DocumentState first = threeLines(1, day("15-03-2026"));
+    ASSERT_EQ(save(1, first), SaveOutcome::Saved);
+    documents::DocumentState changed = load(7);
+    changed.rows[0].description = QStringLiteral("VITI INOX");
+    startOther(QStringLiteral("lock:FATTURE2:3"));
+    ASSERT_TRUE(m_other->waitReady());
+    const QByteArray before = tablesHash();
+
+    documents::invoiceKind().totals(changed.rows, changed.buffers);
+    // The lock question answered "Annulla" ends the wait at once.
+    MessageScript script({QStringLiteral("Annulla"), QStringLiteral("OK")});
+    EXPECT_EQ(documents::FAT_REG(2, changed).outcome, SaveOutcome::NotSaved);
+    EXPECT_EQ(tablesHash(), before);
+    ASSERT_EQ(script.seen().size(), 2u);
+    EXPECT_TRUE(script.seen()[1].text.contains(QStringLiteral("FATTURE2")))
+        << script.seen()[1].text.toStdString();
+    m_other->release();
+    EXPECT_EQ(lines()[0].description, QStringLiteral("VITI"));
+    EXPECT_EQ(posted().size(), 1u);
+}
+
+TEST_F(InvoiceSaveTest, SeriesHeldElsewhereRefusesTheNewInvoice)
+{
+    startOther(QStringLiteral("lock:EMIDOC:1"));
+    ASSERT_TRUE(m_other->waitReady());
+    documents::DocumentState state = threeLines(1, day("15-03-2026"));
+    const QByteArray before = tablesHash();
+    documents::invoiceKind().totals(state.rows, state.buffers);
+    MessageScript script({QStringLiteral("Annulla"), QStringLiteral("OK")});
+    EXPECT_EQ(documents::FAT_REG(1, state).outcome, SaveOutcome::NotSaved);
+    EXPECT_EQ(tablesHash(), before);
+    ASSERT_EQ(script.seen().size(), 2u);
+    EXPECT_TRUE(script.seen()[1].text.startsWith(QStringLiteral("FATTURA NON SALVATA !")));
+    m_other->release();
+    EXPECT_EQ(seriesCounter(1), 7);
+    EXPECT_EQ(state.NOK, 1);
+}
+
+TEST_F(InvoiceSaveTest, TwoWorkstationsSavingAtOnceGetTwoNumbers)
+{
+    constexpr int kEach = 15;
+    startOther(QStringLiteral("save:") + QString::number(kEach));
+    for (int i = 0; i < kEach; ++i) {
+        documents::DocumentState state =
+            newInvoice(1, day("15-03-2026"), {priced("", "QUI", 22, 1, 10, 10)});
+        ASSERT_EQ(save(1, state), SaveOutcome::Saved);
+    }
+    ASSERT_TRUE(m_other->finish());
+    std::vector<int> numbers;
+    for (const StoredHeader &header : headers())
+        numbers.push_back(header.number);
+    std::sort(numbers.begin(), numbers.end());
+    ASSERT_EQ(numbers.size(), std::size_t(2 * kEach));
+    for (int i = 0; i < 2 * kEach; ++i)
+        EXPECT_EQ(numbers[std::size_t(i)], 7 + i);
+    EXPECT_EQ(posted().size(), std::size_t(2 * kEach));
+    EXPECT_EQ(seriesCounter(1), 7 + 2 * kEach);
+}
+
+} // namespace
+
+// The other workstation of these tests.
+TEST(DISABLED_InvoiceChild, Run)
+{
+    const QString folder = qEnvironmentVariable("MURENO_INVOICE_CHILD_FOLDER");
+    const QString role = qEnvironmentVariable("MURENO_INVOICE_CHILD_ROLE");
+    QDir::setCurrent(folder);
+    framework::program().PRG_TIT = QStringLiteral("Mureno");
+    if (role.startsWith(QLatin1String("lock:"))) {
+        const QStringList parts = role.split(QLatin1Char(':'));
+        table::WorkArea area;
+        ASSERT_EQ(area.open(parts[1], false), table::OpenResult::Opened);
+        ASSERT_TRUE(area.lockRecord(parts[2].toUInt()));
+        OtherWorkstation::childHold(folder);
+        return;
+    }
+    if (role.startsWith(QLatin1String("save:"))) {
+        masterdata::IVA_PUB().append({22, 22, QStringLiteral("IVA 22%")});
+        // A busy question is answered "Riprova".
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                box->buttons().first()->click();
+        });
+        answer.start(5);
+        const int count = role.mid(5).toInt();
+        for (int i = 0; i < count; ++i) {
+            documents::DocumentState state;
+            documents::startBlank(documents::invoiceKind(), state);
+            state.buffers.set("ACODCLI", 2);
+            state.buffers.set("AFATDEL", day("15-03-2026"));
+            documents::LineRow row;
+            row.description = QStringLiteral("LA'");
+            row.vatCode = 22;
+            row.amount = 10;
+            state.rows = {row};
+            documents::invoiceKind().totals(state.rows, state.buffers);
+            MessageScript script({QStringLiteral("OK")});
+            ASSERT_EQ(documents::FAT_REG(1, state).outcome, SaveOutcome::Saved);
+        }
+    }
+}
