@@ -1,0 +1,47 @@
+#pragma once
+
+#include "accounts/open_items.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace framework {
+class ListWindow;
+struct WindowRecord;
+} // namespace framework
+
+namespace accounts {
+
+struct LedgerBook;
+
+// The movements window of a ledger ("MOVIMENTI CLIENTI"): every row in registration order.
+// partite: what its "Partite" button opens (the open-items summary); none leaves the button
+// greyed. Null when the table could not be opened.
+framework::ListWindow *openMovements(const LedgerBook &book, std::function<void()> partite);
+
+// What a card shows: one party's rows, those of a period when the period has a condition.
+struct CardSelection
+{
+    double party = 0;
+    QString partyName;
+    DateCondition period;  // empty: every row, also those dated after today
+    QString periodTitle;   // " - MESE DI MARZO 2011", " - DAL ... AL ...", or empty
+};
+
+// "SCHEDA CLIENTE - (12) FERRAMENTA SUD": the card's base title, the name cut to 35.
+QString cardBaseTitle(const LedgerBook &book, double party, const QString &partyName);
+// The card window, titled with its base title, the period and the balance. Null when the
+// table could not be opened.
+framework::ListWindow *openCard(const LedgerBook &book, const CardSelection &selection);
+
+// `CSALDO`, `FSALDO`: sets the window's title to text + " - SALDO € " + the balance of the
+// rows its filter shows, with the table back on its row. Returns the title.
+QString setBalanceTitle(framework::WindowRecord &record, const QString &text);
+
+// `MCLI_STA`, `MFOR_STA`, `SCLI_STA`, `SFOR_STA`: the list print of the window's rows, titled
+// with its caption. False when no report could be started.
+bool printMovements(const LedgerBook &book, framework::WindowRecord &record, bool preview);
+bool printCard(const LedgerBook &book, framework::WindowRecord &record, bool preview);
+
+} // namespace accounts

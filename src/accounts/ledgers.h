@@ -1,0 +1,14 @@
+#pragma once
+
+namespace accounts {
+
+// The entry functions of the ledger windows, as the main menu calls them. Their register
+// functions (MCLI_GET, MCLI_REPL, MCLI_STA, MCLI_SRC and the same under MFOR_, SCLI_, SFOR_)
+// live in the framework's registry, declared by declareLedgers().
+bool MCLI_BRW();
+bool MFOR_BRW();
+
+// Declares the movements and card windows' functions to the framework.
+void declareLedgers();
+
+} // namespace accounts
