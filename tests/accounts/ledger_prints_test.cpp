@@ -1,6 +1,8 @@
 #include "ledger_window_fixture.h"
 
+#include "accounts/ledger_summary.h"
 #include "accounts/ledger_windows.h"
+#include "accounts/movcli.h"
 #include "masterdata/recorded_prints.h"
 
 namespace {
@@ -63,4 +65,58 @@ TEST_F(LedgerPrints, MovementsPrintOnlyJoinedLinesAndTotalsToTheCent)
     EXPECT_TRUE(texts.contains("400,07"));
     EXPECT_TRUE(texts.contains("BIANCHI"));
     EXPECT_EQ(window->record().area()->recordNumber(), before);
+}
+
+TEST_F(LedgerPrints, TheSummaryPrintsOpenDocumentsAndTotalsOnlyThem)
+{
+    // Invoice 5 of 500,00 with 200,00 received; invoice 6 of 500,00 settled; a credit typed by
+    // hand of 80,00 (not counted); a credit note of 100,00 of another customer.
+    ASSERT_TRUE(accounts::AGG_CONT(1, "F", day("10-02-2011"), 5, "", 500.00, 7, "ROSSI",
+                                   xbase::Date(), 0, "", 0));
+    addTyped("F", 5, "", day("10-02-2011"), 7, 0, 200.00, "Acconto");
+    ASSERT_TRUE(accounts::AGG_CONT(1, "F", day("11-02-2011"), 6, "", 500.00, 7, "ROSSI",
+                                   xbase::Date(), 0, "", 0));
+    addTyped("F", 6, "", day("11-02-2011"), 7, 0, 500.00, "Saldo");
+    addTyped("", 9, "", day("12-02-2011"), 7, 80.00, 0, "Credito");
+    ASSERT_TRUE(accounts::AGG_CONT(1, "N", day("15-03-2011"), 2, "", 100.00, 8, "BIANCHI",
+                                   xbase::Date(), 0, "", 0));
+
+    framework::setListReportRunner([this](framework::ListReport &report) {
+        seen.titles = report.titles;
+        seen.join = report.join;
+        seen.grid = report.grid;
+        seen.separator = report.separator;
+        seen.pageTotal = report.pageTotal;
+        report.preview = false;
+        return framework::runWithReportBuilder(report);
+    });
+    EXPECT_TRUE(accounts::printSummary(customers(), " AL 15-12-2026", {}));
+    EXPECT_EQ(seen.titles, QStringList{"RIEPILOGO PARTITE APERTE CLIENTI AL 15-12-2026"});
+    EXPECT_TRUE(seen.join);
+    EXPECT_TRUE(seen.separator);
+    EXPECT_FALSE(seen.pageTotal);
+
+    const QStringList texts = prints.texts();
+    EXPECT_TRUE(texts.contains("N.C. N.        02 del 15-03-2011")) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains("Fatt. N.        05 del 10-02-2011"));
+    EXPECT_FALSE(texts.contains("Fatt. N.        06 del 11-02-2011")) << "settled";
+    EXPECT_EQ(texts.count("ROSSI"), 1) << "the typed credit's item has balance 0";
+    EXPECT_LT(texts.indexOf("BIANCHI"), texts.indexOf("ROSSI"));
+    EXPECT_TRUE(texts.contains("-100,00"));
+    EXPECT_TRUE(texts.contains("300,00"));
+    // Totals of the printed lines: credit 400,00, received 200,00, balance 200,00.
+    EXPECT_TRUE(texts.contains("400,00"));
+    EXPECT_EQ(texts.count("200,00"), 3) << "received on invoice 5, the received and balance totals";
+}
+
+TEST_F(LedgerPrints, AnEmptyPeriodSaysSoAndPrintsNothing)
+{
+    addTyped("F", 5, "", day("10-02-2011"), 7, 0, 200.00, "Acconto");
+    MessageScript messages({"OK"});
+    EXPECT_FALSE(accounts::printSummary(customers(), " DEL MESE DI MARZO 2011",
+                                        [](const xbase::Date &) { return false; }));
+    ASSERT_EQ(messages.seen().size(), 1u);
+    EXPECT_EQ(messages.seen()[0].text, "Nessuna Partita Aperta !");
+    EXPECT_EQ(messages.seen()[0].caption, "Riepilogo Partite Aperte");
+    EXPECT_TRUE(prints.devices.empty());
 }

@@ -1,0 +1,134 @@
+#include "ledger_window_fixture.h"
+
+#include "accounts/ledger_windows.h"
+#include "platform/gui/modal_answer.h"
+
+namespace {
+
+accounts::CardSelection march2011(double party, const QString &name)
+{
+    return {party, name,
+            [](const xbase::Date &registered) {
+                return registered.month() == 3 && registered.year() == 2011;
+            },
+            " - MESE DI MARZO 2011"};
+}
+
+} // namespace
+
+class Cards : public LedgerWindowTest
+{
+protected:
+    // Saves a new row in the card's dialog: registration date, credit and receipt typed.
+    void saveNewRow(framework::ListWindow *window, const QString &date, const QString &credit,
+                    const QString &paid, const QString &paidBuffer)
+    {
+        MessageScript messages({"OK"});
+        QString party;
+        answerNextModal([&](QWidget *modal) {
+            party = field(*modal, "ASRCPAR")->text().trimmed() + " " +
+                    modal->findChild<gui::EditField *>(paidBuffer == "AINCASSO" ? "ADESCLI"
+                                                                                : "ADESFOR")
+                        ->text()
+                        .trimmed();
+            EXPECT_TRUE(field(*modal, "ASRCPAR")->isReadOnly());
+            type(field(*modal, "ADATAREG"), date);
+            type(field(*modal, "ATOTDOC"), credit);
+            type(field(*modal, paidBuffer), paid);
+            button(*modal, "&SALVA")->click();
+        });
+        press(window, Qt::Key_F1);
+        EXPECT_EQ(messages.seen().size(), 1u);
+        lastParty = party;
+    }
+
+    // The rows the card's filter lets through.
+    static int shownRows(framework::ListWindow *window)
+    {
+        table::WorkArea &area = *window->record().area();
+        const std::uint32_t record = area.recordNumber();
+        int count = 0;
+        for (area.goTop(); !area.eof(); area.skip())
+            ++count;
+        area.goTo(record);
+        return count;
+    }
+
+    QString lastParty;
+};
+
+TEST_F(Cards, TheCustomerCardsTitleCarriesItsPeriodUntilASaveThenTheNewBalance)
+{
+    addLedgerRow(customers(), "X", "05-03-2011", 7, "ROSSI", 1000.00, 0);
+    addLedgerRow(customers(), "", "20-03-2011", 7, "ROSSI", 0, 250.50);
+    addLedgerRow(customers(), "", "20-02-2011", 7, "ROSSI", 0, 100.00);
+    addLedgerRow(customers(), "", "21-03-2011", 8, "BIANCHI", 0, 5.00);
+    framework::ListWindow *window =
+        activate(accounts::openCard(customers(), march2011(7, "ROSSI   ")));
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->windowTitle(),
+              "SCHEDA CLIENTE - (7) ROSSI - MESE DI MARZO 2011 - SALDO € 749,50");
+    EXPECT_EQ(shownRows(window), 2);
+    EXPECT_EQ(window->record().extra.toString(), "SCHEDA CLIENTE - (7) ROSSI");
+
+    // A new row of March: the title loses its period and shows the new balance.
+    saveNewRow(window, "25032011", "0", "49,50", "AINCASSO");
+    EXPECT_EQ(lastParty, "7 ROSSI") << "the card's customer";
+    EXPECT_EQ(window->windowTitle(), "SCHEDA CLIENTE - (7) ROSSI - SALDO € 700,00");
+
+    // A row outside the period is saved, not shown, and leaves the balance.
+    saveNewRow(window, "01042011", "10", "0", "AINCASSO");
+    EXPECT_EQ(window->windowTitle(), "SCHEDA CLIENTE - (7) ROSSI - SALDO € 700,00");
+    EXPECT_EQ(shownRows(window), 3);
+    EXPECT_EQ(liveRecords("CONTACLI").size(), 6u);
+}
+
+TEST_F(Cards, UpToTodayShowsFutureRowsAndTheSupplierTitleStaysAsOpened)
+{
+    const QString future = xbase::dtoc(xbase::Date::today().addDays(30));
+    addLedgerRow(suppliers(), "X", "05-03-2011", 4, "ACME", 1000.00, 0);
+    addLedgerRow(suppliers(), "", future, 4, "ACME", 0, 300.00);
+    const QString longName = "FORNITURE INDUSTRIALI E COMMERCIALI DEL NORD";
+    framework::ListWindow *window =
+        activate(accounts::openCard(suppliers(), {4, longName, {}, {}}));
+    ASSERT_TRUE(window);
+    const QString title =
+        "SCHEDA FORNITORE - (4) FORNITURE INDUSTRIALI E COMMERCIALI - SALDO € 700,00";
+    EXPECT_EQ(window->windowTitle(), title);
+    EXPECT_EQ(shownRows(window), 2);
+
+    saveNewRow(window, "06032011", "0", "700", "APAGATO");
+    EXPECT_EQ(window->windowTitle(), title) << "computed at opening only";
+    EXPECT_EQ(shownRows(window), 3);
+}
+
+TEST_F(Cards, TheCustomerCardPrintHasNoGridLineUnderItsReference)
+{
+    addLedgerRow(customers(), "X", "05-03-2011", 7, "ROSSI", 1000.00, 0);
+    framework::ListWindow *window = activate(accounts::openCard(customers(), {7, "ROSSI", {}, {}}));
+    ASSERT_TRUE(window);
+    std::vector<bool> gridLines;
+    QStringList titles, columns;
+    framework::setListReportRunner([&](framework::ListReport &report) {
+        titles = report.titles;
+        for (const auto &column : report.columns) {
+            columns << column.title;
+            gridLines.push_back(column.gridLine);
+        }
+        return true;
+    });
+    EXPECT_TRUE(framework::callListPrint(window->record(), false));
+    EXPECT_EQ(titles, QStringList{"SCHEDA CLIENTE - (7) ROSSI - SALDO € 1.000,00"});
+    EXPECT_EQ(columns,
+              (QStringList{"Data Reg.", "Descrizione", "Credito €", "Incasso €", "Riferimento"}));
+    EXPECT_EQ(gridLines, (std::vector<bool>{true, true, true, true, false}));
+
+    framework::ListWindow *supplier = activate(accounts::openCard(suppliers(), {4, "ACME", {}, {}}));
+    ASSERT_TRUE(supplier);
+    columns.clear();
+    gridLines.clear();
+    EXPECT_TRUE(framework::callListPrint(supplier->record(), false));
+    EXPECT_EQ(columns,
+              (QStringList{"Data Reg.", "Descrizione", "Debito €", "Pagato €", "Riferimento"}));
+    EXPECT_EQ(gridLines, (std::vector<bool>{true, true, true, true, true}));
+}
