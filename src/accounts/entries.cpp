@@ -13,6 +13,10 @@ void registerEntries()
     declareLedgers();
     framework::registerEntry(QStringLiteral("MCLI_BRW"), [] { MCLI_BRW(); });
     framework::registerEntry(QStringLiteral("MFOR_BRW"), [] { MFOR_BRW(); });
+    framework::registerEntry(QStringLiteral("SCLI_BRW"), [] { SCLI_BRW(); });
+    framework::registerEntry(QStringLiteral("SFOR_BRW"), [] { SFOR_BRW(); });
+    framework::registerEntry(QStringLiteral("RCLI_PA"), [] { RCLI_PA(); });
+    framework::registerEntry(QStringLiteral("RFOR_PA"), [] { RFOR_PA(); });
 }
 
 } // namespace accounts

@@ -4,6 +4,7 @@
 #include "platform/gui/message_box.h"
 #include "platform/xbase/dates.h"
 #include "framework/list_report.h"
+#include "framework/period.h"
 
 #include <memory>
 
@@ -22,9 +23,26 @@ QFont arial(bool boldItalic)
 
 } // namespace
 
-bool printSummary(const LedgerBook &book, const QString &titleEnd, const DateCondition &period)
+QString summaryTitleEnd(const framework::Period &period)
 {
-    std::optional<std::vector<OpenItem>> all = summaryItems(book, period);
+    switch (period.NPER) {
+    case framework::Period::Month:
+        return QStringLiteral(" DEL MESE DI ") + framework::periodMonthName(period.AMESE) +
+               QLatin1Char(' ') + QStringLiteral("%1").arg(period.AANNO, 4, 10, QLatin1Char('0'));
+    case framework::Period::Range:
+        return QStringLiteral(" DAL ") + xbase::dtoc(period.AINIZ) + QStringLiteral(" al ") +
+               xbase::dtoc(period.AFINE);
+    default:
+        return QStringLiteral(" AL ") + xbase::dtoc(xbase::Date::today());
+    }
+}
+
+bool printSummary(const LedgerBook &book, const framework::Period &period)
+{
+    DateCondition condition;
+    if (period.restricts())
+        condition = [period](const xbase::Date &registered) { return period.accepts(registered); };
+    std::optional<std::vector<OpenItem>> all = summaryItems(book, condition);
     if (!all)
         return false;
     if (all->empty()) {
@@ -38,7 +56,7 @@ bool printSummary(const LedgerBook &book, const QString &titleEnd, const DateCon
         if (item.balance() != 0)
             items->push_back(std::move(item));
 
-    const QString title = book.summaryTitle + titleEnd;
+    const QString title = book.summaryTitle + summaryTitleEnd(period);
     framework::ListReport report;
     report.titles << title;
     report.header = QStringLiteral("Data: ") + xbase::dtoc(xbase::Date::today());

@@ -12,6 +12,7 @@
 #include "framework/list_framework.h"
 #include "framework/list_report.h"
 #include "framework/list_window.h"
+#include "framework/period.h"
 #include "framework/window_record.h"
 
 namespace accounts {
@@ -126,6 +127,7 @@ framework::ListWindow *openMovements(const LedgerBook &book, std::function<void(
     spec.order = kRegisteredOrder;
     spec.columns = columns(book, false);
     spec.standardButtons = 6;
+    spec.caption = book.title;
     if (!book.protocolField.isEmpty()) {
         spec.buttons.push_back({QStringLiteral("327"), QStringLiteral("Protocollo"),
                                 QStringLiteral("[F8] Ricerca ") + book.names.singular,
@@ -140,38 +142,24 @@ framework::ListWindow *openMovements(const LedgerBook &book, std::function<void(
                                     partite();
                             },
                             bool(partite)});
-    framework::ListWindow *window = framework::ListWindow::open(spec);
-    if (window)
-        window->setWindowTitle(book.title);
-    return window;
+    return framework::ListWindow::open(spec);
 }
 
-QString cardBaseTitle(const LedgerBook &book, double party, const QString &partyName)
+framework::ListWindow *openCard(const LedgerBook &book, double party, const QString &partyName,
+                                const framework::Period &period)
 {
-    return book.cardTitle + QStringLiteral(" - (") + QString::number(qint64(party)) +
-           QStringLiteral(") ") + partyName.trimmed().left(kNameLength);
-}
-
-framework::ListWindow *openCard(const LedgerBook &book, const CardSelection &selection)
-{
-    const QString base = cardBaseTitle(book, selection.party, selection.partyName);
+    const QString name = partyName.trimmed().left(kNameLength);
+    framework::CardSelection selection(book.cardTitle);
+    selection.numberCode(book.partyField, party, name);
+    const QString base = selection.title();
+    selection.period(period);
     framework::ListWindowSpec spec;
     spec.names = book.cardNames;
     spec.order = kRegisteredOrder;
     spec.columns = columns(book, true);
     spec.standardButtons = 6;
     spec.extra = base;
-    spec.prepare = [&book, selection](table::WorkArea &area) {
-        const int partyField = area.fieldIndex(book.partyField);
-        const int registered = area.fieldIndex(u"DATAREG");
-        const double party = selection.party;
-        const DateCondition period = selection.period;
-        area.setFilter([partyField, registered, party, period](const table::WorkArea &row) {
-            return row.value(partyField).number() == party &&
-                   (!period || period(row.value(registered).date()));
-        });
-        area.goTop();
-    };
+    spec.prepare = [selection](table::WorkArea &area) { selection.apply(area); };
     spec.buttons.push_back({QStringLiteral("PART_BAR"), QStringLiteral("Partite"),
                             book.cardPartiteTooltip, [&book](framework::WindowRecord &record) {
                                 openCardPartite(book, record);
@@ -179,9 +167,9 @@ framework::ListWindow *openCard(const LedgerBook &book, const CardSelection &sel
     framework::ListWindow *window = framework::ListWindow::open(spec);
     if (!window)
         return nullptr;
-    window->grid()->setProperty("party", selection.party);
-    window->grid()->setProperty("partyName", selection.partyName.trimmed());
-    setBalanceTitle(window->record(), base + selection.periodTitle);
+    window->grid()->setProperty("party", party);
+    window->grid()->setProperty("partyName", partyName.trimmed());
+    setBalanceTitle(window->record(), selection.title());
     return window;
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "accounts/open_items.h"
-
 #include <QString>
 
 #include <functional>
 
 namespace framework {
 class ListWindow;
+struct Period;
 struct WindowRecord;
 } // namespace framework
 
@@ -20,20 +19,11 @@ struct LedgerBook;
 // greyed. Null when the table could not be opened.
 framework::ListWindow *openMovements(const LedgerBook &book, std::function<void()> partite);
 
-// What a card shows: one party's rows, those of a period when the period has a condition.
-struct CardSelection
-{
-    double party = 0;
-    QString partyName;
-    DateCondition period;  // empty: every row, also those dated after today
-    QString periodTitle;   // " - MESE DI MARZO 2011", " - DAL ... AL ...", or empty
-};
-
-// "SCHEDA CLIENTE - (12) FERRAMENTA SUD": the card's base title, the name cut to 35.
-QString cardBaseTitle(const LedgerBook &book, double party, const QString &partyName);
-// The card window, titled with its base title, the period and the balance. Null when the
+// `SCLI2_BRW`, `SFOR2_BRW`: the card of one party's rows in the period, titled "SCHEDA CLIENTE -
+// (12) FERRAMENTA SUD" (the name cut to 35), the period's part and the balance. Null when the
 // table could not be opened.
-framework::ListWindow *openCard(const LedgerBook &book, const CardSelection &selection);
+framework::ListWindow *openCard(const LedgerBook &book, double party, const QString &partyName,
+                                const framework::Period &period);
 
 // `CSALDO`, `FSALDO`: sets the window's title to text + " - SALDO € " + the balance of the
 // rows its filter shows, with the table back on its row. Returns the title.

@@ -2,6 +2,7 @@
 
 #include "accounts/ledger_book.h"
 #include "accounts/ledger_dialog.h"
+#include "accounts/ledger_selection.h"
 #include "accounts/ledger_windows.h"
 #include "framework/list_framework.h"
 #include "framework/register_functions.h"
@@ -66,14 +67,34 @@ void declareCard(const LedgerBook &book)
 
 bool MCLI_BRW()
 {
-    openMovements(customerLedger(), {});
+    openMovements(customerLedger(), [] { RCLI_PA(); });
     return true;
 }
 
 bool MFOR_BRW()
 {
-    openMovements(supplierLedger(), {});
+    openMovements(supplierLedger(), [] { RFOR_PA(); });
     return true;
+}
+
+bool SCLI_BRW()
+{
+    return selectCard(customerLedger());
+}
+
+bool SFOR_BRW()
+{
+    return selectCard(supplierLedger());
+}
+
+bool RCLI_PA()
+{
+    return selectSummary(customerLedger());
+}
+
+bool RFOR_PA()
+{
+    return selectSummary(supplierLedger());
 }
 
 void declareLedgers()

@@ -7,6 +7,10 @@ namespace accounts {
 // live in the framework's registry, declared by declareLedgers().
 bool MCLI_BRW();
 bool MFOR_BRW();
+bool SCLI_BRW();
+bool SFOR_BRW();
+bool RCLI_PA();
+bool RFOR_PA();
 
 // Declares the movements and card windows' functions to the framework.
 void declareLedgers();

@@ -1,17 +1,27 @@
 #include "ledger_window_fixture.h"
 
+#include "accounts/ledger_summary.h"
 #include "accounts/ledger_windows.h"
+#include "accounts/ledgers.h"
+#include "framework/period.h"
+
+#include <QComboBox>
 #include "platform/gui/modal_answer.h"
 
 namespace {
 
-accounts::CardSelection march2011(double party, const QString &name)
+framework::Period march2011()
 {
-    return {party, name,
-            [](const xbase::Date &registered) {
-                return registered.month() == 3 && registered.year() == 2011;
-            },
-            " - MESE DI MARZO 2011"};
+    framework::Period period = framework::Period::startingToday();
+    period.NPER = framework::Period::Month;
+    period.AMESE = 3;
+    period.AANNO = 2011;
+    return period;
+}
+
+framework::Period upToToday()
+{
+    return framework::Period::startingToday();
 }
 
 } // namespace
@@ -64,7 +74,7 @@ TEST_F(Cards, TheCustomerCardsTitleCarriesItsPeriodUntilASaveThenTheNewBalance)
     addLedgerRow(customers(), "", "20-02-2011", 7, "ROSSI", 0, 100.00);
     addLedgerRow(customers(), "", "21-03-2011", 8, "BIANCHI", 0, 5.00);
     framework::ListWindow *window =
-        activate(accounts::openCard(customers(), march2011(7, "ROSSI   ")));
+        activate(accounts::openCard(customers(), 7, "ROSSI   ", march2011()));
     ASSERT_TRUE(window);
     EXPECT_EQ(window->windowTitle(),
               "SCHEDA CLIENTE - (7) ROSSI - MESE DI MARZO 2011 - SALDO € 749,50");
@@ -90,7 +100,7 @@ TEST_F(Cards, UpToTodayShowsFutureRowsAndTheSupplierTitleStaysAsOpened)
     addLedgerRow(suppliers(), "", future, 4, "ACME", 0, 300.00);
     const QString longName = "FORNITURE INDUSTRIALI E COMMERCIALI DEL NORD";
     framework::ListWindow *window =
-        activate(accounts::openCard(suppliers(), {4, longName, {}, {}}));
+        activate(accounts::openCard(suppliers(), 4, longName, upToToday()));
     ASSERT_TRUE(window);
     const QString title =
         "SCHEDA FORNITORE - (4) FORNITURE INDUSTRIALI E COMMERCIALI - SALDO € 700,00";
@@ -105,7 +115,7 @@ TEST_F(Cards, UpToTodayShowsFutureRowsAndTheSupplierTitleStaysAsOpened)
 TEST_F(Cards, TheCustomerCardPrintHasNoGridLineUnderItsReference)
 {
     addLedgerRow(customers(), "X", "05-03-2011", 7, "ROSSI", 1000.00, 0);
-    framework::ListWindow *window = activate(accounts::openCard(customers(), {7, "ROSSI", {}, {}}));
+    framework::ListWindow *window = activate(accounts::openCard(customers(), 7, "ROSSI", upToToday()));
     ASSERT_TRUE(window);
     std::vector<bool> gridLines;
     QStringList titles, columns;
@@ -123,7 +133,7 @@ TEST_F(Cards, TheCustomerCardPrintHasNoGridLineUnderItsReference)
               (QStringList{"Data Reg.", "Descrizione", "Credito €", "Incasso €", "Riferimento"}));
     EXPECT_EQ(gridLines, (std::vector<bool>{true, true, true, true, false}));
 
-    framework::ListWindow *supplier = activate(accounts::openCard(suppliers(), {4, "ACME", {}, {}}));
+    framework::ListWindow *supplier = activate(accounts::openCard(suppliers(), 4, "ACME", upToToday()));
     ASSERT_TRUE(supplier);
     columns.clear();
     gridLines.clear();
@@ -131,4 +141,49 @@ TEST_F(Cards, TheCustomerCardPrintHasNoGridLineUnderItsReference)
     EXPECT_EQ(columns,
               (QStringList{"Data Reg.", "Descrizione", "Debito €", "Pagato €", "Riferimento"}));
     EXPECT_EQ(gridLines, (std::vector<bool>{true, true, true, true, true}));
+}
+
+TEST_F(Cards, TheSelectionDialogWantsAPartyThenOpensItsCard)
+{
+    addLedgerRow(customers(), "X", "05-03-2011", 7, "ROSSI", 1000.00, 0);
+    MessageScript alert({"OK"});
+    QString caption;
+    QStringList names;
+    answerNextModal([&](QWidget *modal) {
+        caption = modal->windowTitle();
+        auto *list = modal->findChild<QComboBox *>("partyList");
+        ASSERT_TRUE(list);
+        for (int i = 0; i < list->count(); ++i)
+            names << list->itemText(i);
+        button(*modal, "&CONFERMA")->click(); // no customer yet: the alert, the dialog stays
+        EXPECT_TRUE(modal->isVisible());
+        list->setCurrentIndex(names.indexOf("ROSSI"));
+        button(*modal, "&CONFERMA")->click();
+    });
+    EXPECT_TRUE(accounts::SCLI_BRW());
+    EXPECT_EQ(caption, "Scheda Cliente");
+    EXPECT_EQ(names, (QStringList{"BIANCHI", "ROSSI"}));
+    ASSERT_EQ(alert.seen().size(), 1u);
+    EXPECT_EQ(alert.seen()[0].text, "ATTENZIONE: SELEZIONARE IL CLIENTE !");
+
+    framework::ListWindow *card = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *window = qobject_cast<framework::ListWindow *>(widget))
+            card = window;
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->windowTitle(), "SCHEDA CLIENTE - (7) ROSSI - SALDO € 1.000,00");
+}
+
+TEST(SummaryTitles, EachPeriodWordsItsTitle)
+{
+    framework::Period period = framework::Period::startingToday();
+    EXPECT_EQ(accounts::summaryTitleEnd(period), " AL " + xbase::dtoc(xbase::Date::today()));
+    period.NPER = framework::Period::Month;
+    period.AMESE = 3;
+    period.AANNO = 2011;
+    EXPECT_EQ(accounts::summaryTitleEnd(period), " DEL MESE DI MARZO 2011");
+    period.NPER = framework::Period::Range;
+    period.AINIZ = day("01-03-2011");
+    period.AFINE = day("31-03-2011");
+    EXPECT_EQ(accounts::summaryTitleEnd(period), " DAL 01-03-2011 al 31-03-2011");
 }

@@ -1,6 +1,7 @@
 #include "ledger_window_fixture.h"
 
 #include "accounts/ledger_summary.h"
+#include "framework/period.h"
 #include "accounts/ledger_windows.h"
 #include "accounts/movcli.h"
 #include "masterdata/recorded_prints.h"
@@ -90,8 +91,9 @@ TEST_F(LedgerPrints, TheSummaryPrintsOpenDocumentsAndTotalsOnlyThem)
         report.preview = false;
         return framework::runWithReportBuilder(report);
     });
-    EXPECT_TRUE(accounts::printSummary(customers(), " AL 15-12-2026", {}));
-    EXPECT_EQ(seen.titles, QStringList{"RIEPILOGO PARTITE APERTE CLIENTI AL 15-12-2026"});
+    EXPECT_TRUE(accounts::printSummary(customers(), framework::Period::startingToday()));
+    EXPECT_EQ(seen.titles, QStringList{"RIEPILOGO PARTITE APERTE CLIENTI AL " +
+                                       xbase::dtoc(xbase::Date::today())});
     EXPECT_TRUE(seen.join);
     EXPECT_TRUE(seen.separator);
     EXPECT_FALSE(seen.pageTotal);
@@ -113,8 +115,11 @@ TEST_F(LedgerPrints, AnEmptyPeriodSaysSoAndPrintsNothing)
 {
     addTyped("F", 5, "", day("10-02-2011"), 7, 0, 200.00, "Acconto");
     MessageScript messages({"OK"});
-    EXPECT_FALSE(accounts::printSummary(customers(), " DEL MESE DI MARZO 2011",
-                                        [](const xbase::Date &) { return false; }));
+    framework::Period march = framework::Period::startingToday();
+    march.NPER = framework::Period::Month;
+    march.AMESE = 3;
+    march.AANNO = 2011;
+    EXPECT_FALSE(accounts::printSummary(customers(), march));
     ASSERT_EQ(messages.seen().size(), 1u);
     EXPECT_EQ(messages.seen()[0].text, "Nessuna Partita Aperta !");
     EXPECT_EQ(messages.seen()[0].caption, "Riepilogo Partite Aperte");
