@@ -1,13 +1,22 @@
 #include "accounts/entries.h"
 
+#include "accounts/ledgers.h"
 #include "accounts/movcli.h"
 #include "framework/archives.h"
+#include "framework/entry_registry.h"
 
 namespace accounts {
 
 void registerEntries()
 {
     framework::rebuildFollowUps().VER_CONT = &VER_CONT;
+    declareLedgers();
+    framework::registerEntry(QStringLiteral("MCLI_BRW"), [] { MCLI_BRW(); });
+    framework::registerEntry(QStringLiteral("MFOR_BRW"), [] { MFOR_BRW(); });
+    framework::registerEntry(QStringLiteral("SCLI_BRW"), [] { SCLI_BRW(); });
+    framework::registerEntry(QStringLiteral("SFOR_BRW"), [] { SFOR_BRW(); });
+    framework::registerEntry(QStringLiteral("RCLI_PA"), [] { RCLI_PA(); });
+    framework::registerEntry(QStringLiteral("RFOR_PA"), [] { RFOR_PA(); });
 }
 
 } // namespace accounts

@@ -32,7 +32,8 @@ bool runWithReportBuilder(ListReport &list)
         return QStringLiteral("Pag. ") + QString::number(report.nPage).rightJustified(3);
     };
     const bool preview = list.preview;
-    RPTBEGIN(fixedLines(list.titles), {fixedText(list.header)}, {pageFooter}, {}, {}, false, {}, {},
+    RPTBEGIN(fixedLines(list.titles), {fixedText(list.header)}, {pageFooter}, list.fonts, {}, false,
+             {}, {},
              !preview, preview, {}, {}, list.name, {}, QStringLiteral("LEFT"),
              QStringLiteral("RIGHT"));
     for (const ListReportColumn &column : list.columns) {
@@ -49,7 +50,7 @@ bool runWithReportBuilder(ListReport &list)
         TRColumn *added = RPTADDCOLUMN({fixedText(column.title)}, 0, {data}, column.width,
                                        pictures, {}, column.number && column.total, {},
                                        column.alignRight ? QStringLiteral("RIGHT") : QString(),
-                                       false, true);
+                                       false, column.gridLine);
         if (added && column.number && !column.totalPicture.isEmpty())
             added->cTotalPict = column.totalPicture;
     }
@@ -79,9 +80,10 @@ bool runWithReportBuilder(ListReport &list)
         return moved;
     };
     report->Cargo = xbase::Value(1);
-    report->lJoin = true;
-    report->lGrid = true;
-    report->lSeparator = true;
+    report->lJoin = list.join;
+    report->lGrid = list.grid;
+    report->lSeparator = list.separator;
+    report->lPageTotal = list.pageTotal;
     const auto more = list.more;
     report->Activate({}, [more](TReport &) { return more && more(); });
     return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -27,6 +29,8 @@ struct ListReportColumn
     QString picture;
     bool total = false;
     QString totalPicture;
+    // The column's vertical grid line (a reference text may stand without one).
+    bool gridLine = true;
 };
 
 struct ListReport
@@ -36,6 +40,15 @@ struct ListReport
     QString name;        // the report's name: the window's caption
     bool preview = true; // false: straight to the printer
     std::vector<ListReportColumn> columns;
+    // The report's flags: joined grid lines, grid lines, a rule between rows, the running
+    // totals closing every page. Every list print has them all; a print whose totals belong
+    // only at the end clears pageTotal, one that wants only joined lines clears the others.
+    bool join = true;
+    bool grid = true;
+    bool separator = true;
+    bool pageTotal = true;
+    // The report's fonts (font 1 first); none: the report's default.
+    QList<QFont> fonts;
     // The rows: goTop() to the first, print the current one, then skip(); go on while more().
     // skip() moves one row forward and gives the rows moved (1, or 0 at the last row). They are
     // the report's own records: its worksheet replay walks them again from goTop().

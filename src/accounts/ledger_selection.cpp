@@ -1,0 +1,99 @@
+#include "accounts/ledger_selection.h"
+
+#include "accounts/ledger_book.h"
+#include "accounts/ledger_summary.h"
+#include "accounts/ledger_windows.h"
+#include "masterdata/party_register.h"
+#include "platform/gui/combo_box.h"
+#include "platform/gui/font_registry.h"
+#include "platform/gui/group_box.h"
+#include "platform/gui/message_box.h"
+#include "platform/table/work_area.h"
+#include "framework/period.h"
+#include "framework/program.h"
+#include "framework/zefofw.h"
+
+#include <vector>
+
+namespace accounts {
+
+namespace {
+
+constexpr int kNameOrder = 2;
+
+struct Party
+{
+    double code = 0;
+    QString name;
+};
+
+// Every party of the register in name order.
+std::vector<Party> partiesByName(const masterdata::PartyRegister &parties)
+{
+    std::vector<Party> list;
+    const framework::OpenTable table = framework::APRI_DB(parties.names.table);
+    if (!table)
+        return list;
+    table::WorkArea &area = table.area();
+    area.setOrder(kNameOrder);
+    const int code = area.fieldIndex(parties.names.codeField);
+    const int name = area.fieldIndex(parties.nameField);
+    for (area.goTop(); !area.eof(); area.skip())
+        list.push_back({area.value(code).number(), area.value(name).text().trimmed()});
+    return list;
+}
+
+} // namespace
+
+bool selectCard(const LedgerBook &book)
+{
+    const masterdata::PartyRegister &register_ = book.parties();
+    framework::Period period = framework::Period::startingToday();
+    framework::PeriodDialog dialog(book.cardDialogTitle, register_.names.prefix + QStringLiteral("ICO"),
+                                   period);
+    const std::vector<Party> parties = partiesByName(register_);
+    QStringList names;
+    for (const Party &party : parties)
+        names << party.name;
+    xbase::Value chosen(0);
+    const double row = dialog.ownRow();
+    auto *box = new gui::GroupBox(book.cardPartyGroup);
+    box->setFont(gui::FontRegistry::shared(gui::SharedFont::Say));
+    dialog.add(box, row, 1, 250, 46);
+    auto *list = new gui::ComboBox(names, gui::ValueRef::of(chosen));
+    list->setObjectName(QStringLiteral("partyList"));
+    list->setAccessibleName(book.cardPartyGroup);
+    list->setFont(gui::FontRegistry::shared(gui::SharedFont::Get));
+    dialog.add(list, 1.0, 1, 230, 14, box);
+    // As wide as the period group above it.
+    const QWidget *periodBox = dialog.periodGroup().box();
+    box->resize(periodBox->width(), box->height());
+    list->resize(box->width() - 2 * list->x(), list->height());
+    dialog.addButtons(row + 3.6, register_.names.prefix + QStringLiteral("GET"), [&] {
+        if (chosen.number() < 1) {
+            gui::msgAlert(book.cardNoParty, framework::program().PRG_TIT, &dialog);
+            return false;
+        }
+        return true;
+    });
+    dialog.exec();
+    if (!dialog.confirmed())
+        return true;
+    const Party &party = parties[std::size_t(chosen.number()) - 1];
+    openCard(book, party.code, party.name, period);
+    return true;
+}
+
+bool selectSummary(const LedgerBook &book)
+{
+    framework::Period period = framework::Period::startingToday();
+    framework::PeriodDialog dialog(book.summaryDialogTitle,
+                                   book.summaryPrefix + QStringLiteral("ICO"), period);
+    dialog.addButtons(dialog.ownRow() + 0.3, book.summaryPrefix + QStringLiteral("GET"));
+    dialog.exec();
+    if (dialog.confirmed())
+        printSummary(book, period);
+    return true;
+}
+
+} // namespace accounts

@@ -1,0 +1,266 @@
+#include "ledger_window_fixture.h"
+
+#include "accounts/ledger_dialog.h"
+#include "accounts/ledger_windows.h"
+#include "accounts/movcli.h"
+#include "platform/gui/modal_answer.h"
+
+using xbase::Date;
+
+class MovementsWindow : public LedgerWindowTest
+{};
+
+TEST_F(MovementsWindow, AGeneratedRowOpensReadOnlyTitledWithItsReference)
+{
+    ASSERT_TRUE(accounts::AGG_CONT(1, "F", day("15-03-2011"), 5, "A", 1220.00, 7, "ROSSI", Date(),
+                                   0, "", 0));
+    framework::ListWindow *window = activate(accounts::openMovements(customers(), {}));
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->windowTitle(), "MOVIMENTI CLIENTI");
+    EXPECT_EQ(window->grid()->cellText(4), "F 05/A del 15-03-2011");
+    EXPECT_EQ(window->grid()->cellText(2).trimmed(), "1.220,00");
+
+    for (int key : {Qt::Key_F2, Qt::Key_F3}) {
+        QString title;
+        QStringList captions;
+        bool readOnly = false;
+        answerNextModal([&](QWidget *modal) {
+            title = modal->windowTitle();
+            captions = buttonCaptions(*modal);
+            readOnly = field(*modal, "ATOTDOC") && field(*modal, "ATOTDOC")->isReadOnly();
+            modal->close();
+        });
+        press(window, key);
+        EXPECT_EQ(title, "F 05/A del 15-03-2011") << key;
+        EXPECT_EQ(captions, QStringList{"&ESCI"}) << key;
+        EXPECT_TRUE(readOnly) << key;
+    }
+    EXPECT_EQ(ledgerRows().size(), 1u) << "nothing changed or deleted";
+}
+
+TEST_F(MovementsWindow, AReceiptPicksItsInvoiceAndTakesTheBalance)
+{
+    ASSERT_TRUE(accounts::AGG_CONT(1, "F", day("10-03-2011"), 12, "A", 1000.00, 7, "ROSSI",
+                                   Date(), 0, "", 0));
+    addTyped("F", 12, "A", day("10-03-2011"), 7, 0, 400.00, "Acconto");
+    framework::ListWindow *window = activate(accounts::openMovements(customers(), {}));
+    ASSERT_TRUE(window);
+
+    MessageScript messages({"OK"});
+    QString title, listTitle, firstItem, received;
+    answerNextModal([&](QWidget *modal) {
+        title = modal->windowTitle();
+        type(field(*modal, "ASRCPAR"), "7");
+        EXPECT_EQ(field(*modal, "ADESCLI")->value().text().trimmed(), "ROSSI");
+        whenModalUp<gui::ListDialog>([&](gui::ListDialog &list) {
+            listTitle = list.windowTitle();
+            firstItem = list.grid()->cellText(0);
+            list.choose();
+        });
+        button(*modal, "RIFERIMENTO")->click();
+        received = field(*modal, "AINCASSO")->text().trimmed();
+        button(*modal, "&SALVA")->click();
+    });
+    press(window, Qt::Key_F1);
+
+    EXPECT_EQ(title, "Nuovo Movimento Cliente");
+    EXPECT_EQ(listTitle, "Partite Aperte - ROSSI");
+    EXPECT_EQ(firstItem, "Fattura N.        12/A del 10-03-2011");
+    EXPECT_EQ(received, "600,00");
+    ASSERT_EQ(messages.seen().size(), 1u);
+    EXPECT_EQ(messages.seen()[0].text, "Movimento Cliente Salvato !");
+    const std::vector<LedgerRow> rows = ledgerRows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[2].link, "");
+    EXPECT_EQ(rows[2].type, "F");
+    EXPECT_EQ(rows[2].number, 12);
+    EXPECT_EQ(rows[2].letter, "A");
+    EXPECT_EQ(rows[2].documentDate, day("10-03-2011"));
+    EXPECT_EQ(rows[2].registered, Date::today());
+    EXPECT_EQ(rows[2].customer, 7);
+    EXPECT_EQ(rows[2].customerName, "ROSSI");
+    EXPECT_EQ(accounts::toCents(rows[2].received), 60000);
+}
+
+TEST_F(MovementsWindow, APickKeepsAReceiptAlreadyTyped)
+{
+    ASSERT_TRUE(accounts::AGG_CONT(1, "F", day("10-03-2011"), 12, "A", 1000.00, 7, "ROSSI",
+                                   Date(), 0, "", 0));
+    framework::ListWindow *window = activate(accounts::openMovements(customers(), {}));
+    ASSERT_TRUE(window);
+    QString received, number;
+    answerNextModal([&](QWidget *modal) {
+        type(field(*modal, "ASRCPAR"), "7");
+        type(field(*modal, "AINCASSO"), "50");
+        whenModalUp<gui::ListDialog>([](gui::ListDialog &list) { list.choose(); });
+        button(*modal, "RIFERIMENTO")->click();
+        received = field(*modal, "AINCASSO")->text().trimmed();
+        number = field(*modal, "ADOCNUM")->text().trimmed();
+        modal->close();
+    });
+    press(window, Qt::Key_F1);
+    EXPECT_EQ(received, "50,00");
+    EXPECT_EQ(number, "12");
+    EXPECT_EQ(ledgerRows().size(), 1u) << "left without saving";
+}
+
+TEST_F(MovementsWindow, AnEmptyRegistrationDateClosesTheDialogUnsaved)
+{
+    framework::ListWindow *window = activate(accounts::openMovements(customers(), {}));
+    ASSERT_TRUE(window);
+    bool closed = false;
+    answerNextModal([&](QWidget *modal) {
+        type(field(*modal, "ASRCPAR"), "7");
+        QPointer<QWidget> dialog = modal;
+        gui::EditField *date = field(*modal, "ADATAREG");
+        date->setFocus();
+        QTest::keyClick(date, Qt::Key_Home);
+        for (int i = 0; i < 10; ++i) {
+            QTest::keyClick(date, Qt::Key_Delete);
+            QTest::keyClick(date, Qt::Key_Right);
+        }
+        EXPECT_TRUE(date->value().date().isEmpty());
+        QTest::keyClick(date, Qt::Key_Tab);
+        QApplication::processEvents();
+        closed = !dialog || !dialog->isVisible();
+        if (dialog && dialog->isVisible())
+            dialog->close();
+    });
+    press(window, Qt::Key_F1);
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(ledgerRows().empty());
+}
+
+TEST_F(MovementsWindow, ModifyAndDeleteOnAnEmptyListOpenNothing)
+{
+    framework::ListWindow *window = activate(accounts::openMovements(customers(), {}));
+    ASSERT_TRUE(window);
+    for (int mode : {2, 3, 4})
+        EXPECT_FALSE(framework::callEdit(window->record(), mode)) << mode;
+}
+
+class SupplierLedger : public LedgerWindowTest
+{
+protected:
+    // Opens a new row in the supplier movements window and gives what the dialog proposed as
+    // protocol; the dialog is left without saving.
+    QString proposedProtocol()
+    {
+        framework::ListWindow *window = activate(accounts::openMovements(suppliers(), {}));
+        EXPECT_TRUE(window);
+        if (!window)
+            return {};
+        const std::uint32_t before = window->record().area()->recordNumber();
+        QString proposed;
+        answerNextModal([&](QWidget *modal) {
+            proposed = field(*modal, "APROTNUM")->text().trimmed();
+            modal->close();
+        });
+        press(window, Qt::Key_F1);
+        EXPECT_EQ(window->record().area()->recordNumber(), before) << "back on its row";
+        delete window;
+        return proposed;
+    }
+
+    // Saves the dialog of mode with the debt and payment typed.
+    void saveRow(framework::ListWindow *window, int key, const QString &debt,
+                 const QString &paid)
+    {
+        MessageScript messages({"OK"});
+        answerNextModal([&](QWidget *modal) {
+            if (key == Qt::Key_F1)
+                type(field(*modal, "ASRCPAR"), "4");
+            type(field(*modal, "ATOTDOC"), debt);
+            type(field(*modal, "APAGATO"), paid);
+            button(*modal, key == Qt::Key_F1 ? "&SALVA" : "&AGGIORNA")->click();
+        });
+        press(window, key);
+        EXPECT_EQ(messages.seen().size(), 1u);
+    }
+};
+
+TEST_F(SupplierLedger, ProtocolNumbersFollowTheHighestVisibleOne)
+{
+    EXPECT_EQ(proposedProtocol(), "1");
+    for (int protocol = 1; protocol <= 7; ++protocol)
+        addLedgerRow(suppliers(), "", "01-01-2011", 4, "ACME", 0, 0, protocol, {},
+                     protocol == 5);
+    EXPECT_EQ(proposedProtocol(), "8");
+    {
+        table::WorkArea area;
+        ASSERT_EQ(area.open("CONTAFOR", false), table::OpenResult::Opened);
+        area.goTo(7);
+        ASSERT_TRUE(area.lockRecord());
+        area.markDeleted();
+        area.close();
+    }
+    EXPECT_EQ(proposedProtocol(), "7");
+}
+
+TEST_F(SupplierLedger, ASearchedProtocolThatIsMissingKeepsTheRow)
+{
+    for (int protocol : {3, 1, 2})
+        addLedgerRow(suppliers(), "", "0" + QString::number(protocol) + "-01-2011", 4, "ACME", 0,
+                     0, protocol);
+    framework::ListWindow *window = activate(accounts::openMovements(suppliers(), {}));
+    ASSERT_TRUE(window);
+    window->grid()->goBottom();
+    table::WorkArea &area = *window->record().area();
+    const std::uint32_t last = area.recordNumber();
+
+    // "1" opens the search holding it; "2" typed after it: protocol 12.
+    auto search = [&](int key, const QString &more) {
+        answerNextModal([more](QWidget *modal) {
+            auto *prompt = modal->findChild<gui::EditField *>();
+            QTest::keyClicks(prompt, more);
+            QTest::keyClick(prompt, Qt::Key_Return);
+        });
+        press(window, key);
+    };
+    {
+        MessageScript alert({"OK"});
+        search(Qt::Key_1, "2");
+        ASSERT_EQ(alert.seen().size(), 1u);
+        EXPECT_EQ(alert.seen()[0].text, "PROTOCOLLO 12 NON TROVATO !");
+        EXPECT_EQ(alert.seen()[0].caption, "Mureno");
+    }
+    EXPECT_EQ(area.recordNumber(), last);
+    EXPECT_EQ(area.order(), 1);
+
+    MessageScript none({});
+    search(Qt::Key_F8, "2");
+    EXPECT_TRUE(none.seen().empty());
+    EXPECT_EQ(int(area.value(u"PROTNUM").number()), 2);
+    EXPECT_EQ(area.order(), 1);
+}
+
+TEST_F(SupplierLedger, ADebtMarksTheRowForGoodAndAPaymentAloneStaysUnmarked)
+{
+    framework::ListWindow *window = activate(accounts::openMovements(suppliers(), {}));
+    ASSERT_TRUE(window);
+    saveRow(window, Qt::Key_F1, "1220", "0");
+    saveRow(window, Qt::Key_F1, "0", "200");
+    table::WorkArea read;
+    auto marks = [&read] {
+        std::vector<QString> links;
+        EXPECT_EQ(read.open("CONTAFOR", false), table::OpenResult::Opened);
+        for (read.goTop(); !read.eof(); read.skip())
+            links.push_back(read.value(u"LINK").text().trimmed() + "/" +
+                            QString::number(read.value(u"PROTNUM").number()));
+        read.close();
+        return links;
+    };
+    EXPECT_EQ(marks(), (std::vector<QString>{"X/1", "/2"}));
+
+    // The debt set to 0 later: the mark stays.
+    window->grid()->goTop();
+    saveRow(window, Qt::Key_F2, "0", "0");
+    EXPECT_EQ(marks(), (std::vector<QString>{"X/1", "/2"}));
+
+    // The payment counts in the open items of the unreferenced rows.
+    const auto items = accounts::partyOpenItems(suppliers(), 4);
+    ASSERT_TRUE(items);
+    ASSERT_EQ(items->size(), 1u);
+    EXPECT_EQ((*items)[0].credit, 0);
+    EXPECT_EQ((*items)[0].paid, 20000);
+}
