@@ -3,6 +3,8 @@
 // headers and a CONTACLI of 1,000,000 rows, a quarter of them generated; MURENO_BENCH_SCALE
 // divides them all (default 1). The ratio (rebuild / read) is printed after the table.
 
+#include "bench_support.h"
+
 #include "accounts/movcli.h"
 #include "accounts/schemas.h"
 #include "documents/schemas.h"
@@ -46,8 +48,6 @@ int ledgerCount()
 {
     return 1000000 / scale();
 }
-
-std::map<std::string, double> g_seconds;
 
 const char *const kFiles[] = {"FATTURE.DBF", "FATTURE.CDX", "FATTURE.FPT",
                               "NOTACRE.DBF", "NOTACRE.CDX", "NOTACRE.FPT",
@@ -178,10 +178,7 @@ void freshCopy()
     QDir::setCurrent(work().path());
 }
 
-double secondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using bench::secondsSince;
 
 void BM_Rebuild_VER_CONT(benchmark::State &state)
 {
@@ -193,7 +190,7 @@ void BM_Rebuild_VER_CONT(benchmark::State &state)
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         const QStringList notDone = accounts::VER_CONT(label, meter);
-        g_seconds["rebuild"] = secondsSince(start);
+        bench::timings().record("rebuild", secondsSince(start));
         if (!notDone.isEmpty())
             state.SkipWithError(notDone.join(' ').toStdString().c_str());
     }
@@ -233,7 +230,7 @@ void BM_Read_ThreeFiles(benchmark::State &state)
         for (ledger.goTop(); !ledger.eof(); ledger.skip())
             sum += ledger.value(link).text().size();
         benchmark::DoNotOptimize(sum);
-        g_seconds["read"] = secondsSince(start);
+        bench::timings().record("read", secondsSince(start));
     }
 }
 
@@ -244,16 +241,15 @@ BENCHMARK(BM_Read_ThreeFiles)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv); // the meter is a widget
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf("\n%d invoices, %d credit notes, %d ledger rows\n", invoiceCount(),
                 creditNoteCount(), ledgerCount());
-    if (g_seconds.count("rebuild") && g_seconds.count("read")) {
-        std::printf("VER_CONT %.3f s vs plain read of the three files %.3f s: ratio %.2f\n",
-                    g_seconds["rebuild"], g_seconds["read"],
-                    g_seconds["rebuild"] / g_seconds["read"]);
-    }
+    bench::timings().printPair("VER_CONT / plain read of the three files", "rebuild", "read",
+                               "the rebuild writes without syncing; the read writes nothing");
     return 0;
 }

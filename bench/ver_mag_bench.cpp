@@ -3,6 +3,8 @@
 // articles: 20,000. Prints the ratios after the Google Benchmark table (target: at most 3x
 // the plain read through the engine).
 
+#include "bench_support.h"
+
 #include "framework/open_table.h"
 #include "platform/gui/meter.h"
 #include "platform/table/dbf_file.h"
@@ -51,12 +53,7 @@ constexpr Share kShares[] = {{"RIM", "RIMANENZ", 20}, {"CAR", "CARICO", 400},
                              {"PRO", "PRODUZIO", 180}, {"RET", "RETTIFI", 50},
                              {"SCA", "SCARICO", 350}};
 
-std::map<std::string, double> g_seconds;
-
-double secondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using bench::secondsSince;
 
 QString articleCode(int i)
 {
@@ -142,7 +139,7 @@ void BM_VerMag(benchmark::State &state)
         gui::Meter meter;
         const auto start = std::chrono::steady_clock::now();
         const QStringList notDone = warehouse::VER_MAG(label, meter);
-        g_seconds["recount"] = secondsSince(start);
+        bench::timings().record("recount", secondsSince(start));
         if (!notDone.isEmpty())
             state.SkipWithError("the recount left something undone");
     }
@@ -171,7 +168,7 @@ void BM_PlainRead_Engine(benchmark::State &state)
                 }
             }
         }
-        g_seconds["plain/engine"] = secondsSince(start);
+        bench::timings().record("plain/engine", secondsSince(start));
         benchmark::DoNotOptimize(sum);
     }
 }
@@ -208,7 +205,7 @@ void BM_PlainRead_Bytes(benchmark::State &state)
                 }
             }
         }
-        g_seconds["plain/bytes"] = secondsSince(start);
+        bench::timings().record("plain/bytes", secondsSince(start));
         benchmark::DoNotOptimize(sum);
     }
 }
@@ -228,15 +225,11 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     table::workAreas().closeAll();
-    const auto ratio = [](const char *label, const char *ours, const char *theirs) {
-        if (!g_seconds.count(ours) || !g_seconds.count(theirs))
-            return;
-        std::printf("%-52s %8.3f s  vs %8.3f s  ratio %.2f\n", label, g_seconds[ours],
-                    g_seconds[theirs], g_seconds[ours] / g_seconds[theirs]);
-    };
     std::printf("\n%d movement rows, %d articles (ratio = recount / reference)\n", rowCount(),
                 kArticles);
-    ratio("VER_MAG / plain read of the same files (engine)", "recount", "plain/engine");
-    ratio("VER_MAG / the same fields decoded from file bytes", "recount", "plain/bytes");
+    bench::Timings &t = bench::timings();
+    const char *writes = "the recount writes its counters without syncing; the reads write nothing";
+    t.printPair("VER_MAG / plain read of the same files (engine)", "recount", "plain/engine", writes);
+    t.printPair("VER_MAG / the same fields decoded from file bytes", "recount", "plain/bytes", writes);
     return 0;
 }

@@ -16,6 +16,7 @@
 #include "platform/table/dbf_file.h"
 #include "platform/table/work_area.h"
 #include "platform/xbase/dates.h"
+#include "framework/archives.h"
 #include "setup/archive_list.h"
 #include "setup/crea_db.h"
 #include "setup/indici.h"
@@ -240,7 +241,7 @@ void BM_Verifica_Program(benchmark::State &state)
         state.ResumeTiming();
         QDir::setCurrent(bench::folder());
         const auto start = std::chrono::steady_clock::now();
-        const auto done = setup::rebuildArchive(archive, label, meter);
+        const auto done = framework::rebuildArchive(archive, label, meter);
         QStringList written;
         for (const Table &table : tables())
             written << fileOf(table, "DBF") << fileOf(table, "CDX");

@@ -33,11 +33,42 @@ const CdxPage &CdxPageStore::read(std::int64_t offset)
     if (offset + kPageSize > m_fileSize)
         throw TableError(path(),
                          QStringLiteral("page offset %1 is past the end of the file").arg(offset));
-    if (m_cache.size() >= kCacheLimit)
-        m_cache.clear();
     auto page = std::make_unique<CdxPage>();
     m_file.readExactlyAt(offset, page->data(), kPageSize);
-    return *m_cache.emplace(offset, std::move(page)).first->second;
+    return keep(offset, std::move(page));
+}
+
+const CdxPage &CdxPageStore::keep(std::int64_t offset, std::unique_ptr<CdxPage> page)
+{
+    if (m_cache.size() >= kCacheLimit) {
+        // The file header stays: it proves the other pages current (see refresh()).
+        auto header = m_cache.extract(0);
+        m_cache.clear();
+        if (!header.empty())
+            m_cache.insert(std::move(header));
+    }
+    return *m_cache.insert_or_assign(offset, std::move(page)).first->second;
+}
+
+void CdxPageStore::readAround(std::int64_t offset, bool forward)
+{
+    if (m_cache.count(offset) || offset < kHeaderSize || offset % kPageSize != 0 ||
+        offset + kPageSize > m_fileSize)
+        return; // cached, or a bad offset that read() reports
+    constexpr std::int64_t kRunPages = 32; // 16 KB
+    const std::int64_t first =
+        forward ? offset : std::max<std::int64_t>(kHeaderSize, offset - (kRunPages - 1) * kPageSize);
+    const std::int64_t end =
+        forward ? std::min(m_fileSize, offset + kRunPages * kPageSize) : offset + kPageSize;
+    m_run.resize(size_t(end - first));
+    const std::int64_t got = m_file.readAt(first, m_run.data(), end - first);
+    for (std::int64_t at = 0; at + kPageSize <= got; at += kPageSize) {
+        if (m_cache.count(first + at))
+            continue; // ours is as current (the cache writes through)
+        auto page = std::make_unique<CdxPage>();
+        std::memcpy(page->data(), m_run.data() + at, kPageSize);
+        keep(first + at, std::move(page));
+    }
 }
 
 void CdxPageStore::write(std::int64_t offset, const CdxPage &page)
@@ -53,9 +84,7 @@ void CdxPageStore::write(std::int64_t offset, const CdxPage &page)
         *found->second = page;
         return;
     }
-    if (m_cache.size() >= kCacheLimit)
-        m_cache.clear();
-    m_cache.emplace(offset, std::make_unique<CdxPage>(page));
+    keep(offset, std::make_unique<CdxPage>(page));
 }
 
 std::uint32_t CdxPageStore::freeListHead()

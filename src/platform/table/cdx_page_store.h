@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace table {
 
@@ -30,6 +31,10 @@ public:
     // The page at offset. Throws when the offset is not a page of the file (misaligned, past
     // the end, negative). The reference lives until the next call on the store.
     const CdxPage &read(std::int64_t offset);
+    // Before a walk steps onto the page at offset (a sibling leaf): when it is not cached, reads
+    // it together with up to 31 pages beyond it (after it going forward, before it going back)
+    // in one read, since leaves built in bulk lie in key order. Cached pages stay as they are.
+    void readAround(std::int64_t offset, bool forward);
     // Writes through the cache to the file.
     void write(std::int64_t offset, const CdxPage &page);
 
@@ -66,6 +71,7 @@ public:
     void truncate(std::int64_t size);
 
 private:
+    const CdxPage &keep(std::int64_t offset, std::unique_ptr<CdxPage> page);
     std::uint32_t freeListHead();
     void setFreeListHead(std::uint32_t offset);
 
@@ -73,6 +79,7 @@ private:
     std::int64_t m_fileSize = 0;
     std::uint64_t m_generation = 0;
     std::unordered_map<std::int64_t, std::unique_ptr<CdxPage>> m_cache;
+    std::vector<std::uint8_t> m_run; // pages read by readAround()
 };
 
 } // namespace table

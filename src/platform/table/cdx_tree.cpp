@@ -506,6 +506,7 @@ void CdxTree::stepForward(Cursor &cursor) const
                              QStringLiteral("the chain of index leaves does not end"));
         const std::int64_t from = leaf;
         leaf = right;
+        m_store.readAround(leaf, true);
         node = readNode(leaf);
         if (!node->isLeaf())
             throw TableError(m_store.path(),
@@ -546,6 +547,7 @@ void CdxTree::stepBackward(Cursor &cursor) const
                              QStringLiteral("the chain of index leaves does not end"));
         const std::int64_t from = leaf;
         leaf = left;
+        m_store.readAround(leaf, false);
         node = readNode(leaf);
         if (!node->isLeaf())
             throw TableError(m_store.path(),

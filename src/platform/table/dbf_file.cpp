@@ -283,6 +283,7 @@ void DbfFile::readRecordAhead(std::uint32_t record, char *buffer, bool forward)
     const std::uint32_t block = std::uint32_t(std::max(1, kBlockBytes / m_recordLength));
     const std::uint32_t first = forward ? record : (record > block ? record - block + 1 : 1);
     const std::uint32_t end = std::uint32_t(std::min<std::uint64_t>(last, std::uint64_t(first) + block - 1));
+    dropReadAhead(); // a read that fails or is held leaves no half-made block
     m_ahead.resize(qsizetype(end - first + 1) * m_recordLength);
     const std::int64_t got = m_file.readAt(recordOffset(first), m_ahead.data(), m_ahead.size());
     m_aheadFirst = first;

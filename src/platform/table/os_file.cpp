@@ -7,7 +7,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <utility>
 
@@ -37,7 +40,9 @@ OsFile::~OsFile()
 }
 
 OsFile::OsFile(OsFile &&other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1)), m_path(std::move(other.m_path))
+    : m_fd(std::exchange(other.m_fd, -1)), m_path(std::move(other.m_path)),
+      m_gate(std::exchange(other.m_gate, nullptr)), m_map(std::exchange(other.m_map, nullptr)),
+      m_mapLength(std::exchange(other.m_mapLength, 0))
 {
 }
 
@@ -47,6 +52,9 @@ OsFile &OsFile::operator=(OsFile &&other) noexcept
         close();
         m_fd = std::exchange(other.m_fd, -1);
         m_path = std::move(other.m_path);
+        m_gate = std::exchange(other.m_gate, nullptr);
+        m_map = std::exchange(other.m_map, nullptr);
+        m_mapLength = std::exchange(other.m_mapLength, 0);
     }
     return *this;
 }
@@ -83,13 +91,58 @@ bool OsFile::open(const QString &path, Mode mode)
 
 void OsFile::close()
 {
+    if (m_map)
+        ::munmap(m_map, size_t(m_mapLength));
+    m_map = nullptr;
+    m_mapLength = 0;
+    m_gate = nullptr;
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
 }
 
+// File systems whose files live in this machine's page cache alone: a shared mapping shows every
+// write made on this machine as soon as it is made. Network file systems cache on each client and
+// make other machines' writes visible only at opens and locks, so they are left out, as is
+// anything not named here.
+static bool isLocalFileSystem(int fd)
+{
+    struct statfs fs;
+    if (::fstatfs(fd, &fs) != 0)
+        return false;
+    constexpr unsigned long kZfs = 0x2FC12FC1;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case EXT4_SUPER_MAGIC:
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case RAMFS_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC:
+    case kZfs:
+        return true;
+    default:
+        return false;
+    }
+}
+
+const std::uint8_t *OsFile::mapStart(std::int64_t length)
+{
+    if (m_map)
+        return length <= m_mapLength ? static_cast<const std::uint8_t *>(m_map) : nullptr;
+    if (m_fd < 0 || length <= 0 || !isLocalFileSystem(m_fd) || size() < length)
+        return nullptr;
+    void *mapped = ::mmap(nullptr, size_t(length), PROT_READ, MAP_SHARED, m_fd, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    m_map = mapped;
+    m_mapLength = length;
+    return static_cast<const std::uint8_t *>(m_map);
+}
+
 std::int64_t OsFile::readAt(std::int64_t offset, void *data, std::int64_t size) const
 {
+    checkReads();
     if (faults)
         size = std::clamp<std::int64_t>(faults->beforeRead(m_path, offset, size), 0, size);
     auto *bytes = static_cast<char *>(data);
@@ -152,6 +205,7 @@ void OsFile::writeAt(std::int64_t offset, const void *data, std::int64_t size)
 
 std::int64_t OsFile::size() const
 {
+    checkReads();
     struct stat st;
     if (::fstat(m_fd, &st) != 0)
         throw TableError(m_path, QStringLiteral("cannot read the file size: ") + systemError());

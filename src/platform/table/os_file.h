@@ -30,6 +30,23 @@ public:
     }
 };
 
+// Thrown when a read held by a ReadGate cannot go on (see TableIndex::beginReadFromMemory()).
+// Deliberately not a std::exception: only the code that held the reads catches it.
+struct ReadsHeld
+{
+};
+
+// Asked by a file before it reads while its reads are held: it makes the read possible (for
+// example by taking a lock and stopping the hold) or throws ReadsHeld.
+class ReadGate
+{
+public:
+    virtual void beforeRead() = 0;
+
+protected:
+    ~ReadGate() = default;
+};
+
 // One open file descriptor with positioned I/O and open-file-description byte-range locks.
 // OFD locks belong to this descriptor, not to the process: two OsFile objects on one file are two
 // independent lockers, as two work areas on one table must be. I/O faults throw TableError.
@@ -55,6 +72,16 @@ public:
     // After the file was renamed: the name used in messages.
     void setPath(const QString &path) { m_path = path; }
 
+    // While held (gate not null), every read and size query first calls gate->beforeRead():
+    // code working from what it already read learns that it needs the file after all.
+    void holdReads(ReadGate *gate) { m_gate = gate; }
+
+    // The first length bytes of the file, mapped read-only and shared so that writes made through
+    // any descriptor on this machine show at once, without a system call. Null where the file
+    // system cannot promise that (network shares, where another machine writes, and anything not
+    // known to be local), when the file is shorter, or when mapping fails. Unmapped by close().
+    const std::uint8_t *mapStart(std::int64_t length);
+
     // Reads up to size bytes at offset; returns the number read (short at end of file).
     std::int64_t readAt(std::int64_t offset, void *data, std::int64_t size) const;
     // Reads exactly size bytes or throws naming the file ("file is shorter than expected").
@@ -79,8 +106,17 @@ public:
     static void setFaults(IoFaults *faults);
 
 private:
+    void checkReads() const
+    {
+        if (m_gate)
+            m_gate->beforeRead();
+    }
+
     int m_fd = -1;
     QString m_path;
+    ReadGate *m_gate = nullptr;
+    void *m_map = nullptr;
+    std::int64_t m_mapLength = 0;
 };
 
 } // namespace table

@@ -152,6 +152,8 @@ bool TableIndex::open(const QString &path, const xbase::ExpressionFields &fields
         return false;
     m_cdx = std::move(cdx);
     m_exclusive = exclusive;
+    if (!exclusive)
+        m_header = m_cdx->file().mapStart(cdx::kPageSize);
     loadTags(fields);
     return true;
 }
@@ -367,9 +369,68 @@ void TableIndex::beginRead()
     m_cdx->file().lock(kUpdateLockByte, 1, OsFile::LockKind::Shared);
     try {
         m_cdx->refresh();
+        m_readCounter = m_cdx->changeCounter();
     } catch (...) {
         endRead();
         throw;
+    }
+}
+
+bool TableIndex::beginReadFromMemory(OsFile &records)
+{
+    if (m_exclusive || m_updating || m_reading > 0 || !m_header || !m_readCounter)
+        return false;
+    // The mark first: a save sets it with its first write, before the counter moves.
+    if (__atomic_load_n(m_header + cdx::kHeaderSaveMark, __ATOMIC_ACQUIRE) != 0)
+        return false;
+    std::uint32_t stored;
+    static_assert(cdx::kHeaderChangeCounter % 4 == 0);
+    stored = __atomic_load_n(reinterpret_cast<const std::uint32_t *>(m_header +
+                                                                     cdx::kHeaderChangeCounter),
+                             __ATOMIC_ACQUIRE);
+    // Stored big-endian.
+    const auto *bytes = reinterpret_cast<const std::uint8_t *>(&stored);
+    const std::uint32_t counter = (std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16) |
+                                  (std::uint32_t(bytes[2]) << 8) | bytes[3];
+    if (counter != *m_readCounter)
+        return false;
+    m_reading = 1;
+    m_fromMemory = true;
+    m_heldRecords = &records;
+    m_cdx->file().holdReads(this);
+    records.holdReads(this);
+    return true;
+}
+
+void TableIndex::stopHolding()
+{
+    m_cdx->file().holdReads(nullptr);
+    if (m_heldRecords)
+        m_heldRecords->holdReads(nullptr);
+    m_heldRecords = nullptr;
+    m_fromMemory = false;
+}
+
+// The first file read of a command begun from memory: from here on it reads under the lock,
+// as a command begun with beginRead() does.
+void TableIndex::beforeRead()
+{
+    stopHolding();
+    m_cdx->file().lock(kUpdateLockByte, 1, OsFile::LockKind::Shared);
+    bool moved;
+    try {
+        moved = m_cdx->refresh();
+        m_readCounter = m_cdx->changeCounter();
+    } catch (...) {
+        m_reading = 0;
+        m_cdx->file().unlock(kUpdateLockByte, 1);
+        throw;
+    }
+    if (moved) {
+        // What the command used so far is older than what the file now holds.
+        m_reading = 0;
+        m_cdx->file().unlock(kUpdateLockByte, 1);
+        throw ReadsHeld{};
     }
 }
 
@@ -382,6 +443,10 @@ void TableIndex::endRead() noexcept
 {
     if (m_exclusive || m_updating || m_reading == 0 || --m_reading > 0)
         return;
+    if (m_fromMemory) {
+        stopHolding();
+        return;
+    }
     try {
         m_cdx->file().unlock(kUpdateLockByte, 1);
     } catch (...) {

@@ -2,6 +2,7 @@
 
 #include "platform/table/cdx_key.h"
 #include "platform/table/cdx_tree.h"
+#include "platform/table/os_file.h"
 #include "platform/table/tag_definition.h"
 #include "platform/xbase/expression.h"
 
@@ -55,7 +56,7 @@ struct TagInfo
 // expressions, kept coherent with other workstations' writes (the CDX change counter) and
 // written under the CDX update lock. Positions are (key, record) entries ordered by key bytes,
 // then record number. Faults and damaged files throw TableError naming the CDX.
-class TableIndex final
+class TableIndex final : private ReadGate
 {
 public:
     static constexpr std::int64_t kUpdateLockByte = 0x7FFFFFFE;
@@ -87,6 +88,18 @@ public:
     // command (nested calls count), and see the index current with other workstations' writes.
     void beginRead();
     void endRead() noexcept;
+    // A navigation command may instead begin from the pages and records already read under that
+    // lock, while nothing can have changed since: the CDX header, mapped so that reading it
+    // costs no system call, still shows the change counter of the last locked read and no save
+    // mark (every shared write sets the mark first and moves the counter). The command sees the
+    // tables as they stand at this check. Until endRead() the reads of the CDX and of records
+    // are held: the first read the command needs takes the lock then, and goes on under it when
+    // the counter still stands; when it moved, that read throws ReadsHeld (the lock released)
+    // and the command must start again under beginRead(). False (nothing begun) when the lock
+    // is needed: under exclusive use or while updating (no lock is needed at all then), on a file
+    // system where the mapping would not show other workstations' writes, or when something
+    // changed. records: not owned; open until endRead().
+    bool beginReadFromMemory(OsFile &records);
     // The CDX change counter as last read. Every shared write bumps it (see beginUpdate()), so
     // a reader whose counter is unchanged since it read records knows they are still current.
     std::uint32_t changeCounter();
@@ -142,6 +155,8 @@ public:
                 const xbase::ExpressionFields &fields, const RecordFeed &feed);
 
 private:
+    void beforeRead() override;
+    void stopHolding();
     void loadTags(const xbase::ExpressionFields &fields);
     void findPlainField(TagInfo &tag) const;
     bool rawKey(const TagInfo &tag, const char *record, std::string &key) const;
@@ -170,6 +185,10 @@ private:
     bool m_markOwned = false;             // we set the save mark and clear it when done
     std::uint64_t m_changesAtMark = 0;    // OsFile::changesMade() just after the mark was set
     int m_reading = 0;
+    bool m_fromMemory = false;                 // the current read holds no lock
+    OsFile *m_heldRecords = nullptr;           // the table's file, its reads held meanwhile
+    const std::uint8_t *m_header = nullptr;    // the CDX header, mapped; null: not possible
+    std::optional<std::uint32_t> m_readCounter; // the change counter at the last locked read
     std::vector<std::vector<IndexEntry>> m_gathered; // per tag, exclusive use only
     std::vector<std::int64_t> m_sizes;               // entries per tag, -1 until counted
     std::vector<CdxTree::Cursor> m_cursors;          // per tag: where the last step ended

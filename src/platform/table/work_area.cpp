@@ -398,57 +398,110 @@ bool WorkArea::visibleAt(std::uint32_t record, Reading reading)
 
 // Called by every navigation command once it holds what it holds. Records read ahead stay good
 // while no other workstation can have written them: under exclusive use always; in an index
-// order while the CDX change counter (bumped by every shared write) stands where it stood; in
-// record order, where no lock is held, for one command only.
+// order, read under the lock, while the CDX change counter (bumped by every shared write) stands
+// where it stood; in record order, where no lock is held, for one command only.
 void WorkArea::settleReadAhead()
 {
     if (isExclusive())
         return;
     if (m_order == 0 || !m_index) {
         m_dbf->dropReadAhead();
+        m_aheadLocked = false;
         return;
     }
     const std::uint32_t counter = m_index->changeCounter();
-    if (counter != m_aheadCounter) {
+    if (counter != m_aheadCounter || !m_aheadLocked) {
         m_dbf->dropReadAhead();
         m_aheadCounter = counter;
+        m_aheadLocked = true;
     }
+}
+
+// One navigation command: pending changes written first, then the command under the index's
+// read (nested commands run inside the outer one's). In an index order of a shared table it
+// begins from the pages and records already in memory when nothing can have changed since they
+// were read (TableIndex::beginReadFromMemory()): no lock, no system call until it needs a file.
+// If by then another workstation has written, the area goes back to where the command started
+// and runs it again under the lock.
+template <class Command> void WorkArea::navigate(Command command)
+{
+    flush();
+    if (m_navigating) {
+        command();
+        return;
+    }
+    struct Running
+    {
+        bool &flag;
+        explicit Running(bool &running) : flag(running) { flag = true; }
+        ~Running() { flag = false; }
+    } running(m_navigating);
+    TableIndex *index = m_order > 0 ? m_index.get() : nullptr;
+    if (index && index->beginReadFromMemory(m_dbf->file())) {
+        m_commandStart.record = m_record;
+        m_commandStart.buffer = m_buffer;
+        m_commandStart.original = m_original;
+        m_commandStart.key = m_positionKey;
+        m_commandStart.bof = m_bof;
+        m_commandStart.eof = m_eof;
+        m_commandStart.found = m_found;
+        struct Ending
+        {
+            TableIndex *index;
+            ~Ending() { index->endRead(); }
+        };
+        try {
+            const Ending ending{index};
+            settleReadAhead();
+            command();
+            return;
+        } catch (const ReadsHeld &) {
+            m_record = m_commandStart.record;
+            m_buffer = m_commandStart.buffer;
+            m_original = m_commandStart.original;
+            m_positionKey = m_commandStart.key;
+            m_bof = m_commandStart.bof;
+            m_eof = m_commandStart.eof;
+            m_found = m_commandStart.found;
+        }
+    }
+    const IndexRead reading(index);
+    settleReadAhead();
+    command();
 }
 
 void WorkArea::goTop()
 {
-    flush();
-    const IndexRead reading(m_order > 0 ? m_index.get() : nullptr);
-    settleReadAhead();
-    m_bof = false;
-    m_dbf->refreshRecordCount();
-    if (m_order == 0) {
-        for (std::uint32_t r = 1; r <= m_dbf->recordCount(); ++r) {
-            if (visibleAt(r, Reading::Forward))
-                return;
+    navigate([this] {
+        m_bof = false;
+        m_dbf->refreshRecordCount();
+        if (m_order == 0) {
+            for (std::uint32_t r = 1; r <= m_dbf->recordCount(); ++r) {
+                if (visibleAt(r, Reading::Forward))
+                    return;
+            }
+            setEof();
+            return;
         }
-        setEof();
-        return;
-    }
-    positionOnEntry(m_index->first(m_order - 1), true);
+        positionOnEntry(m_index->first(m_order - 1), true);
+    });
 }
 
 void WorkArea::goBottom()
 {
-    flush();
-    const IndexRead reading(m_order > 0 ? m_index.get() : nullptr);
-    settleReadAhead();
-    m_bof = false;
-    m_dbf->refreshRecordCount();
-    if (m_order == 0) {
-        for (std::uint32_t r = m_dbf->recordCount(); r >= 1; --r) {
-            if (visibleAt(r, Reading::Backward))
-                return;
+    navigate([this] {
+        m_bof = false;
+        m_dbf->refreshRecordCount();
+        if (m_order == 0) {
+            for (std::uint32_t r = m_dbf->recordCount(); r >= 1; --r) {
+                if (visibleAt(r, Reading::Backward))
+                    return;
+            }
+            setEof();
+            return;
         }
-        setEof();
-        return;
-    }
-    positionOnEntry(m_index->last(m_order - 1), false);
+        positionOnEntry(m_index->last(m_order - 1), false);
+    });
 }
 
 void WorkArea::positionOnEntry(const std::optional<IndexEntry> &start, bool forward,
@@ -528,29 +581,28 @@ void WorkArea::stepIndexed(bool forward)
 
 void WorkArea::skip(int count)
 {
-    flush();
-    m_bof = false;
-    // In an order, entries past the known count read the count again themselves.
-    const IndexRead reading(m_order > 0 ? m_index.get() : nullptr);
-    settleReadAhead();
-    if (m_order == 0)
-        m_dbf->refreshRecordCount();
-    const bool forward = count > 0;
-    if (count == 0) {
-        if (!m_eof)
-            load(m_record);
-        return;
-    }
-    for (int i = 0; i < std::abs(count); ++i) {
-        if (forward && m_eof)
-            break;
+    navigate([this, count] {
+        m_bof = false;
+        // In an order, entries past the known count read the count again themselves.
         if (m_order == 0)
-            stepNatural(forward);
-        else
-            stepIndexed(forward);
-        if (m_bof || (forward && m_eof))
-            break;
-    }
+            m_dbf->refreshRecordCount();
+        if (count == 0) {
+            if (!m_eof)
+                load(m_record); // read again from the file
+            return;
+        }
+        const bool forward = count > 0;
+        for (int i = 0; i < std::abs(count); ++i) {
+            if (forward && m_eof)
+                break;
+            if (m_order == 0)
+                stepNatural(forward);
+            else
+                stepIndexed(forward);
+            if (m_bof || (forward && m_eof))
+                break;
+        }
+    });
 }
 
 void WorkArea::goTo(std::uint32_t record)
@@ -580,21 +632,21 @@ bool WorkArea::seek(const xbase::Value &value)
         setEof();
         return false;
     }
-    const IndexRead reading(m_index.get());
-    settleReadAhead();
-    m_dbf->refreshRecordCount();
-    const int tag = m_order - 1;
-    const auto key = m_index->encode(tag, value, true);
-    if (!key) {
-        setEof();
-        return false;
-    }
-    positionOnEntry(m_index->atLeast(tag, *key, 0), true, true);
-    if (m_eof)
-        return false;
-    m_found = m_positionKey.compare(0, key->size(), *key) == 0;
-    if (!m_found && !m_softSeek)
-        setEof();
+    navigate([this, &value] {
+        m_dbf->refreshRecordCount();
+        const int tag = m_order - 1;
+        const auto key = m_index->encode(tag, value, true);
+        if (!key) {
+            setEof();
+            return;
+        }
+        positionOnEntry(m_index->atLeast(tag, *key, 0), true, true);
+        if (m_eof)
+            return;
+        m_found = m_positionKey.compare(0, key->size(), *key) == 0;
+        if (!m_found && !m_softSeek)
+            setEof();
+    });
     return m_found;
 }
 

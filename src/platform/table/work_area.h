@@ -197,6 +197,7 @@ private:
     // records read ahead in its direction.
     enum class Reading { Direct, Forward, Backward };
     void load(std::uint32_t record, Reading reading = Reading::Direct);
+    template <class Command> void navigate(Command command);
     void settleReadAhead();
     void setEof();
     void flush();
@@ -235,6 +236,19 @@ private:
     bool m_softSeek = true;
     int m_order = 0;
     std::uint32_t m_aheadCounter = 0; // the CDX change counter when records were read ahead
+    bool m_aheadLocked = false;       // and they were read in an index order, under the lock
+    bool m_navigating = false;        // a navigation command is running
+    // Where a navigation command run from memory started, to start again from there.
+    struct Position
+    {
+        std::uint32_t record = 0;
+        QByteArray buffer;
+        QByteArray original;
+        std::string key;
+        bool bof = false;
+        bool eof = true;
+        bool found = false;
+    } m_commandStart;
     std::string m_positionKey; // the current record's key in the current order
 
     xbase::Expression m_filterExpression;

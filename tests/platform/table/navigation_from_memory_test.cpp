@@ -1,0 +1,157 @@
+// Navigation in an index order of a shared table runs from the pages and records already read
+// while nothing has changed (no lock, no read); a commit by another opening is still seen by the
+// reader's next command, and one made while a command runs sends that command back to its start.
+
+#include "platform/table/os_file.h"
+#include "platform/table/table_index.h"
+#include "platform/table/work_area.h"
+
+#include "table_test_support.h"
+
+#include <QFile>
+
+#include <cstdio>
+
+using table::IoFaults;
+using table::OpenResult;
+using table::OsFile;
+using table::WorkArea;
+using xbase::Value;
+
+namespace {
+
+class CountReads final : public IoFaults
+{
+public:
+    std::int64_t beforeRead(const QString &, std::int64_t, std::int64_t size) override
+    {
+        ++reads;
+        return size;
+    }
+    int reads = 0;
+};
+
+class CountingReads
+{
+public:
+    explicit CountingReads(CountReads &counter) { OsFile::setFaults(&counter); }
+    ~CountingReads() { OsFile::setFaults(nullptr); }
+};
+
+class NavigationFromMemoryTest : public TableFolderTest
+{
+protected:
+    // CODES: CODICE C 6 ("K0001".. in record order), DESCR C 93 (100-byte records, so that 1000
+    // of them span several blocks read ahead); tag CODICE1.
+    void SetUp() override
+    {
+        TableFolderTest::SetUp();
+        WorkArea::create("CODES", {{"CODICE", 'C', 6, 0}, {"DESCR", 'C', 93, 0}});
+        WorkArea area;
+        ASSERT_EQ(area.open("CODES", true), OpenResult::Opened);
+        for (int i = 1; i <= kRecords; ++i) {
+            ASSERT_TRUE(area.append());
+            char code[8];
+            std::snprintf(code, sizeof code, "K%04d", i);
+            ASSERT_TRUE(area.setValue(u"CODICE", Value(QString::fromLatin1(code))));
+        }
+        area.createTag("CODICE1", "CODICE");
+        area.close();
+        OsFile cdx;
+        ASSERT_TRUE(cdx.open(QStringLiteral("CODES.CDX"), OsFile::Mode::ReadOnly));
+        m_local = cdx.mapStart(512) != nullptr;
+    }
+
+    static void deleteRecord(WorkArea &writer, std::uint32_t record)
+    {
+        writer.goTo(record);
+        ASSERT_TRUE(writer.lockRecord());
+        writer.markDeleted();
+        writer.unlockAll();
+    }
+
+    static constexpr int kRecords = 1000;
+    bool m_local = false;
+};
+
+TEST_F(NavigationFromMemoryTest, StepsReadNothingUntilAnotherOpeningCommits)
+{
+    if (!m_local)
+        GTEST_SKIP() << "the data folder is not on a local file system: every command locks";
+    WorkArea reader, writer;
+    ASSERT_EQ(reader.open("CODES", false), OpenResult::Opened);
+    ASSERT_EQ(writer.open("CODES", false), OpenResult::Opened);
+    ASSERT_EQ(reader.order(), 1);
+    reader.skip(2); // record 3, its leaf and block read
+    CountReads counter;
+    {
+        const CountingReads counting(counter);
+        for (int i = 0; i < 20; ++i)
+            reader.skip();
+        reader.skip(-2);
+    }
+    EXPECT_EQ(reader.recordNumber(), 21u);
+    EXPECT_EQ(counter.reads, 0) << "no lock, no read: the change counter stands";
+
+    deleteRecord(writer, 22);
+    {
+        const CountingReads counting(counter);
+        reader.skip();
+    }
+    EXPECT_EQ(reader.recordNumber(), 23u) << "the deletion is seen by the very next step";
+    EXPECT_GT(counter.reads, 0);
+
+    counter.reads = 0;
+    {
+        const CountingReads counting(counter);
+        reader.skip(5);
+    }
+    EXPECT_EQ(reader.recordNumber(), 28u);
+    EXPECT_EQ(counter.reads, 0) << "read again once, then from memory";
+}
+
+TEST_F(NavigationFromMemoryTest, ACommitWhileACommandRunsStartsItAgainUnderTheLock)
+{
+    if (!m_local)
+        GTEST_SKIP() << "the data folder is not on a local file system: every command locks";
+    WorkArea reader, writer;
+    ASSERT_EQ(reader.open("CODES", false), OpenResult::Opened);
+    ASSERT_EQ(writer.open("CODES", false), OpenResult::Opened);
+    reader.skip(); // record 2; records 1..163 are read ahead
+    ASSERT_EQ(reader.recordNumber(), 2u);
+
+    // The filter commits a deletion from the other opening while the reader's next step, begun
+    // from memory, passes record 100; the step then needs records past the block.
+    int trigger = 0;
+    bool written = false;
+    reader.setFilter([&](const WorkArea &area) {
+        const std::uint32_t record = area.recordNumber();
+        if (record == 100) {
+            ++trigger;
+            if (!written) {
+                written = true;
+                // A reader holding the lock would make the writer wait for ever: fail instead.
+                OsFile probe;
+                EXPECT_TRUE(probe.open(QStringLiteral("CODES.CDX"), OsFile::Mode::ReadWrite));
+                if (!probe.tryLock(table::TableIndex::kUpdateLockByte, 1,
+                                   OsFile::LockKind::Exclusive)) {
+                    ADD_FAILURE() << "the step runs under the lock";
+                    return false;
+                }
+                probe.unlock(table::TableIndex::kUpdateLockByte, 1);
+                deleteRecord(writer, 600);
+            }
+        }
+        return record == 2 || record >= 600;
+    });
+    reader.skip();
+    EXPECT_EQ(reader.recordNumber(), 601u) << "the step ends where the committed table says";
+    EXPECT_FALSE(reader.eof());
+    EXPECT_EQ(reader.value(u"CODICE").text().trimmed(), QStringLiteral("K0601"));
+    EXPECT_EQ(trigger, 2) << "begun from memory, then started again under the lock";
+
+    reader.skip(-1);
+    EXPECT_EQ(reader.recordNumber(), 2u);
+}
+
+} // namespace
