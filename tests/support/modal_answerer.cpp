@@ -157,22 +157,45 @@ void ModalAnswerer::poll()
         modal = nullptr;
     const qint64 now = m_clock.elapsed();
 
-    if (m_steps.empty()) {
-        if (!modal) {
-            m_waitingSince = -1;
+    // The next step takes the window when it is of its kind; a standing answer takes any other
+    // window of its kind.
+    if (modal && modal != m_lastGiven) {
+        Pending *taker = nullptr;
+        bool isStep = false;
+        if (!m_steps.empty() && m_steps.front().accepts(*modal)) {
+            taker = &m_steps.front();
+            isStep = true;
+        } else {
+            for (Pending &standing : m_standing) {
+                if (standing.accepts(*modal)) {
+                    taker = &standing;
+                    break;
+                }
+            }
+        }
+        if (taker) {
+            if (holdsTheFocus(*modal) || waitedForFocus(modal, now)) {
+                Step act = taker->step; // a copy: the act may add steps or standing answers
+                if (isStep) {
+                    m_steps.pop_front();
+                    ++m_stepNumber;
+                    m_waitingSince = -1;
+                }
+                m_lastGiven = modal;
+                m_candidate = nullptr;
+                m_unanswered = nullptr;
+                act(*modal);
+            }
             return;
         }
-        for (Pending &standing : m_standing) {
-            if (modal != m_lastGiven && standing.accepts(*modal)) {
-                if (holdsTheFocus(*modal) || waitedForFocus(modal, now)) {
-                    m_lastGiven = modal;
-                    m_candidate = nullptr;
-                    m_unanswered = nullptr;
-                    Step act = standing.step; // a copy: the act may add standing answers
-                    act(*modal);
-                }
-                return;
-            }
+    }
+
+    if (m_steps.empty()) {
+        // No step waits: a window up that nobody answers fails the test after the time limit.
+        if (!modal) {
+            m_unanswered = nullptr;
+            m_waitingSince = -1;
+            return;
         }
         if (modal != m_unanswered) {
             m_unanswered = modal;
@@ -187,23 +210,10 @@ void ModalAnswerer::poll()
         m_unanswered = nullptr;
         m_waitingSince = now;
     }
-    Pending &next = m_steps.front();
-    if (modal && modal != m_lastGiven && next.accepts(*modal)) {
-        if (holdsTheFocus(*modal) || waitedForFocus(modal, now)) {
-            Pending running = std::move(next);
-            m_steps.pop_front();
-            ++m_stepNumber;
-            m_lastGiven = modal;
-            m_candidate = nullptr;
-            m_waitingSince = -1;
-            running.step(*modal);
-        }
-        return;
-    }
     if (now - m_waitingSince > m_timeLimitMs)
         giveUp(modal, QStringLiteral("step %1 waited for %2")
                           .arg(m_stepNumber + 1)
-                          .arg(next.expected));
+                          .arg(m_steps.front().expected));
 }
 
 // A window up and active that never takes the focus (nothing in it can) is answered after a

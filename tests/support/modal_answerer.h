@@ -50,7 +50,7 @@ public:
     // The next modal window is a message box: records it (in seen, and in *box when given) and
     // presses the button with this text ('&' ignored: "Sì", "OK", "Annulla").
     ModalAnswerer &answer(const QString &button, SeenBox *box = nullptr);
-    // Windows of this class that come up when no step is left are given to act, however many
+    // Windows of this class that the next step does not take are given to act, however many
     // they are, while the test runs.
     template <class Window, class Act> void always(Act act)
     {
@@ -59,7 +59,7 @@ public:
              [](QWidget &modal) { return qobject_cast<Window *>(&modal) != nullptr; },
              QString::fromLatin1(Window::staticMetaObject.className())});
     }
-    // Message boxes that come up when no step is left are answered with this button and
+    // Message boxes that the next step does not take are answered with this button and
     // recorded in seen, however many they are.
     void answerEveryBox(const QString &button);
 

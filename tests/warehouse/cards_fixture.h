@@ -80,7 +80,7 @@ protected:
               bool press = true, std::function<void()> before = {})
     {
         Seen seen;
-        whenModalUp<framework::RegisterDialog>([&](framework::RegisterDialog &dialog) {
+        modals().then<framework::RegisterDialog>([&](framework::RegisterDialog &dialog) {
             seen.title = dialog.windowTitle();
             seen.hasAction = dialog.actionButton() != nullptr;
             for (const QString &name : dialog.buffers().names())

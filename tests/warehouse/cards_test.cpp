@@ -61,7 +61,7 @@ TEST_F(CardsTest, GoodsReceivedCardTakesTheNetPriceAndMovesAChangeOfArticle)
     ASSERT_TRUE(warehouse::SCH2_CAR(everything()));
     framework::ListWindow *window = lastWindow();
     ASSERT_TRUE(window);
-    MessageScript answers({"OK", "OK", "OK"});
+    modals().answerEveryBox("OK");
     const Seen seen = play(*window, 1,
                            {{"ADATAREG", Value(day(2011, 4, 5))},
                             {"ACODART", QStringLiteral("A1")},
@@ -100,7 +100,7 @@ TEST_F(CardsTest, ProductionRowFromCaricoToScarico)
     ASSERT_TRUE(warehouse::SCH2_PRO(everything()));
     framework::ListWindow *window = lastWindow();
     ASSERT_TRUE(window);
-    MessageScript answers({"OK"});
+    modals().answerEveryBox("OK");
     play(*window, 2, {{"AMOV", QStringLiteral("S")}});
     Counters a1;
     a1.SCAQT = 4, a1.SCACOL = 1;
@@ -115,7 +115,7 @@ TEST_F(CardsTest, ARowWithoutMovementMovesNothing)
     ASSERT_TRUE(warehouse::SCH2_RET(everything()));
     framework::ListWindow *window = lastWindow();
     ASSERT_TRUE(window);
-    MessageScript answers({"OK"});
+    modals().answerEveryBox("OK");
     play(*window, 1, {{"ACODART", QStringLiteral("A1")}, {"AQT", 3.0}});
     EXPECT_EQ(article("A1"), Counters{});
     EXPECT_EQ(rowCount("RETTIFI"), 1);
@@ -129,7 +129,7 @@ TEST_F(CardsTest, UnloadDateMovesForwardOnSaveAndStaysOnDelete)
     ASSERT_TRUE(warehouse::SCH2_SCA(everything()));
     framework::ListWindow *window = lastWindow();
     ASSERT_TRUE(window);
-    MessageScript answers({"OK", "OK"});
+    modals().answerEveryBox("OK");
     play(*window, 1, {{"ADATAREG", Value(day(2011, 6, 1))}, {"ACODART", QStringLiteral("C3")},
                       {"AQT", 2.0}, {"ACOLLI", 0.0}});
     a1.SCAQT = 2, a1.ULTSCA = day(2011, 6, 1);
@@ -146,7 +146,7 @@ TEST_F(CardsTest, ADeleteReversesTheRowAsAnotherWorkstationLeftIt)
     ASSERT_TRUE(warehouse::SCH2_SCA(everything()));
     framework::ListWindow *window = lastWindow();
     ASSERT_TRUE(window);
-    MessageScript answers({"OK"});
+    modals().answerEveryBox("OK");
     const Seen seen = play(*window, 3, {}, true, [] {
         table::WorkArea other;
         ASSERT_EQ(other.open("SCARICO", false), table::OpenResult::Opened);
@@ -244,7 +244,7 @@ TEST_F(CardsTest, TheMenuEntriesAreRegistered)
         EXPECT_TRUE(framework::hasEntry(QString::fromLatin1(entry))) << entry;
     // The menu's "Scheda Scarico" reaches its selection dialog.
     QString caption;
-    whenModalUp<gui::Dialog>([&caption](gui::Dialog &dialog) {
+    modals().then<gui::Dialog>([&caption](gui::Dialog &dialog) {
         caption = dialog.windowTitle();
         dialog.reject();
     });

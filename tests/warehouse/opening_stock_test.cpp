@@ -15,7 +15,8 @@ TEST_F(CardsTest, OpeningStockNewChangeOfArticleAndDelete)
     ASSERT_TRUE(window);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("RIMANENZE INIZIALI"));
 
-    MessageScript answers({"OK", "OK", "OK", "OK"});
+
+    modals().answerEveryBox("OK");
     play(*window, 1,
          {{"ACODART", QStringLiteral("A1")}, {"ADESART", QStringLiteral("ARTICOLO A1")},
           {"AQT", 10.0}, {"ACOLLI", 2.0}, {"APU", 1.2345}, {"AIMP", 12.35}});
@@ -44,9 +45,9 @@ TEST_F(CardsTest, OpeningStockNewChangeOfArticleAndDelete)
     b2.INIQT = 0, b2.INICOL = 0, b2.IMPCOS = 0, b2.MEDCOS = 0;
     EXPECT_EQ(article("B2"), b2) << "the last cost stays";
     EXPECT_EQ(rowCount("RIMANENZ"), 1);
-    EXPECT_EQ(answers.seen().size(), 4u);
-    EXPECT_EQ(answers.seen()[0].text, QStringLiteral("Rimanenze Iniziali Salvato !"));
-    EXPECT_EQ(answers.seen()[3].text, QStringLiteral("Rimanenze Iniziali Cancellato !"));
+    EXPECT_EQ(modals().seen.size(), 4u);
+    EXPECT_EQ(modals().seen[0].text, QStringLiteral("Rimanenze Iniziali Salvato !"));
+    EXPECT_EQ(modals().seen[3].text, QStringLiteral("Rimanenze Iniziali Cancellato !"));
 }
 
 TEST_F(CardsTest, OpeningStockReversesTheRowAsStoredNotAsTheDialogOpened)
@@ -56,7 +57,7 @@ TEST_F(CardsTest, OpeningStockReversesTheRowAsStoredNotAsTheDialogOpened)
     ASSERT_TRUE(warehouse::SCH_RIM());
     framework::ListWindow *window = lastWindow();
     ASSERT_TRUE(window);
-    MessageScript answers({"OK"});
+    modals().answerEveryBox("OK");
     // Another workstation changes the row (and its counters) while the dialog is open.
     play(*window, 3, {}, true, [] {
         table::WorkArea other;
@@ -139,7 +140,8 @@ TEST_F(CardsTest, StockCheckAdjustments)
         ASSERT_TRUE(warehouse::VER_GIA());
         framework::ListWindow *window = lastWindow();
         ASSERT_TRUE(window);
-        MessageScript answers({"OK"});
+        modals().seen.clear();
+        modals().answerEveryBox("OK");
         warehouse::StockCount count{QStringLiteral("A1"), QStringLiteral("ARTICOLO A1"),
                                     c.onHandQuantity, c.onHandPackages, c.countedQuantity,
                                     c.countedPackages};
@@ -162,9 +164,9 @@ TEST_F(CardsTest, StockCheckAdjustments)
         a1 = article("A1");
         EXPECT_DOUBLE_EQ(a1.INIQT + a1.CARQT - a1.SCAQT, c.quantityAfter);
         EXPECT_DOUBLE_EQ(a1.INICOL + a1.CARCOL - a1.SCACOL, c.packagesAfter);
-        EXPECT_EQ(answers.seen().size(), c.rows.empty() ? 0u : 1u);
+        EXPECT_EQ(modals().seen.size(), c.rows.empty() ? 0u : 1u);
         if (!c.rows.empty())
-            EXPECT_EQ(answers.seen()[0].text, QStringLiteral("Giacenze aggiornate !"));
+            EXPECT_EQ(modals().seen[0].text, QStringLiteral("Giacenze aggiornate !"));
         EXPECT_EQ(window->windowTitle(), QStringLiteral("VERIFICA MAGAZZINO ARTICOLI"));
         delete window;
     }
@@ -178,8 +180,8 @@ TEST_F(CardsTest, StockCheckKeepsTheFiguresReadWhenItsDialogOpened)
     framework::ListWindow *window = lastWindow();
     ASSERT_TRUE(window);
     goToRow(*window, "CODART", QStringLiteral("A1"));
-    MessageScript answers({"OK"});
-    whenModalUp<gui::Dialog>([](gui::Dialog &dialog) {
+    modals().answerEveryBox("OK");
+    modals().then<gui::Dialog>([](gui::Dialog &dialog) {
         // Another workstation unloads 3 meanwhile; the count says 8.
         ASSERT_TRUE(warehouse::AGG_ART({}, "S+", "A1", 3, 0));
         auto fields = dialog.findChildren<gui::EditField *>();
@@ -194,6 +196,6 @@ TEST_F(CardsTest, StockCheckKeepsTheFiguresReadWhenItsDialogOpened)
     const Counters a1 = article("A1");
     EXPECT_DOUBLE_EQ(a1.INIQT + a1.CARQT - a1.SCAQT, 5) << "8 counted, less the unload meanwhile";
     EXPECT_EQ(rowCount("RETTIFI"), 1);
-    ASSERT_EQ(answers.seen().size(), 1u);
-    EXPECT_EQ(answers.seen()[0].caption, QStringLiteral("Verifica Magazzino"));
+    ASSERT_EQ(modals().seen.size(), 1u);
+    EXPECT_EQ(modals().seen[0].caption, QStringLiteral("Verifica Magazzino"));
 }

@@ -57,18 +57,6 @@ protected:
         area.createTag("CODICE", "CODICE");
         area.close();
     }
-    static QByteArray read(const QString &name)
-    {
-        QFile f(name);
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
-    }
-    static void write(const QString &name, const QByteArray &bytes)
-    {
-        QFile f(name);
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        f.write(bytes);
-    }
     // Opens and reads everything: the tag both ways, every field and memo. Returns the error.
     static QString readEverything()
     {
@@ -116,7 +104,7 @@ TEST_F(DamagedFixtures, DamagedTablesAreRefusedNamingTheFile)
     QByteArray good[3];
     const char *names[] = {"DANNI.DBF", "DANNI.FPT", "DANNI.CDX"};
     for (int i = 0; i < 3; ++i)
-        good[i] = read(names[i]);
+        good[i] = TableFiles::readFile(names[i]);
     // The fixtures point where they mean to: the tag has an interior root over leaves.
     qsizetype header;
     std::uint32_t root, leaves[3];
@@ -171,12 +159,12 @@ TEST_F(DamagedFixtures, DamagedTablesAreRefusedNamingTheFile)
     };
     for (const Case &c : cases) {
         for (int i = 0; i < 3; ++i)
-            write(names[i], good[i]);
+            TableFiles::writeFile(names[i], good[i]);
         const bool isMemo = QByteArray(c.what).startsWith("memo");
         const int victim = isMemo ? 0 : (QByteArray(c.file) == "DANNI.DBF" ? 0 : 2);
         QByteArray bytes = good[victim];
         c.damage(bytes);
-        write(names[victim], bytes);
+        TableFiles::writeFile(names[victim], bytes);
         const QString error = readEverything();
         EXPECT_TRUE(error.startsWith(QLatin1String(c.file) + QLatin1Char(':')))
             << c.what << ": " << error.toStdString();
@@ -185,12 +173,12 @@ TEST_F(DamagedFixtures, DamagedTablesAreRefusedNamingTheFile)
 
 TEST_F(DamagedFixtures, ANextFreePointerPastTheEndIsRefusedAndTheMemoFileStaysItsSize)
 {
-    QByteArray fpt = read("DANNI.FPT");
+    QByteArray fpt = TableFiles::readFile("DANNI.FPT");
     fpt[0] = char(0x7F);
     fpt[1] = char(0xFF);
     fpt[2] = char(0xFF);
     fpt[3] = char(0xFF);
-    write("DANNI.FPT", fpt);
+    TableFiles::writeFile("DANNI.FPT", fpt);
     for (const bool exclusive : {false, true}) {
         WorkArea area;
         ASSERT_EQ(area.open("DANNI", exclusive), OpenResult::Opened);
