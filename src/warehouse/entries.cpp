@@ -2,6 +2,8 @@
 
 #include "framework/archives.h"
 #include "framework/entry_registry.h"
+#include "warehouse/carico.h"
+#include "warehouse/produzio.h"
 #include "warehouse/rimanenz.h"
 #include "warehouse/schede.h"
 #include "warehouse/ver_mag.h"
@@ -14,6 +16,8 @@ void registerEntries()
     framework::rebuildFollowUps().VER_MAG = [](gui::MeterLabel &label, gui::Meter &meter) {
         return VER_MAG(label, meter);
     };
+    framework::registerEntry(QStringLiteral("CAR_MAG"), [] { CAR_MAG(); });
+    framework::registerEntry(QStringLiteral("PRO_MAG"), [] { PRO_MAG(); });
     declareOpeningStock();
     declareCards();
     framework::registerEntry(QStringLiteral("SCH_RIM"), [] { SCH_RIM(); });
