@@ -85,11 +85,11 @@ TEST_F(InvoiceDialogTest, AnEmptyCodeGoesToTheDescriptionAndAFreeLineIsSaved)
     EXPECT_EQ(state.rows[0].description.trimmed(), QStringLiteral("TRASPORTO"));
     EXPECT_EQ(state.rows[0].amount, 30);
 
-    MessageScript answers({QStringLiteral("OK")});
+    SeenBox saved;
+    modals().answer(QStringLiteral("OK"), &saved);
     dialog->actionButton()->click();
     EXPECT_FALSE(dialog->isVisible()) << "a saved invoice closes without asking";
-    ASSERT_EQ(answers.seen().size(), 1u);
-    EXPECT_EQ(answers.seen()[0].text, QStringLiteral("FATTURA SALVATA !"));
+    EXPECT_EQ(saved.text, QStringLiteral("FATTURA SALVATA !"));
     EXPECT_EQ(headers(), (std::vector<StoredHeader>{
                              {7, "A", day("15-03-2026"), 1, "ROSSI MARIO", 36.6}}));
     EXPECT_EQ(lines().size(), 1u);
@@ -101,36 +101,33 @@ TEST_F(InvoiceDialogTest, AFifthVatCodeIsRefusedInItsCell)
           priced("", "C", 10, 1, 1, 1), priced("", "D", 5, 1, 1, 1)});
     grid().skip(4);
     grid().setCurrentColumn(2);
-    MessageScript answers({QStringLiteral("OK")});
+    SeenBox refused;
+    modals().answer(QStringLiteral("OK"), &refused);
     // 15 refused, the edit stays; Esc on a cell holding 0 opens it once more; Esc leaves.
     CellScript script(grid(), {{"15"}, {"", Qt::Key_Escape}, {"", Qt::Key_Escape}});
     ASSERT_TRUE(script.run());
     EXPECT_EQ(state.rows[4].vatCode, 0);
-    ASSERT_EQ(answers.seen().size(), 1u);
-    EXPECT_TRUE(answers.seen()[0].text.contains(QStringLiteral("quattro")));
+    EXPECT_TRUE(refused.text.contains(QStringLiteral("quattro")));
 }
 
 TEST_F(InvoiceDialogTest, DeletingARowAndLeavingAskTheInvoicesQuestions)
 {
     open({priced("", "A", 22, 1, 1, 1)});
-    {
-        MessageScript answers({QString::fromUtf8("S\u00ec")});
-        QTest::keyClick(grid().view(), Qt::Key_Delete);
-        ASSERT_EQ(answers.seen().size(), 1u);
-        EXPECT_EQ(answers.seen()[0].text, QStringLiteral("Cancellare Rigo ?"));
-        EXPECT_EQ(answers.seen()[0].caption, QStringLiteral("Fattura"));
-    }
+    SeenBox question;
+    modals().answer(QString::fromUtf8("S\u00ec"), &question);
+    QTest::keyClick(grid().view(), Qt::Key_Delete);
+    EXPECT_EQ(question.text, QStringLiteral("Cancellare Rigo ?"));
+    EXPECT_EQ(question.caption, QStringLiteral("Fattura"));
     EXPECT_EQ(state.rows.size(), 40u);
     EXPECT_EQ(state.rows[0].description, QString());
-    {
-        MessageScript answers({QStringLiteral("No")});
-        dialog->reject();
-        ASSERT_EQ(answers.seen().size(), 1u);
-        EXPECT_EQ(answers.seen()[0].text, QStringLiteral("Uscire dalla Fattura ?"));
-        EXPECT_EQ(answers.seen()[0].caption, QStringLiteral("Mureno"));
-        EXPECT_TRUE(dialog->isVisible());
-    }
-    MessageScript answers({QString::fromUtf8("S\u00ec")});
+    SeenBox exit;
+    modals().answer(QStringLiteral("No"), &exit);
+    dialog->reject();
+    EXPECT_EQ(exit.text, QStringLiteral("Uscire dalla Fattura ?"));
+    EXPECT_EQ(exit.caption, QStringLiteral("Mureno"));
+    EXPECT_EQ(exit.defaultButton, QStringLiteral("No"));
+    EXPECT_TRUE(dialog->isVisible());
+    modals().answer(QString::fromUtf8("S\u00ec"));
     dialog->reject();
     EXPECT_FALSE(dialog->isVisible());
 }

@@ -10,9 +10,11 @@
 #include "platform/xbase/dates.h"
 #include "framework/archives.h"
 #include "framework/program.h"
-#include "setup/setup_test_support.h"
+#include "support/data_folder.h"
+#include "support/modal_answerer.h"
 #include "support/other_workstation.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QFile>
 
@@ -109,7 +111,7 @@ protected:
 
     void TearDown() override
     {
-        m_other.reset();
+        modals().stop();
         for (QWidget *widget : QApplication::topLevelWidgets())
             widget->deleteLater();
         QApplication::processEvents();
@@ -192,14 +194,11 @@ protected:
 
     // Saves in mode with the totals computed as the dialog does, answering its message box.
     static documents::SaveOutcome save(int mode, documents::DocumentState &state,
-                                       std::vector<SeenMessage> *seen = nullptr)
+                                       SeenBox *seen = nullptr)
     {
         documents::invoiceKind().totals(state.rows, state.buffers);
-        MessageScript script({QStringLiteral("OK")});
-        const documents::SaveOutcome outcome = documents::FAT_REG(mode, state).outcome;
-        if (seen)
-            *seen = script.seen();
-        return outcome;
+        modals().answer(QStringLiteral("OK"), seen);
+        return documents::FAT_REG(mode, state).outcome;
     }
 
     // The state of a stored invoice as a list window would load it: the header record of the
@@ -278,14 +277,6 @@ protected:
         return hash.result();
     }
 
-    // Another workstation: "lock:TABLE:RECORD" holds a record locked; "save:N" saves N invoices.
-    void startOther(const QString &role)
-    {
-        m_other = std::make_unique<OtherWorkstation>();
-        ASSERT_TRUE(m_other->start(folder(), QStringLiteral("DISABLED_InvoiceChild.Run"),
-                                   {{QStringLiteral("MURENO_INVOICE_CHILD_FOLDER"), folder()},
-                                    {QStringLiteral("MURENO_INVOICE_CHILD_ROLE"), role}}));
-    }
-
-    std::unique_ptr<OtherWorkstation> m_other;
+    // Another workstation on the data folder.
+    OtherWorkstation secondWorkstation{folder()};
 };

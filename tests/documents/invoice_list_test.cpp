@@ -44,7 +44,7 @@ protected:
     // Types text into the search prompt once it is up, and confirms it.
     static void answerSearch(const QString &text)
     {
-        whenModalUp<QDialog>([text](QDialog &prompt) {
+        modals().then<QDialog>([text](QDialog &prompt) {
             auto *field = prompt.findChild<gui::EditField *>();
             ASSERT_NE(field, nullptr);
             QTest::keyClicks(field, text);
@@ -119,11 +119,11 @@ TEST_F(InvoiceListTest, ItsButtonsAndEntriesAreRegistered)
     EXPECT_NE(framework::RegisterFunctions::instance().search(QStringLiteral("FAT_SRC")), nullptr);
     // Modify from the list opens the loaded invoice; leaving it asks the exit question.
     window->grid()->goTop();
-    MessageScript answers({QString::fromUtf8("S\u00ec")});
-    whenModalUp<documents::DocumentDialog>([](documents::DocumentDialog &dialog) {
+    modals().then<documents::DocumentDialog>([](documents::DocumentDialog &dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Modifica Fattura"));
         EXPECT_EQ(dialog.buffers().value("AFATNUM").number(), 12);
         EXPECT_EQ(dialog.rows().size(), 41u);
+        modals().answer(QString::fromUtf8("S\u00ec"));
         dialog.reject();
     });
     EXPECT_TRUE(framework::callEdit(window->record(), 2));

@@ -2,6 +2,8 @@
 
 #include "framework/zefofw.h"
 
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QTimer>
 
 using documents::SaveOutcome;
@@ -31,11 +33,11 @@ protected:
 TEST_F(InvoiceSaveTest, NewInvoiceStoresOneHeaderItsLinesAndItsLedgerRow)
 {
     documents::DocumentState state = threeLines(1, day("15-03-2026"));
-    std::vector<SeenMessage> seen;
+    SeenBox seen;
     ASSERT_EQ(save(1, state, &seen), SaveOutcome::Saved);
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].text, QStringLiteral("FATTURA SALVATA !"));
-    EXPECT_EQ(seen[0].caption, QStringLiteral("Mureno"));
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.text, QStringLiteral("FATTURA SALVATA !"));
+    EXPECT_EQ(seen.caption, QStringLiteral("Mureno"));
     EXPECT_EQ(state.NOK, 2);
 
     // 38,53 at 22 % gives 8,48; 100 at 4 % gives 4,00: 138,53 + 12,48 = 151,01.
@@ -77,10 +79,10 @@ TEST_F(InvoiceSaveTest, NewDateOrCustomerMovesHeaderLinesAndLedgerRow)
     documents::DocumentState changed = load(7);
     changed.buffers.set("AFATDEL", day("20-03-2026"));
     changed.buffers.set("ACODCLI", 2);
-    std::vector<SeenMessage> seen;
+    SeenBox seen;
     ASSERT_EQ(save(2, changed, &seen), SaveOutcome::Saved);
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].text, QStringLiteral("FATTURA AGGIORNATA !"));
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.text, QStringLiteral("FATTURA AGGIORNATA !"));
     // The customer's address is read again at saving.
     EXPECT_EQ(headers(), (std::vector<StoredHeader>{
                              {7, "A", day("20-03-2026"), 2, "BIANCHI SRL", 151.01}}));
@@ -102,10 +104,10 @@ TEST_F(InvoiceSaveTest, DeleteRemovesHeaderEveryLineAndTheLedgerRow)
     ASSERT_EQ(save(1, first), SaveOutcome::Saved);
 
     documents::DocumentState doomed = load(8);
-    std::vector<SeenMessage> seen;
+    SeenBox seen;
     ASSERT_EQ(save(3, doomed, &seen), SaveOutcome::Saved);
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].text, QStringLiteral("FATTURA CANCELLATA !"));
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.text, QStringLiteral("FATTURA CANCELLATA !"));
     EXPECT_EQ(headers(), (std::vector<StoredHeader>{
                              {7, "A", day("01-03-2026"), 2, "BIANCHI SRL", 6.1}}));
     EXPECT_EQ(lines().size(), 1u);
@@ -129,14 +131,14 @@ TEST_F(InvoiceSaveTest, EmptyDateIsRefused)
 {
     documents::DocumentState state = threeLines(1, xbase::Date());
     const QByteArray before = tablesHash();
-    std::vector<SeenMessage> seen;
+    SeenBox seen;
     EXPECT_EQ(save(1, state, &seen), SaveOutcome::NotSaved);
     EXPECT_EQ(tablesHash(), before);
     EXPECT_EQ(seriesCounter(1), 7);
     EXPECT_EQ(state.NOK, 1);
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_TRUE(seen[0].text.startsWith(QStringLiteral("FATTURA NON SALVATA !")));
-    EXPECT_TRUE(seen[0].text.contains(QStringLiteral("data")));
+    ASSERT_TRUE(seen.shown);
+    EXPECT_TRUE(seen.text.startsWith(QStringLiteral("FATTURA NON SALVATA !")));
+    EXPECT_TRUE(seen.text.contains(QStringLiteral("data")));
 }
 
 TEST_F(InvoiceSaveTest, FifthVatCodeIsRefused)
@@ -146,12 +148,12 @@ TEST_F(InvoiceSaveTest, FifthVatCodeIsRefused)
         {priced("", "A", 22, 1, 1, 1), priced("", "B", 4, 1, 1, 1), priced("", "C", 10, 1, 1, 1),
          priced("", "D", 5, 1, 1, 1), priced("", "E", 15, 1, 1, 1)});
     const QByteArray before = tablesHash();
-    std::vector<SeenMessage> seen;
+    SeenBox seen;
     EXPECT_EQ(save(1, state, &seen), SaveOutcome::NotSaved);
     EXPECT_EQ(tablesHash(), before);
     EXPECT_EQ(seriesCounter(1), 7);
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_TRUE(seen[0].text.contains(QStringLiteral("15"))) << seen[0].text.toStdString();
+    ASSERT_TRUE(seen.shown);
+    EXPECT_TRUE(seen.text.contains(QStringLiteral("15"))) << seen.text.toStdString();
 }
 
 TEST_F(InvoiceSaveTest, DuplicateKeyIsRefusedOnUpdate)
@@ -166,12 +168,12 @@ TEST_F(InvoiceSaveTest, DuplicateKeyIsRefusedOnUpdate)
     clash.buffers.set("AFATNUM", 7);
     clash.buffers.set("ACODCLI", 1);
     const QByteArray before = tablesHash();
-    std::vector<SeenMessage> seen;
+    SeenBox seen;
     EXPECT_EQ(save(2, clash, &seen), SaveOutcome::NotSaved);
     EXPECT_EQ(tablesHash(), before);
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_TRUE(seen[0].text.startsWith(QStringLiteral("FATTURA NON AGGIORNATA !")));
-    EXPECT_TRUE(seen[0].text.contains(QStringLiteral("stessa data")));
+    ASSERT_TRUE(seen.shown);
+    EXPECT_TRUE(seen.text.startsWith(QStringLiteral("FATTURA NON AGGIORNATA !")));
+    EXPECT_TRUE(seen.text.contains(QStringLiteral("stessa data")));
 }
 
 TEST_F(InvoiceSaveTest, SecondNumberZeroInvoiceOfACustomerOnADayNamesTheMissingSeries)
@@ -186,12 +188,12 @@ TEST_F(InvoiceSaveTest, SecondNumberZeroInvoiceOfACustomerOnADayNamesTheMissingS
 
     documents::DocumentState second = threeLines(1, day("15-03-2026"));
     const QByteArray before = tablesHash();
-    std::vector<SeenMessage> seen;
+    SeenBox seen;
     EXPECT_EQ(save(1, second, &seen), SaveOutcome::NotSaved);
     EXPECT_EQ(tablesHash(), before);
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_TRUE(seen[0].text.contains(QStringLiteral("\"Emittenti Documento\"")))
-        << seen[0].text.toStdString();
+    ASSERT_TRUE(seen.shown);
+    EXPECT_TRUE(seen.text.contains(QStringLiteral("\"Emittenti Documento\"")))
+        << seen.text.toStdString();
     // Another day is another key.
     documents::DocumentState third = threeLines(1, day("16-03-2026"));
     EXPECT_EQ(save(1, third), SaveOutcome::Saved);
@@ -203,36 +205,33 @@ TEST_F(InvoiceSaveTest, OldLineLockedElsewhereRefusesTheUpdate)
     ASSERT_EQ(save(1, first), SaveOutcome::Saved);
     documents::DocumentState changed = load(7);
     changed.rows[0].description = QStringLiteral("VITI INOX");
-    startOther(QStringLiteral("lock:FATTURE2:3"));
-    ASSERT_TRUE(m_other->waitReady());
+    ASSERT_TRUE(secondWorkstation.hold({.table = "FATTURE2", .record = 3}));
     const QByteArray before = tablesHash();
 
     documents::invoiceKind().totals(changed.rows, changed.buffers);
     // The lock question answered "Annulla" ends the wait at once.
-    MessageScript script({QStringLiteral("Annulla"), QStringLiteral("OK")});
+    SeenBox refusal;
+    modals().answer(QStringLiteral("Annulla")).answer(QStringLiteral("OK"), &refusal);
     EXPECT_EQ(documents::FAT_REG(2, changed).outcome, SaveOutcome::NotSaved);
     EXPECT_EQ(tablesHash(), before);
-    ASSERT_EQ(script.seen().size(), 2u);
-    EXPECT_TRUE(script.seen()[1].text.contains(QStringLiteral("FATTURE2")))
-        << script.seen()[1].text.toStdString();
-    m_other->release();
+    EXPECT_TRUE(refusal.text.contains(QStringLiteral("FATTURE2"))) << refusal.text.toStdString();
+    ASSERT_TRUE(secondWorkstation.finish());
     EXPECT_EQ(lines()[0].description, QStringLiteral("VITI"));
     EXPECT_EQ(posted().size(), 1u);
 }
 
 TEST_F(InvoiceSaveTest, SeriesHeldElsewhereRefusesTheNewInvoice)
 {
-    startOther(QStringLiteral("lock:EMIDOC:1"));
-    ASSERT_TRUE(m_other->waitReady());
+    ASSERT_TRUE(secondWorkstation.hold({.table = "EMIDOC", .record = 1}));
     documents::DocumentState state = threeLines(1, day("15-03-2026"));
     const QByteArray before = tablesHash();
     documents::invoiceKind().totals(state.rows, state.buffers);
-    MessageScript script({QStringLiteral("Annulla"), QStringLiteral("OK")});
+    SeenBox refusal;
+    modals().answer(QStringLiteral("Annulla")).answer(QStringLiteral("OK"), &refusal);
     EXPECT_EQ(documents::FAT_REG(1, state).outcome, SaveOutcome::NotSaved);
     EXPECT_EQ(tablesHash(), before);
-    ASSERT_EQ(script.seen().size(), 2u);
-    EXPECT_TRUE(script.seen()[1].text.startsWith(QStringLiteral("FATTURA NON SALVATA !")));
-    m_other->release();
+    EXPECT_TRUE(refusal.text.startsWith(QStringLiteral("FATTURA NON SALVATA !")));
+    ASSERT_TRUE(secondWorkstation.finish());
     EXPECT_EQ(seriesCounter(1), 7);
     EXPECT_EQ(state.NOK, 1);
 }
@@ -240,13 +239,14 @@ TEST_F(InvoiceSaveTest, SeriesHeldElsewhereRefusesTheNewInvoice)
 TEST_F(InvoiceSaveTest, TwoWorkstationsSavingAtOnceGetTwoNumbers)
 {
     constexpr int kEach = 15;
-    startOther(QStringLiteral("save:") + QString::number(kEach));
+    ASSERT_TRUE(secondWorkstation.run(QStringLiteral("saveInvoices"), {QString::number(kEach)},
+                                      false));
     for (int i = 0; i < kEach; ++i) {
         documents::DocumentState state =
             newInvoice(1, day("15-03-2026"), {priced("", "QUI", 22, 1, 10, 10)});
         ASSERT_EQ(save(1, state), SaveOutcome::Saved);
     }
-    ASSERT_TRUE(m_other->finish());
+    ASSERT_TRUE(secondWorkstation.finish(60000));
     std::vector<int> numbers;
     for (const StoredHeader &header : headers())
         numbers.push_back(header.number);
@@ -260,44 +260,30 @@ TEST_F(InvoiceSaveTest, TwoWorkstationsSavingAtOnceGetTwoNumbers)
 
 } // namespace
 
-// The other workstation of these tests.
-TEST(DISABLED_InvoiceChild, Run)
+// The other workstation of the test above: saves n invoices of customer 2, as fast as it can.
+OTHER_WORKSTATION_ROLE(saveInvoices)
 {
-    const QString folder = qEnvironmentVariable("MURENO_INVOICE_CHILD_FOLDER");
-    const QString role = qEnvironmentVariable("MURENO_INVOICE_CHILD_ROLE");
-    QDir::setCurrent(folder);
     framework::program().PRG_TIT = QStringLiteral("Mureno");
-    if (role.startsWith(QLatin1String("lock:"))) {
-        const QStringList parts = role.split(QLatin1Char(':'));
-        table::WorkArea area;
-        ASSERT_EQ(area.open(parts[1], false), table::OpenResult::Opened);
-        ASSERT_TRUE(area.lockRecord(parts[2].toUInt()));
-        OtherWorkstation::childHold(folder);
-        return;
-    }
-    if (role.startsWith(QLatin1String("save:"))) {
-        masterdata::IVA_PUB().append({22, 22, QStringLiteral("IVA 22%")});
-        // A busy question is answered "Riprova".
-        QTimer answer;
-        QObject::connect(&answer, &QTimer::timeout, [] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-                box->buttons().first()->click();
-        });
-        answer.start(5);
-        const int count = role.mid(5).toInt();
-        for (int i = 0; i < count; ++i) {
-            documents::DocumentState state;
-            documents::startBlank(documents::invoiceKind(), state);
-            state.buffers.set("ACODCLI", 2);
-            state.buffers.set("AFATDEL", day("15-03-2026"));
-            documents::LineRow row;
-            row.description = QStringLiteral("LA'");
-            row.vatCode = 22;
-            row.amount = 10;
-            state.rows = {row};
-            documents::invoiceKind().totals(state.rows, state.buffers);
-            MessageScript script({QStringLiteral("OK")});
-            ASSERT_EQ(documents::FAT_REG(1, state).outcome, SaveOutcome::Saved);
-        }
+    masterdata::IVA_PUB().append({22, 22, QStringLiteral("IVA 22%")});
+    // A busy question is answered "Riprova", every saved message "OK".
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->buttons().first()->click();
+    });
+    answer.start(5);
+    const int count = otherWorkstation().arguments().value(0).toInt();
+    for (int i = 0; i < count; ++i) {
+        documents::DocumentState state;
+        documents::startBlank(documents::invoiceKind(), state);
+        state.buffers.set("ACODCLI", 2);
+        state.buffers.set("AFATDEL", day("15-03-2026"));
+        documents::LineRow row;
+        row.description = QStringLiteral("LA'");
+        row.vatCode = 22;
+        row.amount = 10;
+        state.rows = {row};
+        documents::invoiceKind().totals(state.rows, state.buffers);
+        ASSERT_EQ(documents::FAT_REG(1, state).outcome, SaveOutcome::Saved);
     }
 }
