@@ -118,13 +118,9 @@ TEST_F(TownLookup, ExactTownFillsProvinceAndPostcodeWithoutAList)
 {
     addTowns({{"MILANO", "MI", "20100"}, {"MILAZZO", "ME", "98057"}});
     typeTown("MILANO");
-    SeenList seen;
-    script->then([&](QWidget &modal) {
-        seeList(modal, seen);
-        modal.close();
-    });
+    // A list coming up would be a modal window no step answers: the test would fail.
     EXPECT_TRUE(COMUNE(*town, province.get(), postcode.get()));
-    EXPECT_FALSE(seen.opened);
+    EXPECT_TRUE(script->unexpected.isEmpty());
     EXPECT_EQ(buffers.value("ACITTA").text(), QString("MILANO").leftJustified(30));
     EXPECT_EQ(buffers.value("APROV").text(), "MI");
     EXPECT_EQ(buffers.value("ACAP").text(), "20100");
