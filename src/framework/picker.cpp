@@ -28,7 +28,13 @@ bool seekTypedCode(const PickerSpec &spec, table::WorkArea &area, const QString 
 {
     const int codeIndex = area.fieldIndex(spec.names.codeField);
     bool hit = false;
-    if (spec.names.textCodes) {
+    if (spec.exactHit) {
+        const int field = area.fieldIndex(spec.exactHit->field);
+        if (area.setOrder(spec.exactHit->order)) {
+            area.seek(searchValue(area, spec.exactHit->order, text));
+            hit = !area.eof() && field >= 0 && area.value(field).text().trimmed() == text;
+        }
+    } else if (spec.names.textCodes) {
         if (area.setOrder(1)) {
             area.seek(searchValue(area, 1, text));
             hit = !area.eof() && codeIndex >= 0 &&

@@ -27,6 +27,14 @@ struct PickerSpec
     // The table, the code an exact hit is taken on (names.codeField; sought as typed on order
     // 1 when names.textCodes), the captions and the functions.
     RegisterNames names;
+    // The exact hit on another order than the code's: the order sought and the field whose
+    // trimmed value must equal the trimmed text (the town lookup hits on the name).
+    struct ExactHit
+    {
+        int order;
+        QString field;
+    };
+    std::optional<ExactHit> exactHit;
     std::vector<ListColumn> columns;
     QString prompt;       // the search prompt's label when no code field is given
     QSize size{740, 400};

@@ -1,10 +1,12 @@
 #include "masterdata/code_register.h"
 
+#include "platform/gui/combo_box.h"
 #include "platform/gui/edit_field.h"
 #include "platform/gui/folder.h"
 #include "platform/gui/font_registry.h"
 #include "platform/gui/form_rows.h"
 #include "platform/table/work_area.h"
+#include "platform/table/work_areas.h"
 #include "platform/xbase/picture.h"
 #include "platform/xbase/text.h"
 #include "framework/edit_buffers.h"
@@ -114,7 +116,7 @@ bool listPrint(const CodeRegister &reg, framework::WindowRecord &record, bool pr
 
 bool codeIsFree(const CodeRegister &reg, double value)
 {
-    if (value == 0)
+    if (value == 0 || (reg.largestCode > 0 && value > reg.largestCode))
         return false;
     framework::OpenTable opened = framework::APRI_DB(reg.table);
     if (!opened)
@@ -177,7 +179,9 @@ void declareRegister(const CodeRegister &reg)
     declaration.GET = [&reg](int mode, framework::WindowRecord &record) {
         return editCode(reg, mode, record);
     };
-    declaration.REPL = framework::copyBuffersBack;
+    declaration.REPL = [&reg](const QString &alias, framework::WindowRecord &record) {
+        return copyBack(reg, alias, record);
+    };
     declaration.INF = [&reg](framework::WindowRecord &record) { return setCaption(reg, record); };
     declaration.STA = [&reg](framework::WindowRecord &record, bool preview) {
         listPrint(reg, record, preview);
@@ -190,6 +194,62 @@ void declareRegister(const CodeRegister &reg)
 }
 
 
+namespace {
+
+QString oldBuffer(const QString &field)
+{
+    return QLatin1Char('O') + field;
+}
+
+// The drop-down list of a row with choices: it shows the name of the code in the buffer and
+// writes the chosen one's code and name.
+gui::ComboBox *choiceList(const CodeRegister::DialogRow &row, framework::EditBuffers &buffers)
+{
+    const auto position = [&row, &buffers] {
+        const QString code = buffers.value(row.buffer).text();
+        const int index = code.trimmed().isEmpty() ? -1 : int(row.choiceCodes.indexOf(code));
+        return index + 1;
+    };
+    const auto showName = [&row, &buffers](int chosen) {
+        if (!row.nameBuffer.isEmpty())
+            buffers.set(row.nameBuffer,
+                        xbase::Value(chosen >= 1 ? row.choices.value(chosen - 1) : QString()));
+    };
+    showName(position());
+    auto *list = new gui::ComboBox(
+        row.choices,
+        gui::ValueRef{[position] { return xbase::Value(position()); },
+                      [&row, &buffers, showName](const xbase::Value &value) {
+                          const int chosen = int(value.number());
+                          if (chosen < 1 || chosen > row.choiceCodes.size())
+                              return;
+                          buffers.set(row.buffer, xbase::Value(row.choiceCodes.mid(chosen - 1, 1)));
+                          showName(chosen);
+                      }});
+    list->setObjectName(row.buffer);
+    return list;
+}
+
+} // namespace
+
+bool copyBack(const CodeRegister &reg, const QString &alias, framework::WindowRecord &record)
+{
+    auto *dialog = qobject_cast<framework::RegisterDialog *>(record.editor.data());
+    table::WorkArea *area = table::workAreas().find(alias);
+    if (!dialog || dialog->mode() != 2 || reg.keptUnlessChanged.isEmpty() || !area ||
+        !record.buffers)
+        return framework::copyBuffersBack(alias, record);
+    // The save locked the record and read it again: a field left as the dialog showed it keeps
+    // what the record holds now.
+    framework::EditBuffers buffers = *record.buffers;
+    for (const QString &field : reg.keptUnlessChanged) {
+        const QString buffer = framework::EditBuffers::nameFor(field);
+        if (buffers.value(buffer) == buffers.value(oldBuffer(field)))
+            buffers.set(buffer, area->value(field));
+    }
+    return buffers.storeTo(*area);
+}
+
 bool editCode(const CodeRegister &reg, int mode, framework::WindowRecord &record)
 {
     if (!framework::canEdit(mode, record))
@@ -201,6 +261,11 @@ bool editCode(const CodeRegister &reg, int mode, framework::WindowRecord &record
     framework::RegisterDialog dialog(mode, record, fields,
                                  gui::FontRegistry::shared(gui::SharedFont::Say));
     dialog.setExtent(0, 0, shape.rows, shape.columns);
+    framework::EditBuffers &buffers = dialog.buffers();
+    for (const QString &field : reg.keptUnlessChanged) {
+        const QString buffer = framework::EditBuffers::nameFor(field);
+        buffers.set(oldBuffer(field), buffers.value(buffer));
+    }
 
     auto *folder = new gui::Folder({shape.page});
     folder->setFocusPolicy(Qt::NoFocus);
@@ -214,11 +279,26 @@ bool editCode(const CodeRegister &reg, int mode, framework::WindowRecord &record
     rows.setLabelColumn(labels, shape.labelWidth);
     const QString codeBuffer = framework::EditBuffers::nameFor(reg.codeField);
     gui::EditField *code = nullptr;
+    std::vector<std::pair<gui::EditField *, const CodeRegister::DialogRow *>> checked;
     for (const CodeRegister::DialogRow &row : shape.fields) {
+        if (!row.choices.isEmpty()) {
+            gui::ComboBox *list = choiceList(row, buffers);
+            list->setEnabled(mode == 1 || (mode == 2 && row.modifiable));
+            rows.addRow(row.row, row.label, list, row.pixels);
+            continue;
+        }
+        const QString picture =
+            row.programPicture ? framework::program().*row.programPicture : row.picture;
         gui::EditField *field =
-            rows.addRow(row.row, row.label, dialog.makeField(row.buffer, row.picture), row.pixels);
+            rows.addRow(row.row, row.label, dialog.makeField(row.buffer, picture), row.pixels);
         if (row.buffer == codeBuffer)
             code = field;
+        else if (mode == 2 && !row.modifiable)
+            field->setDisplayOnly(true);
+        if (row.accepts && dialog.editable()) {
+            field->setValid([&row](gui::EditField &f) { return row.accepts(f.value()); });
+            checked.emplace_back(field, &row);
+        }
     }
     dialog.fitFolder(*folder);
     if (code && mode == 1)
@@ -228,11 +308,17 @@ bool editCode(const CodeRegister &reg, int mode, framework::WindowRecord &record
 
     dialog.addButtons(shape.buttonRow, 1.5, 12);
     dialog.addPicture(shape.pictureRow, shape.pictureColumn);
-    dialog.setSaveCheck([&reg, &dialog, code] {
-        // The code is checked again whichever way the button was reached.
+    dialog.setSaveCheck([&reg, &dialog, code, checked] {
+        // The code and the values are checked again whichever way the button was reached.
         if (dialog.mode() == 1 && code && !codeIsFree(reg, code->value().number())) {
             code->setFocus();
             return false;
+        }
+        for (const auto &[field, row] : checked) {
+            if (!field->isReadOnly() && !row->accepts(field->value())) {
+                field->setFocus();
+                return false;
+            }
         }
         return true;
     });

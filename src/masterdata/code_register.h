@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/xbase/value.h"
 #include "framework/list_column.h"
 
 #include <QSize>
@@ -17,6 +18,7 @@ class WorkArea;
 }
 namespace framework {
 class EditBuffers;
+struct Program;
 struct WindowRecord;
 } // namespace framework
 
@@ -69,6 +71,12 @@ struct CodeRegister
     // the code as a number.
     QString pickerCodePicture;
 
+    // Codes above this are refused (0: the field's width decides).
+    int largestCode = 0;
+    // Fields a modify writes only when the user changed them: another workstation may move
+    // them meanwhile (a series counter), and the dialog must not put back the value it read.
+    QStringList keptUnlessChanged;
+
     // The edit dialog: one folder page of rows (label, buffer, width in pixels, picture). The
     // row of the code's buffer is editable in mode 1 only and takes a code not 0 and not taken.
     struct DialogRow
@@ -78,6 +86,18 @@ struct CodeRegister
         QString buffer;
         double pixels;
         QString picture;
+        // Editable when modifying as well as in a new record (never the code's row).
+        bool modifiable = true;
+        // The values the field takes (none: any); a refused one keeps the focus in the field.
+        std::function<bool(const xbase::Value &value)> accepts = {};
+        // A display picture of the program state (&Program::PC_COD), read when the dialog
+        // opens, in place of picture.
+        QString framework::Program::*programPicture = nullptr;
+        // A drop-down list in place of the field: the names shown and, one character each, the
+        // code the n-th name stores in buffer; nameBuffer holds the name shown.
+        QStringList choices = {};
+        QString choiceCodes = {};
+        QString nameBuffer = {};
     };
     struct DialogShape
     {
@@ -107,7 +127,8 @@ bool openList(const CodeRegister &reg);
 bool setCaption(const CodeRegister &reg, framework::WindowRecord &record);
 // The grid list print of the register's columns; false when no report could be started.
 bool listPrint(const CodeRegister &reg, framework::WindowRecord &record, bool preview);
-// The new-code check: true when value is not 0 and no record carries it.
+// The new-code check: true when value is not 0, not above the largest code and no record
+// carries it.
 bool codeIsFree(const CodeRegister &reg, double value);
 
 // The picker. typed: the calling code field's text (none: the search prompt asks). The chosen
@@ -120,6 +141,10 @@ bool selectCode(const CodeRegister &reg, framework::EditBuffers &buffers, gui::E
 // The edit dialog by mode: false at once when mode is 2 to 4 and the window's table has no
 // current record, else true after the dialog closed.
 bool editCode(const CodeRegister &reg, int mode, framework::WindowRecord &record);
+
+// The copy-back (prefix + "REPL"): the dialog's buffers into the current record of alias,
+// except, in a modify, the fields kept unless changed that the user left as they were.
+bool copyBack(const CodeRegister &reg, const QString &alias, framework::WindowRecord &record);
 
 // Declares the register's functions under its prefix.
 void declareRegister(const CodeRegister &reg);

@@ -1,8 +1,11 @@
 #include "masterdata/emidoc.h"
 
+#include "platform/gui/edit_field.h"
 #include "platform/os/wait.h"
 #include "platform/table/work_area.h"
+#include "platform/xbase/picture.h"
 #include "platform/xbase/value.h"
+#include "framework/program.h"
 #include "framework/zefofw.h"
 
 #include <QElapsedTimer>
@@ -12,6 +15,8 @@ namespace masterdata {
 namespace {
 
 constexpr int kCodeOrder = 1;
+// The letter of each document type, in the order of their names.
+const QString kTypeLetters = QStringLiteral("DFNPO");
 constexpr int kLargestNumber = 999999; // INIDOC holds six digits
 
 // A number is held for a moment only: another workstation taking one at the same instant is
@@ -103,6 +108,97 @@ SeriesNumber take(table::WorkArea &area, const QString &alias, const QString &ty
 }
 
 } // namespace
+
+const CodeRegister &numberingSeries()
+{
+    static const CodeRegister reg = [] {
+        CodeRegister r;
+        r.table = QStringLiteral("EMIDOC");
+        r.prefix = QStringLiteral("EMI_");
+        r.codeField = QStringLiteral("CODDOC");
+        r.descriptionField = QStringLiteral("DESDOC");
+        r.singular = QStringLiteral("Emittente Documento");
+        r.plural = QStringLiteral("Emittenti Documento");
+        r.listOrder = 2;
+        r.listPad = 1;
+        r.caption = QStringLiteral("EMITTENTI DOCUMENTO");
+        r.captionCount = true;
+        r.columns = {
+            {QStringLiteral("Codice"),
+             [](const table::WorkArea &area) {
+                 return xbase::Picture(u"9999").format(area.value(u"CODDOC"));
+             },
+             true, 10, 10, 1, 0},
+            {QStringLiteral("Descrizione"),
+             [](const table::WorkArea &area) { return area.value(u"DESDOC").text(); }, false, 60,
+             60, 2, 0},
+            {QStringLiteral("Progressivo"),
+             [](const table::WorkArea &area) {
+                 return xbase::Picture(framework::program().PC_COD).format(area.value(u"INIDOC"));
+             },
+             true, 15, 15, 0, 0},
+            {QStringLiteral("Lettera"),
+             [](const table::WorkArea &area) { return area.value(u"LETDOC").text(); }, false, 15,
+             15, 0, 0},
+        };
+        r.printColumns = {1, 2};
+        r.largestCode = 99; // the field holds two digits
+        r.keptUnlessChanged = {QStringLiteral("INIDOC")};
+        r.dialog.rows = 17.8;
+        r.dialog.columns = 91.2;
+        r.dialog.labelWidth = 74;
+        r.dialog.page = QStringLiteral(" Progressivi ");
+        r.dialog.pageSize = QSize(355, 101);
+        CodeRegister::DialogRow type{0.2, QStringLiteral("TIPO DOCUMENTO"),
+                                     QStringLiteral("ATIPDOC"), 200, QString()};
+        type.modifiable = false;
+        type.choices = documentTypeNames();
+        type.choiceCodes = kTypeLetters;
+        type.nameBuffer = QStringLiteral("ATIPDES");
+        CodeRegister::DialogRow description{2.2, QStringLiteral("DESCRIZIONE"),
+                                            QStringLiteral("ADESDOC"), 260, QStringLiteral("@")};
+        description.modifiable = false;
+        CodeRegister::DialogRow next{3.2, QStringLiteral("PROGRESSIVO"),
+                                     QStringLiteral("AINIDOC"), 44, QString()};
+        next.programPicture = &framework::Program::PC_COD;
+        next.accepts = [](const xbase::Value &value) { return value.number() > 0; };
+        r.dialog.fields = {
+            type,
+            {1.2, QStringLiteral("CODICE"), QStringLiteral("ACODDOC"), 22, QStringLiteral("@E 999")},
+            description,
+            next,
+            {4.2, QStringLiteral("LETTERA"), QStringLiteral("ALETDOC"), 16, QStringLiteral("@")},
+        };
+        r.dialog.buttonRow = 6.1;
+        r.dialog.pictureRow = 7.7;
+        r.dialog.pictureColumn = 41;
+        return r;
+    }();
+    return reg;
+}
+
+QStringList documentTypeNames()
+{
+    return {QStringLiteral("DOCUMENTO DI TRASPORTO"), QStringLiteral("FATTURA"),
+            QStringLiteral("NOTA DI CREDITO"), QStringLiteral("PREVENTIVO"),
+            QStringLiteral("ORDINE FORNITORE")};
+}
+
+bool EMI_BRW()
+{
+    return openList(numberingSeries());
+}
+
+bool EMI_CHK(gui::EditField &code)
+{
+    return codeIsFree(numberingSeries(), code.value().number());
+}
+
+bool EMI_STA(framework::WindowRecord &record, bool preview)
+{
+    listPrint(numberingSeries(), record, preview);
+    return true;
+}
 
 SeriesNumber EMI_PRG(const QString &type, bool takeIt)
 {

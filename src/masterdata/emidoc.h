@@ -1,5 +1,7 @@
 #pragma once
 
+#include "masterdata/code_register.h"
+
 #include <QString>
 
 namespace masterdata {
@@ -27,5 +29,17 @@ struct SeriesNumber
 // opened, or a counter whose next value would not fit six digits: Failed, nothing stored. The
 // caller shows the message and saves nothing.
 SeriesNumber EMI_PRG(const QString &type, bool take = false);
+
+// The numbering series: table EMIDOC, prefix "EMI_". A series' counter is kept unless the user
+// changes it: a modify does not put back a number taken meanwhile.
+const CodeRegister &numberingSeries();
+
+// The document type names of the series dialog, in order: the n-th is the type "DFNPO"[n-1].
+QStringList documentTypeNames();
+
+bool EMI_BRW();
+// True when the code field's value is between 1 and 99 and no series carries it.
+bool EMI_CHK(gui::EditField &code);
+bool EMI_STA(framework::WindowRecord &record, bool preview);
 
 } // namespace masterdata

@@ -8,6 +8,7 @@
 #include "platform/gui/memo_edit.h"
 #include "framework/program.h"
 #include "framework/window_record.h"
+#include "masterdata/comuni.h"
 
 #include <QPushButton>
 
@@ -59,11 +60,15 @@ void PartyEditDialog::buildRegistryPage(QWidget *page)
     name->setValid([](gui::EditField &f) { return !f.value().text().trimmed().isEmpty(); });
     rows.addRow(1.2, QString(), makeField("ADESAGG", {}), 280);
     rows.addRow(2.2, QStringLiteral("INDIRIZZO"), makeField("AVIA", {}), 280);
-    // Province and postcode on the town's line. The town lookup is wired when the
-    // municipalities register exists.
-    rows.addRow(3.2, QStringLiteral("COMUNE"), makeField("ACITTA", "@K!"), 170);
-    rows.addBeside(QStringLiteral("PROV."), 28, makeField("APROV", "@K!"), 16, Qt::AlignLeft);
-    rows.addBeside(QStringLiteral("C.A.P."), 32, makeField("ACAP", "@K!"), 32);
+    // Province and postcode on the town's line, filled by the town lookup.
+    gui::EditField *town =
+        rows.addRow(3.2, QStringLiteral("COMUNE"), makeField("ACITTA", "@K!"), 170);
+    gui::EditField *province =
+        rows.addBeside(QStringLiteral("PROV."), 28, makeField("APROV", "@K!"), 16, Qt::AlignLeft);
+    gui::EditField *postcode =
+        rows.addBeside(QStringLiteral("C.A.P."), 32, makeField("ACAP", "@K!"), 32);
+    town->setValid(
+        [province, postcode](gui::EditField &f) { return COMUNE(f, province, postcode); });
     rows.addRow(4.2, QStringLiteral("PARTITA IVA"), makeField("APIVA", "@!"), 65)
         ->setValid([this, code](gui::EditField &f) { return checkVatNumber(m_reg, f, code()); });
     rows.addBeside(QStringLiteral("CODICE FISCALE"), 75, makeField("ACODFISC", "@!"), 93)
@@ -73,7 +78,8 @@ void PartyEditDialog::buildRegistryPage(QWidget *page)
     rows.addRow(7.2, QStringLiteral("CELLULARE"), makeField("ACELL", {}), 280);
     rows.addRow(8.2, QStringLiteral("E-MAIL"), makeField("AEMAIL", {}), 280);
     rows.addRow(9.2, QStringLiteral("SITO WEB"), makeField("AWEB", {}), 280);
-    rows.addRow(10.2, QStringLiteral("CODICE"), makeField(codeBuffer, framework::program().PC_COD), 44);
+    rows.addRow(10.2, QStringLiteral("CODICE"), makeField(codeBuffer, framework::program().PC_COD),
+                44);
 }
 
 void PartyEditDialog::buildNotesPage(QWidget *page)

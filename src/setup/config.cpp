@@ -9,6 +9,7 @@
 #include "platform/gui/resource_registry.h"
 #include "framework/fiscal_checks.h"
 #include "framework/program.h"
+#include "masterdata/comuni.h"
 
 #include <QDir>
 #include <QMainWindow>
@@ -169,10 +170,16 @@ void ConfigDialog::buildGeneralPage(QWidget *page)
     rows.addRow(0.4, QStringLiteral("RAGIONE SOCIALE"), makeField("C_RAG1", "@K", 50), 280);
     rows.addRow(1.4, QString(), makeField("C_RAG2", "@K", 50), 280);
     rows.addRow(2.4, QStringLiteral("INDIRIZZO"), makeField("C_VIA", "@K", 50), 280);
-    // Province and postcode stand beside the town. The town lookup is not here yet.
-    rows.addRow(3.4, QStringLiteral("COMUNE"), makeField("C_CITTA", "@K!", 30), 170);
-    rows.addBeside(QStringLiteral("PROV."), 28, makeField("C_PROV", "@K!", 4), 16);
-    rows.addBeside(QStringLiteral("C.A.P."), 32, makeField("C_CAP", "@K!", 5), 32);
+    // Province and postcode stand beside the town, filled by the town lookup.
+    gui::EditField *town =
+        rows.addRow(3.4, QStringLiteral("COMUNE"), makeField("C_CITTA", "@K!", 30), 170);
+    gui::EditField *province =
+        rows.addBeside(QStringLiteral("PROV."), 28, makeField("C_PROV", "@K!", 4), 16);
+    gui::EditField *postcode =
+        rows.addBeside(QStringLiteral("C.A.P."), 32, makeField("C_CAP", "@K!", 5), 32);
+    town->setValid([province, postcode](gui::EditField &f) {
+        return masterdata::COMUNE(f, province, postcode);
+    });
     rows.addRow(4.4, QStringLiteral("PARTITA IVA"), makeField("C_PIVA", "@!", 11), 65)
         ->setValid(vatNumberValid);
     rows.addRow(5.4, QStringLiteral("CODICE FISCALE"), makeField("C_CF", "@!", 16), 93)

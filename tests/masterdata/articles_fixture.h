@@ -98,19 +98,7 @@ protected:
     }
 
     // The list window just opened by an entry.
-    framework::ListWindow *openedList()
-    {
-        framework::ListWindow *found = nullptr;
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (auto *w = qobject_cast<framework::ListWindow *>(widget); w && w->isVisible())
-                found = w;
-        if (found) {
-            QApplication::setActiveWindow(found);
-            found->grid()->setFocus();
-        }
-        QApplication::processEvents();
-        return found;
-    }
+    framework::ListWindow *openedList() { return shownListWindow(); }
 
     // What the next picker list showed before it was closed or a row chosen.
     struct SeenList

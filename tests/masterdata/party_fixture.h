@@ -50,6 +50,21 @@ struct Party
     const char *email = "";
 };
 
+// The list window just opened, made active with its grid focused.
+inline framework::ListWindow *shownListWindow()
+{
+    framework::ListWindow *found = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *w = qobject_cast<framework::ListWindow *>(widget); w && w->isVisible())
+            found = w;
+    if (found) {
+        QApplication::setActiveWindow(found);
+        found->grid()->setFocus();
+    }
+    QApplication::processEvents();
+    return found;
+}
+
 // A data folder with the customer and supplier tables made by their creators and rebuilders,
 // the registers declared and the list prints going to the report builder.
 class PartyTest : public DataFolderTest
@@ -113,16 +128,7 @@ protected:
     framework::ListWindow *openList(const masterdata::PartyRegister &reg)
     {
         masterdata::openList(reg);
-        framework::ListWindow *found = nullptr;
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (auto *w = qobject_cast<framework::ListWindow *>(widget); w && w->isVisible())
-                found = w;
-        if (found) {
-            QApplication::setActiveWindow(found);
-            found->grid()->setFocus();
-        }
-        QApplication::processEvents();
-        return found;
+        return shownListWindow();
     }
 
     static void press(framework::ListWindow &window, int qtKey)

@@ -33,6 +33,8 @@ protected:
         framework::program().PRG_TIT = QStringLiteral("Mureno");
         framework::program().PC_COD = QStringLiteral("@E 999,999");
         makeTables();
+        masterdata::declareRegister(masterdata::numberingSeries());
+        framework::setListReportRunner({});
     }
 
     void TearDown() override
@@ -43,6 +45,8 @@ protected:
                 delete widget;
         }
         table::workAreas().closeAll();
+        framework::RegisterFunctions::instance().forget(QStringLiteral("EMI_"));
+        framework::setListReportRunner({});
         DataFolderTest::TearDown();
     }
 
@@ -86,6 +90,18 @@ protected:
             result[int(area.value(u"CODDOC").number())] = int(area.value(u"INIDOC").number());
         }
         return result;
+    }
+
+    static framework::ListWindow *openedList() { return shownListWindow(); }
+
+    // Types text into the dialog's field over buffer as the first keys there: a number
+    // replaces the value, a text overwrites from the start.
+    static void typeInto(QWidget &dialog, const QString &buffer, const QString &text)
+    {
+        auto *field = dialog.findChild<gui::EditField *>(buffer);
+        ASSERT_TRUE(field) << buffer.toStdString();
+        field->setFocus();
+        QTest::keyClicks(field, text);
     }
 
     // The test's modal answerer.

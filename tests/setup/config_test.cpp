@@ -4,6 +4,13 @@
 #include "platform/gui/edit_field.h"
 #include "platform/gui/font_registry.h"
 #include "platform/xbase/text.h"
+#include "platform/gui/grid.h"
+#include "platform/gui/meter.h"
+#include "framework/picker.h"
+#include "framework/register_dialog.h"
+#include "framework/register_functions.h"
+#include "masterdata/archivi.h"
+#include "masterdata/comuni.h"
 #include "support/data_folder.h"
 #include "support/form_layout.h"
 #include "support/modal_answerer.h"
@@ -12,6 +19,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 using framework::ConfigFile;
@@ -55,12 +63,27 @@ protected:
     void TearDown() override
     {
         setup::accessPasswordPrompt() = nullptr;
+        framework::RegisterFunctions::instance().forget(QStringLiteral("CIT_"));
         DataFolderTest::TearDown();
+    }
+
+    // The municipality table, as the first start makes it, holding one town.
+    static void addMunicipality(const char *name, const char *province, const char *postcode)
+    {
+        masterdata::CIT_DB();
+        gui::MeterLabel label;
+        gui::Meter meter;
+        masterdata::CIT_IDX(label, meter);
+        masterdata::declareMunicipalities();
+        addRecord("COMUNI", {{"COMUNE", xbase::Value(QString::fromLatin1(name))},
+                             {"PROV", xbase::Value(QString::fromLatin1(province))},
+                             {"CAP", xbase::Value(QString::fromLatin1(postcode))}});
     }
 };
 
 TEST_F(ConfigDialogTest, FirstStartSaveWritesTheFileAndConfirms)
 {
+    addMunicipality("ROMA", "RM", "00186");
     bool shown = false;
     whenDialogUp([&](ConfigDialog &dialog) {
         shown = true;
@@ -84,6 +107,8 @@ TEST_F(ConfigDialogTest, FirstStartSaveWritesTheFileAndConfirms)
     Settings expected;
     expected.rag1 = "acme srl"; // "@K" keeps the case typed
     expected.citta = "ROMA";    // "@K!" turns it to upper case
+    expected.prov = "RM";       // from the municipality, as the town was left
+    expected.cap = "00186";
     expected.email = "info@acme.it";
     expected.mursel = true;
     expected.autmur = false;
@@ -259,3 +284,36 @@ TEST_P(ConfigDialogRows, EveryLabelStandsBesideItsField)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, ConfigDialogRows, testing::Values(1.0, 1.5));
+
+// The company's town is looked up as the customers' are: a town the table does not know opens
+// the municipality list, where F1 adds it and Enter takes it.
+TEST_F(ConfigDialogTest, UnknownTownIsAddedFromTheListAndFillsProvinceAndPostcode)
+{
+    addMunicipality("ROMA", "RM", "00186");
+    QString listCaption;
+    whenDialogUp([&](ConfigDialog &dialog) {
+        type(field(dialog, "C_CITTA"), "lodi");
+        type(field(dialog, "C_EMAIL"), "info@acme.it"); // leaves the town
+        button(dialog, "&SALVA")->click();
+    });
+    modals().then<framework::PickerDialog>([&](framework::PickerDialog &list) {
+        listCaption = list.windowTitle();
+        QTest::keyClick(list.grid()->view(), Qt::Key_F1);
+        QTest::keyClick(list.grid()->view(), Qt::Key_Return);
+    });
+    modals().then<framework::RegisterDialog>([&](framework::RegisterDialog &municipality) {
+        for (const auto &[name, text] : std::vector<std::pair<const char *, QString>>{
+                 {"ACOMUNE", "LODI"}, {"APROV", "LO"}, {"ACAP", "26900"}})
+            type(field(municipality, name), text);
+        button(municipality, "&SALVA")->click();
+    });
+    modals().answer("OK").answer("OK");
+    EXPECT_TRUE(setup::CFG_PRG("noPAS"));
+    EXPECT_EQ(listCaption, "Archivio Comuni - F1=Ins - F2=Mod - F3=Can");
+    const Settings saved = Settings::fromValues(ConfigFile::read(folder()));
+    EXPECT_EQ(saved.citta.trimmed(), "LODI");
+    EXPECT_EQ(saved.prov.trimmed(), "LO");
+    EXPECT_EQ(saved.cap, "26900");
+    ASSERT_EQ(modals().seen.size(), 2u);
+    EXPECT_EQ(modals().seen[0].text, "Comune Salvato !");
+}

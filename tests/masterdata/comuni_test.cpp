@@ -1,0 +1,370 @@
+#include "party_fixture.h"
+
+#include "framework/picker.h"
+#include "masterdata/archivi.h"
+#include "masterdata/comuni.h"
+#include "platform/gui/folder.h"
+
+#include <QHeaderView>
+#include <QTabWidget>
+
+using masterdata::COMUNE;
+using masterdata::customers;
+
+namespace {
+
+struct Town
+{
+    const char *name;
+    const char *province;
+    const char *postcode;
+    const char *code = "";
+};
+
+} // namespace
+
+// The municipality table beside the customers, and town fields over buffers of their own.
+class TownLookup : public PartyTest
+{
+protected:
+    void SetUp() override
+    {
+        PartyTest::SetUp();
+        masterdata::CIT_DB();
+        gui::MeterLabel label;
+        gui::Meter meter;
+        masterdata::CIT_IDX(label, meter);
+        masterdata::declareMunicipalities();
+        buffers.set("ACITTA", xbase::Value(QString(30, ' ')));
+        buffers.set("APROV", xbase::Value(QStringLiteral("XX")));
+        buffers.set("ACAP", xbase::Value(QStringLiteral("99999")));
+        town = std::make_unique<gui::EditField>(buffers.ref("ACITTA"), "@K!", nullptr, 30);
+        province = std::make_unique<gui::EditField>(buffers.ref("APROV"), "@K!", nullptr, 2);
+        postcode = std::make_unique<gui::EditField>(buffers.ref("ACAP"), "@K!", nullptr, 5);
+    }
+
+    void TearDown() override
+    {
+        framework::RegisterFunctions::instance().forget(QStringLiteral("CIT_"));
+        PartyTest::TearDown();
+    }
+
+    static void addTowns(const std::vector<Town> &towns)
+    {
+        table::WorkArea area;
+        ASSERT_EQ(area.open("COMUNI", false), table::OpenResult::Opened);
+        for (const Town &t : towns) {
+            ASSERT_TRUE(area.append());
+            area.setValue(u"COMUNE", xbase::Value(QString::fromLatin1(t.name)));
+            area.setValue(u"PROV", xbase::Value(QString::fromLatin1(t.province)));
+            area.setValue(u"CAP", xbase::Value(QString::fromLatin1(t.postcode)));
+            area.setValue(u"CODICE", xbase::Value(QString::fromLatin1(t.code)));
+            area.commit();
+            area.unlockAll();
+        }
+        area.close();
+    }
+
+    // name -> "PROV CAP" of every municipality stored.
+    static std::map<QString, QString> stored()
+    {
+        std::map<QString, QString> towns;
+        table::WorkArea area;
+        if (area.open("COMUNI", false) != table::OpenResult::Opened)
+            return towns;
+        for (area.goTop(); !area.eof(); area.skip(1))
+            towns[area.value(u"COMUNE").text().trimmed()] =
+                area.value(u"PROV").text() + ' ' + area.value(u"CAP").text();
+        return towns;
+    }
+
+    void typeTown(const QString &text)
+    {
+        buffers.set("ACITTA", xbase::Value(text.leftJustified(30)));
+        town->refresh();
+    }
+
+    // What the lookup list showed when it opened.
+    struct SeenList
+    {
+        bool opened = false;
+        QString caption;
+        QSize size;
+        int rows = -1;
+        QString current; // the "Comune" cell of its current row
+    };
+    static void seeList(QWidget &modal, SeenList &seen)
+    {
+        auto *list = qobject_cast<framework::PickerDialog *>(&modal);
+        ASSERT_TRUE(list);
+        seen.opened = true;
+        seen.caption = list->windowTitle();
+        seen.size = list->size();
+        seen.rows = int(list->record().area()->visibleCount());
+        seen.current = list->record().area()->eof() ? QString() : list->grid()->cellText(0);
+    }
+    static void key(framework::PickerDialog &list, int qtKey)
+    {
+        QTest::keyClick(list.grid()->view(), Qt::Key(qtKey));
+    }
+
+    framework::EditBuffers buffers;
+    std::unique_ptr<gui::EditField> town;
+    std::unique_ptr<gui::EditField> province;
+    std::unique_ptr<gui::EditField> postcode;
+};
+
+TEST_F(TownLookup, ExactTownFillsProvinceAndPostcodeWithoutAList)
+{
+    addTowns({{"MILANO", "MI", "20100"}, {"MILAZZO", "ME", "98057"}});
+    typeTown("MILANO");
+    // A list coming up would be a modal window no step answers: the test would fail.
+    EXPECT_TRUE(COMUNE(*town, province.get(), postcode.get()));
+    EXPECT_TRUE(script->unexpected.isEmpty());
+    EXPECT_EQ(buffers.value("ACITTA").text(), QString("MILANO").leftJustified(30));
+    EXPECT_EQ(buffers.value("APROV").text(), "MI");
+    EXPECT_EQ(buffers.value("ACAP").text(), "20100");
+    EXPECT_EQ(province->text(), "MI") << "the fields show it";
+    EXPECT_EQ(postcode->text(), "20100");
+}
+
+TEST_F(TownLookup, StartOfALongerNameOpensTheListThereAndEscKeepsTheText)
+{
+    addTowns({{"ROMA", "RM", "00100"}, {"MILAZZO", "ME", "98057"}, {"MILANO", "MI", "20100"}});
+    typeTown("MILA");
+    SeenList seen;
+    QStringList headers;
+    std::vector<int> orders;
+    script->then([&](QWidget &modal) {
+        seeList(modal, seen);
+        auto &list = static_cast<framework::PickerDialog &>(modal);
+        for (int c = 0; c < list.grid()->columnCount(); ++c)
+            headers << list.grid()->header(c);
+        auto *header = list.grid()->view()->horizontalHeader();
+        for (int c : {1, 2, 3, 0}) {
+            emit header->sectionClicked(c);
+            orders.push_back(list.record().area()->order());
+        }
+        key(list, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(COMUNE(*town, province.get(), postcode.get())) << "the field is accepted";
+    EXPECT_TRUE(seen.opened);
+    EXPECT_EQ(seen.caption, "Archivio Comuni - F1=Ins - F2=Mod - F3=Can");
+    EXPECT_EQ(seen.size, QSize(500, 298));
+    EXPECT_EQ(seen.current, "MILANO");
+    EXPECT_EQ(headers, (QStringList{"Comune", "Prov.", "CAP", "Codice"}));
+    EXPECT_EQ(orders, (std::vector<int>{3, 4, 1, 2}));
+    EXPECT_EQ(buffers.value("ACITTA").text().trimmed(), "MILA");
+    EXPECT_EQ(buffers.value("APROV").text(), "XX");
+    EXPECT_EQ(buffers.value("ACAP").text(), "99999");
+}
+
+TEST_F(TownLookup, ChoiceFromTheListFillsTheGivenFieldsOnly)
+{
+    addTowns({{"MILANO", "MI", "20100", "F205"}, {"MILAZZO", "ME", "98057"}});
+    typeTown("MILAN");
+    script->then([&](QWidget &modal) {
+        key(static_cast<framework::PickerDialog &>(modal), Qt::Key_Return);
+    });
+    EXPECT_TRUE(COMUNE(*town, nullptr, postcode.get()));
+    EXPECT_EQ(buffers.value("ACITTA").text().trimmed(), "MILANO");
+    EXPECT_EQ(buffers.value("APROV").text(), "XX") << "no province field given";
+    EXPECT_EQ(buffers.value("ACAP").text(), "20100");
+    EXPECT_FALSE(buffers.has("ACODICE")) << "the municipality's other fields stay out";
+}
+
+TEST_F(TownLookup, EmptyTownOpensTheListAtTheFirstTown)
+{
+    addTowns({{"ROMA", "RM", "00100"}, {"ASTI", "AT", "14100"}});
+    typeTown("");
+    SeenList seen;
+    script->then([&](QWidget &modal) {
+        seeList(modal, seen);
+        modal.close();
+    });
+    COMUNE(*town, province.get(), postcode.get());
+    EXPECT_EQ(seen.current, "ASTI");
+    EXPECT_EQ(buffers.value("APROV").text(), "XX");
+}
+
+TEST_F(TownLookup, EmptyTableOpensAnEmptyListWhereF1CreatesTheFirstMunicipality)
+{
+    typeTown("PAVIA");
+    SeenList seen;
+    QString caption;
+    QStringList pages;
+    script->then([&](QWidget &modal) {
+        seeList(modal, seen);
+        key(static_cast<framework::PickerDialog &>(modal), Qt::Key_F1);
+    });
+    script->then([&](QWidget &modal) {
+        auto *dialog = qobject_cast<framework::RegisterDialog *>(&modal);
+        ASSERT_TRUE(dialog);
+        caption = dialog->windowTitle();
+        auto *folder = dialog->findChild<QTabWidget *>();
+        for (int i = 0; folder && i < folder->count(); ++i)
+            pages << folder->tabText(i);
+        for (const auto &[buffer, text] :
+             std::vector<std::pair<QString, QString>>{{"ACOMUNE", "pavia"},
+                                                      {"APROV", "pv"},
+                                                      {"ACAP", "27100"},
+                                                      {"ACODICE", "g388"},
+                                                      {"ACODREG", "03"}}) {
+            gui::EditField *field = dialog->field(buffer);
+            ASSERT_TRUE(field) << buffer.toStdString();
+            EXPECT_FALSE(field->accessibleName().isEmpty()) << buffer.toStdString();
+            field->setFocus();
+            QTest::keyClicks(field, text);
+        }
+        dialog->actionButton()->click();
+    });
+    script->answer("OK");
+    script->then([&](QWidget &modal) {
+        key(static_cast<framework::PickerDialog &>(modal), Qt::Key_Return);
+    });
+    EXPECT_TRUE(COMUNE(*town, province.get(), postcode.get()));
+    EXPECT_TRUE(seen.opened);
+    EXPECT_EQ(seen.rows, 0);
+    EXPECT_EQ(caption, "Nuovo Comune");
+    EXPECT_EQ(pages, (QStringList{" Comune ", " Codici "}));
+    ASSERT_FALSE(script->seen.empty());
+    EXPECT_EQ(script->seen[0].text, "Comune Salvato !");
+    EXPECT_EQ(stored(), (std::map<QString, QString>{{"PAVIA", "PV 27100"}}));
+    EXPECT_EQ(buffers.value("ACITTA").text().trimmed(), "PAVIA");
+    EXPECT_EQ(buffers.value("APROV").text(), "PV");
+    EXPECT_EQ(buffers.value("ACAP").text(), "27100");
+}
+
+TEST_F(TownLookup, ClearingTheNameClosesTheDialogUnsaved)
+{
+    addTowns({{"MILANO", "MI", "20100"}});
+    typeTown("M");
+    bool dialogClosed = false;
+    script->then(
+        [&](QWidget &modal) { key(static_cast<framework::PickerDialog &>(modal), Qt::Key_F2); });
+    script->then([&](QWidget &modal) {
+        auto *dialog = qobject_cast<framework::RegisterDialog *>(&modal);
+        ASSERT_TRUE(dialog);
+        gui::EditField *postcodeField = dialog->field("ACAP");
+        postcodeField->setFocus();
+        QTest::keyClicks(postcodeField, "20121");
+        gui::EditField *name = dialog->field("ACOMUNE");
+        name->setFocus();
+        name->selectAll();
+        for (int i = 0; i < 30; ++i)
+            QTest::keyClick(name, Qt::Key_Delete);
+        QTest::keyClick(name, Qt::Key_Tab);
+        dialogClosed = !dialog->isVisible();
+    });
+    script->then([&](QWidget &modal) { modal.close(); });
+    COMUNE(*town, province.get(), postcode.get());
+    EXPECT_TRUE(dialogClosed);
+    EXPECT_TRUE(script->seen.empty()) << "no save message";
+    EXPECT_EQ(stored(), (std::map<QString, QString>{{"MILANO", "MI 20100"}}));
+}
+
+// The lookup of a customer dialog's town: the municipality edited in its list has buffers of
+// its own.
+TEST_F(TownLookup, EditingAMunicipalityFromACustomerLeavesTheCustomerAlone)
+{
+    addTowns({{"MILANO", "MI", "20100", "F205"}});
+    framework::ListWindow *window = openList(customers());
+    ASSERT_TRUE(window);
+    std::map<QString, QString> customerBuffers;
+    QStringList customerNames;
+    script->then([&](QWidget &modal) {
+        auto *dialog = qobject_cast<masterdata::PartyEditDialog *>(&modal);
+        ASSERT_TRUE(dialog);
+        gui::EditField *townField = dialog->field("ACITTA");
+        townField->setFocus();
+        QTest::keyClicks(townField, "mil");
+        QTest::keyClick(townField, Qt::Key_Tab); // the lookup runs as the field is left
+        for (const char *name : {"ACITTA", "APROV", "ACAP"})
+            customerBuffers[name] = dialog->buffers().value(name).text();
+        customerNames = dialog->buffers().names();
+        dialog->reject();
+    });
+    script->then(
+        [&](QWidget &modal) { key(static_cast<framework::PickerDialog &>(modal), Qt::Key_F2); });
+    script->then([&](QWidget &modal) {
+        auto *dialog = qobject_cast<framework::RegisterDialog *>(&modal);
+        ASSERT_TRUE(dialog);
+        gui::EditField *field = dialog->field("ACAP");
+        field->setFocus();
+        QTest::keyClicks(field, "20121");
+        dialog->actionButton()->click();
+    });
+    script->answer("OK");
+    script->then([&](QWidget &modal) { modal.close(); }); // the list, without a choice
+    framework::callEdit(window->record(), 1);
+    EXPECT_EQ(stored(), (std::map<QString, QString>{{"MILANO", "MI 20121"}}));
+    EXPECT_EQ(customerBuffers["ACITTA"].trimmed(), "MIL");
+    EXPECT_EQ(customerBuffers["APROV"], "  ");
+    EXPECT_EQ(customerBuffers["ACAP"], "     ");
+    for (const char *name : {"ACOMUNE", "ACODICE", "ACODREG", "ACODPRV", "ACODCOM"})
+        EXPECT_FALSE(customerNames.contains(name)) << name;
+}
+
+// A new customer types an unknown town, adds it with F1 and chooses it; the next customer typed
+// with that town gets province and postcode as the field is left.
+TEST_F(TownLookup, TownAddedFromOneCustomerFillsTheNext)
+{
+    framework::ListWindow *window = openList(customers());
+    ASSERT_TRUE(window);
+    const auto newCustomer = [&](const QString &name) {
+        script->then([&, name](QWidget &modal) {
+            auto *dialog = qobject_cast<masterdata::PartyEditDialog *>(&modal);
+            ASSERT_TRUE(dialog);
+            gui::EditField *nameField = dialog->field("ADESCLI");
+            nameField->setFocus();
+            QTest::keyClicks(nameField, name);
+            gui::EditField *townField = dialog->field("ACITTA");
+            townField->setFocus();
+            QTest::keyClicks(townField, "vigevano");
+            QTest::keyClick(townField, Qt::Key_Tab);
+            dialog->actionButton()->click();
+        });
+    };
+    newCustomer("PRIMO");
+    script->then(
+        [&](QWidget &modal) { key(static_cast<framework::PickerDialog &>(modal), Qt::Key_F1); });
+    script->then([&](QWidget &modal) {
+        auto *dialog = qobject_cast<framework::RegisterDialog *>(&modal);
+        ASSERT_TRUE(dialog);
+        for (const auto &[buffer, text] : std::vector<std::pair<QString, QString>>{
+                 {"ACOMUNE", "VIGEVANO"}, {"APROV", "PV"}, {"ACAP", "27029"}}) {
+            dialog->field(buffer)->setFocus();
+            QTest::keyClicks(dialog->field(buffer), text);
+        }
+        dialog->actionButton()->click();
+    });
+    script->answer("OK"); // "Comune Salvato !"
+    script->then([&](QWidget &modal) {
+        key(static_cast<framework::PickerDialog &>(modal), Qt::Key_Return);
+    });
+    script->answer("OK"); // "Nominativo Salvato !"
+    framework::callEdit(window->record(), 1);
+
+    bool listOpened = false;
+    newCustomer("SECONDO");
+    script->then([&](QWidget &modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(&modal)) {
+            box->buttons().first()->click();
+            return;
+        }
+        listOpened = true;
+        modal.close();
+    });
+    framework::callEdit(window->record(), 1);
+    EXPECT_FALSE(listOpened);
+
+    table::WorkArea area;
+    ASSERT_EQ(area.open("CLIENTI", false), table::OpenResult::Opened);
+    std::map<QString, QString> addresses;
+    for (area.goTop(); !area.eof(); area.skip(1))
+        addresses[area.value(u"DESCLI").text().trimmed()] = area.value(u"CITTA").text().trimmed() +
+                                                            ' ' + area.value(u"PROV").text() + ' ' +
+                                                            area.value(u"CAP").text();
+    EXPECT_EQ(addresses, (std::map<QString, QString>{{"PRIMO", "VIGEVANO PV 27029"},
+                                                     {"SECONDO", "VIGEVANO PV 27029"}}));
+}
