@@ -57,6 +57,9 @@ TEST_F(MovementsWindow, AReceiptPicksItsInvoiceAndTakesTheBalance)
         modals().then<gui::ListDialog>([&](gui::ListDialog &list) {
             listTitle = list.windowTitle();
             firstItem = list.grid()->cellText(0);
+            // The amounts without the picture's leading blanks: the columns show them whole.
+            EXPECT_EQ(list.grid()->cellText(1), "1.000,00  ");
+            EXPECT_EQ(list.grid()->cellText(3), "600,00  ");
             list.choose();
         });
         button(*modal, "RIFERIMENTO")->click();
