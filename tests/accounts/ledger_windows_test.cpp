@@ -277,3 +277,31 @@ TEST_F(SupplierLedger, ADebtMarksTheRowForGoodAndAPaymentAloneStaysUnmarked)
     EXPECT_EQ((*items)[0].credit, 0);
     EXPECT_EQ((*items)[0].paid, 20000);
 }
+
+TEST_F(SupplierLedger, ARowLockedElsewhereIsLeftUnchangedAfterTheQuestion)
+{
+    addLedgerRow(suppliers(), "X", "01-03-2011", 4, "ACME", 100.00, 0, 1);
+    OtherWorkstation elsewhere{folder()};
+    ASSERT_TRUE(elsewhere.hold({.table = "CONTAFOR", .record = 1}));
+    framework::ListWindow *window = activate(accounts::openMovements(suppliers(), {}));
+    ASSERT_TRUE(window);
+    const std::size_t before = modals().seen.size();
+    bool closed = false;
+    modals().then([&](QWidget &dialog) {
+        QPointer<QWidget> open = &dialog;
+        type(field(dialog, "ATOTDOC"), "250");
+        modals().answer("Annulla"); // the lock's retry question
+        button(dialog, "&AGGIORNA")->click();
+        closed = !open || !open->isVisible();
+        if (open && open->isVisible())
+            open->close();
+    });
+    press(window, Qt::Key_F2);
+    EXPECT_TRUE(closed) << "a refused lock closes the dialog";
+    EXPECT_EQ(boxesSince(before).size(), 1u) << "the question only, no saved message";
+    EXPECT_TRUE(elsewhere.finish());
+    table::WorkArea area;
+    ASSERT_EQ(area.open("CONTAFOR", false), table::OpenResult::Opened);
+    area.goTop();
+    EXPECT_EQ(accounts::toCents(area.value(u"TOTDOC").number()), 10000);
+}
