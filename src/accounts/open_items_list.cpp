@@ -48,7 +48,7 @@ std::optional<std::size_t> showOpenItems(const LedgerBook &book, const QString &
     auto row = [&source] { return std::size_t(std::max(0, source.row())); };
     auto money = [&items, row](Cents OpenItem::*amount) {
         return [&items, row, amount] {
-            return amountText(fromCents(items[row()].*amount)) + QStringLiteral("  ");
+            return amountText(fromCents(items[row()].*amount)).trimmed() + QStringLiteral("  ");
         };
     };
     std::vector<gui::GridColumn> columns;
@@ -58,7 +58,7 @@ std::optional<std::size_t> showOpenItems(const LedgerBook &book, const QString &
     columns.push_back({QStringLiteral("Acconto"), money(&OpenItem::paid), 100, true});
     columns.push_back({QStringLiteral("SALDO"),
                        [&items, row] {
-                           return amountText(fromCents(items[row()].balance())) +
+                           return amountText(fromCents(items[row()].balance())).trimmed() +
                                   QStringLiteral("  ");
                        },
                        100, true});

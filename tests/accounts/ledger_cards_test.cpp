@@ -6,7 +6,6 @@
 #include "framework/period.h"
 
 #include <QComboBox>
-#include "platform/gui/modal_answer.h"
 
 namespace {
 
@@ -33,9 +32,11 @@ protected:
     void saveNewRow(framework::ListWindow *window, const QString &date, const QString &credit,
                     const QString &paid, const QString &paidBuffer)
     {
-        MessageScript messages({"OK"});
+        modals().answerEveryBox("OK");
+    const std::size_t messages = modals().seen.size();
         QString party;
-        answerNextModal([&](QWidget *modal) {
+        modals().then([&](QWidget &dialog) {
+        QWidget *modal = &dialog;
             party = field(*modal, "ASRCPAR")->text().trimmed() + " " +
                     modal->findChild<gui::EditField *>(paidBuffer == "AINCASSO" ? "ADESCLI"
                                                                                 : "ADESFOR")
@@ -48,7 +49,7 @@ protected:
             button(*modal, "&SALVA")->click();
         });
         press(window, Qt::Key_F1);
-        EXPECT_EQ(messages.seen().size(), 1u);
+        EXPECT_EQ(boxesSince(messages).size(), 1u);
         lastParty = party;
     }
 
@@ -146,10 +147,12 @@ TEST_F(Cards, TheCustomerCardPrintHasNoGridLineUnderItsReference)
 TEST_F(Cards, TheSelectionDialogWantsAPartyThenOpensItsCard)
 {
     addLedgerRow(customers(), "X", "05-03-2011", 7, "ROSSI", 1000.00, 0);
-    MessageScript alert({"OK"});
+    modals().answerEveryBox("OK");
+    const std::size_t alert = modals().seen.size();
     QString caption;
     QStringList names;
-    answerNextModal([&](QWidget *modal) {
+    modals().then([&](QWidget &dialog) {
+        QWidget *modal = &dialog;
         caption = modal->windowTitle();
         auto *list = modal->findChild<QComboBox *>("partyList");
         ASSERT_TRUE(list);
@@ -163,8 +166,8 @@ TEST_F(Cards, TheSelectionDialogWantsAPartyThenOpensItsCard)
     EXPECT_TRUE(accounts::SCLI_BRW());
     EXPECT_EQ(caption, "Scheda Cliente");
     EXPECT_EQ(names, (QStringList{"BIANCHI", "ROSSI"}));
-    ASSERT_EQ(alert.seen().size(), 1u);
-    EXPECT_EQ(alert.seen()[0].text, "ATTENZIONE: SELEZIONARE IL CLIENTE !");
+    ASSERT_EQ(boxesSince(alert).size(), 1u);
+    EXPECT_EQ(boxesSince(alert)[0].text, "ATTENZIONE: SELEZIONARE IL CLIENTE !");
 
     framework::ListWindow *card = nullptr;
     for (QWidget *widget : QApplication::topLevelWidgets())

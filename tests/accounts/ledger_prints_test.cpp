@@ -114,14 +114,15 @@ TEST_F(LedgerPrints, TheSummaryPrintsOpenDocumentsAndTotalsOnlyThem)
 TEST_F(LedgerPrints, AnEmptyPeriodSaysSoAndPrintsNothing)
 {
     addTyped("F", 5, "", day("10-02-2011"), 7, 0, 200.00, "Acconto");
-    MessageScript messages({"OK"});
+    modals().answerEveryBox("OK");
+    const std::size_t messages = modals().seen.size();
     framework::Period march = framework::Period::startingToday();
     march.NPER = framework::Period::Month;
     march.AMESE = 3;
     march.AANNO = 2011;
     EXPECT_FALSE(accounts::printSummary(customers(), march));
-    ASSERT_EQ(messages.seen().size(), 1u);
-    EXPECT_EQ(messages.seen()[0].text, "Nessuna Partita Aperta !");
-    EXPECT_EQ(messages.seen()[0].caption, "Riepilogo Partite Aperte");
+    ASSERT_EQ(boxesSince(messages).size(), 1u);
+    EXPECT_EQ(boxesSince(messages)[0].text, "Nessuna Partita Aperta !");
+    EXPECT_EQ(boxesSince(messages)[0].caption, "Riepilogo Partite Aperte");
     EXPECT_TRUE(prints.devices.empty());
 }

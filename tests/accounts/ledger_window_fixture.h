@@ -51,6 +51,7 @@ protected:
 
     void TearDown() override
     {
+        modals().stop();
         for (QWidget *widget : QApplication::topLevelWidgets())
             if (qobject_cast<framework::ListWindow *>(widget))
                 delete widget;
@@ -80,6 +81,13 @@ protected:
                    {"PROTNUM", protocol},
                    {"DES1", description}},
                   deleted);
+    }
+
+    // The message boxes answered since mark (a count of modals().seen).
+    static std::vector<SeenBox> boxesSince(std::size_t mark)
+    {
+        const std::vector<SeenBox> &seen = modals().seen;
+        return {seen.begin() + std::ptrdiff_t(std::min(mark, seen.size())), seen.end()};
     }
 
     static framework::ListWindow *activate(framework::ListWindow *window)

@@ -3,7 +3,6 @@
 #include "accounts/ledger_dialog.h"
 #include "accounts/ledger_windows.h"
 #include "accounts/movcli.h"
-#include "platform/gui/modal_answer.h"
 
 using xbase::Date;
 
@@ -24,7 +23,8 @@ TEST_F(MovementsWindow, AGeneratedRowOpensReadOnlyTitledWithItsReference)
         QString title;
         QStringList captions;
         bool readOnly = false;
-        answerNextModal([&](QWidget *modal) {
+        modals().then([&](QWidget &dialog) {
+        QWidget *modal = &dialog;
             title = modal->windowTitle();
             captions = buttonCaptions(*modal);
             readOnly = field(*modal, "ATOTDOC") && field(*modal, "ATOTDOC")->isReadOnly();
@@ -46,15 +46,20 @@ TEST_F(MovementsWindow, AReceiptPicksItsInvoiceAndTakesTheBalance)
     framework::ListWindow *window = activate(accounts::openMovements(customers(), {}));
     ASSERT_TRUE(window);
 
-    MessageScript messages({"OK"});
+    modals().answerEveryBox("OK");
+    const std::size_t messages = modals().seen.size();
     QString title, listTitle, firstItem, received;
-    answerNextModal([&](QWidget *modal) {
+    modals().then([&](QWidget &dialog) {
+        QWidget *modal = &dialog;
         title = modal->windowTitle();
         type(field(*modal, "ASRCPAR"), "7");
         EXPECT_EQ(field(*modal, "ADESCLI")->value().text().trimmed(), "ROSSI");
-        whenModalUp<gui::ListDialog>([&](gui::ListDialog &list) {
+        modals().then<gui::ListDialog>([&](gui::ListDialog &list) {
             listTitle = list.windowTitle();
             firstItem = list.grid()->cellText(0);
+            // The amounts without the picture's leading blanks: the columns show them whole.
+            EXPECT_EQ(list.grid()->cellText(1), "1.000,00  ");
+            EXPECT_EQ(list.grid()->cellText(3), "600,00  ");
             list.choose();
         });
         button(*modal, "RIFERIMENTO")->click();
@@ -67,8 +72,8 @@ TEST_F(MovementsWindow, AReceiptPicksItsInvoiceAndTakesTheBalance)
     EXPECT_EQ(listTitle, "Partite Aperte - ROSSI");
     EXPECT_EQ(firstItem, "Fattura N.        12/A del 10-03-2011");
     EXPECT_EQ(received, "600,00");
-    ASSERT_EQ(messages.seen().size(), 1u);
-    EXPECT_EQ(messages.seen()[0].text, "Movimento Cliente Salvato !");
+    ASSERT_EQ(boxesSince(messages).size(), 1u);
+    EXPECT_EQ(boxesSince(messages)[0].text, "Movimento Cliente Salvato !");
     const std::vector<LedgerRow> rows = ledgerRows();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[2].link, "");
@@ -89,10 +94,11 @@ TEST_F(MovementsWindow, APickKeepsAReceiptAlreadyTyped)
     framework::ListWindow *window = activate(accounts::openMovements(customers(), {}));
     ASSERT_TRUE(window);
     QString received, number;
-    answerNextModal([&](QWidget *modal) {
+    modals().then([&](QWidget &dialog) {
+        QWidget *modal = &dialog;
         type(field(*modal, "ASRCPAR"), "7");
         type(field(*modal, "AINCASSO"), "50");
-        whenModalUp<gui::ListDialog>([](gui::ListDialog &list) { list.choose(); });
+        modals().then<gui::ListDialog>([](gui::ListDialog &list) { list.choose(); });
         button(*modal, "RIFERIMENTO")->click();
         received = field(*modal, "AINCASSO")->text().trimmed();
         number = field(*modal, "ADOCNUM")->text().trimmed();
@@ -109,9 +115,10 @@ TEST_F(MovementsWindow, AnEmptyRegistrationDateClosesTheDialogUnsaved)
     framework::ListWindow *window = activate(accounts::openMovements(customers(), {}));
     ASSERT_TRUE(window);
     bool closed = false;
-    answerNextModal([&](QWidget *modal) {
+    modals().then([&](QWidget &dialog) {
+        QWidget *modal = &dialog;
         type(field(*modal, "ASRCPAR"), "7");
-        QPointer<QWidget> dialog = modal;
+        QPointer<QWidget> open = modal;
         gui::EditField *date = field(*modal, "ADATAREG");
         date->setFocus();
         QTest::keyClick(date, Qt::Key_Home);
@@ -122,9 +129,9 @@ TEST_F(MovementsWindow, AnEmptyRegistrationDateClosesTheDialogUnsaved)
         EXPECT_TRUE(date->value().date().isEmpty());
         QTest::keyClick(date, Qt::Key_Tab);
         QApplication::processEvents();
-        closed = !dialog || !dialog->isVisible();
-        if (dialog && dialog->isVisible())
-            dialog->close();
+        closed = !open || !open->isVisible();
+        if (open && open->isVisible())
+            open->close();
     });
     press(window, Qt::Key_F1);
     EXPECT_TRUE(closed);
@@ -152,7 +159,8 @@ protected:
             return {};
         const std::uint32_t before = window->record().area()->recordNumber();
         QString proposed;
-        answerNextModal([&](QWidget *modal) {
+        modals().then([&](QWidget &dialog) {
+        QWidget *modal = &dialog;
             proposed = field(*modal, "APROTNUM")->text().trimmed();
             modal->close();
         });
@@ -166,8 +174,10 @@ protected:
     void saveRow(framework::ListWindow *window, int key, const QString &debt,
                  const QString &paid)
     {
-        MessageScript messages({"OK"});
-        answerNextModal([&](QWidget *modal) {
+        modals().answerEveryBox("OK");
+    const std::size_t messages = modals().seen.size();
+        modals().then([&](QWidget &dialog) {
+        QWidget *modal = &dialog;
             if (key == Qt::Key_F1)
                 type(field(*modal, "ASRCPAR"), "4");
             type(field(*modal, "ATOTDOC"), debt);
@@ -175,7 +185,7 @@ protected:
             button(*modal, key == Qt::Key_F1 ? "&SALVA" : "&AGGIORNA")->click();
         });
         press(window, key);
-        EXPECT_EQ(messages.seen().size(), 1u);
+        EXPECT_EQ(boxesSince(messages).size(), 1u);
     }
 };
 
@@ -210,7 +220,8 @@ TEST_F(SupplierLedger, ASearchedProtocolThatIsMissingKeepsTheRow)
 
     // "1" opens the search holding it; "2" typed after it: protocol 12.
     auto search = [&](int key, const QString &more) {
-        answerNextModal([more](QWidget *modal) {
+        modals().then([more](QWidget &dialog) {
+        QWidget *modal = &dialog;
             auto *prompt = modal->findChild<gui::EditField *>();
             QTest::keyClicks(prompt, more);
             QTest::keyClick(prompt, Qt::Key_Return);
@@ -218,18 +229,20 @@ TEST_F(SupplierLedger, ASearchedProtocolThatIsMissingKeepsTheRow)
         press(window, key);
     };
     {
-        MessageScript alert({"OK"});
+        modals().answerEveryBox("OK");
+    const std::size_t alert = modals().seen.size();
         search(Qt::Key_1, "2");
-        ASSERT_EQ(alert.seen().size(), 1u);
-        EXPECT_EQ(alert.seen()[0].text, "PROTOCOLLO 12 NON TROVATO !");
-        EXPECT_EQ(alert.seen()[0].caption, "Mureno");
+        ASSERT_EQ(boxesSince(alert).size(), 1u);
+        EXPECT_EQ(boxesSince(alert)[0].text, "PROTOCOLLO 12 NON TROVATO !");
+        EXPECT_EQ(boxesSince(alert)[0].caption, "Mureno");
     }
     EXPECT_EQ(area.recordNumber(), last);
     EXPECT_EQ(area.order(), 1);
 
-    MessageScript none({});
+    modals().answerEveryBox("OK");
+    const std::size_t none = modals().seen.size();
     search(Qt::Key_F8, "2");
-    EXPECT_TRUE(none.seen().empty());
+    EXPECT_TRUE(boxesSince(none).empty());
     EXPECT_EQ(int(area.value(u"PROTNUM").number()), 2);
     EXPECT_EQ(area.order(), 1);
 }
@@ -263,4 +276,32 @@ TEST_F(SupplierLedger, ADebtMarksTheRowForGoodAndAPaymentAloneStaysUnmarked)
     ASSERT_EQ(items->size(), 1u);
     EXPECT_EQ((*items)[0].credit, 0);
     EXPECT_EQ((*items)[0].paid, 20000);
+}
+
+TEST_F(SupplierLedger, ARowLockedElsewhereIsLeftUnchangedAfterTheQuestion)
+{
+    addLedgerRow(suppliers(), "X", "01-03-2011", 4, "ACME", 100.00, 0, 1);
+    OtherWorkstation elsewhere{folder()};
+    ASSERT_TRUE(elsewhere.hold({.table = "CONTAFOR", .record = 1}));
+    framework::ListWindow *window = activate(accounts::openMovements(suppliers(), {}));
+    ASSERT_TRUE(window);
+    const std::size_t before = modals().seen.size();
+    bool closed = false;
+    modals().then([&](QWidget &dialog) {
+        QPointer<QWidget> open = &dialog;
+        type(field(dialog, "ATOTDOC"), "250");
+        modals().answer("Annulla"); // the lock's retry question
+        button(dialog, "&AGGIORNA")->click();
+        closed = !open || !open->isVisible();
+        if (open && open->isVisible())
+            open->close();
+    });
+    press(window, Qt::Key_F2);
+    EXPECT_TRUE(closed) << "a refused lock closes the dialog";
+    EXPECT_EQ(boxesSince(before).size(), 1u) << "the question only, no saved message";
+    EXPECT_TRUE(elsewhere.finish());
+    table::WorkArea area;
+    ASSERT_EQ(area.open("CONTAFOR", false), table::OpenResult::Opened);
+    area.goTop();
+    EXPECT_EQ(accounts::toCents(area.value(u"TOTDOC").number()), 10000);
 }
