@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QSet>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -58,14 +59,19 @@ protected:
         framework::ListWindow *found = nullptr;
         for (QWidget *widget : QApplication::topLevelWidgets()) {
             auto *window = qobject_cast<framework::ListWindow *>(widget);
-            if (window && window->isVisible() && !m_known.contains(window)) {
+            // A window deleted meanwhile is no longer known: a new one may take its address.
+            const bool known = std::any_of(m_known.begin(), m_known.end(),
+                                           [window](const QPointer<QWidget> &seen) {
+                                               return seen && seen.data() == window;
+                                           });
+            if (window && window->isVisible() && !known) {
                 found = window;
-                m_known.insert(window);
+                m_known.push_back(window);
             }
         }
         return found;
     }
-    QSet<QWidget *> m_known;
+    std::vector<QPointer<QWidget>> m_known;
 
     // Runs the row dialog of window in mode: changes written into its buffers, then its action
     // button (or, when press is false, nothing: the dialog is looked at and left). before runs
