@@ -25,6 +25,13 @@
 
 namespace bench {
 
+// MURENO_BENCH_SCALE (default 1): the divisor of the benchmarks sized in documents and rows.
+inline int scale()
+{
+    const QByteArray env = qgetenv("MURENO_BENCH_SCALE");
+    return env.isEmpty() ? 1 : std::max(1, env.toInt());
+}
+
 // MURENO_BENCH_ROWS, else fallback.
 inline int rowCount(int fallback = 1000000)
 {

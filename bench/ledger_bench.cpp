@@ -30,11 +30,7 @@ using xbase::Value;
 
 namespace {
 
-int scale()
-{
-    const QByteArray env = qgetenv("MURENO_BENCH_SCALE");
-    return env.isEmpty() ? 1 : std::max(1, env.toInt());
-}
+using bench::scale;
 
 int invoiceCount()
 {

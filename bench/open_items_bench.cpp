@@ -4,6 +4,7 @@
 // documents; MURENO_BENCH_SCALE divides them (default 1). The ratio (summary / read) is printed
 // after the table.
 
+#include "bench_support.h"
 #include "accounts/ledger_book.h"
 #include "accounts/open_items.h"
 #include "accounts/schemas.h"
@@ -27,11 +28,7 @@ using xbase::Value;
 
 namespace {
 
-int scale()
-{
-    const QByteArray env = qgetenv("MURENO_BENCH_SCALE");
-    return env.isEmpty() ? 1 : std::max(1, env.toInt());
-}
+using bench::scale;
 
 int documentCount()
 {
@@ -101,10 +98,7 @@ void prepare()
     area.close();
 }
 
-double secondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using bench::secondsSince;
 
 void BM_Summary_Customers(benchmark::State &state)
 {
