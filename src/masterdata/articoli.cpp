@@ -1,5 +1,6 @@
 #include "masterdata/articoli.h"
 
+#include "masterdata/article_code_change.h"
 #include "masterdata/article_dialog.h"
 #include "masterdata/article_stock.h"
 #include "platform/gui/edit_field.h"
@@ -138,10 +139,9 @@ bool ART_BRW()
     spec.columns = articleListColumns();
     spec.font = framework::program().OELEFNT;
     spec.colours = typeColours;
-    // The article code change is not built yet: its button stands greyed.
     spec.buttons.push_back({QStringLiteral("328"), QStringLiteral("Cod. Art."),
                             QStringLiteral("Cambio Codice Articolo"),
-                            [](framework::WindowRecord &) {}, false});
+                            [](framework::WindowRecord &record) { ART_CHG(record); }});
     framework::ListWindow::open(spec);
     return true;
 }

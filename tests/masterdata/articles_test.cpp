@@ -116,7 +116,7 @@ TEST_F(ArticleList, OpensInDescriptionOrderCountedWithStockAndTypeColours)
     }
 }
 
-TEST_F(ArticleList, CodeChangeButtonStandsGreyed)
+TEST_F(ArticleList, CodeChangeButtonIsEnabled)
 {
     framework::ListWindow *window = open();
     ASSERT_TRUE(window);
@@ -125,7 +125,7 @@ TEST_F(ArticleList, CodeChangeButtonStandsGreyed)
         if (button->toolTip() == "Cambio Codice Articolo")
             change = button;
     ASSERT_TRUE(change);
-    EXPECT_FALSE(change->isEnabled());
+    EXPECT_TRUE(change->isEnabled());
     EXPECT_EQ(window->findChildren<QToolButton *>().size(), 8);
 }
 
