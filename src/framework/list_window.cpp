@@ -80,6 +80,7 @@ ListWindow::ListWindow(const ListWindowSpec &spec, OpenTable table) : m_table(st
         new gui::Grid(*m_source, gridColumns(spec.columns, area, [this] { return m_grid; }), this);
     m_grid->setFont(spec.font ? *spec.font : gui::FontRegistry::shared(gui::SharedFont::Browse));
     m_grid->setLineStyle(spec.lineStyle);
+    m_grid->setName(spec.names.plural);
     if (spec.colours) {
         auto colours = spec.colours;
         m_grid->setRowColours([colours, &area] { return colours(area); });

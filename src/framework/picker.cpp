@@ -76,6 +76,7 @@ PickerDialog::PickerDialog(const PickerSpec &spec, const QString &alias, QWidget
     m_grid =
         new gui::Grid(*m_source, gridColumns(spec.columns, area, [this] { return m_grid; }), this);
     m_grid->setLineStyle(spec.lineStyle);
+    m_grid->setName(spec.names.plural);
     if (spec.colours) {
         auto colours = spec.colours;
         m_grid->setRowColours([colours, &area] { return colours(area); });

@@ -7,6 +7,7 @@
 #include "masterdata/articoli.h"
 #include "platform/gui/edit_field.h"
 #include "platform/gui/font_registry.h"
+#include "platform/gui/grid.h"
 #include "platform/gui/layout.h"
 #include "platform/xbase/numbers.h"
 #include "platform/xbase/picture.h"
@@ -144,6 +145,7 @@ framework::LineGrid *makeMovementGrid(std::vector<MovementRow> &rows, const Move
                                          movementColumns(rows, rules, articleBuffers));
     // The narrow number columns of these grids need a smaller face than the lists'.
     grid->setFont(gui::FontRegistry::font(QStringLiteral("Arial"), 16));
+    grid->grid().setName(QStringLiteral("Righi"));
     grid->setDeleteCaption(deleteCaption);
     grid->setAroundKey(std::move(aroundKey));
     return grid;

@@ -4,6 +4,7 @@
 #include "masterdata/clienti.h"
 #include "framework/line_grid.h"
 #include "platform/gui/edit_field.h"
+#include "support/accessible_names.h"
 #include "support/cell_script.h"
 
 #include <QPushButton>
@@ -53,6 +54,7 @@ protected:
 TEST_F(InvoiceDialogTest, AFoundCodeFillsTheRowAndTheTotalsFollowEveryKey)
 {
     open();
+    EXPECT_EQ(unnamedControls(*dialog), "");
     EXPECT_EQ(shown("NCL1"), QStringLiteral("ROSSI MARIO"));
     CellScript script(grid(), {{"vite"}, {""}, {"1,5"}, {"12,35"}, {"", Qt::Key_Escape}});
     ASSERT_TRUE(script.run());

@@ -1,6 +1,7 @@
 #include "invoice_fixture.h"
 
 #include "masterdata/recorded_prints.h"
+#include "support/accessible_names.h"
 #include "framework/list_framework.h"
 #include "framework/list_window.h"
 #include "framework/register_functions.h"
@@ -114,6 +115,7 @@ TEST_F(InvoiceListTest, ItsButtonsAndEntriesAreRegistered)
 {
     framework::ListWindow *window = open();
     ASSERT_NE(window, nullptr);
+    EXPECT_EQ(unnamedControls(*window), "");
     EXPECT_NE(framework::RegisterFunctions::instance().edit(QStringLiteral("FAT_GET")), nullptr);
     EXPECT_NE(framework::RegisterFunctions::instance().listPrint(QStringLiteral("FAT_STA")), nullptr);
     EXPECT_NE(framework::RegisterFunctions::instance().search(QStringLiteral("FAT_SRC")), nullptr);

@@ -138,6 +138,13 @@ Grid::~Grid()
     delete m_model;
 }
 
+void Grid::setName(const QString &name)
+{
+    setAccessibleName(name);
+    m_view->setAccessibleName(name);
+    m_scroll->setAccessibleName(name + QStringLiteral(" - scorrimento"));
+}
+
 void Grid::setLineStyle(int style)
 {
     m_lineStyle = style;

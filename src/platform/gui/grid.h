@@ -31,6 +31,8 @@ public:
     Grid(RecordSource &source, std::vector<GridColumn> columns, QWidget *parent = nullptr);
     ~Grid() override;
 
+    // The name screen readers give the grid's table and its scroll bar.
+    void setName(const QString &name);
     void setLineStyle(int style);
     int lineStyle() const { return m_lineStyle; }
     // Per-row colours, read with the source on the row; the text colour holds on the selected

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStringList>
+#include <QTextEdit>
+#include <QWidget>
+
+#include <string>
+
+// The controls under a window that a screen reader could not name: buttons, edits, combo boxes
+// and item views (tables, lists) without an accessible name or, for buttons, a tooltip or text.
+// Described by class and object name, so a failure says which ones; empty when all are named.
+inline std::string unnamedControls(const QWidget &window)
+{
+    QStringList unnamed;
+    for (const QWidget *control : window.findChildren<QWidget *>()) {
+        const bool isControl = qobject_cast<const QAbstractButton *>(control) ||
+                               qobject_cast<const QLineEdit *>(control) ||
+                               qobject_cast<const QTextEdit *>(control) ||
+                               qobject_cast<const QComboBox *>(control) ||
+                               qobject_cast<const QAbstractItemView *>(control);
+        if (!isControl || !control->accessibleName().isEmpty())
+            continue;
+        // A combo box's own edit and list, and a table's headers and corner button, are parts of
+        // a control named as a whole.
+        bool part = false;
+        for (const QWidget *up = control->parentWidget(); up && up != &window; up = up->parentWidget())
+            part = part || qobject_cast<const QComboBox *>(up) || qobject_cast<const QAbstractItemView *>(up);
+        if (part || control->window() != &window)
+            continue;
+        if (const auto *button = qobject_cast<const QAbstractButton *>(control))
+            if (!button->toolTip().isEmpty() || !button->text().isEmpty())
+                continue;
+        unnamed << QString::fromLatin1(control->metaObject()->className()) + QLatin1Char(' ') +
+                       control->objectName();
+    }
+    return unnamed.join(QStringLiteral(", ")).toStdString();
+}
