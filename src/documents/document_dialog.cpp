@@ -306,10 +306,10 @@ void runDocumentDialog(const DocumentKind &kind, const DocumentLayout &layout, i
 
 std::vector<framework::LineColumn> pricedLineColumns(DocumentDialog &dialog)
 {
-    return costedLineColumns(dialog, PricedColumns{});
+    return markupLineColumns(dialog, PricedColumns{});
 }
 
-std::vector<framework::LineColumn> costedLineColumns(DocumentDialog &dialog,
+std::vector<framework::LineColumn> markupLineColumns(DocumentDialog &dialog,
                                                      const PricedColumns &rules)
 {
     std::vector<LineRow> &rows = dialog.rows();

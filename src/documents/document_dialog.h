@@ -141,7 +141,7 @@ struct PricedColumns
     bool costColumns = false;
     int codeWidth = 100;
 };
-std::vector<framework::LineColumn> costedLineColumns(DocumentDialog &dialog,
+std::vector<framework::LineColumn> markupLineColumns(DocumentDialog &dialog,
                                                      const PricedColumns &rules);
 
 } // namespace documents

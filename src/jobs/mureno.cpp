@@ -98,7 +98,7 @@ std::vector<framework::LineColumn> jobColumns(DocumentDialog &dialog)
     rules.articlePrice = documents::PricedColumns::ArticlePrice::SaleOnEmptyRow;
     rules.costColumns = true;
     rules.codeWidth = 114;
-    return documents::costedLineColumns(dialog, rules);
+    return documents::markupLineColumns(dialog, rules);
 }
 
 } // namespace
