@@ -13,6 +13,7 @@
 #include "platform/gui/say.h"
 #include "platform/xbase/numbers.h"
 #include "platform/xbase/picture.h"
+#include "documents/markup_pricing.h"
 #include "masterdata/articoli.h"
 #include "masterdata/clienti.h"
 #include "masterdata/codiva.h"
@@ -94,6 +95,8 @@ DocumentDialog::DocumentDialog(const DocumentKind &kind, const DocumentLayout &l
         m_layout.footerFields(*this);
     setCloseCheck([this] { return mayClose(); });
     computeTotals();
+    if (m_layout.finish)
+        m_layout.finish(*this);
 }
 
 void DocumentDialog::showEvent(QShowEvent *event)
@@ -169,7 +172,8 @@ void DocumentDialog::buildHeader()
     add(makeField(framework::EditBuffers::nameFor(m_kind.numberField), QStringLiteral("@E 999,999"),
                   QStringLiteral("Numero"), true),
         gui::GET_R(0), 38.5, 44, 12);
-    add(largeLabel(QStringLiteral("/")), gui::SAY_R(0), 44, 6, 12);
+    if (!m_kind.letterField.isEmpty())
+        add(largeLabel(QStringLiteral("/")), gui::SAY_R(0), 44, 6, 12);
     if (!m_kind.letterField.isEmpty())
         add(makeField(framework::EditBuffers::nameFor(m_kind.letterField), {},
                       QStringLiteral("Serie"), true),
@@ -223,14 +227,12 @@ void DocumentDialog::buildTotals()
 
 void DocumentDialog::buildButtons()
 {
-    const QFont buttonFont = gui::FontRegistry::shared(gui::SharedFont::Button);
-    double column = 0.5;
     auto button = [&](const QString &caption, std::function<void()> action, bool isDefault,
                       bool skips) {
-        QPushButton *made = addButton(caption, 21.8, column, 52, 18, std::move(action),
-                                      isDefault, skips);
-        made->setFont(buttonFont);
-        column += 7;
+        QPushButton *made = addButton(caption, 21.8, m_nextButtonColumn, 52, 18,
+                                      std::move(action), isDefault, skips);
+        made->setFont(gui::FontRegistry::shared(gui::SharedFont::Button));
+        m_nextButtonColumn += 7;
         return made;
     };
     static const char *const actions[] = {"&SALVA", "&AGGIORNA", "&CANCELLA"};
@@ -243,9 +245,19 @@ void DocumentDialog::buildButtons()
                [this] { masterdata::CLI_CHG(buffers(), this, m_address); }, false, true);
 }
 
+QPushButton *DocumentDialog::addActionButton(const QString &caption, std::function<void()> action)
+{
+    QPushButton *made =
+        addButton(caption, 21.8, m_nextButtonColumn, 52, 18, std::move(action), false, false);
+    made->setFont(gui::FontRegistry::shared(gui::SharedFont::Button));
+    m_nextButtonColumn += 7;
+    return made;
+}
+
 void DocumentDialog::computeTotals()
 {
-    if (m_kind.totals)
+    const bool stored = m_layout.storedTotalsWhenShown && !editable();
+    if (m_kind.totals && !stored)
         m_kind.totals(rows(), buffers());
     for (gui::EditField *field : m_totalFields)
         field->refresh();
@@ -253,6 +265,8 @@ void DocumentDialog::computeTotals()
 
 bool DocumentDialog::mayClose()
 {
+    if (m_layout.closeCheck)
+        return m_layout.closeCheck(*this);
     if (m_state.NOK == 2)
         return true;
     return gui::msgNoYes(m_kind.exitQuestion, framework::program().PRG_TIT, this);
@@ -260,20 +274,26 @@ bool DocumentDialog::mayClose()
 
 void DocumentDialog::save()
 {
+    if (saveInPlace() == SaveOutcome::Saved)
+        closeAccepted();
+}
+
+SaveOutcome DocumentDialog::saveInPlace()
+{
     if (m_layout.totalsBeforeSave)
         computeTotals();
     const SaveOutcome outcome = saveDocument(m_kind, m_mode, m_state, this);
-    if (outcome == SaveOutcome::Saved) {
-        closeAccepted();
-        return;
-    }
+    if (outcome == SaveOutcome::Saved)
+        return outcome;
     if (outcome == SaveOutcome::WrittenInPart && m_mode == 1) {
         // What was written is now the document this dialog updates.
         m_mode = 2;
-        m_action->setText(QStringLiteral("&AGGIORNA"));
+        if (m_action)
+            m_action->setText(QStringLiteral("&AGGIORNA"));
     }
     for (gui::EditField *field : findChildren<gui::EditField *>())
         field->refresh();
+    return outcome;
 }
 
 void runDocumentDialog(const DocumentKind &kind, const DocumentLayout &layout, int mode,
@@ -287,34 +307,70 @@ void runDocumentDialog(const DocumentKind &kind, const DocumentLayout &layout, i
 
 std::vector<framework::LineColumn> pricedLineColumns(DocumentDialog &dialog)
 {
+    return markupLineColumns(dialog, PricedColumns{});
+}
+
+std::vector<framework::LineColumn> markupLineColumns(DocumentDialog &dialog,
+                                                     const PricedColumns &rules)
+{
     std::vector<LineRow> &rows = dialog.rows();
     framework::EditBuffers &buffers = dialog.buffers();
     using framework::LineColumn;
     using framework::LineEdit;
     using framework::LineStep;
+    using ArticlePrice = PricedColumns::ArticlePrice;
     auto row = [&rows](int at) -> LineRow & { return rows[std::size_t(at)]; };
 
-    LineColumn code{QStringLiteral("Cod.Art."), 100, false,
+    LineColumn code{QStringLiteral("Cod.Art."), rules.codeWidth, false,
                     [row](int at) { return row(at).code; }, {}};
     LineEdit codeEdit;
     codeEdit.picture = QStringLiteral("@K!");
     codeEdit.width = 15;
     codeEdit.value = [row](int at) { return xbase::Value(row(at).code.leftJustified(15)); };
-    codeEdit.prepare = [row, &buffers](int at) {
-        buffers.set(QStringLiteral("ACODART"), row(at).code);
-        buffers.set(QStringLiteral("ADESART"), row(at).description);
-        buffers.set(QStringLiteral("ACODIVA"), row(at).vatCode);
-        buffers.set(QStringLiteral("APRVEN"), row(at).price);
+    codeEdit.prepare = [row, &buffers, rules](int at) {
+        const LineRow &line = row(at);
+        buffers.set(QStringLiteral("ACODART"), line.code);
+        buffers.set(QStringLiteral("ADESART"), line.description);
+        buffers.set(QStringLiteral("ACODIVA"), line.vatCode);
+        buffers.set(QStringLiteral("APRVEN"), line.price);
+        if (rules.costed) {
+            buffers.set(QStringLiteral("APRCOS"), line.cost);
+            buffers.set(QStringLiteral("AMANODOP"), line.labour);
+            buffers.set(QStringLiteral("ACONSUMO"), line.material);
+        }
     };
     codeEdit.validation = [&buffers](gui::EditField &field, int) {
         return masterdata::ART_SEL(buffers, &field);
     };
-    codeEdit.confirm = [row, &buffers](int at, const xbase::Value &value) {
+    codeEdit.confirm = [row, &buffers, rules](int at, const xbase::Value &value) {
         LineRow &line = row(at);
+        const bool wasEmpty = line.code.trimmed().isEmpty() && line.description.trimmed().isEmpty();
         line.code = value.text();
         line.description = buffers.value(QStringLiteral("ADESART")).text();
         line.vatCode = int(buffers.value(QStringLiteral("ACODIVA")).number());
-        line.price = buffers.value(QStringLiteral("APRVEN")).number();
+        const double salePrice = buffers.value(QStringLiteral("APRVEN")).number();
+        const double cost = buffers.value(QStringLiteral("APRCOS")).number();
+        switch (rules.articlePrice) {
+        case ArticlePrice::Sale:
+            line.price = salePrice;
+            break;
+        case ArticlePrice::SaleOnEmptyRow:
+            // A row being filled takes the article's prices; a filled row keeps its own.
+            if (wasEmpty) {
+                line.price = salePrice;
+                line.cost = cost;
+            }
+            break;
+        case ArticlePrice::CostWhenZero:
+            if (line.price == 0)
+                line.price = cost;
+            line.cost = cost;
+            break;
+        }
+        if (rules.costed) {
+            line.labour = buffers.value(QStringLiteral("AMANODOP")).logical();
+            line.material = buffers.value(QStringLiteral("ACONSUMO")).logical();
+        }
         return LineStep::to(line.code.trimmed().isEmpty() ? 1 : 2);
     };
     code.edit = codeEdit;
@@ -335,7 +391,21 @@ std::vector<framework::LineColumn> pricedLineColumns(DocumentDialog &dialog)
     LineColumn vat = numberColumn(rows, QStringLiteral("IVA"), 50, QStringLiteral("@ZE 999"),
                                   QStringLiteral("@E 999"), &LineRow::vatCode,
                                   [](LineRow &) { return LineStep::to(3); });
-    vat.edit->validation = [&buffers, &rows](gui::EditField &field, int at) {
+    if (rules.costed) {
+        // A line without VAT code is a text line.
+        vat.edit->insist = LineEdit::Insist::No;
+        vat.edit->confirm = [row](int at, const xbase::Value &value) {
+            LineRow &line = row(at);
+            line.vatCode = int(value.number());
+            if (line.vatCode != 0)
+                return LineStep::to(3);
+            line.quantity = line.price = line.amount = line.cost = 0;
+            return LineStep::nextRow();
+        };
+    }
+    vat.edit->validation = [&buffers, &rows, rules](gui::EditField &field, int at) {
+        if (rules.costed && field.value().number() == 0)
+            return true;
         buffers.set(QStringLiteral("ACODIVA"), field.value());
         if (!masterdata::IVA_SEL(buffers, &field))
             return false;
@@ -359,18 +429,40 @@ std::vector<framework::LineColumn> pricedLineColumns(DocumentDialog &dialog)
                      QStringLiteral("@E 999,999.99"), &LineRow::quantity,
                      [](LineRow &) { return LineStep::to(4); });
     // Confirming the price is what sets the amount.
-    const LineColumn price =
+    LineColumn price =
         numberColumn(rows, QStringLiteral("Prezzo"), 120, QStringLiteral("@ZE 999,999.99"),
                      QStringLiteral("@E 999,999.99"), &LineRow::price, [](LineRow &line) {
                          line.amount = xbase::round(line.quantity * line.price, 2);
                          return LineStep::nextRow();
                      });
+    if (rules.costed) {
+        price.edit->insist = LineEdit::Insist::No;
+        price.edit->confirm = [row](int at, const xbase::Value &value) {
+            LineRow &line = row(at);
+            line.cost = costAfterTypedPrice(line, value.number());
+            line.price = value.number();
+            line.amount = fromCents(lineAmount(line.quantity, line.price));
+            return LineStep::nextRow();
+        };
+    }
     LineColumn amount{QStringLiteral("Importo"), 100, true,
                       [row](int at) {
                           return displayed(QStringLiteral("@ZE 999,999,999.99"), row(at).amount);
                       },
                       {}};
-    return {code, description, vat, quantity, price, amount};
+    if (!rules.costColumns)
+        return {code, description, vat, quantity, price, amount};
+    LineColumn cost{QStringLiteral("Pr.Costo"), 100, true,
+                    [row](int at) {
+                        return displayed(QStringLiteral("@ZE 999,999.99"), row(at).cost);
+                    },
+                    {}};
+    LineColumn kind{QStringLiteral("Tipologia"), 120, false,
+                    [row](int at) {
+                        return row(at).labour ? QStringLiteral("Manodopera") : QString();
+                    },
+                    {}};
+    return {code, description, vat, quantity, price, amount, cost, kind};
 }
 
 } // namespace documents

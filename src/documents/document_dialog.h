@@ -49,6 +49,12 @@ struct DocumentLayout
     // The totals are computed again before a save (invoices); otherwise the figures of the last
     // grid key are saved.
     bool totalsBeforeSave = true;
+    // Modes 3 and 4 show the totals as stored instead of computing them from the lines.
+    bool storedTotalsWhenShown = false;
+    // Runs once the dialog is built (the kind's own controls, keys and colours).
+    std::function<void(DocumentDialog &)> finish;
+    // The closing check in place of the kind's exit question; true lets the dialog close.
+    std::function<bool(DocumentDialog &)> closeCheck;
 };
 
 // The entry dialog of a document in mode 1 (new), 2 (modify), 3 (delete) or 4 (show), over a
@@ -84,6 +90,10 @@ public:
     void computeTotals();
     // The save of the dialog's mode; closes the dialog when the document was saved.
     void save();
+    // The same save, leaving the dialog open whatever the outcome (a closing check saving).
+    SaveOutcome saveInPlace();
+    // A push button after the dialog's own ones on the button row.
+    QPushButton *addActionButton(const QString &caption, std::function<void()> action);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -104,6 +114,7 @@ private:
     std::array<gui::EditField *, 5> m_address{};
     std::vector<gui::EditField *> m_totalFields;
     QPushButton *m_action = nullptr;
+    double m_nextButtonColumn = 0.5;
 };
 
 // The address lines NCL1..NCL5 and 40 empty rows after the loaded ones, then the dialog, modal.
@@ -113,5 +124,24 @@ void runDocumentDialog(const DocumentKind &kind, const DocumentLayout &layout, i
 // The grid columns of the priced documents (invoices, credit notes): code, description, VAT
 // code, quantity, price and amount, with their edit chain.
 std::vector<framework::LineColumn> pricedLineColumns(DocumentDialog &dialog);
+
+// Switches of that edit chain for the documents priced from cost (job cards, quotes).
+struct PricedColumns
+{
+    // The picked article brings its cost and its labour and material flags; a VAT code
+    // confirmed as 0 makes a text line (quantity, price, amount and cost 0, on to the next row);
+    // a price of 0 is accepted, and a typed price other than the row's sets the cost to 0.
+    bool costed = false;
+    // The price a picked article gives the row: always its sale price (invoices); its sale
+    // price and cost only on a row that had neither code nor description (job cards); its cost
+    // when the row's price is 0 (quotes).
+    enum class ArticlePrice { Sale, SaleOnEmptyRow, CostWhenZero };
+    ArticlePrice articlePrice = ArticlePrice::Sale;
+    // "Pr.Costo" and "Tipologia" after the amount (job cards).
+    bool costColumns = false;
+    int codeWidth = 100;
+};
+std::vector<framework::LineColumn> markupLineColumns(DocumentDialog &dialog,
+                                                     const PricedColumns &rules);
 
 } // namespace documents

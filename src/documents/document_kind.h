@@ -7,7 +7,10 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
+
+class QWidget;
 
 namespace table {
 struct TableSchema;
@@ -17,6 +20,8 @@ class EditBuffers;
 }
 
 namespace documents {
+
+struct DocumentState;
 
 // One row of a document's line grid (the rows every kind keeps in memory while its dialog is
 // open). A kind uses the parts it has: an invoice code, description, VAT code, quantity, price
@@ -56,6 +61,38 @@ struct LineField
 {
     LinePart part;
     QString field;
+};
+
+// A number a kind takes itself when a new document is saved (job cards: the customer's
+// counter), in place of the numbering series.
+struct TakenNumber
+{
+    int number = 0;
+    QString refusal; // not empty: no number; nothing is written and this is told
+};
+
+// What a save did to the tables it keeps in step with the document.
+struct EffectsOutcome
+{
+    QString failure; // not empty: something was not written (the save is told as unfinished)
+    QString warning; // told after the save's own message
+};
+
+// Other tables a kind's save keeps in step with the document (job cards: the warehouse unloads
+// and the job-accounting charge), under the engine's all-or-nothing rule.
+class SaveEffects
+{
+public:
+    virtual ~SaveEffects() = default;
+    // After the old document's records are locked and before the number is taken: opens and
+    // locks every record the effects will change or remove (modes 2 and 3). Empty when all is
+    // held; otherwise why not, and then nothing is written.
+    virtual QString hold(int mode) = 0;
+    // Lets go of everything held (a refused save).
+    virtual void release() = 0;
+    // After the document is written: mode 1 or 2 writes the document's current content in
+    // place of what was held, mode 3 only removes it. Releases everything.
+    virtual EffectsOutcome apply(int mode, const DocumentState &state) = 0;
 };
 
 // What a document kind is to the engine: its tables and keys, the row shape it stores, its
@@ -99,6 +136,13 @@ struct DocumentKind
 
     // The customer-ledger row the kind posts ("F", "N"); empty: none.
     QString ledgerType;
+
+    // A new document's number from the kind itself; null: the series of seriesType.
+    std::function<TakenNumber(const framework::EditBuffers &)> takeNumber;
+    // Made once per save, before any table is opened (a question the save asks first goes
+    // there); null, or a null result: the save keeps no other table in step.
+    std::function<std::unique_ptr<SaveEffects>(int mode, const DocumentState &, QWidget *parent)>
+        saveEffects;
 };
 
 // The rows' VAT lines, as the totals read them.

@@ -88,31 +88,6 @@ void setRowPart(LineRow &row, LinePart part, const xbase::Value &value)
     }
 }
 
-// The record numbers under one key of an order, in the order's sequence.
-std::vector<std::uint32_t> recordsWithKey(table::WorkArea &area, int order,
-                                          const std::map<QString, xbase::Value> &key)
-{
-    std::vector<std::uint32_t> records;
-    area.setOrder(order);
-    if (!area.seek(area.tagKey(order, key)))
-        return records;
-    const std::string found = area.currentKey();
-    for (; !area.eof() && area.currentKey() == found; area.skip())
-        records.push_back(area.recordNumber());
-    return records;
-}
-
-// Locks every record, each with the retry rule. False when one stayed refused.
-bool lockAll(table::WorkArea &area, const std::vector<std::uint32_t> &records)
-{
-    for (std::uint32_t record : records) {
-        area.goTo(record);
-        if (!framework::R_LOCK(area.alias()))
-            return false;
-    }
-    return true;
-}
-
 // A row as buffers named "A" + its line field, with the header fields it carries.
 framework::EditBuffers lineBuffers(const DocumentKind &kind, const framework::EditBuffers &header,
                                    const LineRow &row)
@@ -150,6 +125,29 @@ QString tableName(const table::TableSchema *schema)
 }
 
 } // namespace
+
+std::vector<std::uint32_t> recordsWithKey(table::WorkArea &area, int order,
+                                          const std::map<QString, xbase::Value> &key)
+{
+    std::vector<std::uint32_t> records;
+    area.setOrder(order);
+    if (!area.seek(area.tagKey(order, key)))
+        return records;
+    const std::string found = area.currentKey();
+    for (; !area.eof() && area.currentKey() == found; area.skip())
+        records.push_back(area.recordNumber());
+    return records;
+}
+
+bool lockAll(table::WorkArea &area, const std::vector<std::uint32_t> &records)
+{
+    for (std::uint32_t record : records) {
+        area.goTo(record);
+        if (!framework::R_LOCK(area.alias()))
+            return false;
+    }
+    return true;
+}
 
 std::vector<VatLine> vatLinesOf(const std::vector<LineRow> &rows)
 {
@@ -244,6 +242,10 @@ SaveOutcome saveDocument(const DocumentKind &kind, int mode, DocumentState &stat
         }
     }
 
+    // The kind's other tables (a question it asks comes before anything is opened).
+    std::unique_ptr<SaveEffects> effects =
+        kind.saveEffects ? kind.saveEffects(mode, state, parent) : nullptr;
+
     // Every table open, every old record locked, before anything is written.
     const framework::OpenTable headerTable = framework::APRI_DB(tableName(kind.header));
     if (!headerTable) {
@@ -279,13 +281,25 @@ SaveOutcome saveDocument(const DocumentKind &kind, int mode, DocumentState &stat
         headers.unlockAll();
         lines.unlockAll();
         headers.unlockAppend();
+        if (effects)
+            effects->release();
         tellNotDone(kind, mode, why, parent);
         return SaveOutcome::NotSaved;
     };
+    if (effects) {
+        const QString why = effects->hold(mode);
+        if (!why.isEmpty())
+            return giveUp(why);
+    }
 
     bool noSeries = false;
     if (writes) {
-        if (mode == 1) {
+        if (mode == 1 && kind.takeNumber) {
+            const TakenNumber taken = kind.takeNumber(buffers);
+            if (!taken.refusal.isEmpty())
+                return giveUp(taken.refusal);
+            buffers.set(kBuffer + kind.numberField, xbase::Value(taken.number));
+        } else if (mode == 1) {
             const masterdata::SeriesNumber taken = masterdata::EMI_PRG(kind.seriesType, true);
             if (taken.failed())
                 return giveUp(taken.message);
@@ -372,6 +386,17 @@ SaveOutcome saveDocument(const DocumentKind &kind, int mode, DocumentState &stat
         }
     }
 
+    // The kind's other tables follow what the tables hold now: a document whose header could
+    // not be written in an update is gone, so only its old rows go.
+    EffectsOutcome effectsOutcome;
+    if (effects) {
+        const int effectsMode = (writes && !headerWritten) ? (mode == 2 ? 3 : 0) : mode;
+        if (effectsMode != 0)
+            effectsOutcome = effects->apply(effectsMode, state);
+        else
+            effects->release();
+    }
+
     // The ledger follows what the tables hold now.
     bool posted = true;
     if (!kind.ledgerType.isEmpty()) {
@@ -394,12 +419,13 @@ SaveOutcome saveDocument(const DocumentKind &kind, int mode, DocumentState &stat
                 int(buffers.value(kOld + kind.partyField).number()));
     }
 
-    if (writes && !(headerWritten && linesWritten)) {
+    if (writes && !(headerWritten && linesWritten && effectsOutcome.failure.isEmpty())) {
         // What the tables hold is now the document to update.
         for (const QString &field : kind.copiedToLines)
             buffers.set(kOld + field, buffers.value(kBuffer + field));
-        QString what = headerWritten ? QStringLiteral("Alcuni righi non sono stati registrati.")
-                                     : QStringLiteral("La testata non è stata registrata.");
+        QString what = !headerWritten  ? QStringLiteral("La testata non è stata registrata.")
+                       : !linesWritten ? QStringLiteral("Alcuni righi non sono stati registrati.")
+                                       : effectsOutcome.failure;
         gui::msgStop(kind.notDoneMessages[mode - 1] + QStringLiteral("\n\n") + what +
                          QStringLiteral("\nPremere \"AGGIORNA\" per registrarlo di nuovo."),
                      programTitle(), parent);
@@ -407,14 +433,18 @@ SaveOutcome saveDocument(const DocumentKind &kind, int mode, DocumentState &stat
     }
 
     state.NOK = 2;
-    if (posted) {
+    QString warning;
+    if (!posted)
+        warning = QStringLiteral("Il movimento del cliente non è stato aggiornato: lo "
+                                 "ricostruisce \"Verifica Archivi\".");
+    for (const QString &told : {effectsOutcome.failure, effectsOutcome.warning})
+        if (!told.isEmpty())
+            warning += (warning.isEmpty() ? QString() : QStringLiteral("\n")) + told;
+    if (warning.isEmpty())
         gui::msgInfo(kind.doneMessages[mode - 1], programTitle(), parent);
-    } else {
-        gui::msgAlert(kind.doneMessages[mode - 1] +
-                          QStringLiteral("\n\nIl movimento del cliente non è stato aggiornato: "
-                                         "lo ricostruisce \"Verifica Archivi\"."),
+    else
+        gui::msgAlert(kind.doneMessages[mode - 1] + QStringLiteral("\n\n") + warning,
                       programTitle(), parent);
-    }
     return SaveOutcome::Saved;
 }
 

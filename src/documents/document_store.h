@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <map>
 #include <vector>
 
 class QWidget;
@@ -52,6 +54,13 @@ enum class SaveOutcome
 };
 SaveOutcome saveDocument(const DocumentKind &kind, int mode, DocumentState &state,
                          QWidget *parent = nullptr);
+
+// The record numbers under one key of an order (a key built with WorkArea::tagKey from
+// these field values), in the order's sequence.
+std::vector<std::uint32_t> recordsWithKey(table::WorkArea &area, int order,
+                                          const std::map<QString, xbase::Value> &key);
+// Locks every record, each with the retry rule. False when one stayed refused.
+bool lockAll(table::WorkArea &area, const std::vector<std::uint32_t> &records);
 
 // The key of a document as the tags hold it, for a seek through WorkArea::tagKey.
 std::map<QString, xbase::Value> documentKey(const DocumentKind &kind,

@@ -1,0 +1,259 @@
+#include "job_fixture.h"
+
+#include "documents/document_dialog.h"
+#include "masterdata/clienti.h"
+#include "framework/line_grid.h"
+#include "platform/gui/dialog.h"
+#include "platform/gui/edit_field.h"
+#include "support/cell_script.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+class JobDialogTest : public JobTest
+{
+protected:
+    // The card dialog in mode over rows (a new card of customer 1 at mark-up 25), shown and
+    // ready for keys.
+    void open(std::vector<documents::LineRow> rows = {}, int mode = 1)
+    {
+        state = newCard(1, day("15-03-2026"), 25, std::move(rows));
+        documents::readPartyAgain(jobs::jobCardKind(), state.buffers);
+        masterdata::CLI_DATI(state.buffers);
+        dialog = std::make_unique<documents::DocumentDialog>(
+            jobs::jobCardKind(), jobs::jobCardLayout(), mode, state,
+            QStringLiteral("Nuovo Agenda Mureno"));
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+        grid().view()->setFocus();
+        QTest::qWait(10);
+    }
+
+    gui::Grid &grid() { return dialog->lineGrid().grid(); }
+    QString shown(const char *buffer)
+    {
+        return dialog->findChild<gui::EditField *>(QString::fromLatin1(buffer))->text().trimmed();
+    }
+    QString markupLabel() { return dialog->findChild<QLabel *>("markupLabel")->text(); }
+
+    // Types value into the one-value dialog that comes up and confirms it.
+    static void typeInto(const QString &value, QString *title = nullptr)
+    {
+        modals().then<gui::Dialog>([value, title](gui::Dialog &asked) {
+            if (title)
+                *title = asked.windowTitle();
+            auto *field = asked.findChild<gui::EditField *>("valueField");
+            ASSERT_NE(field, nullptr);
+            field->assign(xbase::Value(value.toDouble()));
+            for (QPushButton *button : asked.findChildren<QPushButton *>())
+                if (button->text() == QStringLiteral("&CONFERMA"))
+                    button->click();
+        });
+    }
+
+    documents::DocumentState state;
+    std::unique_ptr<documents::DocumentDialog> dialog;
+};
+
+TEST_F(JobDialogTest, AnArticleRowIsPricedFromItsCostWithTheMarkup)
+{
+    open();
+    EXPECT_EQ(shown("NCL1"), QStringLiteral("ROSSI MARIO"));
+    // The code jumps to the VAT code, kept with Enter; the price the mark-up gave is kept.
+    CellScript script(grid(), {{"tubo"}, {"22"}, {"3"}, {"13,33"}, {"", Qt::Key_Escape}});
+    ASSERT_TRUE(script.run());
+    const documents::LineRow &row = state.rows[0];
+    EXPECT_EQ(row.code.trimmed(), QStringLiteral("TUBO"));
+    EXPECT_EQ(row.description.trimmed(), QStringLiteral("TUBO RAME"));
+    EXPECT_TRUE(row.material);
+    EXPECT_DOUBLE_EQ(row.cost, 10.00);
+    EXPECT_DOUBLE_EQ(row.price, 13.33);
+    EXPECT_DOUBLE_EQ(row.amount, 39.99);
+    EXPECT_EQ(shown("ATOTIMP"), QStringLiteral("39,99"));
+    EXPECT_EQ(shown("ATOTIVA"), QStringLiteral("8,80"));
+    EXPECT_EQ(shown("ATOTFAT"), QStringLiteral("48,79"));
+    EXPECT_EQ(markupLabel(), QStringLiteral("R 25 % = € 9,99"));
+}
+
+TEST_F(JobDialogTest, AFreeRowKeepsItsTypedPriceAndLabourCountsApart)
+{
+    open();
+    CellScript script(grid(), {{""}, {"NOLEGGIO"}, {"22"}, {"1"}, {"50"},
+                               {"posa"}, {"22"}, {"2"}, {"30"}, {"", Qt::Key_Escape}});
+    ASSERT_TRUE(script.run());
+    EXPECT_DOUBLE_EQ(state.rows[0].price, 50);
+    EXPECT_DOUBLE_EQ(state.rows[0].cost, 0);
+    EXPECT_TRUE(state.rows[1].labour);
+    EXPECT_DOUBLE_EQ(state.rows[1].amount, 60);
+    EXPECT_EQ(shown("ATOTIMP"), QStringLiteral("50,00"));
+    EXPECT_EQ(shown("ATOTMAN"), QStringLiteral("60,00"));
+    EXPECT_EQ(shown("ATOTIVA"), QStringLiteral("24,20"));
+    EXPECT_EQ(shown("ATOTFAT"), QStringLiteral("134,20"));
+    // Labour in navy; the free row in black.
+    grid().goTop();
+    EXPECT_EQ(grid().view()->model()->index(1, 0).data(Qt::ForegroundRole).value<QColor>(),
+              QColor(0, 0, 128));
+    EXPECT_EQ(grid().view()->model()->index(0, 0).data(Qt::ForegroundRole).value<QColor>(),
+              QColor(Qt::black));
+}
+
+TEST_F(JobDialogTest, ATypedPriceSetsTheCostToZeroAndEscStoresNothing)
+{
+    open({material("TUBO", 2, 10)});
+    EXPECT_DOUBLE_EQ(state.rows[0].price, 13.33);
+    EXPECT_EQ(grid().view()->model()->index(0, 0).data(Qt::ForegroundRole).value<QColor>(),
+              QColor(0, 128, 0));
+    grid().setCurrentColumn(3);
+    // A quantity ended with Esc stores nothing.
+    CellScript escaped(grid(), {{"9", Qt::Key_Escape}});
+    ASSERT_TRUE(escaped.run());
+    EXPECT_DOUBLE_EQ(state.rows[0].quantity, 2);
+
+    grid().goTop();
+    grid().setCurrentColumn(4);
+    CellScript typed(grid(), {{"20"}, {"", Qt::Key_Escape}});
+    ASSERT_TRUE(typed.run());
+    EXPECT_DOUBLE_EQ(state.rows[0].cost, 0);
+    EXPECT_DOUBLE_EQ(state.rows[0].price, 20);
+    EXPECT_DOUBLE_EQ(state.rows[0].amount, 40);
+    // F5 re-prices: the typed price stands; a line given a cost again follows the mark-up.
+    QTest::keyClick(grid().view(), Qt::Key_F5);
+    EXPECT_DOUBLE_EQ(state.rows[0].price, 20);
+    state.rows[0].cost = 8;
+    QTest::keyClick(grid().view(), Qt::Key_F5);
+    EXPECT_DOUBLE_EQ(state.rows[0].price, 10.67);
+    EXPECT_DOUBLE_EQ(state.rows[0].amount, 21.34);
+}
+
+TEST_F(JobDialogTest, AVatCodeOfZeroMakesATextLine)
+{
+    open();
+    CellScript script(grid(), {{""}, {"COME DA ACCORDI"}, {"0"}, {"", Qt::Key_Escape}});
+    ASSERT_TRUE(script.run());
+    EXPECT_EQ(state.rows[0].description.trimmed(), QStringLiteral("COME DA ACCORDI"));
+    EXPECT_EQ(state.rows[0].vatCode, 0);
+    EXPECT_EQ(state.rows[0].quantity, 0);
+    // The entry went on to the next row's code.
+    EXPECT_EQ(grid().view()->currentIndex().row(), 1);
+}
+
+TEST_F(JobDialogTest, BackspaceEditsTheCostAndRicalcoloTheMarkup)
+{
+    open({material("TUBO", 3, 10)});
+    QString title;
+    typeInto(QStringLiteral("8"), &title);
+    QTest::keyClick(grid().view(), Qt::Key_Backspace);
+    EXPECT_EQ(title, QStringLiteral("Modifica Prezzo di Costo"));
+    EXPECT_DOUBLE_EQ(state.rows[0].cost, 8);
+    EXPECT_DOUBLE_EQ(state.rows[0].price, 10.67);
+
+    // 100 is refused; 20 is taken: 8,00 at 20 gives 10,00.
+    SeenBox refused;
+    modals()
+        .then<gui::Dialog>([](gui::Dialog &asked) {
+            asked.findChild<gui::EditField *>("valueField")->assign(xbase::Value(100));
+            for (QPushButton *button : asked.findChildren<QPushButton *>())
+                if (button->text() == QStringLiteral("&CONFERMA"))
+                    button->click();
+            // Still open after the refusal: the value is corrected.
+            asked.findChild<gui::EditField *>("valueField")->assign(xbase::Value(20));
+            for (QPushButton *button : asked.findChildren<QPushButton *>())
+                if (button->text() == QStringLiteral("&CONFERMA"))
+                    button->click();
+        });
+    modals().answerEveryBox(QStringLiteral("OK"));
+    QPushButton *recalc = nullptr;
+    for (QPushButton *button : dialog->findChildren<QPushButton *>())
+        if (button->text() == QStringLiteral("RICALCOLO"))
+            recalc = button;
+    ASSERT_NE(recalc, nullptr);
+    recalc->click();
+    EXPECT_EQ(state.buffers.value("ARICPER").number(), 20);
+    EXPECT_DOUBLE_EQ(state.rows[0].price, 10.00);
+    EXPECT_EQ(markupLabel(), QStringLiteral("R 20 % = € 6,00"));
+    ASSERT_FALSE(modals().seen.empty());
+    EXPECT_TRUE(modals().seen.front().text.contains(QStringLiteral("da 0 a 99")));
+}
+
+TEST_F(JobDialogTest, DelAsksCancellareRigoCaptionedMureno)
+{
+    open({material("TUBO", 1, 10), material("TUBO", 2, 10)});
+    SeenBox question;
+    modals().answer(QString::fromUtf8("S\u00ec"), &question);
+    QTest::keyClick(grid().view(), Qt::Key_Delete);
+    EXPECT_EQ(question.text, QStringLiteral("Cancellare Rigo ?"));
+    EXPECT_EQ(question.caption, QStringLiteral("Mureno"));
+    EXPECT_DOUBLE_EQ(state.rows[0].quantity, 2);
+}
+
+TEST_F(JobDialogTest, AFifthVatCodeIsRefusedInItsCell)
+{
+    open({labour("", 1, 1, 22), labour("", 1, 1, 4), labour("", 1, 1, 10), labour("", 1, 1, 5)});
+    grid().skip(4);
+    grid().setCurrentColumn(2);
+    SeenBox refused;
+    modals().answer(QStringLiteral("OK"), &refused);
+    CellScript script(grid(), {{"15"}, {"", Qt::Key_Escape}});
+    ASSERT_TRUE(script.run());
+    EXPECT_EQ(state.rows[4].vatCode, 0);
+    EXPECT_TRUE(refused.text.contains(QStringLiteral("quattro")));
+}
+
+TEST_F(JobDialogTest, ModeFourShowsTheStoredTotals)
+{
+    documents::DocumentState card = newCard(1, day("15-03-2026"), 25, {material("TUBO", 3, 10)});
+    ASSERT_EQ(saveCard(1, card), documents::SaveOutcome::Saved);
+    // The article's cost changed since: the card is shown as stored.
+    state = loadCard(1);
+    state.buffers.set("ATOTFAT", 48.79);
+    masterdata::CLI_DATI(state.buffers);
+    dialog = std::make_unique<documents::DocumentDialog>(
+        jobs::jobCardKind(), jobs::jobCardLayout(), 4, state, QStringLiteral("Visualizza"));
+    dialog->show();
+    EXPECT_EQ(shown("ATOTFAT"), QStringLiteral("48,79"));
+    EXPECT_EQ(markupLabel(), QStringLiteral("R 25 % = € 9,99"));
+    // Leaving asks, and saves nothing.
+    SeenBox question;
+    modals().answer(QStringLiteral("S\u00ec"), &question);
+    dialog->reject();
+    EXPECT_EQ(question.text, QStringLiteral("Uscire da Mureno ?"));
+    EXPECT_EQ(question.defaultButton, QStringLiteral("No"));
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(JobDialogTest, LeavingSavesAndARefusedSaveOffersToLeaveWithoutSaving)
+{
+    open({material("TUBO", 1, 10)});
+    ASSERT_TRUE(secondWorkstation.hold({.table = "CLIENTI", .record = 1}));
+    const QByteArray before = jobTablesHash();
+    SeenBox leave;
+    SeenBox refusal;
+    SeenBox without;
+    modals()
+        .answer(QString::fromUtf8("S\u00ec"), &leave)
+        .answer(QStringLiteral("Annulla"))
+        .answer(QStringLiteral("OK"), &refusal)
+        .answer(QStringLiteral("No"), &without);
+    dialog->reject();
+    EXPECT_EQ(leave.text, QStringLiteral("Uscire da Mureno ?"));
+    EXPECT_TRUE(refusal.text.startsWith(QStringLiteral("MURENO NON SALVATO !")));
+    EXPECT_EQ(without.text, QStringLiteral("Uscire senza salvare ?"));
+    EXPECT_EQ(without.defaultButton, QStringLiteral("No"));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(jobTablesHash(), before);
+    ASSERT_TRUE(secondWorkstation.finish());
+
+    // Once the customer is free, leaving saves the card.
+    SeenBox saved;
+    modals().answer(QString::fromUtf8("S\u00ec")).answer(QStringLiteral("OK"), &saved);
+    dialog->reject();
+    EXPECT_EQ(saved.text, QStringLiteral("MURENO SALVATO !"));
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(count("MURENO"), 1);
+}
+
+} // namespace
