@@ -1,4 +1,5 @@
 #include "accounts/entries.h"
+#include "costs/entries.h"
 #include "documents/entries.h"
 #include "masterdata/entries.h"
 #include "setup/entries.h"
@@ -23,5 +24,6 @@ int main(int argc, char **argv)
     warehouse::registerEntries();
     accounts::registerEntries();
     documents::registerEntries();
+    costs::registerEntries();
     return shell::MAIN() ? 0 : 1;
 }

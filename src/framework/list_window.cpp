@@ -6,6 +6,7 @@
 #include "platform/gui/font_registry.h"
 #include "platform/gui/grid.h"
 #include "platform/gui/resource_registry.h"
+#include "platform/gui/say.h"
 #include "platform/gui/tbar.h"
 #include "platform/gui/work_area_source.h"
 #include "platform/table/work_area.h"
@@ -141,6 +142,19 @@ ListWindow::ListWindow(const ListWindowSpec &spec, OpenTable table) : m_table(st
         if (added)
             added->setEnabled(button.enabled);
     }
+    if (spec.barLabel) {
+        auto *label = new gui::Say(spec.barLabel->text);
+        label->setObjectName(QStringLiteral("barLabel"));
+        label->setAccessibleName(spec.barLabel->accessibleName);
+        label->setFont(spec.barLabel->font);
+        label->setColours(spec.barLabel->colour);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setFixedSize(spec.barLabel->size);
+        m_bar->setRightLabel(label);
+        m_record.extra = QVariant::fromValue<QObject *>(label);
+    }
+    if (!spec.barDockMenu)
+        m_bar->setRightClickHandler([](QPoint) {});
     connect(m_bar, &gui::TBar::placementChanged, this, &ListWindow::layoutGrid);
     setFocusProxy(m_grid);
     layoutGrid();

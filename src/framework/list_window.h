@@ -5,7 +5,9 @@
 #include "framework/window_record.h"
 #include "platform/gui/grid_column.h"
 
+#include <QColor>
 #include <QFont>
+#include <QSize>
 #include <QPointer>
 #include <QWidget>
 
@@ -31,6 +33,16 @@ struct ListButton
     std::function<void(WindowRecord &record)> action;
     // A button whose feature is not built yet stands greyed and does nothing.
     bool enabled = true;
+};
+
+// A label at the right end of a list window's bar (a movements window's balance).
+struct BarLabel
+{
+    QString text;          // its first text
+    QString accessibleName;
+    QFont font;
+    QColor colour;
+    QSize size;
 };
 
 // What a register's list function gives to build its window.
@@ -60,6 +72,11 @@ struct ListWindowSpec
     // The bar's buttons, in pixels.
     int barButtonWidth = 110;
     int barButtonHeight = 40;
+    // A label on the bar, right-aligned; the window record's extra then holds it instead of
+    // extra (barLabel() finds it there).
+    std::optional<BarLabel> barLabel;
+    // False: a right click on the bar does nothing (no docking menu).
+    bool barDockMenu = true;
 };
 
 // A register's list window: a child of the frame with its bar on top and the grid over its

@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <QWidget>
 
+class QLabel;
+
 namespace gui {
 class Grid;
 }
@@ -40,6 +42,10 @@ struct WindowRecord
     // The opening of the table under alias; null when it is not open.
     table::WorkArea *area() const;
 };
+
+// The label a list window carries on its bar (its balance), kept in the record's extra; null
+// when the window has none.
+QLabel *barLabel(const WindowRecord &record);
 
 // Hands a dialog's buffers to the window record for as long as the dialog lives.
 class BuffersInUse final

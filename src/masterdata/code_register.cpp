@@ -142,7 +142,8 @@ bool selectCode(const CodeRegister &reg, framework::EditBuffers &buffers, gui::E
     framework::PickerSpec spec;
     spec.names = registerNames(reg, true);
     spec.columns = pickerColumns(reg);
-    spec.prompt = spec.names.singular + QStringLiteral(" da ricercare:");
+    spec.prompt = reg.pickerPrompt.isEmpty() ? spec.names.singular + QStringLiteral(" da ricercare:")
+                                             : reg.pickerPrompt;
     spec.font = gui::FontRegistry::font(QStringLiteral("Arial"), 20);
     spec.lineStyle = 6;
 

@@ -70,6 +70,9 @@ struct CodeRegister
     // The code field's text when it holds text: the code with this picture ("99999"); empty:
     // the code as a number.
     QString pickerCodePicture;
+    // The search prompt's label when the picker is called without a code field; empty:
+    // singular + " da ricercare:".
+    QString pickerPrompt;
 
     // Codes above this are refused (0: the field's width decides).
     int largestCode = 0;

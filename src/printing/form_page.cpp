@@ -22,6 +22,25 @@ void FormPage::sayRight(double row, double column, const QString &text, const QF
     m_printer.Say(row * m_rowHeight, column * m_columnWidth, text, &font, 0, {}, 1, 1);
 }
 
+void FormPage::sayCentred(double row, double column, double width, const QString &text,
+                          const QFont &font)
+{
+    m_printer.Say(row * m_rowHeight, column * m_columnWidth, text, &font, width * m_columnWidth,
+                  {}, 1, 2);
+}
+
+void FormPage::line(double top, double left, double bottom, double right)
+{
+    m_printer.Line(top * m_rowHeight, left * m_columnWidth, bottom * m_rowHeight,
+                   right * m_columnWidth);
+}
+
+void FormPage::box(double top, double left, double bottom, double right)
+{
+    m_printer.Box(top * m_rowHeight, left * m_columnWidth, bottom * m_rowHeight,
+                  right * m_columnWidth);
+}
+
 bool FormPage::form(const QString &file, double left, double right, double top, double bottom)
 {
     return m_printer.EMF(file, left, right, top, bottom);

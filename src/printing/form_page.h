@@ -27,6 +27,12 @@ public:
     void say(double row, double column, const QString &text, const QFont &font);
     // A text ending at column.
     void sayRight(double row, double column, const QString &text, const QFont &font);
+    // A text centred in a cell width columns wide starting at column.
+    void sayCentred(double row, double column, double width, const QString &text,
+                    const QFont &font);
+    // A line and a box, corners in rows and columns.
+    void line(double top, double left, double bottom, double right);
+    void box(double top, double left, double bottom, double right);
     // The form picture under the page, margins in 1/600 inch; false when the file is missing or
     // unreadable (the page is then printed without its form).
     bool form(const QString &file, double left, double right, double top, double bottom);

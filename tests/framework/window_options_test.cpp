@@ -4,7 +4,11 @@
 #include "platform/gui/virtual_key.h"
 
 #include <QMouseEvent>
+#include <QLabel>
+#include <QTimer>
 #include <QToolButton>
+
+#include "platform/gui/font_registry.h"
 
 // A register's own caption, keys, double click and bar size on its list window.
 
@@ -82,4 +86,61 @@ TEST_F(ListWindowFixture, TheBarTakesTheButtonSizeGiven)
     EXPECT_EQ(buttons[0]->toolTip(), QStringLiteral("Rettifica Giacenza"));
     EXPECT_EQ(buttons[0]->width(), 180);
     EXPECT_EQ(buttons[0]->height(), 40);
+}
+
+TEST_F(ListWindowFixture, ABarLabelStandsAtTheBarsRightEndAndIsTheRecordsExtra)
+{
+    framework::ListWindowSpec s = spec();
+    s.barLabel = framework::BarLabel{QStringLiteral("Saldo €"), QStringLiteral("Saldo"),
+                                     gui::FontRegistry::font(QStringLiteral("Arial"), 34, true),
+                                     QColor(0, 0, 128), QSize(331, 32)};
+    s.barDockMenu = false;
+    s.standardButtons = 6;
+    window = framework::ListWindow::open(s);
+    ASSERT_TRUE(window);
+    window->resize(1100, 500);
+    QApplication::processEvents();
+
+    QLabel *label = framework::barLabel(record());
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->parentWidget(), window->bar());
+    EXPECT_EQ(label->text(), QStringLiteral("Saldo €"));
+    EXPECT_EQ(label->accessibleName(), QStringLiteral("Saldo"));
+    EXPECT_TRUE(label->font().bold());
+    EXPECT_EQ(label->size(), QSize(331, 32));
+    EXPECT_EQ(label->alignment() & Qt::AlignRight, Qt::AlignRight);
+    const int rightGap = window->bar()->width() - label->geometry().right();
+    EXPECT_GT(rightGap, 0);
+    EXPECT_LT(rightGap, 20);
+    const auto buttons = window->bar()->findChildren<QToolButton *>();
+    for (const QToolButton *button : buttons)
+        EXPECT_LT(button->geometry().right(), label->geometry().left());
+
+    // It follows the bar as the window grows.
+    window->resize(1300, 500);
+    QApplication::processEvents();
+    EXPECT_LT(window->bar()->width() - label->geometry().right(), 20);
+
+    // The right click shows no docking menu.
+    bool menuShown = false;
+    QTimer::singleShot(300, [&menuShown] {
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            menuShown = true;
+            popup->close();
+        }
+    });
+    QTest::mouseClick(window->bar(), Qt::RightButton, {}, QPoint(5, 5));
+    QTest::qWait(400);
+    EXPECT_FALSE(menuShown);
+    EXPECT_EQ(window->bar()->mode(), gui::TBar::Top);
+}
+
+TEST_F(ListWindowFixture, AWindowWithoutABarLabelKeepsItsExtra)
+{
+    framework::ListWindowSpec s = spec();
+    s.extra = QStringLiteral("CLI");
+    window = framework::ListWindow::open(s);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(framework::barLabel(record()), nullptr);
+    EXPECT_EQ(record().extra.toString(), QStringLiteral("CLI"));
 }

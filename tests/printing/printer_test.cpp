@@ -1,6 +1,7 @@
 #include "printing_fixture.h"
 
 #include "platform/print/emf_picture.h"
+#include "printing/form_page.h"
 #include "printing/printer.h"
 
 #include <QFileInfo>
@@ -241,4 +242,41 @@ TEST(ChooseInstalledPrinter, EqualIgnoringCaseFirstThenContaining)
     EXPECT_EQ(printing::chooseInstalledPrinter(installed, QStringLiteral("ufficio")),
               QStringLiteral("HP LaserJet Ufficio"));
     EXPECT_EQ(printing::chooseInstalledPrinter(installed, QStringLiteral("Canon")), QString());
+}
+
+TEST_F(TPrinterTest, TheFormPagePlacesCentredTextLinesAndBoxesOnItsGrid)
+{
+    TPrinter printer(QStringLiteral("Bilancio"));
+    ASSERT_TRUE(printer.hDC());
+    const Grid g = gridOf(printer);
+    printing::FormPage form(printer);
+    const QFont font = printer.MakeFont(QStringLiteral("Arial"), 12);
+    printer.StartPage();
+    form.sayCentred(4.5, 1, 40, QStringLiteral("COSTI"), font);
+    form.line(20.5, 30, 20.5, 39.7);
+    form.box(4, 39.7, 30, 40.3);
+    printer.EndPage();
+    printer.End();
+
+    const auto &page = lastDevice()->page(0);
+    const auto *title = findText(page, QStringLiteral("COSTI"));
+    ASSERT_TRUE(title);
+    EXPECT_NEAR(title->baseline.x() + title->width / 2, 21 * g.col, 1);
+    const print::DrawnItem *line = nullptr;
+    const print::DrawnItem *box = nullptr;
+    for (const auto &item : page) {
+        if (item.kind == print::DrawnItem::Kind::Line)
+            line = &item;
+        if (item.kind == print::DrawnItem::Kind::Rect)
+            box = &item;
+    }
+    ASSERT_TRUE(line);
+    EXPECT_NEAR(line->bounds.left(), 30 * g.col, 1);
+    EXPECT_NEAR(line->bounds.right(), 39.7 * g.col, 1);
+    EXPECT_NEAR(line->bounds.top(), 20.5 * g.row, 1);
+    ASSERT_TRUE(box);
+    EXPECT_NEAR(box->bounds.left(), 39.7 * g.col, 1);
+    EXPECT_NEAR(box->bounds.right(), 40.3 * g.col, 1);
+    EXPECT_NEAR(box->bounds.top(), 4 * g.row, 1);
+    EXPECT_NEAR(box->bounds.bottom(), 30 * g.row, 1);
 }

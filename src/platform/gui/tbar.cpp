@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QStatusBar>
 #include <QToolButton>
 #include <qdrawutil.h>
@@ -336,6 +337,7 @@ void TBar::BtnAdjust()
             break;
         }
     }
+    placeRightLabel();
 }
 
 void TBar::dock(Mode mode)
@@ -445,6 +447,37 @@ void TBar::paintEvent(QPaintEvent *)
             painter.drawLine(2, place.top() - 4, width() - 3, place.top() - 4);
         }
     }
+}
+
+void TBar::setRightLabel(QWidget *label)
+{
+    if (m_rightLabel && m_rightLabel != label)
+        delete m_rightLabel.data();
+    m_rightLabel = label;
+    if (label)
+        label->setParent(this);
+    placeRightLabel();
+}
+
+void TBar::placeRightLabel()
+{
+    if (!m_rightLabel)
+        return;
+    const bool across = m_mode == Top || m_mode == Bottom;
+    m_rightLabel->setVisible(across);
+    if (!across)
+        return;
+    constexpr int kMargin = 8;
+    const QSize size = m_rightLabel->size();
+    m_rightLabel->move(std::max(0, width() - size.width() - kMargin),
+                       std::max(0, (height() - size.height()) / 2));
+    m_rightLabel->raise();
+}
+
+void TBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeRightLabel();
 }
 
 void TBar::mousePressEvent(QMouseEvent *event)

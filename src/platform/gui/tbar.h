@@ -74,6 +74,12 @@ public:
     // Runs instead of the docking menu on a right click (the main bar sets one doing nothing).
     void setRightClickHandler(std::function<void(QPoint)> handler);
 
+    // A label at the right end of the bar, kept there as the bar changes size (a window's
+    // balance). Shown only while the bar lies across the top or the bottom. The label becomes
+    // the bar's child; null takes it away.
+    void setRightLabel(QWidget *label);
+    QWidget *rightLabel() const { return m_rightLabel; }
+
     Mode mode() const { return m_mode; }
     int groups() const { return m_groups; }
     int buttonWidth() const { return m_buttonWidth; }
@@ -98,6 +104,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -107,6 +114,7 @@ private:
     void showDockMenu(QWidget *window, QPoint point);
     void setSlot(Mode mode);
     void clearSlot();
+    void placeRightLabel();
 
     QPointer<QWidget> m_owner;
     int m_groups = 0;
@@ -119,6 +127,7 @@ private:
     std::vector<bool> m_groupStarts;
     std::function<void(QPoint)> m_rightClick;
     QPointer<QWidget> m_floatWindow;
+    QPointer<QWidget> m_rightLabel;
 };
 
 } // namespace gui

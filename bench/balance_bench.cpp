@@ -1,0 +1,202 @@
+// The balance's totals (both movement tables read in date order, every code totalled) and the
+// cost summary's totals (the cost movements of the headings still in COSTI) beside a plain read
+// of the same files in order 1, in the same run. Sizes: 1,000,000 movements, 600,000 costs and
+// 400,000 revenues over 200 headings a side; MURENO_BENCH_SCALE divides them (default 1). The
+// ratios are printed after the table.
+
+#include "bench_support.h"
+
+#include "costs/balance.h"
+#include "costs/ledger_side.h"
+#include "costs/schemas.h"
+#include "costs/totals.h"
+#include "framework/archives.h"
+#include "platform/table/work_area.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+
+using table::WorkArea;
+using xbase::Date;
+using xbase::Value;
+
+namespace {
+
+using bench::scale;
+using bench::secondsSince;
+
+int costCount()
+{
+    return 600000 / scale();
+}
+int revenueCount()
+{
+    return 400000 / scale();
+}
+constexpr int kHeadings = 200;
+
+void createTable(const table::TableSchema &schema)
+{
+    WorkArea::create(QString::fromLatin1(schema.name), framework::fieldSpecs(schema));
+}
+
+void createTags(const table::TableSchema &schema)
+{
+    WorkArea area;
+    area.open(QString::fromLatin1(schema.name), true);
+    for (const table::TagSchema &tag : schema.tags)
+        area.createTag(QString::fromLatin1(tag.name), QString::fromLatin1(tag.key));
+}
+
+void writeHeadings(const costs::LedgerSide &side)
+{
+    WorkArea area;
+    area.open(side.headings.table, true);
+    // One heading in ten is deleted: the summary leaves its movements out.
+    for (int code = 1; code <= kHeadings; ++code) {
+        if (code % 10 == 0)
+            continue;
+        area.append();
+        area.setValue(side.codeField, Value(code));
+        area.setValue(side.nameField, Value(QStringLiteral("VOCE %1").arg(code)));
+    }
+}
+
+void writeMovements(const costs::LedgerSide &side, int count)
+{
+    WorkArea area;
+    area.open(side.movements.table, true);
+    const int date = area.fieldIndex(u"DATAREG"), description = area.fieldIndex(u"DES1"),
+              amount = area.fieldIndex(u"IMPORTO"), code = area.fieldIndex(side.codeField),
+              name = area.fieldIndex(side.nameField);
+    for (int i = 0; i < count; ++i) {
+        const int heading = i * 7 % kHeadings + 1;
+        area.append();
+        // Written out of date order, as movements are typed.
+        area.setValue(date, Value(Date::fromYmd(2010, 1, 1).addDays(i * 13 % 3650)));
+        area.setValue(description, Value(QStringLiteral("MOVIMENTO %1").arg(i)));
+        area.setValue(amount, Value(double(i % 100000) / 100 - 200));
+        area.setValue(code, Value(heading));
+        area.setValue(name, Value(QStringLiteral("VOCE %1").arg(heading)));
+    }
+}
+
+void prepare()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    QDir::setCurrent(bench::folder());
+    if (QFile::exists(QStringLiteral("MOVCOS.DBF")))
+        return;
+    for (const table::TableSchema *schema :
+         {&costs::COSTI, &costs::RICAVI, &costs::MOVCOS, &costs::MOVRIC})
+        createTable(*schema);
+    writeHeadings(costs::costSide());
+    writeHeadings(costs::revenueSide());
+    writeMovements(costs::costSide(), costCount());
+    writeMovements(costs::revenueSide(), revenueCount());
+    for (const table::TableSchema *schema :
+         {&costs::COSTI, &costs::RICAVI, &costs::MOVCOS, &costs::MOVRIC})
+        createTags(*schema);
+}
+
+void BM_Balance_Totals(benchmark::State &state)
+{
+    prepare();
+    costs::BalancePeriod period = costs::BalancePeriod::startingOn(Date::fromYmd(2015, 6, 30));
+    period.NPER = costs::BalancePeriod::Between;
+    period.AINIZ = Date::fromYmd(2011, 1, 1);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto totals = costs::balanceTotals(period);
+        bench::timings().record("balance", secondsSince(start));
+        if (!totals)
+            state.SkipWithError("tables not opened");
+        else
+            benchmark::DoNotOptimize(totals->costs.total + totals->revenues.total);
+    }
+}
+
+void BM_CostSummary_Totals(benchmark::State &state)
+{
+    prepare();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const std::set<double> headings = costs::headingCodes(costs::costSide());
+        const auto totals = costs::totalByHeading(costs::costSide(), {}, &headings);
+        bench::timings().record("summary", secondsSince(start));
+        if (!totals)
+            state.SkipWithError("table not opened");
+        else
+            benchmark::DoNotOptimize(totals->total);
+    }
+}
+
+// What the totals cannot go below: each movement read once in date order, the fields they use
+// taken from it.
+double readInOrder(const QString &table, const QString &codeField)
+{
+    WorkArea area;
+    area.open(table, false);
+    area.setOrder(1);
+    const int date = area.fieldIndex(u"DATAREG"), amount = area.fieldIndex(u"IMPORTO"),
+              code = area.fieldIndex(codeField);
+    double sum = 0;
+    for (area.goTop(); !area.eof(); area.skip())
+        sum += area.value(date).date().julianDay() + area.value(amount).number() +
+               area.value(code).number();
+    return sum;
+}
+
+void BM_Read_BothTables(benchmark::State &state)
+{
+    prepare();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        double sum = readInOrder(QStringLiteral("MOVCOS"), QStringLiteral("CODCOS"));
+        sum += readInOrder(QStringLiteral("MOVRIC"), QStringLiteral("CODRIC"));
+        benchmark::DoNotOptimize(sum);
+        bench::timings().record("read both", secondsSince(start));
+    }
+}
+
+void BM_Read_CostTable(benchmark::State &state)
+{
+    prepare();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(readInOrder(QStringLiteral("MOVCOS"), QStringLiteral("CODCOS")));
+        bench::timings().record("read costs", secondsSince(start));
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_Read_BothTables)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Balance_Totals)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Read_CostTable)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CostSummary_Totals)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("\n%d cost movements, %d revenue movements, %d headings a side\n", costCount(),
+                revenueCount(), kHeadings);
+    bench::timings().printPair("balance totals / plain read of both tables in order 1",
+                               "balance", "read both", "both only read");
+    bench::timings().printPair("cost summary totals / plain read of MOVCOS in order 1", "summary",
+                               "read costs", "both only read");
+    return 0;
+}

@@ -1,0 +1,296 @@
+#include "costs_fixture.h"
+
+#include "costs/balance.h"
+#include "platform/print/recording_page_device.h"
+#include "platform/print/recording_paint_device.h"
+#include "printing/page_playback.h"
+#include "printing/printer.h"
+#include "printing/rpreview.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+using Page = std::vector<print::DrawnItem>;
+
+// The balance drawn into the preview on a recording device; the pages read back from the
+// preview's page files.
+class Balance : public CostsTest
+{
+protected:
+    void SetUp() override
+    {
+        CostsTest::SetUp();
+        m_previous = printing::TPrinter::setDeviceFactory([] {
+            return std::make_unique<print::RecordingPageDevice>(print::RecordingPageDevice::a4(600));
+        });
+        m_previousCheck =
+            printing::TPreview::setRegisteredCheck([](const QString &) { return false; });
+    }
+    void TearDown() override
+    {
+        printing::TPrinter::setDeviceFactory(m_previous);
+        printing::TPreview::setRegisteredCheck(m_previousCheck);
+        CostsTest::TearDown();
+    }
+
+    static costs::BalancePeriod upTo(const char *date)
+    {
+        costs::BalancePeriod period = costs::BalancePeriod::startingOn(day(date));
+        return period;
+    }
+
+    static costs::BalancePeriod between(const char *first, const char *last)
+    {
+        costs::BalancePeriod period = costs::BalancePeriod::startingOn(day(first));
+        period.NPER = costs::BalancePeriod::Between;
+        period.AFINE = day(last);
+        return period;
+    }
+
+    std::vector<Page> print(const costs::BalancePeriod &period)
+    {
+        EXPECT_TRUE(costs::printBalance(period));
+        std::vector<Page> pages;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *preview = qobject_cast<printing::TPreview *>(widget);
+            if (!preview || !preview->device())
+                continue;
+            const printing::TPrinter &printer = *preview->device();
+            m_rowHeight = printer.nVertRes() / 60.0;
+            m_columnWidth = printer.nHorzRes() / 80.0;
+            m_document = printer.cDocument();
+            for (const QString &file : printer.aMeta()) {
+                print::RecordingPaintDevice page(printer.nHorzRes(), printer.nVertRes(), 600);
+                QPainter painter(&page);
+                EXPECT_TRUE(printing::playPage(painter, file, printer.nHorzRes(), printer.nVertRes()));
+                painter.end();
+                pages.push_back(page.items());
+            }
+            preview->close();
+        }
+        QApplication::processEvents();
+        return pages;
+    }
+
+    static QStringList texts(const Page &page)
+    {
+        QStringList all;
+        for (const auto &item : page)
+            if (item.kind == print::DrawnItem::Kind::Text)
+                all << item.text;
+        return all;
+    }
+
+    double rowOf(const print::DrawnItem &item) const
+    {
+        return std::round(item.bounds.top() / m_rowHeight * 10) / 10;
+    }
+    double columnOf(const print::DrawnItem &item) const
+    {
+        return std::round(item.baseline.x() / m_columnWidth * 10) / 10;
+    }
+    double endColumnOf(const print::DrawnItem &item) const
+    {
+        return std::round((item.baseline.x() + item.width) / m_columnWidth * 10) / 10;
+    }
+
+    // The n-th (from 0) text equal to text on the page.
+    static const print::DrawnItem *find(const Page &page, const QString &text, int nth = 0)
+    {
+        for (const auto &item : page)
+            if (item.kind == print::DrawnItem::Kind::Text && item.text == text && nth-- == 0)
+                return &item;
+        return nullptr;
+    }
+
+    // The texts printed on a row (to a tenth), left to right.
+    QStringList onRow(const Page &page, double row) const
+    {
+        std::vector<std::pair<double, QString>> found;
+        for (const auto &item : page)
+            if (item.kind == print::DrawnItem::Kind::Text && std::abs(rowOf(item) - row) < 0.05)
+                found.emplace_back(item.baseline.x(), item.text);
+        std::sort(found.begin(), found.end());
+        QStringList row_;
+        for (const auto &[x, text] : found)
+            row_ << text;
+        return row_;
+    }
+
+    // The boxes of a page as (top, left, bottom, right) in grid units (played back from the
+    // page file, a box comes as a path).
+    std::vector<std::array<double, 4>> boxes(const Page &page) const
+    {
+        std::vector<std::array<double, 4>> all;
+        for (const auto &item : page)
+            if (item.kind == print::DrawnItem::Kind::Rect ||
+                item.kind == print::DrawnItem::Kind::Path)
+                all.push_back({std::round(item.bounds.top() / m_rowHeight * 10) / 10,
+                               std::round(item.bounds.left() / m_columnWidth * 10) / 10,
+                               std::round(item.bounds.bottom() / m_rowHeight * 10) / 10,
+                               std::round(item.bounds.right() / m_columnWidth * 10) / 10});
+        return all;
+    }
+
+    double m_rowHeight = 1;
+    double m_columnWidth = 1;
+    QString m_document;
+
+private:
+    printing::TPrinter::DeviceFactory m_previous;
+    printing::TPreview::RegisteredCheck m_previousCheck;
+};
+
+} // namespace
+
+TEST_F(Balance, RevenuesAboveCostsShowTheProfitOnTheCostSide)
+{
+    addMovement(costSide(), "10-03-2011", 5, "ENERGIA", 400);
+    addMovement(costSide(), "11-03-2011", 7, "AFFITTO", 600);
+    addMovement(revenueSide(), "12-03-2011", 2, "SERVIZI", 1500);
+    const std::vector<Page> pages = print(upTo("31-12-2011"));
+    ASSERT_EQ(pages.size(), 1u);
+    const Page &page = pages[0];
+    EXPECT_EQ(m_document, "BILANCIO CONTABILE AL 31-12-2011");
+
+    const auto *title = find(page, "BILANCIO CONTABILE AL 31-12-2011");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(rowOf(*title), 2.5);
+    EXPECT_NEAR((columnOf(*title) + endColumnOf(*title)) / 2, 41, 0.2) << "centred on the page";
+    const auto *costsHeading = find(page, "COSTI");
+    ASSERT_TRUE(costsHeading);
+    EXPECT_EQ(rowOf(*costsHeading), 4.5);
+    EXPECT_NEAR((columnOf(*costsHeading) + endColumnOf(*costsHeading)) / 2, 21, 0.2);
+
+    EXPECT_EQ(onRow(page, 6.3), (QStringList{"ENERGIA", "400,00", "SERVIZI", "1.500,00"}));
+    EXPECT_EQ(onRow(page, 7.5), (QStringList{"AFFITTO", "600,00"}));
+    const auto *energy = find(page, "ENERGIA");
+    ASSERT_TRUE(energy);
+    EXPECT_EQ(columnOf(*energy), 3);
+    EXPECT_EQ(endColumnOf(*find(page, "400,00")), 39);
+    EXPECT_EQ(columnOf(*find(page, "SERVIZI")), 42);
+    EXPECT_EQ(endColumnOf(*find(page, "1.500,00")), 77.5);
+
+    // Costs: the total at 9.7, the profit at 11.7, the squaring total at 13.7.
+    EXPECT_EQ(onRow(page, 9.7), (QStringList{"TOTALE COSTI", "1.000,00"}));
+    EXPECT_TRUE(find(page, "TOTALE COSTI")->font.bold());
+    EXPECT_EQ(endColumnOf(*find(page, "TOTALE COSTI")), 29);
+    EXPECT_EQ(onRow(page, 11.7), (QStringList{"UTILE D'ESERCIZIO", "500,00"}));
+    EXPECT_EQ(onRow(page, 13.7), (QStringList{"TOTALE A PAREGGIO", "1.500,00"}));
+    // Revenues: their total only.
+    EXPECT_EQ(onRow(page, 8.5), (QStringList{"TOTALE RICAVI", "1.500,00"}));
+    EXPECT_EQ(endColumnOf(*find(page, "TOTALE RICAVI")), 68);
+    EXPECT_FALSE(find(page, "PERDITA D'ESERCIZIO"));
+
+    // The side frames and the divider down to below the lower side.
+    const auto frames = boxes(page);
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0], (std::array<double, 4>{4, 2, 5.8, 39.7}));
+    EXPECT_EQ(frames[1], (std::array<double, 4>{4, 40.3, 5.8, 78}));
+    EXPECT_EQ(frames[2], (std::array<double, 4>{4, 39.7, 15.7, 40.3}));
+}
+
+TEST_F(Balance, CostsAboveRevenuesShowTheLossOnTheRevenueSide)
+{
+    addMovement(costSide(), "10-03-2011", 5, "ENERGIA", 2000);
+    addMovement(revenueSide(), "12-03-2011", 2, "SERVIZI", 1500);
+    const std::vector<Page> pages = print(upTo("31-12-2011"));
+    ASSERT_EQ(pages.size(), 1u);
+    const Page &page = pages[0];
+    EXPECT_EQ(onRow(page, 8.5), (QStringList{"TOTALE COSTI", "2.000,00", "TOTALE RICAVI", "1.500,00"}));
+    EXPECT_EQ(onRow(page, 10.5), (QStringList{"PERDITA D'ESERCIZIO", "500,00"}));
+    EXPECT_EQ(endColumnOf(*find(page, "PERDITA D'ESERCIZIO")), 68);
+    EXPECT_EQ(onRow(page, 12.5), (QStringList{"TOTALE A PAREGGIO", "2.000,00"}));
+    EXPECT_EQ(endColumnOf(*find(page, "TOTALE A PAREGGIO")), 68);
+    EXPECT_FALSE(find(page, "UTILE D'ESERCIZIO"));
+}
+
+TEST_F(Balance, NoMovementsGiveTheFrameAndBothTotalsAtZero)
+{
+    const std::vector<Page> pages = print(upTo("31-12-2011"));
+    ASSERT_EQ(pages.size(), 1u);
+    const Page &page = pages[0];
+    EXPECT_EQ(onRow(page, 7.3), (QStringList{"TOTALE COSTI", "0,00", "TOTALE RICAVI", "0,00"}));
+    EXPECT_FALSE(find(page, "UTILE D'ESERCIZIO"));
+    EXPECT_FALSE(find(page, "PERDITA D'ESERCIZIO"));
+    EXPECT_EQ(boxes(page).size(), 3u);
+}
+
+TEST_F(Balance, TheDatesAreInclusiveCancellingHeadingsTakeNoRowDeletedHeadingsCount)
+{
+    // Heading 4 is no longer in COSTI: it counts under the description of its movements.
+    addHeading(costSide(), 5, "ENERGIA");
+    addMovement(costSide(), "28-02-2011", 5, "ENERGIA", 1);
+    addMovement(costSide(), "01-03-2011", 5, "ENERGIA", 10);
+    addMovement(costSide(), "15-03-2011", 8, "TELEFONO", 100);
+    addMovement(costSide(), "16-03-2011", 8, "TELEFONO", -100);
+    addMovement(costSide(), "20-03-2011", 4, "POSTA", 0.10);
+    addMovement(costSide(), "21-03-2011", 4, "POSTA", 0.20);
+    addMovement(costSide(), "31-03-2011", 4, "POSTA", 30);
+    addMovement(costSide(), "01-04-2011", 5, "ENERGIA", 1000);
+
+    std::vector<Page> pages = print(between("01-03-2011", "31-03-2011"));
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(find(pages[0], "BILANCIO CONTABILE DAL 01-03-2011 AL 31-03-2011"));
+    EXPECT_EQ(onRow(pages[0], 6.3), (QStringList{"ENERGIA", "10,00"}));
+    EXPECT_EQ(onRow(pages[0], 7.5), (QStringList{"POSTA", "30,30"}));
+    EXPECT_FALSE(find(pages[0], "TELEFONO"));
+    EXPECT_EQ(onRow(pages[0], 9.7), (QStringList{"TOTALE COSTI", "40,30"}));
+
+    pages = print(upTo("31-03-2011"));
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(onRow(pages[0], 6.3), (QStringList{"ENERGIA", "11,00"}));
+    EXPECT_EQ(onRow(pages[0], 9.7), (QStringList{"TOTALE COSTI", "41,30"}));
+}
+
+TEST_F(Balance, ALongCostSideGoesOnFromRowOneOfASecondPage)
+{
+    for (int code = 1; code <= 60; ++code)
+        addMovement(costSide(), "10-03-2011", code, QString("COSTO %1").arg(code), 10);
+    for (int code = 1; code <= 3; ++code)
+        addMovement(revenueSide(), "10-03-2011", code, QString("RICAVO %1").arg(code), 100);
+    const std::vector<Page> pages = print(upTo("31-12-2011"));
+    ASSERT_EQ(pages.size(), 2u);
+
+    const auto *row44 = find(pages[0], "COSTO 44");
+    ASSERT_TRUE(row44);
+    EXPECT_EQ(rowOf(*row44), 57.9);
+    EXPECT_FALSE(find(pages[0], "COSTO 45"));
+    EXPECT_TRUE(find(pages[0], "RICAVO 3"));
+    const auto *row45 = find(pages[1], "COSTO 45");
+    ASSERT_TRUE(row45);
+    EXPECT_EQ(rowOf(*row45), 1);
+    EXPECT_EQ(rowOf(*find(pages[1], "COSTO 60")), 19);
+    EXPECT_EQ(rowOf(*find(pages[1], "TOTALE COSTI")), 21.2);
+    EXPECT_EQ(rowOf(*find(pages[1], "TOTALE RICAVI")), 2);
+    EXPECT_EQ(onRow(pages[1], 21.2), (QStringList{"TOTALE COSTI", "600,00"}));
+    // The continuation page has no heading; the loss is on its revenue side.
+    EXPECT_FALSE(find(pages[1], "COSTI"));
+    EXPECT_FALSE(find(pages[1], "BILANCIO CONTABILE AL 31-12-2011"));
+    EXPECT_EQ(onRow(pages[1], 4), (QStringList{"PERDITA D'ESERCIZIO", "300,00"}));
+
+    // Each page's divider starts at row 4 and goes below its lower side.
+    const auto first = boxes(pages[0]);
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_EQ(first[2], (std::array<double, 4>{4, 39.7, 60.1, 40.3}));
+    const auto second = boxes(pages[1]);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0], (std::array<double, 4>{4, 39.7, 23.2, 40.3}));
+}
+
+TEST(BalancePeriods, TitlesAndDates)
+{
+    costs::BalancePeriod period = costs::BalancePeriod::startingOn(day("15-06-2011"));
+    EXPECT_EQ(period.NPER, costs::BalancePeriod::UpTo);
+    EXPECT_EQ(period.title(), "BILANCIO CONTABILE AL 15-06-2011");
+    EXPECT_TRUE(period.accepts(day("15-06-2011")));
+    EXPECT_FALSE(period.accepts(day("16-06-2011")));
+    period.NPER = costs::BalancePeriod::Between;
+    period.AINIZ = day("01-06-2011");
+    EXPECT_EQ(period.title(), "BILANCIO CONTABILE DAL 01-06-2011 AL 15-06-2011");
+    EXPECT_TRUE(period.accepts(day("01-06-2011")));
+    EXPECT_FALSE(period.accepts(day("31-05-2011")));
+}

@@ -1,0 +1,232 @@
+#include "costs_fixture.h"
+
+#include "costs/cards.h"
+#include "costs/movements.h"
+#include "costs/summary.h"
+#include "framework/period.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+namespace {
+
+framework::Period march2011()
+{
+    framework::Period period = framework::Period::startingToday();
+    period.NPER = framework::Period::Month;
+    period.AMESE = 3;
+    period.AANNO = 2011;
+    return period;
+}
+
+class Cards : public CostsTest
+{
+protected:
+    void SetUp() override
+    {
+        CostsTest::SetUp();
+        addHeading(costSide(), 5, "ENERGIA");
+        addHeading(costSide(), 7, "AFFITTO");
+        addMovement(costSide(), "28-02-2011", 5, "ENERGIA", 80.00);
+        addMovement(costSide(), "05-03-2011", 5, "ENERGIA", 120.50);
+        addMovement(costSide(), "25-03-2011", 5, "ENERGIA", 10.00);
+        addMovement(costSide(), "10-03-2011", 7, "AFFITTO", 900.00);
+        framework::program().PRG_DATA = day("01-03-2011");
+    }
+
+    static int shownRows(framework::ListWindow *window)
+    {
+        table::WorkArea &area = *window->record().area();
+        const std::uint32_t record = area.recordNumber();
+        int count = 0;
+        for (area.goTop(); !area.eof(); area.skip())
+            ++count;
+        area.goTo(record);
+        return count;
+    }
+};
+
+} // namespace
+
+TEST_F(Cards, AMonthsCardIsTitledWithItsPeriodAndBalance)
+{
+    framework::ListWindow *window =
+        activate(costs::openCard(costSide(), 5, "ENERGIA   ", march2011()));
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->windowTitle(),
+              "SCHEDA COSTO - (5) ENERGIA - MESE DI MARZO 2011 - SALDO € 130,50");
+    EXPECT_EQ(framework::barLabel(window->record())->text(), "Saldo €  130,50");
+    EXPECT_EQ(shownRows(window), 2);
+    EXPECT_EQ(xbase::dtoc(window->record().area()->value(u"DATAREG").date()), "05-03-2011");
+
+    // A movement of April added from the card is saved, not shown, and leaves the balance.
+    modals().answerEveryBox("OK");
+    QString heading;
+    bool headingFixed = false;
+    modals().then([&](QWidget &dialog) {
+        heading = field(dialog, "ASRCCOS")->value().text().trimmed() + " " +
+                  field(dialog, "ADESCOS")->value().text().trimmed();
+        headingFixed = field(dialog, "ASRCCOS")->isReadOnly();
+        type(field(dialog, "ADATAREG"), "01042011");
+        type(field(dialog, "AIMPORTO"), "5");
+        button(dialog, "&SALVA")->click();
+    });
+    press(window, Qt::Key_F1);
+    EXPECT_EQ(heading, "5 ENERGIA");
+    EXPECT_TRUE(headingFixed);
+    EXPECT_EQ(liveCount("MOVCOS"), 5);
+    EXPECT_EQ(shownRows(window), 2);
+    EXPECT_EQ(window->windowTitle(),
+              "SCHEDA COSTO - (5) ENERGIA - MESE DI MARZO 2011 - SALDO € 130,50");
+
+    // Changing an amount in the card updates its title and label.
+    window->grid()->goTop();
+    ASSERT_EQ(window->record().area()->value(u"IMPORTO").number(), 120.50);
+    modals().then([&](QWidget &dialog) {
+        type(field(dialog, "AIMPORTO"), "20");
+        button(dialog, "&AGGIORNA")->click();
+    });
+    press(window, Qt::Key_F2);
+    EXPECT_EQ(window->windowTitle(),
+              "SCHEDA COSTO - (5) ENERGIA - MESE DI MARZO 2011 - SALDO € 30,00");
+    EXPECT_EQ(framework::barLabel(window->record())->text(), "Saldo €  30,00");
+
+    QStringList titles, columns;
+    std::vector<int> widths;
+    framework::setListReportRunner([&](framework::ListReport &report) {
+        titles = report.titles;
+        for (const auto &column : report.columns) {
+            columns << column.title;
+            widths.push_back(column.width);
+        }
+        return true;
+    });
+    EXPECT_TRUE(framework::callListPrint(window->record(), true));
+    EXPECT_EQ(titles.value(0),
+              "SCHEDA COSTO - (5) ENERGIA - MESE DI MARZO 2011 - SALDO € 30,00");
+    EXPECT_EQ(columns, (QStringList{"Data Reg.", "Descrizione", "Importo €"}));
+    EXPECT_EQ(widths, (std::vector<int>{10, 55, 12}));
+}
+
+TEST_F(Cards, TheChoiceDialogWantsAHeadingThenOpensItsCard)
+{
+    modals().answerEveryBox("OK");
+    const std::size_t mark = modals().seen.size();
+    QString caption;
+    QStringList names;
+    modals().then([&](QWidget &dialog) {
+        caption = dialog.windowTitle();
+        auto *list = dialog.findChild<QComboBox *>("headingList");
+        ASSERT_TRUE(list);
+        for (int i = 0; i < list->count(); ++i)
+            names << list->itemText(i);
+        button(dialog, "&CONFERMA")->click();
+        EXPECT_TRUE(dialog.isVisible());
+        list->setCurrentIndex(names.indexOf("ENERGIA"));
+        button(dialog, "&CONFERMA")->click();
+    });
+    EXPECT_TRUE(costs::selectCard(costSide()));
+    EXPECT_EQ(caption, "Scheda Costi");
+    EXPECT_EQ(names, (QStringList{"AFFITTO", "ENERGIA"}));
+    ASSERT_EQ(boxesSince(mark).size(), 1u);
+    EXPECT_EQ(boxesSince(mark)[0].text, "ATTENZIONE: SELEZIONARE IL COSTO !");
+    framework::ListWindow *card = openListWindow();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->windowTitle(), "SCHEDA COSTO - (5) ENERGIA - SALDO € 210,50");
+}
+
+namespace {
+
+// The summary's report as the runner received it.
+struct PrintedSummary
+{
+    bool printed = false;
+    QStringList titles;
+    QStringList columns;
+    QStringList rows; // "description|code|amount"
+    double total = 0;
+};
+
+class Summaries : public CostsTest
+{
+protected:
+    void SetUp() override
+    {
+        CostsTest::SetUp();
+        framework::setListReportRunner([this](framework::ListReport &report) {
+            printed.printed = true;
+            printed.titles = report.titles;
+            for (const auto &column : report.columns)
+                printed.columns << column.title;
+            for (report.goTop(); report.more(); report.skip()) {
+                const double amount = report.columns[2].number();
+                printed.rows << report.columns[0].data() + "|" + report.columns[1].data() + "|" +
+                                    QString::number(amount, 'f', 2);
+                printed.total += amount;
+            }
+            return true;
+        });
+    }
+
+    PrintedSummary printed;
+};
+
+} // namespace
+
+TEST_F(Summaries, AMonthWithoutMovementsGivesTheMessage)
+{
+    addHeading(costSide(), 5, "ENERGIA");
+    addMovement(costSide(), "05-04-2011", 5, "ENERGIA", 10);
+    modals().answerEveryBox("OK");
+    EXPECT_FALSE(costs::printSummary(costSide(), march2011()));
+    ASSERT_EQ(modals().seen.size(), 1u);
+    EXPECT_EQ(modals().seen[0].text, "Nessuna Movimento Costo !");
+    EXPECT_EQ(modals().seen[0].caption, "Riepilogo Costi");
+    EXPECT_FALSE(printed.printed);
+}
+
+TEST_F(Summaries, HeadingsThatCancelOrAreDeletedTakeNoRowFutureMovementsCount)
+{
+    addHeading(costSide(), 5, "ENERGIA");
+    addHeading(costSide(), 7, "AFFITTO");
+    addHeading(costSide(), 8, "TELEFONO");
+    addHeading(costSide(), 9, "POSTA");
+    addMovement(costSide(), "05-03-2011", 5, "ENERGIA", 120.25);
+    addMovement(costSide(), "06-03-2011", 7, "AFFITTO", 0.10);
+    addMovement(costSide(), "07-03-2011", 7, "AFFITTO", 0.20);
+    addMovement(costSide(), "08-03-2011", 7, "AFFITTO", -0.30);
+    addMovement(costSide(), "09-03-2011", 8, "TELEFONO", 40);
+    addMovement(costSide(), "10-03-2011", 8, "TELEFONO", -40);
+    addMovement(costSide(), "11-03-2011", 4, "CANCELLATO", 999);
+    const QString future = xbase::dtoc(xbase::Date::today().addDays(40));
+    addMovement(costSide(), future.toLatin1().constData(), 9, "POSTA", 3.5);
+
+    EXPECT_TRUE(costs::printSummary(costSide(), framework::Period::startingToday()));
+    EXPECT_EQ(printed.titles,
+              (QStringList{"", "RIEPILOGO COSTI AL " + xbase::dtoc(xbase::Date::today())}));
+    EXPECT_EQ(printed.columns, (QStringList{"Costo", "Codice", "Importo €"}));
+    EXPECT_EQ(printed.rows, (QStringList{"ENERGIA|5|120.25", "POSTA|9|3.50"}));
+    EXPECT_DOUBLE_EQ(printed.total, 123.75);
+
+    printed = {};
+    EXPECT_TRUE(costs::printSummary(costSide(), march2011()));
+    EXPECT_EQ(printed.titles.value(1), "RIEPILOGO COSTI DEL MESE DI MARZO 2011");
+    EXPECT_EQ(printed.rows, QStringList{"ENERGIA|5|120.25"});
+}
+
+TEST_F(Summaries, TheRevenueSummaryNamesItsAmountTaxable)
+{
+    addHeading(revenueSide(), 2, "SERVIZI");
+    addHeading(revenueSide(), 1, "VENDITE");
+    addMovement(revenueSide(), "05-03-2011", 1, "VENDITE", 10);
+    addMovement(revenueSide(), "01-03-2011", 2, "SERVIZI", 20);
+    addMovement(revenueSide(), "31-03-2011", 2, "SERVIZI", 5);
+    framework::Period range = framework::Period::startingToday();
+    range.NPER = framework::Period::Range;
+    range.AINIZ = day("01-03-2011");
+    range.AFINE = day("31-03-2011");
+    EXPECT_TRUE(costs::printSummary(revenueSide(), range));
+    EXPECT_EQ(printed.titles.value(1), "RIEPILOGO RICAVI DAL 01-03-2011 al 31-03-2011");
+    EXPECT_EQ(printed.columns, (QStringList{"Ricavo", "Codice", "IMPONIBILE €"}));
+    EXPECT_EQ(printed.rows, (QStringList{"SERVIZI|2|25.00", "VENDITE|1|10.00"}));
+}

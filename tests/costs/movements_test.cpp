@@ -1,0 +1,188 @@
+#include "costs_fixture.h"
+
+#include "costs/movements.h"
+#include "platform/gui/tbar.h"
+
+#include <QLabel>
+#include <QToolButton>
+
+namespace {
+
+class Movements : public CostsTest
+{
+protected:
+    void SetUp() override
+    {
+        CostsTest::SetUp();
+        addHeading(costSide(), 5, "ENERGIA");
+        addHeading(revenueSide(), 2, "SERVIZI");
+        addMovement(costSide(), "01-03-2011", 5, "ENERGIA", 100.00, "BOLLETTA FEBBRAIO");
+        addMovement(costSide(), "10-03-2011", 5, "ENERGIA", 200.00, "BOLLETTA MARZO");
+        addMovement(costSide(), "20-03-2011", 5, "ENERGIA", 50.00, "CONGUAGLIO");
+        framework::program().PRG_DATA = day("05-03-2011");
+    }
+
+    static QString label(framework::ListWindow *window)
+    {
+        QLabel *balance = framework::barLabel(window->record());
+        return balance ? balance->text() : QString("(none)");
+    }
+
+    static QString currentDate(framework::ListWindow *window)
+    {
+        return xbase::dtoc(window->record().area()->value(u"DATAREG").date());
+    }
+
+    // A new movement typed in the window's dialog and saved.
+    void saveNew(framework::ListWindow *window, const QString &heading, const QString &date,
+                 const QString &amount)
+    {
+        modals().answerEveryBox("OK");
+        modals().then([&](QWidget &dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Nuovo Movimento Costo");
+            type(field(dialog, "ASRCCOS"), heading);
+            type(field(dialog, "ADATAREG"), date);
+            type(field(dialog, "ADES1"), "NUOVO");
+            type(field(dialog, "AIMPORTO"), amount);
+            button(dialog, "&SALVA")->click();
+        });
+        press(window, Qt::Key_F1);
+    }
+};
+
+} // namespace
+
+TEST_F(Movements, TheWindowOpensOnTheFirstMovementFromTheStartDateElseTheLast)
+{
+    framework::ListWindow *window = activate(costs::openMovements(costSide()));
+    ASSERT_TRUE(window);
+    EXPECT_EQ(currentDate(window), "10-03-2011");
+    delete window;
+
+    framework::program().PRG_DATA = day("01-01-2012");
+    window = activate(costs::openMovements(costSide()));
+    ASSERT_TRUE(window);
+    EXPECT_EQ(currentDate(window), "20-03-2011");
+}
+
+TEST_F(Movements, TheTitleAndTheBarLabelShowTheBalance)
+{
+    framework::ListWindow *window = activate(costs::openMovements(costSide()));
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->windowTitle(), "MOVIMENTI COSTI - SALDO € 350,00");
+    EXPECT_EQ(label(window), "Saldo €  350,00");
+    QLabel *balance = framework::barLabel(window->record());
+    ASSERT_TRUE(balance);
+    EXPECT_EQ(balance->parentWidget(), window->bar());
+    EXPECT_EQ(balance->size(), QSize(331, 32));
+    EXPECT_TRUE(balance->font().bold());
+
+    QStringList tips;
+    for (const QToolButton *b : window->bar()->findChildren<QToolButton *>())
+        tips << b->toolTip();
+    EXPECT_EQ(tips, (QStringList{"[F1] Nuovo Movimento Costo", "[F2] Modifica Movimento Costo",
+                                 "[F3] Cancella Movimento Costo", "[F4] Mostra Movimento Costo",
+                                 "[F5] Anteprima Stampa Elenco Movimenti Costi",
+                                 "[F6] Stampa Elenco Movimenti Costi"}));
+    EXPECT_EQ(window->grid()->header(1), "Costo");
+
+    const std::size_t mark = modals().seen.size();
+    saveNew(window, "5", "15032011", "100");
+    ASSERT_EQ(boxesSince(mark).size(), 1u);
+    EXPECT_EQ(boxesSince(mark)[0].text, "Movimento Costo Salvato !");
+    EXPECT_EQ(window->windowTitle(), "MOVIMENTI COSTI - SALDO € 450,00");
+    EXPECT_EQ(label(window), "Saldo €  450,00");
+    EXPECT_EQ(liveCount("MOVCOS"), 4);
+}
+
+TEST_F(Movements, DeletingAMovementLowersTheBalanceAtOnce)
+{
+    framework::ListWindow *window = activate(costs::openMovements(costSide()));
+    ASSERT_TRUE(window);
+    ASSERT_EQ(currentDate(window), "10-03-2011");
+    modals().answerEveryBox("OK");
+    modals().then([&](QWidget &dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Cancella Movimento Costo");
+        button(dialog, "&CANCELLA")->click();
+    });
+    press(window, Qt::Key_F3);
+    EXPECT_EQ(window->windowTitle(), "MOVIMENTI COSTI - SALDO € 150,00");
+    EXPECT_EQ(label(window), "Saldo €  150,00");
+    EXPECT_EQ(liveCount("MOVCOS"), 2);
+}
+
+TEST_F(Movements, AnEmptyDateClosesTheDialogWithoutSaving)
+{
+    framework::ListWindow *window = activate(costs::openMovements(costSide()));
+    ASSERT_TRUE(window);
+    bool closed = false;
+    modals().then([&](QWidget &dialog) {
+        type(field(dialog, "ASRCCOS"), "5");
+        EXPECT_EQ(field(dialog, "ADESCOS")->value().text().trimmed(), "ENERGIA");
+        QPointer<QWidget> open = &dialog;
+        gui::EditField *date = field(dialog, "ADATAREG");
+        date->setFocus();
+        QTest::keyClick(date, Qt::Key_Home);
+        for (int i = 0; i < 10; ++i) {
+            QTest::keyClick(date, Qt::Key_Delete);
+            QTest::keyClick(date, Qt::Key_Right);
+        }
+        EXPECT_TRUE(date->value().date().isEmpty());
+        QTest::keyClick(date, Qt::Key_Tab);
+        QApplication::processEvents();
+        closed = !open || !open->isVisible();
+        if (open && open->isVisible())
+            open->close();
+    });
+    press(window, Qt::Key_F1);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(liveCount("MOVCOS"), 3);
+    EXPECT_EQ(window->windowTitle(), "MOVIMENTI COSTI - SALDO € 350,00");
+}
+
+TEST_F(Movements, SignedAmountsAddUpToTheCent)
+{
+    addMovement(revenueSide(), "01-03-2011", 2, "SERVIZI", 0.10);
+    addMovement(revenueSide(), "02-03-2011", 2, "SERVIZI", 0.20);
+    addMovement(revenueSide(), "03-03-2011", 2, "SERVIZI", -0.30);
+    framework::ListWindow *window = activate(costs::openMovements(revenueSide()));
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->windowTitle(), "MOVIMENTI RICAVI - SALDO € 0,00");
+    EXPECT_EQ(label(window), "Saldo €  0,00");
+
+    addMovement(revenueSide(), "04-03-2011", 2, "SERVIZI", -1234.56);
+    EXPECT_EQ(costs::showBalance(window->record()), "MOVIMENTI RICAVI - SALDO € -1.234,56");
+}
+
+TEST_F(Movements, TheListPrintCarriesTheBalanceAndTotalsTheAmountOnce)
+{
+    framework::ListWindow *window = activate(costs::openMovements(costSide()));
+    ASSERT_TRUE(window);
+    QStringList titles, columns;
+    std::vector<int> widths;
+    std::vector<double> amounts;
+    bool pageTotal = true;
+    bool totalled = false;
+    QString picture;
+    framework::setListReportRunner([&](framework::ListReport &report) {
+        titles = report.titles;
+        pageTotal = report.pageTotal;
+        for (const auto &column : report.columns) {
+            columns << column.title;
+            widths.push_back(column.width);
+        }
+        totalled = report.columns.back().total;
+        picture = report.columns.back().picture;
+        for (report.goTop(); report.more(); report.skip())
+            amounts.push_back(report.columns.back().number());
+        return true;
+    });
+    EXPECT_TRUE(framework::callListPrint(window->record(), true));
+    EXPECT_EQ(titles, (QStringList{"MOVIMENTI COSTI - SALDO € 350,00", ""}));
+    EXPECT_EQ(columns, (QStringList{"Data Reg.", "Costo", "Descrizione", "Importo €"}));
+    EXPECT_EQ(widths, (std::vector<int>{8, 25, 32, 12}));
+    EXPECT_FALSE(pageTotal);
+    EXPECT_TRUE(totalled);
+    EXPECT_EQ(picture, "@ZE 999,999,999.99");
+    EXPECT_EQ(amounts, (std::vector<double>{100, 200, 50}));
+}
