@@ -149,4 +149,10 @@ RebuildFollowUps &rebuildFollowUps()
     return steps;
 }
 
+std::function<TemporaryCopy()> &temporaryArticleCopy()
+{
+    static std::function<TemporaryCopy()> maker;
+    return maker;
+}
+
 } // namespace framework

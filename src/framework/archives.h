@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -87,5 +88,18 @@ struct RebuildFollowUps
     RebuildFollowUp VER_CONT;
 };
 RebuildFollowUps &rebuildFollowUps();
+
+// The temporary copy of the article table that the inventory to a date recounts into: held
+// exclusive from its making until the caller lets it go, so no other workstation can replace
+// it (or read it half made) while the recount and the print use it.
+struct TemporaryCopy
+{
+    std::unique_ptr<table::WorkArea> area; // "T_ARTICO" with its tags; null when not made
+    QString unavailable; // when not made: the table that could not be held or read
+    explicit operator bool() const { return area != nullptr; }
+};
+
+// `GEN_TEMP` as setup provides it at start-up; empty until then.
+std::function<TemporaryCopy()> &temporaryArticleCopy();
 
 } // namespace framework

@@ -28,13 +28,9 @@ const ListReportRunner &listReportRunner()
 bool runWithReportBuilder(ListReport &list)
 {
     using namespace printing;
-    const TextBlock pageFooter = [](const TReport &report) {
-        return QStringLiteral("Pag. ") + QString::number(report.nPage).rightJustified(3);
-    };
     const bool preview = list.preview;
-    RPTBEGIN(fixedLines(list.titles), {fixedText(list.header)}, {pageFooter}, list.fonts, {}, false,
-             {}, {},
-             !preview, preview, {}, {}, list.name, {}, QStringLiteral("LEFT"),
+    RPTBEGIN(fixedLines(list.titles), {fixedText(list.header)}, {pageNumberFooter()}, list.fonts,
+             {}, false, {}, {}, !preview, preview, {}, {}, list.name, {}, QStringLiteral("LEFT"),
              QStringLiteral("RIGHT"));
     for (const ListReportColumn &column : list.columns) {
         DataBlock data;

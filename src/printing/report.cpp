@@ -591,4 +591,11 @@ void TReport::End()
         oDevice->End();
 }
 
+TextBlock pageNumberFooter()
+{
+    return [](const TReport &report) {
+        return QStringLiteral("Pag. ") + QString::number(report.nPage).rightJustified(3);
+    };
+}
+
 } // namespace printing

@@ -148,4 +148,7 @@ private:
     bool m_hasOwner = false;
 };
 
+// The footer of every list print: "Pag. " and the page number right-aligned in three characters.
+TextBlock pageNumberFooter();
+
 } // namespace printing

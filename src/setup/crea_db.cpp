@@ -42,10 +42,11 @@ void rename(const QString &from, const QString &to)
         throw table::TableError(to, QStringLiteral("cannot replace the file with ") + from);
 }
 
-// Fills the held copy's replacement with the live articles and their tags, then puts it in
-// place while both files are held, so no other opening can see a half-made copy. False, with
-// the old copy left in place, when the articles could not be read.
-bool replaceTemporary(table::WorkArea &held)
+// Fills a new copy with the live articles and their tags, puts it in place of the held old one
+// while both are held, and hands it back still held exclusive: the renamed files are the same
+// files, so their locks stay, and no other opening can see a half-made copy or replace this one
+// before the caller lets it go. Without a copy (ARTICOLI could not be read) the old one stays.
+framework::TemporaryCopy replaceTemporary(table::WorkArea &held)
 {
     const QString building =
         kTemporary + QStringLiteral("_%1").arg(QCoreApplication::applicationPid());
@@ -53,44 +54,46 @@ bool replaceTemporary(table::WorkArea &held)
         QFile::remove(table::tableFilePath(building, QString::fromLatin1(extension)));
     table::WorkArea::create(building, framework::fieldSpecs(masterdata::ARTICOLI));
 
-    table::WorkArea copy;
-    if (copy.open(building, true) != table::OpenResult::Opened)
+    auto copy = std::make_unique<table::WorkArea>();
+    if (copy->open(building, true) != table::OpenResult::Opened)
         throw table::TableError(building, QStringLiteral("the new copy cannot be opened"));
-    framework::OpenTable opened = framework::APRI_DB(QStringLiteral("ARTICOLI"));
+    const QString articlesName = QStringLiteral("ARTICOLI");
+    framework::OpenTable opened = framework::APRI_DB(articlesName);
     if (!opened) {
-        copy.close();
+        copy->close();
         for (const char *extension : {"DBF", "CDX"})
             QFile::remove(table::tableFilePath(building, QString::fromLatin1(extension)));
-        return false;
+        return {nullptr, articlesName};
     }
     table::WorkArea &articles = opened.area();
     // Fields matched by name once: an older article table may differ in its structure.
     std::vector<std::pair<int, int>> fields;
-    for (int i = 0; i < copy.fieldCount(); ++i) {
-        const int from = articles.fieldIndex(copy.field(i).name());
+    for (int i = 0; i < copy->fieldCount(); ++i) {
+        const int from = articles.fieldIndex(copy->field(i).name());
         if (from >= 0)
             fields.emplace_back(from, i);
     }
     articles.setOrder(0);
     for (articles.goTop(); !articles.eof(); articles.skip()) {
-        if (!copy.append())
+        if (!copy->append())
             throw table::TableError(building, QStringLiteral("cannot append"));
         for (const auto &[from, to] : fields)
-            copy.setValue(to, articles.value(from));
+            copy->setValue(to, articles.value(from));
     }
     opened.close();
     for (const table::TagSchema &tag : masterdata::ARTICOLI.tags)
-        copy.createTag(QString::fromLatin1(tag.name), QString::fromLatin1(tag.key),
-                       tag.condition ? QString::fromLatin1(tag.condition) : QString());
-    copy.commit();
+        copy->createTag(QString::fromLatin1(tag.name), QString::fromLatin1(tag.key),
+                        tag.condition ? QString::fromLatin1(tag.condition) : QString());
+    copy->commit();
 
     const QString heldPath = held.path();
     rename(table::tableFilePath(building, QStringLiteral("CDX")),
            table::siblingFilePath(heldPath, QStringLiteral("CDX")));
-    rename(copy.path(), heldPath);
-    copy.close();
+    rename(copy->path(), heldPath);
     held.close();
-    return true;
+    copy->setOrder(1);
+    copy->goTop();
+    return {std::move(copy), {}};
 }
 
 } // namespace
@@ -132,7 +135,7 @@ int GEN_DBF()
     return sum;
 }
 
-bool GEN_TEMP()
+framework::TemporaryCopy GEN_TEMP()
 {
     auto box = waitBox(QStringLiteral("Generazione Archivio Temporanei in corso ..."));
     if (!fileExists(kTemporary, "DBF")) {
@@ -147,7 +150,7 @@ bool GEN_TEMP()
     table::WorkArea held;
     if (framework::openWithRetry(held, kTemporary, true, table::IndexUse::Ignore) !=
         table::OpenResult::Opened)
-        return false;
+        return {nullptr, kTemporary};
     return replaceTemporary(held);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/archives.h"
 #include "platform/table/field_spec.h"
 #include "platform/table/table_schema.h"
 #include "setup/archive_list.h"
@@ -25,9 +26,10 @@ bool anyIndexFileMissing(const QStringList &except = {});
 int GEN_DBF();
 
 // `GEN_TEMP`: rebuilds "T_ARTICO" (the article fields and tags) from the articles that are not
-// deleted. "T_ARTICO" is held exclusive before it is replaced; false, with nothing changed, when
-// it could not be held (another workstation's inventory is using it) or the articles could not
-// be read.
-bool GEN_TEMP();
+// deleted and hands back its opening, held exclusive from before the old copy is replaced until
+// the caller closes it (in the order of its first tag, on the first record). Without an opening,
+// and with nothing changed, when "T_ARTICO" could not be held (another workstation's inventory
+// is using it) or the articles could not be read; unavailable names which.
+framework::TemporaryCopy GEN_TEMP();
 
 } // namespace setup

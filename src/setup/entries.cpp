@@ -1,5 +1,6 @@
 #include "setup/entries.h"
 
+#include "framework/archives.h"
 #include "framework/entry_registry.h"
 #include "framework/startup_steps.h"
 #include "setup/config.h"
@@ -15,6 +16,7 @@ void registerEntries()
     steps.GEN_DBF = [] { GEN_DBF(); };
     steps.CFG_PRG_FIRST = [] { CFG_PRG(QStringLiteral("noPAS")); };
     steps.companyName = [] { return companyName(); };
+    framework::temporaryArticleCopy() = [] { return GEN_TEMP(); };
     accessPasswordPrompt() = [] { return setup::PASSWORD(); };
     framework::passwordPrompt() = [] { return setup::PASSWORD(); };
     framework::registerEntry(QStringLiteral("IND_DBF"), [] { IND_DBF(); });

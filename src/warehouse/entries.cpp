@@ -3,6 +3,7 @@
 #include "framework/archives.h"
 #include "framework/entry_registry.h"
 #include "warehouse/carico.h"
+#include "warehouse/inventa.h"
 #include "warehouse/produzio.h"
 #include "warehouse/rimanenz.h"
 #include "warehouse/schede.h"
@@ -26,6 +27,7 @@ void registerEntries()
     framework::registerEntry(QStringLiteral("SCH_PRO"), [] { SCH_PRO(); });
     framework::registerEntry(QStringLiteral("SCH_RET"), [] { SCH_RET(); });
     framework::registerEntry(QStringLiteral("SCH_SCA"), [] { SCH_SCA(); });
+    framework::registerEntry(QStringLiteral("INV_ART"), [] { INV_ART(); });
 }
 
 } // namespace warehouse

@@ -200,7 +200,15 @@ TEST_F(CreaDb, TemporaryArticlesHoldTheLiveArticlesWithTheArticleTags)
                            {"MANODOP", Value(true)},
                            {"PRVEN", Value(12.5)}});
     for (int run = 0; run < 2; ++run) { // the second run replaces the first copy
-        ASSERT_TRUE(setup::GEN_TEMP());
+        {
+            framework::TemporaryCopy held = setup::GEN_TEMP();
+            ASSERT_TRUE(held);
+            EXPECT_TRUE(held.area->isExclusive());
+            EXPECT_EQ(held.area->order(), 1);
+            EXPECT_EQ(held.area->value(u"CODART").text().trimmed(), "A1") << "on the first code";
+            WorkArea other; // held until let go, under its own name
+            EXPECT_EQ(other.open("T_ARTICO", false), OpenResult::Refused);
+        }
         WorkArea copy;
         ASSERT_EQ(copy.open("T_ARTICO", false), OpenResult::Opened);
         EXPECT_EQ(copy.recordCount(), 2u);

@@ -288,7 +288,9 @@ TEST_F(Indici, TemporaryArticlesHeldElsewhereAreLeftAlone)
     holdElsewhere("T_ARTICO");
 
     modals().answer("Annulla");
-    EXPECT_FALSE(setup::GEN_TEMP());
+    const framework::TemporaryCopy copy = setup::GEN_TEMP();
+    EXPECT_FALSE(copy);
+    EXPECT_EQ(copy.unavailable, "T_ARTICO");
     ASSERT_EQ(modals().seen.size(), 1u);
     EXPECT_EQ(modals().seen[0].text,
               QString::fromUtf8("L'Archivio T_ARTICO è occupato da un altro utente !"));
@@ -364,7 +366,9 @@ TEST_F(Indici, TemporaryArticlesAreNotReplacedWhenTheArticlesCannotBeRead)
     holdElsewhere("ARTICOLI", 0, true);
 
     modals().answer("Annulla");
-    EXPECT_FALSE(setup::GEN_TEMP());
+    const framework::TemporaryCopy copy = setup::GEN_TEMP();
+    EXPECT_FALSE(copy);
+    EXPECT_EQ(copy.unavailable, "ARTICOLI");
     ASSERT_EQ(modals().seen.size(), 1u);
     EXPECT_TRUE(modals().seen[0].text.contains("ARTICOLI"));
     EXPECT_EQ(fileHash(path("T_ARTICO.DBF")), table);

@@ -91,11 +91,10 @@ TEST_F(VerMag, TwoLoadsAtDifferentNetPricesWithoutADate)
 TEST_F(VerMag, AtADateTheLaterLoadIsLeftOutAndTheArticlesStayAsTheyWere)
 {
     addTwoLoads();
-    ASSERT_TRUE(setup::GEN_TEMP());
-    table::WorkArea copy;
-    ASSERT_EQ(copy.open("T_ARTICO", true), table::OpenResult::Opened);
-    EXPECT_TRUE(recount(day(2024, 4, 1), &copy).isEmpty());
-    copy.close();
+    framework::TemporaryCopy copy = setup::GEN_TEMP();
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(recount(day(2024, 4, 1), copy.area.get()).isEmpty());
+    copy.area.reset();
     Counters c;
     c.INIQT = 2, c.INICOL = 1, c.CARQT = 3, c.CARCOL = 1, c.SCAQT = 0.5, c.SCACOL = 1;
     c.PRCOS = 9, c.ULTCAR = day(2024, 3, 18), c.ULTSCA = day(2024, 4, 1);
@@ -110,11 +109,10 @@ TEST_F(VerMag, AtADateRowsWithoutADateCountAndOpeningRowsAlways)
     addOpening("A1", 4, 0, 0, 0);
     addLoad({}, "A1", 1, 0, 2, 0, 2, {});
     addLoad(day(2024, 1, 2), "A1", 10, 0, 3, 0, 30, day(2024, 1, 2));
-    ASSERT_TRUE(setup::GEN_TEMP());
-    table::WorkArea copy;
-    ASSERT_EQ(copy.open("T_ARTICO", true), table::OpenResult::Opened);
-    EXPECT_TRUE(recount(day(2024, 1, 1), &copy).isEmpty());
-    copy.close();
+    framework::TemporaryCopy copy = setup::GEN_TEMP();
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(recount(day(2024, 1, 1), copy.area.get()).isEmpty());
+    copy.area.reset();
     Counters c;
     c.INIQT = 4, c.CARQT = 1, c.PRCOS = 2, c.IMPCOS = 2, c.MEDCOS = 0.4;
     EXPECT_EQ(article("A1", "T_ARTICO"), c);

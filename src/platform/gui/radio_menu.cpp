@@ -11,7 +11,11 @@ RadioMenu::RadioMenu(ValueRef value, QObject *parent)
     : QObject(parent), m_value(std::move(value)), m_group(new QButtonGroup(this))
 {
     m_group->setExclusive(true);
-    connect(m_group, &QButtonGroup::idClicked, this, [this](int id) {
+    // Any way a choice is made counts: a click, the arrow keys, or a screen reader's toggle
+    // (which checks the button without clicking it).
+    connect(m_group, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (!checked || m_quiet)
+            return;
         m_value.set(xbase::Value(id));
         emit changed(id);
     });
@@ -24,7 +28,7 @@ QRadioButton *RadioMenu::addItem(const QString &text, QWidget *parent)
     const int number = int(m_buttons.size());
     m_group->addButton(button, number);
     if (int(m_value.get().number()) == number)
-        button->setChecked(true);
+        checkQuietly(number);
     return button;
 }
 
@@ -36,7 +40,7 @@ int RadioMenu::choice() const
 void RadioMenu::setChoice(int number)
 {
     assert(number >= 1 && number <= count());
-    m_buttons[size_t(number - 1)]->setChecked(true);
+    checkQuietly(number);
     m_value.set(xbase::Value(number));
     emit changed(number);
 }
@@ -45,7 +49,14 @@ void RadioMenu::refresh()
 {
     const int number = int(m_value.get().number());
     if (number >= 1 && number <= count())
-        m_buttons[size_t(number - 1)]->setChecked(true);
+        checkQuietly(number);
+}
+
+void RadioMenu::checkQuietly(int number)
+{
+    m_quiet = true;
+    m_buttons[size_t(number - 1)]->setChecked(true);
+    m_quiet = false;
 }
 
 QRadioButton *RadioMenu::button(int number) const

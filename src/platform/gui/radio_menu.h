@@ -32,7 +32,11 @@ signals:
     void changed(int number);
 
 private:
+    // Checks a button without writing the value or telling changed().
+    void checkQuietly(int number);
+
     ValueRef m_value;
+    bool m_quiet = false;
     QButtonGroup *m_group = nullptr;
     std::vector<QRadioButton *> m_buttons; // children of the dialog
 };

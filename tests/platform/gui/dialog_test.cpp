@@ -7,6 +7,7 @@
 #include "platform/gui/layout.h"
 #include "platform/gui/radio_menu.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -273,6 +274,22 @@ TEST(Dialog, RadioChoiceDrivesWhenConditions)
     QTest::mouseClick(menu.button(2), Qt::LeftButton, {}, QPoint(6, menu.button(2)->height() / 2));
     EXPECT_EQ(choice, Value(2.0));
     EXPECT_TRUE(yearField->isEnabled());
+
+    // A screen reader toggles a button without clicking it: the choice follows all the same.
+    QAccessibleInterface *first = QAccessible::queryAccessibleInterface(menu.button(1));
+    ASSERT_TRUE(first && first->actionInterface());
+    ASSERT_TRUE(first->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::toggleAction()));
+    first->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(menu.button(1)->isChecked());
+    EXPECT_EQ(choice, Value(1.0));
+    EXPECT_FALSE(yearField->isEnabled());
+
+    // Reading the value back checks its button and tells no change.
+    choice = Value(2.0);
+    menu.refresh();
+    EXPECT_TRUE(menu.button(2)->isChecked());
+    EXPECT_FALSE(yearField->isEnabled()) << "the caller refreshes what depends on it";
 }
 
 TEST(Layout, LabelAndFieldRowsAreExact)
