@@ -1,5 +1,6 @@
 #include "accounts/entries.h"
 #include "documents/entries.h"
+#include "jobs/entries.h"
 #include "masterdata/entries.h"
 #include "setup/entries.h"
 #include "shell/application.h"
@@ -23,5 +24,6 @@ int main(int argc, char **argv)
     warehouse::registerEntries();
     accounts::registerEntries();
     documents::registerEntries();
+    jobs::registerEntries();
     return shell::MAIN() ? 0 : 1;
 }
