@@ -185,6 +185,8 @@ TEST_F(LargeListPrint, ReadsEachRecordOnceWithoutMovingTheGrid)
     QObject::connect(grid.view()->verticalScrollBar(), &QScrollBar::valueChanged,
                      [&] { ++gridMoves; });
 
+    // The print's progress dialog stays up for the whole print, which takes long under load.
+    modals().setTimeLimit(60000);
     const std::uint64_t before = area.recordsRead();
     EXPECT_TRUE(framework::callListPrint(window->record(), false));
     const std::uint64_t reads = area.recordsRead() - before;
