@@ -1,6 +1,7 @@
 #include "accounts/entries.h"
 #include "costs/entries.h"
 #include "documents/entries.h"
+#include "jobs/entries.h"
 #include "masterdata/entries.h"
 #include "setup/entries.h"
 #include "shell/application.h"
@@ -24,6 +25,7 @@ int main(int argc, char **argv)
     warehouse::registerEntries();
     accounts::registerEntries();
     documents::registerEntries();
+    jobs::registerEntries();
     costs::registerEntries();
     return shell::MAIN() ? 0 : 1;
 }

@@ -77,7 +77,7 @@ gui::WaitBox *BOXMSG(const QString &caption, const QString &line1, const QString
 }
 
 bool MSGCERCA(const QString &caption, const QString &prompt, QString &value, const QString &bitmap,
-              const QString &icon)
+              const QString &icon, const QString &confirm)
 {
     gui::Dialog dialog(nullptr, gui::FontRegistry::font(QStringLiteral("Arial"), 20));
     dialog.setWindowTitle(caption);
@@ -96,7 +96,7 @@ bool MSGCERCA(const QString &caption, const QString &prompt, QString &value, con
     bool confirmed = false;
     dialog.setButtonFont(gui::FontRegistry::font(QStringLiteral("Arial"), 16));
     dialog.addButton(
-        QStringLiteral("&CERCA"), 2.2, 7, 37, 14,
+        confirm, 2.2, 7, 37, 14,
         [&] {
             confirmed = true;
             dialog.closeAccepted();

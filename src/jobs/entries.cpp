@@ -1,0 +1,9 @@
+#include "jobs/entries.h"
+
+namespace jobs {
+
+void registerEntries()
+{
+}
+
+} // namespace jobs
