@@ -32,5 +32,8 @@ gui::WaitBox *BOXMSG(const QString &caption, const QString &line1, const QString
 // then holds what was typed; "&ANNULLA" and the close box leave value unchanged.
 bool MSGCERCA(const QString &caption, const QString &prompt, QString &value,
               const QString &bitmap = {}, const QString &icon = {});
+// The same prompt with another confirming button ("&CONFERMA" for a filter).
+bool promptText(const QString &caption, const QString &prompt, QString &value,
+                const QString &bitmap, const QString &icon, const QString &confirmCaption);
 
 } // namespace framework
