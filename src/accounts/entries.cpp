@@ -2,8 +2,10 @@
 
 #include "accounts/ledgers.h"
 #include "accounts/movcli.h"
+#include "accounts/schedules.h"
 #include "framework/archives.h"
 #include "framework/entry_registry.h"
+#include "framework/startup_steps.h"
 
 namespace accounts {
 
@@ -17,6 +19,10 @@ void registerEntries()
     framework::registerEntry(QStringLiteral("SFOR_BRW"), [] { SFOR_BRW(); });
     framework::registerEntry(QStringLiteral("RCLI_PA"), [] { RCLI_PA(); });
     framework::registerEntry(QStringLiteral("RFOR_PA"), [] { RFOR_PA(); });
+    declareSchedules();
+    framework::registerEntry(QStringLiteral("SCAD_BRW F"), [] { SCAD_BRW(QStringLiteral("F")); });
+    framework::registerEntry(QStringLiteral("SCAD_BRW C"), [] { SCAD_BRW(QStringLiteral("C")); });
+    framework::startupSteps().CHK_SCA = [] { CHK_SCA(); };
 }
 
 } // namespace accounts

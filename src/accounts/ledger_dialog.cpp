@@ -3,6 +3,7 @@
 #include "accounts/ledger_book.h"
 #include "accounts/movcli.h"
 #include "accounts/open_items_list.h"
+#include "accounts/party_code.h"
 #include "masterdata/party_picker.h"
 #include "platform/gui/edit_field.h"
 #include "platform/gui/font_registry.h"
@@ -50,12 +51,6 @@ QStringList editedFields(const LedgerBook &book)
     return fields;
 }
 
-QString codeText(double code)
-{
-    return code == 0 ? QString(6, QLatin1Char(' '))
-                     : xbase::Picture(u"999999").format(xbase::Value(code));
-}
-
 class LedgerRowDialog final : public framework::RegisterDialog
 {
 public:
@@ -77,7 +72,7 @@ public:
             buffers().set(buffer(book.partyNameField),
                           xbase::Value(record.grid->property("partyName").toString()));
         }
-        buffers().set(kCodeText, xbase::Value(codeText(buffers().value(buffer(book.partyField)).number())));
+        buffers().set(kCodeText, xbase::Value(partyCodeText(buffers().value(buffer(book.partyField)).number())));
         build();
     }
 
@@ -161,18 +156,7 @@ void LedgerRowDialog::build()
 
 bool LedgerRowDialog::leaveCode(gui::EditField &field)
 {
-    const masterdata::PartyRegister &parties = m_book.parties();
-    const double before = buffers().value(buffer(m_book.partyField)).number();
-    masterdata::PartyFields fields;
-    fields.code = &field;
-    fields.name = m_name;
-    const bool passed = masterdata::selectParty(parties, buffers(), fields);
-    const double after = buffers().value(buffer(m_book.partyField)).number();
-    if (passed && (after != before || !field.value().text().trimmed().isEmpty())) {
-        buffers().set(kCodeText, xbase::Value(codeText(after)));
-        field.refresh();
-    }
-    return passed;
+    return leavePartyCode(m_book.parties(), buffers(), kCodeText, field, m_name);
 }
 
 } // namespace

@@ -77,7 +77,13 @@ gui::WaitBox *BOXMSG(const QString &caption, const QString &line1, const QString
 }
 
 bool MSGCERCA(const QString &caption, const QString &prompt, QString &value, const QString &bitmap,
-              const QString &icon, const QString &confirm)
+              const QString &icon)
+{
+    return promptText(caption, prompt, value, bitmap, icon, QStringLiteral("&CERCA"));
+}
+
+bool promptText(const QString &caption, const QString &prompt, QString &value,
+                const QString &bitmap, const QString &icon, const QString &confirmCaption)
 {
     gui::Dialog dialog(nullptr, gui::FontRegistry::font(QStringLiteral("Arial"), 20));
     dialog.setWindowTitle(caption);
@@ -96,7 +102,7 @@ bool MSGCERCA(const QString &caption, const QString &prompt, QString &value, con
     bool confirmed = false;
     dialog.setButtonFont(gui::FontRegistry::font(QStringLiteral("Arial"), 16));
     dialog.addButton(
-        confirm, 2.2, 7, 37, 14,
+        confirmCaption, 2.2, 7, 37, 14,
         [&] {
             confirmed = true;
             dialog.closeAccepted();

@@ -28,11 +28,12 @@ bool R_LOCK(const QString &alias);
 gui::WaitBox *BOXMSG(const QString &caption, const QString &line1, const QString &line2 = {},
                      const QString &line3 = {}, const QString &line4 = {});
 
-// The search prompt: one upper-case field holding a copy of value. True on "&CERCA" (or the
-// confirm caption given), and value then holds what was typed; "&ANNULLA" and the close box
-// leave value unchanged.
+// The search prompt: one upper-case field holding a copy of value. True on "&CERCA", and value
+// then holds what was typed; "&ANNULLA" and the close box leave value unchanged.
 bool MSGCERCA(const QString &caption, const QString &prompt, QString &value,
-              const QString &bitmap = {}, const QString &icon = {},
-              const QString &confirm = QStringLiteral("&CERCA"));
+              const QString &bitmap = {}, const QString &icon = {});
+// The same prompt with another confirming button ("&CONFERMA" for a filter).
+bool promptText(const QString &caption, const QString &prompt, QString &value,
+                const QString &bitmap, const QString &icon, const QString &confirmCaption);
 
 } // namespace framework

@@ -14,8 +14,8 @@ constexpr int kSiteWidth = 30;
 std::optional<QString> askSiteFilter()
 {
     QString typed(kSiteWidth, QLatin1Char(' '));
-    if (!framework::MSGCERCA(QStringLiteral("Filtro Cantiere"), QStringLiteral("CANTIERE"), typed,
-                             QStringLiteral("NUMCOPIE"), QString(), QStringLiteral("&CONFERMA")))
+    if (!framework::promptText(QStringLiteral("Filtro Cantiere"), QStringLiteral("CANTIERE"), typed,
+                               QStringLiteral("NUMCOPIE"), QString(), QStringLiteral("&CONFERMA")))
         return std::nullopt;
     return typed.trimmed();
 }

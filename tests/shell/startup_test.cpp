@@ -1,7 +1,11 @@
+#include "accounts/entries.h"
 #include "framework/entry_registry.h"
 #include "framework/program.h"
 #include "framework/startup_steps.h"
 #include "platform/gui/edit_field.h"
+#include "platform/gui/grid.h"
+#include "platform/gui/list_dialog.h"
+#include "platform/xbase/dates.h"
 #include "setup/access_password.h"
 #include "setup/config.h"
 #include "setup/entries.h"
@@ -71,6 +75,47 @@ TEST_F(FirstStart, CreatesTheTablesAsksTheConfigurationAndTitlesTheFrame)
     shell::PRG_START();
     EXPECT_TRUE(modals().unexpected.isEmpty());
     EXPECT_EQ(again->windowTitle(), "ACME SRL - Release 1.62");
+}
+
+TEST_F(FirstStart, ShowsTheImminentDueDatesLastSuppliersThenCustomers)
+{
+    framework::resetProgram();
+    shell::PRG_INIT();
+    setup::registerEntries();
+    accounts::registerEntries();
+    {
+        std::unique_ptr<shell::MainFrame> frame(shell::buildMainFrame());
+        modals().then<setup::ConfigDialog>([](setup::ConfigDialog &dialog) {
+            auto *name = dialog.findChild<gui::EditField *>("C_RAG1");
+            name->setFocus();
+            QTest::keyClicks(name, "ACME SRL");
+            for (QPushButton *button : dialog.findChildren<QPushButton *>())
+                if (button->text() == "&SALVA")
+                    button->click();
+        });
+        modals().answer("OK");
+        shell::PRG_START();
+        ASSERT_TRUE(modals().done()) << "empty schedules show nothing";
+    }
+    addRecord("SCADEFOR", {{"SCADENZA", xbase::ctod(QStringLiteral("12-05-2011"))}, {"DESFOR", "ACME"}});
+    addRecord("SCADECLI", {{"SCADENZA", xbase::ctod(QStringLiteral("01-05-2011"))}, {"DESCLI", "ROSSI"}});
+    addRecord("SCADECLI", {{"SCADENZA", xbase::ctod(QStringLiteral("30-05-2011"))}, {"DESCLI", "BIANCHI"}});
+    framework::program().PRG_DATA = xbase::ctod(QStringLiteral("10-05-2011"));
+
+    std::unique_ptr<shell::MainFrame> frame(shell::buildMainFrame());
+    QStringList lists;
+    for (int i = 0; i < 2; ++i) {
+        modals().then<gui::ListDialog>([&](gui::ListDialog &list) {
+            // The frame has its title before the lists come up.
+            lists << list.windowTitle() + ": " + list.grid()->cellText(2) + " / " +
+                         frame->windowTitle();
+            QTimer::singleShot(0, &list, [&list] { list.close(); });
+        });
+    }
+    shell::PRG_START();
+    EXPECT_TRUE(modals().done());
+    EXPECT_EQ(lists, (QStringList{"Scadenze Imminenti Fornitori: ACME / ACME SRL - Release 1.62",
+                                  "Scadenze Imminenti Clienti: ROSSI / ACME SRL - Release 1.62"}));
 }
 
 class ConfigurationFromTheMenu : public DataFolderTest
