@@ -18,7 +18,11 @@
 #include "masterdata/clienti.h"
 #include "masterdata/codiva.h"
 #include "framework/line_grid.h"
+#include "framework/list_framework.h"
 #include "framework/program.h"
+#include "framework/window_record.h"
+#include "masterdata/emidoc.h"
+#include "platform/table/work_area.h"
 
 #include <QPushButton>
 
@@ -187,8 +191,10 @@ void DocumentDialog::buildHeader()
 
 void DocumentDialog::buildFolder()
 {
-    auto *folder = new gui::Folder({QStringLiteral(" Articoli "),
-                                    QStringLiteral(" Descrizione Libera ")});
+    QStringList pages{QStringLiteral(" Articoli "), QStringLiteral(" Descrizione Libera ")};
+    if (!m_layout.extraPage.isEmpty())
+        pages << m_layout.extraPage;
+    auto *folder = new gui::Folder(pages);
     folder->setObjectName(QStringLiteral("folder"));
     folder->setFocusPolicy(Qt::NoFocus);
     add(folder, 5.2, 0.5, 500, 160);
@@ -210,6 +216,8 @@ void DocumentDialog::buildFolder()
     notes->setFont(valueFont());
     notes->setReadOnly(!editable());
     add(notes, 0.2, 0.2, 494, 146, folder->page(1));
+    if (!m_layout.extraPage.isEmpty() && m_layout.extraPageFields)
+        m_layout.extraPageFields(*this, folder->page(2));
 }
 
 void DocumentDialog::buildTotals()
@@ -303,6 +311,39 @@ void runDocumentDialog(const DocumentKind &kind, const DocumentLayout &layout, i
     state.rows.resize(state.rows.size() + kSpareRows);
     DocumentDialog dialog(kind, layout, mode, state, title, parent);
     dialog.exec();
+}
+
+bool runDocumentEntry(const DocumentKind &kind, const DocumentLayout &layout, int mode,
+                      framework::WindowRecord *record,
+                      const std::function<bool(const table::WorkArea &, DocumentState &)> &load,
+                      const std::function<void(DocumentState &)> &prepare)
+{
+    if (mode < 1 || mode > 4)
+        return false;
+    DocumentState state;
+    startBlank(kind, state);
+    if (prepare)
+        prepare(state);
+    if (mode == 1) {
+        if (!masterdata::CLI_SEL(state.buffers))
+            return false;
+        readPartyAgain(kind, state.buffers);
+        const masterdata::SeriesNumber next = masterdata::EMI_PRG(kind.seriesType);
+        state.buffers.set(framework::EditBuffers::nameFor(kind.numberField), next.number);
+        if (!kind.letterField.isEmpty())
+            state.buffers.set(framework::EditBuffers::nameFor(kind.letterField), next.letter);
+        state.buffers.set(framework::EditBuffers::nameFor(kind.dateField), xbase::Date::today());
+    } else {
+        const table::WorkArea *area = record ? record->area() : nullptr;
+        if (!area || !load(*area, state))
+            return false;
+    }
+    const QString title = framework::GET_DES(mode) + QLatin1Char(' ') +
+                          (record ? record->names.singular : kind.singular);
+    runDocumentDialog(kind, layout, mode, state, title, record ? record->window.data() : nullptr);
+    if (record && record->grid)
+        record->grid->refresh();
+    return true;
 }
 
 std::vector<framework::LineColumn> pricedLineColumns(DocumentDialog &dialog)

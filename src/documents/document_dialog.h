@@ -21,6 +21,10 @@ struct LineColumn;
 struct WindowRecord;
 } // namespace framework
 
+namespace table {
+class WorkArea;
+}
+
 namespace documents {
 
 class DocumentDialog;
@@ -55,6 +59,10 @@ struct DocumentLayout
     std::function<void(DocumentDialog &)> finish;
     // The closing check in place of the kind's exit question; true lets the dialog close.
     std::function<bool(DocumentDialog &)> closeCheck;
+    // A third folder page after the line grid and the free text, with the kind's fields on it
+    // (none when the title is empty).
+    QString extraPage;
+    std::function<void(DocumentDialog &, QWidget *page)> extraPageFields;
 };
 
 // The entry dialog of a document in mode 1 (new), 2 (modify), 3 (delete) or 4 (show), over a
@@ -88,6 +96,8 @@ public:
 
     // The totals into the buffers, then into their fields (`*_TOT`).
     void computeTotals();
+    // A field of the kind's own that shows a figure of the totals: read again with them.
+    void showsTotal(gui::EditField *field) { m_totalFields.push_back(field); }
     // The save of the dialog's mode; closes the dialog when the document was saved.
     void save();
     // The same save, leaving the dialog open whatever the outcome (a closing check saving).
@@ -120,6 +130,16 @@ private:
 // The address lines NCL1..NCL5 and 40 empty rows after the loaded ones, then the dialog, modal.
 void runDocumentDialog(const DocumentKind &kind, const DocumentLayout &layout, int mode,
                        DocumentState &state, const QString &title, QWidget *parent);
+
+// `*_GET` of a kind in mode 1 to 4; record is the kind's list window's, or null when the menu
+// opens a new document. prepare sets the kind's own starting buffers; mode 1 then picks the
+// customer, reads it again and shows the series' next number with today's date; modes 2 to 4
+// load the list's current document with load (`*_RIE`). False when nothing opened (picker
+// cancelled, no current document); true after the dialog closed (the list is then refreshed).
+bool runDocumentEntry(const DocumentKind &kind, const DocumentLayout &layout, int mode,
+                      framework::WindowRecord *record,
+                      const std::function<bool(const table::WorkArea &, DocumentState &)> &load,
+                      const std::function<void(DocumentState &)> &prepare = {});
 
 // The grid columns of the priced documents (invoices, credit notes): code, description, VAT
 // code, quantity, price and amount, with their edit chain.

@@ -61,6 +61,9 @@ struct LineField
 {
     LinePart part;
     QString field;
+    // A text stored cut to this many characters (0: as it stands); the field's width is part
+    // of the file format, and a kind may keep less than its grid holds.
+    int width = 0;
 };
 
 // A number a kind takes itself when a new document is saved (job cards: the customer's
@@ -143,6 +146,8 @@ struct DocumentKind
     // there); null, or a null result: the save keeps no other table in step.
     std::function<std::unique_ptr<SaveEffects>(int mode, const DocumentState &, QWidget *parent)>
         saveEffects;
+    // A save refuses a document without a date (delivery notes may have none).
+    bool dateRequired = true;
 };
 
 // The rows' VAT lines, as the totals read them.

@@ -95,8 +95,12 @@ framework::EditBuffers lineBuffers(const DocumentKind &kind, const framework::Ed
     framework::EditBuffers line;
     for (const QString &field : kind.copiedToLines)
         line.set(kBuffer + field, header.value(kBuffer + field));
-    for (const LineField &part : kind.lineFields)
-        line.set(kBuffer + part.field, rowPart(row, part.part));
+    for (const LineField &part : kind.lineFields) {
+        xbase::Value value = rowPart(row, part.part);
+        if (part.width > 0 && value.isText())
+            value = xbase::Value(value.text().left(part.width));
+        line.set(kBuffer + part.field, value);
+    }
     return line;
 }
 
@@ -226,7 +230,7 @@ SaveOutcome saveDocument(const DocumentKind &kind, int mode, DocumentState &stat
     const bool writes = mode == 1 || mode == 2;
 
     // Checks that need no table.
-    if (writes && buffers.value(kBuffer + kind.dateField).date().isEmpty()) {
+    if (writes && kind.dateRequired && buffers.value(kBuffer + kind.dateField).date().isEmpty()) {
         tellNotDone(kind, mode, QStringLiteral("Manca la data del documento."), parent);
         return SaveOutcome::NotSaved;
     }

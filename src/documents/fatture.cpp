@@ -24,7 +24,8 @@ namespace {
 
 const QString kPaymentSearch = QStringLiteral("ASRCPAG");
 
-// The payment code as the search field shows it: five digits.
+} // namespace
+
 void setPaymentSearch(framework::EditBuffers &buffers)
 {
     buffers.set(kPaymentSearch,
@@ -44,6 +45,8 @@ void addPaymentFields(DocumentDialog &dialog)
     dialog.add(search, gui::GET_R(2.2), 38.5, 28, 12);
     dialog.add(description, gui::GET_R(2.2), 42.5, 140, 12);
 }
+
+namespace {
 
 void addWithholdingFields(DocumentDialog &dialog)
 {
@@ -145,34 +148,13 @@ bool FAT_RIE(const table::WorkArea &header, DocumentState &state)
 
 bool FAT_GET(int mode, framework::WindowRecord *record)
 {
-    if (mode < 1 || mode > 4)
-        return false;
-    const DocumentKind &kind = invoiceKind();
-    DocumentState state;
-    startBlank(kind, state);
-    state.buffers.set(QStringLiteral("ARITIMP"),
-                      framework::ConfigReader(QDir::currentPath()).number("C_RITIMP", 100));
-    state.buffers.set(kPaymentSearch, QString(5, QLatin1Char(' ')));
-    if (mode == 1) {
-        if (!masterdata::CLI_SEL(state.buffers))
-            return false;
-        readPartyAgain(kind, state.buffers);
-        const masterdata::SeriesNumber next = masterdata::EMI_PRG(kind.seriesType);
-        state.buffers.set(QStringLiteral("AFATNUM"), next.number);
-        state.buffers.set(QStringLiteral("AFATLET"), next.letter);
-        state.buffers.set(QStringLiteral("AFATDEL"), xbase::Date::today());
-    } else {
-        const table::WorkArea *area = record ? record->area() : nullptr;
-        if (!area || !FAT_RIE(*area, state))
-            return false;
-    }
-    const QString title = framework::GET_DES(mode) + QLatin1Char(' ') +
-                          (record ? record->names.singular : kind.singular);
-    runDocumentDialog(kind, invoiceLayout(), mode, state, title,
-                      record ? record->window.data() : nullptr);
-    if (record && record->grid)
-        record->grid->refresh();
-    return true;
+    return runDocumentEntry(invoiceKind(), invoiceLayout(), mode, record, FAT_RIE,
+                            [](DocumentState &state) {
+                                state.buffers.set(QStringLiteral("ARITIMP"),
+                                                  framework::ConfigReader(QDir::currentPath())
+                                                      .number("C_RITIMP", 100));
+                                state.buffers.set(kPaymentSearch, QString(5, QLatin1Char(' ')));
+                            });
 }
 
 bool FAT_KEY(int key, DocumentDialog &dialog)

@@ -11,6 +11,11 @@ class WorkArea;
 
 namespace documents {
 
+// The payment term of the priced documents (invoices, credit notes): the search field ASRCPAG
+// with the code as five digits, validated by the payment picker, and its description beside it.
+void setPaymentSearch(framework::EditBuffers &buffers);
+void addPaymentFields(DocumentDialog &dialog);
+
 // Invoices: tables FATTURE and FATTURE2 under the prefix "FAT_", series "F", posting "F" rows
 // into the customer ledger.
 const DocumentKind &invoiceKind();

@@ -24,13 +24,13 @@ bool withholds(const PrintRun &run)
 }
 
 // Lines with a description or a price print; the amount columns leave zeros blank.
-void printLine(PrintRun &run, const LineRow &line, double row)
+void printLine(PrintRun &run, const LineRow &line, double row, const PricedPage &layout)
 {
     printing::FormPage &page = run.page();
     const QFont &font = run.font(2);
-    page.say(row, 5, line.description.trimmed(), font);
+    page.say(row, layout.textColumn, line.description.trimmed(), font);
     const bool fractional = line.quantity != std::trunc(line.quantity);
-    page.sayRight(row, 53.6,
+    page.sayRight(row, layout.quantityColumn,
                   formatted(fractional ? u"@ZE 999999.99" : u"@ZE 9,999,999", line.quantity),
                   font);
     page.sayRight(row, 62.5, formatted(u"@ZE 999,999.99", line.price), font);
@@ -57,7 +57,7 @@ void printVatRow(PrintRun &run, int bucket, double row)
         page.say(row, 40, table.description(code).trimmed(), font);
 }
 
-void printTotals(PrintRun &run)
+void printTotals(PrintRun &run, const PricedPage &layout)
 {
     const bool withholding = withholds(run);
     double row = withholding ? 47 : 50.4;
@@ -73,7 +73,7 @@ void printTotals(PrintRun &run)
     printing::FormPage &page = run.page();
     const double taxable = run.value(QStringLiteral("ATOTIMP")).number();
     const double vat = run.value(QStringLiteral("ATOTIVA")).number();
-    const double total = run.value(QStringLiteral("ATOTFAT")).number();
+    const double total = run.value(layout.totalBuffer).number();
     const double totalsRow = withholding ? 53 : 56.1;
     page.sayRight(totalsRow, 19, formatted(u"@E 9,999,999.99", taxable), run.font(2));
     page.sayRight(totalsRow, 37.5, formatted(u"@E 9,999,999.99", vat), run.font(2));
@@ -94,29 +94,34 @@ void printTotals(PrintRun &run)
     page.sayRight(56, 73.5, formatted(u"@E 9,999,999.99", total), run.font(3));
 }
 
+// The page head of the priced documents, on every page.
+double pricedHead(PrintRun &run, const PricedPage &layout)
+{
+    printing::FormPage &page = run.page();
+    page.form(withholds(run) ? layout.withholdingForm : layout.form, 200, 200, 250, 300);
+    printAddressee(run, 41.2, 4.5);
+    page.say(14.6, 6, layout.label, run.font(1));
+    page.say(14.6, 38, xbase::dtoc(run.value(layout.dateBuffer).date()), run.font(1));
+    page.sayRight(14.6, 64, run.numberText(), run.font(1));
+    page.say(14.6, 72, formatted(u"999", run.pageNumber()), run.font(2));
+    page.say(17.8, 6, run.text(QStringLiteral("ADESPAG")), run.font(2));
+    for (int line = 0; line < 4; ++line)
+        page.say(17.8 + line, 42, run.text(QStringLiteral("ABON%1").arg(line + 1)), run.font(2));
+    return 24.1;
+}
+
+const PricedPage &invoicePage()
+{
+    static const PricedPage layout{QStringLiteral("Fattura"),       QStringLiteral("AFATNUM"),
+                                   QStringLiteral("AFATLET"),       QStringLiteral("AFATDEL"),
+                                   QStringLiteral("F A T T U R A"), QStringLiteral("ATOTFAT"),
+                                   QStringLiteral("FATTURA.EMF"),   QStringLiteral("FATTRIT.EMF")};
+    return layout;
+}
+
 const DocumentPrint &invoicePrint()
 {
-    static const DocumentPrint print = [] {
-        DocumentPrint p;
-        p.name = QStringLiteral("Fattura");
-        p.fonts = {PrintFont{QStringLiteral("Arial"), 10, true},
-                   PrintFont{QStringLiteral("Arial"), 9, false},
-                   PrintFont{QStringLiteral("Arial"), 14, true}};
-        p.linesPerPage = [](const DocumentState &state) {
-            return state.buffers.value(QStringLiteral("ARITENU")).number() > 0 ? 21 : 24;
-        };
-        p.numberText = [](const DocumentState &state) {
-            return printedNumber(int(state.buffers.value(QStringLiteral("AFATNUM")).number()),
-                                 state.buffers.value(QStringLiteral("AFATLET")).text());
-        };
-        p.head = FAT_INT;
-        p.printsLine = [](const LineRow &line) {
-            return !line.description.trimmed().isEmpty() || line.price != 0;
-        };
-        p.line = printLine;
-        p.totals = printTotals;
-        return p;
-    }();
+    static const DocumentPrint print = pricedDocumentPrint(invoicePage());
     return print;
 }
 
@@ -146,18 +151,34 @@ double printAddressee(PrintRun &run, double column, double firstRow)
 
 double FAT_INT(PrintRun &run)
 {
-    printing::FormPage &page = run.page();
-    page.form(withholds(run) ? QStringLiteral("FATTRIT.EMF") : QStringLiteral("FATTURA.EMF"), 200,
-              200, 250, 300);
-    printAddressee(run, 41.2, 4.5);
-    page.say(14.6, 6, QStringLiteral("F A T T U R A"), run.font(1));
-    page.say(14.6, 38, xbase::dtoc(run.value(QStringLiteral("AFATDEL")).date()), run.font(1));
-    page.sayRight(14.6, 64, run.numberText(), run.font(1));
-    page.say(14.6, 72, formatted(u"999", run.pageNumber()), run.font(2));
-    page.say(17.8, 6, run.text(QStringLiteral("ADESPAG")), run.font(2));
-    for (int line = 0; line < 4; ++line)
-        page.say(17.8 + line, 42, run.text(QStringLiteral("ABON%1").arg(line + 1)), run.font(2));
-    return 24.1;
+    return pricedHead(run, invoicePage());
+}
+
+DocumentPrint pricedDocumentPrint(const PricedPage &layout)
+{
+    DocumentPrint p;
+    p.name = layout.name;
+    p.fonts = {PrintFont{QStringLiteral("Arial"), 10, true},
+               PrintFont{QStringLiteral("Arial"), 9, false},
+               PrintFont{QStringLiteral("Arial"), 14, true}};
+    // Fewer lines under the withholding block.
+    p.linesPerPage = [](const DocumentState &state) {
+        return state.buffers.value(QStringLiteral("ARITENU")).number() > 0 ? 21 : 24;
+    };
+    p.freeTextColumn = layout.textColumn;
+    p.numberText = [layout](const DocumentState &state) {
+        return printedNumber(int(state.buffers.value(layout.numberBuffer).number()),
+                             state.buffers.value(layout.letterBuffer).text());
+    };
+    p.head = [layout](PrintRun &run) { return pricedHead(run, layout); };
+    p.printsLine = [](const LineRow &line) {
+        return !line.description.trimmed().isEmpty() || line.price != 0;
+    };
+    p.line = [layout](PrintRun &run, const LineRow &line, double row) {
+        printLine(run, line, row, layout);
+    };
+    p.totals = [layout](PrintRun &run) { printTotals(run, layout); };
+    return p;
 }
 
 bool FAT_PRINT(const table::WorkArea &header)

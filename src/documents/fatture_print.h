@@ -16,6 +16,24 @@ bool FAT_PRINT(const table::WorkArea &header);
 // `FAT_INT`: the invoice's page head; the first body row.
 double FAT_INT(PrintRun &run);
 
+// Where the priced documents (invoices, credit notes) differ on their page; the rest of the
+// page (addressee, payment, lines, VAT breakdown, totals, withholding line) is one layout.
+struct PricedPage
+{
+    QString name;         // the print job's name: "Fattura"
+    QString numberBuffer; // "AFATNUM"
+    QString letterBuffer; // "AFATLET"
+    QString dateBuffer;   // "AFATDEL"
+    QString label;        // "F A T T U R A" at row 14.6, column 6
+    QString totalBuffer;  // "ATOTFAT": the document total on the totals row
+    QString form;            // the form picture: "FATTURA.EMF"
+    QString withholdingForm; // the form picture under a withholding rate: "FATTRIT.EMF"
+    double textColumn = 5;       // free text and line descriptions
+    double quantityColumn = 53.6; // the quantity ends here
+};
+// The print of a priced document laid out as layout says.
+DocumentPrint pricedDocumentPrint(const PricedPage &layout);
+
 // The addressee block of the document prints from firstRow at column, a line every 1.2 rows:
 // name, second name line when there is one, street, postcode, town and province, "Partita
 // IVA: " and "Codice Fiscale: " when there. The row after the last line.
