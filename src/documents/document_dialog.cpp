@@ -98,7 +98,9 @@ DocumentDialog::DocumentDialog(const DocumentKind &kind, const DocumentLayout &l
     if (m_layout.footerFields)
         m_layout.footerFields(*this);
     setCloseCheck([this] { return mayClose(); });
-    computeTotals();
+    // A kind that saves the figures of the last grid key shows those it was loaded with.
+    if (m_layout.totalsBeforeSave)
+        computeTotals();
     if (m_layout.finish)
         m_layout.finish(*this);
 }
@@ -172,10 +174,11 @@ void DocumentDialog::buildAddressBox()
 
 void DocumentDialog::buildHeader()
 {
-    add(largeLabel(m_layout.numberLabel), gui::SAY_R(0), 32, 70, 12);
-    add(makeField(framework::EditBuffers::nameFor(m_kind.numberField), QStringLiteral("@E 999,999"),
-                  QStringLiteral("Numero"), true),
-        gui::GET_R(0), 38.5, 44, 12);
+    QWidget *numberLabel = add(largeLabel(m_layout.numberLabel), gui::SAY_R(0), 32, 70, 12);
+    QWidget *number = add(makeField(framework::EditBuffers::nameFor(m_kind.numberField),
+                                    QStringLiteral("@E 999,999"), QStringLiteral("Numero"), true),
+                          gui::GET_R(0), 38.5, 44, 12);
+    fitBefore({numberLabel}, number->x());
     if (!m_kind.letterField.isEmpty())
         add(largeLabel(QStringLiteral("/")), gui::SAY_R(0), 44, 6, 12);
     if (!m_kind.letterField.isEmpty())
@@ -223,14 +226,29 @@ void DocumentDialog::buildFolder()
 void DocumentDialog::buildTotals()
 {
     double line = kFooterLine;
+    std::vector<QWidget *> labels;
+    int figures = 0;
     for (const TotalField &total : m_layout.totals) {
-        add(largeLabel(total.label), gui::SAY_R(line), 36, 110, 12);
+        labels.push_back(add(largeLabel(total.label), gui::SAY_R(line), 36, 110, 12));
         gui::EditField *field =
             makeField(total.buffer, QStringLiteral("@E 999,999,999.99"), total.label, true);
-        add(field, gui::GET_R(line), 48.5, 80, 12);
+        figures = add(field, gui::GET_R(line), 48.5, 80, 12)->x();
         m_totalFields.push_back(field);
         line += 1.4;
     }
+    fitBefore(labels, figures);
+}
+
+void DocumentDialog::fitBefore(const std::vector<QWidget *> &labels, int right)
+{
+    // A kind's longer words start further left, on one left edge, and end before the figures.
+    constexpr int gap = 6;
+    int left = right;
+    for (QWidget *label : labels)
+        left = std::min({left, label->x(), right - gap - label->sizeHint().width()});
+    for (QWidget *label : labels)
+        if (label->x() > left || label->x() + label->width() > right - gap)
+            label->setGeometry(left, label->y(), right - gap - left, label->height());
 }
 
 void DocumentDialog::buildButtons()
@@ -346,6 +364,61 @@ bool runDocumentEntry(const DocumentKind &kind, const DocumentLayout &layout, in
     return true;
 }
 
+namespace {
+
+// The article-code column: the row's code, description and carried parts go into the picker's
+// buffers, the typed code is resolved by ART_SEL, and the row takes what was chosen; an empty
+// code goes on to the description, a found one past it.
+framework::LineColumn articleCodeColumn(DocumentDialog &dialog, int width,
+                                        std::vector<std::pair<LinePart, QString>> carried)
+{
+    std::vector<LineRow> &rows = dialog.rows();
+    framework::EditBuffers &buffers = dialog.buffers();
+    carried.insert(carried.begin(), {{LinePart::Code, QStringLiteral("ACODART")},
+                                     {LinePart::Description, QStringLiteral("ADESART")}});
+    auto row = [&rows](int at) -> LineRow & { return rows[std::size_t(at)]; };
+    framework::LineColumn code{QStringLiteral("Cod.Art."), width, false,
+                               [row](int at) { return row(at).code; }, {}};
+    framework::LineEdit edit;
+    edit.picture = QStringLiteral("@K!");
+    edit.width = 15;
+    edit.value = [row](int at) { return xbase::Value(row(at).code.leftJustified(15)); };
+    edit.prepare = [row, &buffers, carried](int at) {
+        for (const auto &[part, buffer] : carried)
+            buffers.set(buffer, rowPart(row(at), part));
+    };
+    edit.validation = [&buffers](gui::EditField &field, int) {
+        return masterdata::ART_SEL(buffers, &field);
+    };
+    edit.confirm = [row, &buffers, carried](int at, const xbase::Value &value) {
+        LineRow &line = row(at);
+        for (const auto &[part, buffer] : carried)
+            setRowPart(line, part, buffers.value(buffer));
+        line.code = value.text();
+        return framework::LineStep::to(line.code.trimmed().isEmpty() ? 1 : 2);
+    };
+    code.edit = edit;
+    return code;
+}
+
+framework::LineColumn descriptionColumn(std::vector<LineRow> &rows, int width)
+{
+    auto row = [&rows](int at) -> LineRow & { return rows[std::size_t(at)]; };
+    framework::LineColumn description{QStringLiteral("Descrizione"), width, false,
+                                      [row](int at) { return row(at).description; }, {}};
+    framework::LineEdit edit;
+    edit.width = 50;
+    edit.value = [row](int at) { return xbase::Value(row(at).description.leftJustified(50)); };
+    edit.confirm = [row](int at, const xbase::Value &value) {
+        row(at).description = value.text();
+        return framework::LineStep::to(2);
+    };
+    description.edit = edit;
+    return description;
+}
+
+} // namespace
+
 std::vector<framework::LineColumn> pricedLineColumns(DocumentDialog &dialog)
 {
     return markupLineColumns(dialog, PricedColumns{});
@@ -416,18 +489,7 @@ std::vector<framework::LineColumn> markupLineColumns(DocumentDialog &dialog,
     };
     code.edit = codeEdit;
 
-    LineColumn description{QStringLiteral("Descrizione"), 450, false,
-                           [row](int at) { return row(at).description; }, {}};
-    LineEdit descriptionEdit;
-    descriptionEdit.width = 50;
-    descriptionEdit.value = [row](int at) {
-        return xbase::Value(row(at).description.leftJustified(50));
-    };
-    descriptionEdit.confirm = [row](int at, const xbase::Value &value) {
-        row(at).description = value.text();
-        return LineStep::to(2);
-    };
-    description.edit = descriptionEdit;
+    const LineColumn description = descriptionColumn(rows, 450);
 
     LineColumn vat = numberColumn(rows, QStringLiteral("IVA"), 50, QStringLiteral("@ZE 999"),
                                   QStringLiteral("@E 999"), &LineRow::vatCode,
@@ -504,6 +566,30 @@ std::vector<framework::LineColumn> markupLineColumns(DocumentDialog &dialog,
                     },
                     {}};
     return {code, description, vat, quantity, price, amount, cost, kind};
+}
+
+std::vector<framework::LineColumn> deliveryLineColumns(DocumentDialog &dialog)
+{
+    std::vector<LineRow> &rows = dialog.rows();
+    const framework::LineColumn code =
+        articleCodeColumn(dialog, 150, {{LinePart::Unit, QStringLiteral("AUM")}});
+    const framework::LineColumn description = descriptionColumn(rows, 600);
+    const framework::LineColumn quantity = numberColumn(
+        rows, QString::fromUtf8("Quantità"), 100, QStringLiteral("@ZE 999,999.99"),
+        QStringLiteral("@E 999,999.99"), &LineRow::quantity,
+        [](LineRow &) { return framework::LineStep::to(3); });
+    auto row = [&rows](int at) -> LineRow & { return rows[std::size_t(at)]; };
+    framework::LineColumn unit{QStringLiteral("U.M."), 80, false,
+                               [row](int at) { return row(at).unit; }, {}};
+    framework::LineEdit unitEdit;
+    unitEdit.width = 2;
+    unitEdit.value = [row](int at) { return xbase::Value(row(at).unit.leftJustified(2)); };
+    unitEdit.confirm = [row](int at, const xbase::Value &value) {
+        row(at).unit = value.text();
+        return framework::LineStep::nextRow();
+    };
+    unit.edit = unitEdit;
+    return {code, description, quantity, unit};
 }
 
 } // namespace documents

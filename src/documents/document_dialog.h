@@ -50,8 +50,8 @@ struct DocumentLayout
     // bottom left (from footerLine(), columns 0 to 35).
     std::function<void(DocumentDialog &)> headerFields;
     std::function<void(DocumentDialog &)> footerFields;
-    // The totals are computed again before a save (invoices); otherwise the figures of the last
-    // grid key are saved.
+    // The totals are computed at opening and again before a save (invoices); otherwise the
+    // dialog opens with the figures it was loaded with and saves those of the last grid key.
     bool totalsBeforeSave = true;
     // Modes 3 and 4 show the totals as stored instead of computing them from the lines.
     bool storedTotalsWhenShown = false;
@@ -115,6 +115,8 @@ private:
     void buildTotals();
     void buildButtons();
     bool mayClose();
+    // Labels too long for their place move left to end before right (pixels), on one edge.
+    void fitBefore(const std::vector<QWidget *> &labels, int right);
 
     const DocumentKind &m_kind;
     const DocumentLayout &m_layout;
@@ -144,6 +146,8 @@ bool runDocumentEntry(const DocumentKind &kind, const DocumentLayout &layout, in
 // The grid columns of the priced documents (invoices, credit notes): code, description, VAT
 // code, quantity, price and amount, with their edit chain.
 std::vector<framework::LineColumn> pricedLineColumns(DocumentDialog &dialog);
+// The grid columns of the delivery notes: code, description, quantity and unit.
+std::vector<framework::LineColumn> deliveryLineColumns(DocumentDialog &dialog);
 
 // Switches of that edit chain for the documents priced from cost (job cards, quotes).
 struct PricedColumns

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/calc_iva.h"
+#include "platform/xbase/value.h"
 
 #include <QString>
 #include <QStringList>
@@ -149,6 +150,10 @@ struct DocumentKind
     // A save refuses a document without a date (delivery notes may have none).
     bool dateRequired = true;
 };
+
+// One part of a row as a value, and back (the store's and the pickers' view of a row).
+xbase::Value rowPart(const LineRow &row, LinePart part);
+void setRowPart(LineRow &row, LinePart part, const xbase::Value &value);
 
 // The rows' VAT lines, as the totals read them.
 std::vector<VatLine> vatLinesOf(const std::vector<LineRow> &rows);

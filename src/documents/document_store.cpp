@@ -25,69 +25,6 @@ QString programTitle()
     return framework::program().PRG_TIT;
 }
 
-xbase::Value rowPart(const LineRow &row, LinePart part)
-{
-    switch (part) {
-    case LinePart::Code:
-        return row.code;
-    case LinePart::Description:
-        return row.description;
-    case LinePart::VatCode:
-        return row.vatCode;
-    case LinePart::Quantity:
-        return row.quantity;
-    case LinePart::Price:
-        return row.price;
-    case LinePart::Amount:
-        return row.amount;
-    case LinePart::Unit:
-        return row.unit;
-    case LinePart::Labour:
-        return row.labour;
-    case LinePart::Cost:
-        return row.cost;
-    case LinePart::Material:
-        return row.material;
-    }
-    return {};
-}
-
-void setRowPart(LineRow &row, LinePart part, const xbase::Value &value)
-{
-    switch (part) {
-    case LinePart::Code:
-        row.code = value.text();
-        break;
-    case LinePart::Description:
-        row.description = value.text();
-        break;
-    case LinePart::VatCode:
-        row.vatCode = int(value.number());
-        break;
-    case LinePart::Quantity:
-        row.quantity = value.number();
-        break;
-    case LinePart::Price:
-        row.price = value.number();
-        break;
-    case LinePart::Amount:
-        row.amount = value.number();
-        break;
-    case LinePart::Unit:
-        row.unit = value.text();
-        break;
-    case LinePart::Labour:
-        row.labour = value.logical();
-        break;
-    case LinePart::Cost:
-        row.cost = value.number();
-        break;
-    case LinePart::Material:
-        row.material = value.logical();
-        break;
-    }
-}
-
 // A row as buffers named "A" + its line field, with the header fields it carries.
 framework::EditBuffers lineBuffers(const DocumentKind &kind, const framework::EditBuffers &header,
                                    const LineRow &row)
@@ -151,6 +88,69 @@ bool lockAll(table::WorkArea &area, const std::vector<std::uint32_t> &records)
             return false;
     }
     return true;
+}
+
+xbase::Value rowPart(const LineRow &row, LinePart part)
+{
+    switch (part) {
+    case LinePart::Code:
+        return row.code;
+    case LinePart::Description:
+        return row.description;
+    case LinePart::VatCode:
+        return row.vatCode;
+    case LinePart::Quantity:
+        return row.quantity;
+    case LinePart::Price:
+        return row.price;
+    case LinePart::Amount:
+        return row.amount;
+    case LinePart::Unit:
+        return row.unit;
+    case LinePart::Labour:
+        return row.labour;
+    case LinePart::Cost:
+        return row.cost;
+    case LinePart::Material:
+        return row.material;
+    }
+    return {};
+}
+
+void setRowPart(LineRow &row, LinePart part, const xbase::Value &value)
+{
+    switch (part) {
+    case LinePart::Code:
+        row.code = value.text();
+        break;
+    case LinePart::Description:
+        row.description = value.text();
+        break;
+    case LinePart::VatCode:
+        row.vatCode = int(value.number());
+        break;
+    case LinePart::Quantity:
+        row.quantity = value.number();
+        break;
+    case LinePart::Price:
+        row.price = value.number();
+        break;
+    case LinePart::Amount:
+        row.amount = value.number();
+        break;
+    case LinePart::Unit:
+        row.unit = value.text();
+        break;
+    case LinePart::Labour:
+        row.labour = value.logical();
+        break;
+    case LinePart::Cost:
+        row.cost = value.number();
+        break;
+    case LinePart::Material:
+        row.material = value.logical();
+        break;
+    }
 }
 
 std::vector<VatLine> vatLinesOf(const std::vector<LineRow> &rows)
@@ -450,6 +450,18 @@ SaveOutcome saveDocument(const DocumentKind &kind, int mode, DocumentState &stat
         gui::msgAlert(kind.doneMessages[mode - 1] + QStringLiteral("\n\n") + warning,
                       programTitle(), parent);
     return SaveOutcome::Saved;
+}
+
+SavedKey saveWithKey(const DocumentKind &kind, int mode, DocumentState &state, QWidget *parent)
+{
+    SavedKey saved;
+    saved.outcome = saveDocument(kind, mode, state, parent);
+    const framework::EditBuffers &buffers = state.buffers;
+    saved.number = int(buffers.value(kBuffer + kind.numberField).number());
+    if (!kind.letterField.isEmpty())
+        saved.letter = buffers.value(kBuffer + kind.letterField).text();
+    saved.date = buffers.value(kBuffer + kind.dateField).date();
+    return saved;
 }
 
 } // namespace documents

@@ -61,6 +61,17 @@ std::vector<std::uint32_t> recordsWithKey(table::WorkArea &area, int order,
                                           const std::map<QString, xbase::Value> &key);
 // Locks every record, each with the retry rule. False when one stayed refused.
 bool lockAll(table::WorkArea &area, const std::vector<std::uint32_t> &records);
+// `*_REG`: the save, and {number, letter, date} of the document as the buffers hold it
+// afterwards.
+struct SavedKey
+{
+    SaveOutcome outcome = SaveOutcome::NotSaved;
+    int number = 0;
+    QString letter;
+    xbase::Date date;
+};
+SavedKey saveWithKey(const DocumentKind &kind, int mode, DocumentState &state,
+                     QWidget *parent = nullptr);
 
 // The key of a document as the tags hold it, for a seek through WorkArea::tagKey.
 std::map<QString, xbase::Value> documentKey(const DocumentKind &kind,

@@ -1,6 +1,8 @@
 #include "documents/entries.h"
 
+#include "documents/ddt.h"
 #include "documents/fatture.h"
+#include "documents/notacre.h"
 #include "framework/entry_registry.h"
 
 namespace documents {
@@ -10,6 +12,12 @@ void registerEntries()
     declareInvoices();
     framework::registerEntry(QStringLiteral("FAT_GET 1"), [] { FAT_GET(1); });
     framework::registerEntry(QStringLiteral("FAT_BRW"), [] { FAT_BRW(); });
+    declareCreditNotes();
+    framework::registerEntry(QStringLiteral("NOT_GET 1"), [] { NOT_GET(1); });
+    framework::registerEntry(QStringLiteral("NOT_BRW"), [] { NOT_BRW(); });
+    declareDeliveryNotes();
+    framework::registerEntry(QStringLiteral("DDT_GET 1"), [] { DDT_GET(1); });
+    framework::registerEntry(QStringLiteral("DDT_BRW"), [] { DDT_BRW(); });
 }
 
 } // namespace documents

@@ -171,12 +171,7 @@ bool FAT_TOT(DocumentDialog &dialog)
 
 SavedKey FAT_REG(int mode, DocumentState &state, QWidget *parent)
 {
-    SavedKey saved;
-    saved.outcome = saveDocument(invoiceKind(), mode, state, parent);
-    saved.number = int(state.buffers.value(QStringLiteral("AFATNUM")).number());
-    saved.letter = state.buffers.value(QStringLiteral("AFATLET")).text();
-    saved.date = state.buffers.value(QStringLiteral("AFATDEL")).date();
-    return saved;
+    return saveWithKey(invoiceKind(), mode, state, parent);
 }
 
 namespace {

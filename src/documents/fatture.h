@@ -34,13 +34,6 @@ bool FAT_KEY(int key, DocumentDialog &dialog);
 bool FAT_TOT(DocumentDialog &dialog);
 // `FAT_REG`: the save in mode 1, 2 or 3. {number, letter, date} of the invoice as the buffers
 // hold it afterwards.
-struct SavedKey
-{
-    SaveOutcome outcome = SaveOutcome::NotSaved;
-    int number = 0;
-    QString letter;
-    xbase::Date date;
-};
 SavedKey FAT_REG(int mode, DocumentState &state, QWidget *parent = nullptr);
 
 } // namespace documents

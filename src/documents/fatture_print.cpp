@@ -94,22 +94,6 @@ void printTotals(PrintRun &run, const PricedPage &layout)
     page.sayRight(56, 73.5, formatted(u"@E 9,999,999.99", total), run.font(3));
 }
 
-// The page head of the priced documents, on every page.
-double pricedHead(PrintRun &run, const PricedPage &layout)
-{
-    printing::FormPage &page = run.page();
-    page.form(withholds(run) ? layout.withholdingForm : layout.form, 200, 200, 250, 300);
-    printAddressee(run, 41.2, 4.5);
-    page.say(14.6, 6, layout.label, run.font(1));
-    page.say(14.6, 38, xbase::dtoc(run.value(layout.dateBuffer).date()), run.font(1));
-    page.sayRight(14.6, 64, run.numberText(), run.font(1));
-    page.say(14.6, 72, formatted(u"999", run.pageNumber()), run.font(2));
-    page.say(17.8, 6, run.text(QStringLiteral("ADESPAG")), run.font(2));
-    for (int line = 0; line < 4; ++line)
-        page.say(17.8 + line, 42, run.text(QStringLiteral("ABON%1").arg(line + 1)), run.font(2));
-    return 24.1;
-}
-
 const PricedPage &invoicePage()
 {
     static const PricedPage layout{QStringLiteral("Fattura"),       QStringLiteral("AFATNUM"),
@@ -147,6 +131,22 @@ double printAddressee(PrintRun &run, double column, double firstRow)
     if (!run.text(QStringLiteral("ACODFISC")).isEmpty())
         line(QStringLiteral("Codice Fiscale: ") + run.text(QStringLiteral("ACODFISC")));
     return row;
+}
+
+// The page head of the priced documents, on every page.
+double pricedHead(PrintRun &run, const PricedPage &layout)
+{
+    printing::FormPage &page = run.page();
+    page.form(withholds(run) ? layout.withholdingForm : layout.form, 200, 200, 250, 300);
+    printAddressee(run, 41.2, 4.5);
+    page.say(14.6, 6, layout.label, run.font(1));
+    page.say(14.6, 38, xbase::dtoc(run.value(layout.dateBuffer).date()), run.font(1));
+    page.sayRight(14.6, 64, run.numberText(), run.font(1));
+    page.say(14.6, 72, formatted(u"999", run.pageNumber()), run.font(2));
+    page.say(17.8, 6, run.text(QStringLiteral("ADESPAG")), run.font(2));
+    for (int line = 0; line < 4; ++line)
+        page.say(17.8 + line, 42, run.text(QStringLiteral("ABON%1").arg(line + 1)), run.font(2));
+    return 24.1;
 }
 
 double FAT_INT(PrintRun &run)

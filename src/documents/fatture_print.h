@@ -33,6 +33,8 @@ struct PricedPage
 };
 // The print of a priced document laid out as layout says.
 DocumentPrint pricedDocumentPrint(const PricedPage &layout);
+// Its page head (`FAT_INT`, `NOT_INT`); the first body row.
+double pricedHead(PrintRun &run, const PricedPage &layout);
 
 // The addressee block of the document prints from firstRow at column, a line every 1.2 rows:
 // name, second name line when there is one, street, postcode, town and province, "Partita

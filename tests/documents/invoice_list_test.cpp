@@ -1,4 +1,5 @@
 #include "invoice_fixture.h"
+#include "list_search.h"
 
 #include "masterdata/recorded_prints.h"
 #include "support/accessible_names.h"
@@ -42,18 +43,6 @@ protected:
         return nullptr;
     }
 
-    // Types text into the search prompt once it is up, and confirms it.
-    static void answerSearch(const QString &text)
-    {
-        modals().then<QDialog>([text](QDialog &prompt) {
-            auto *field = prompt.findChild<gui::EditField *>();
-            ASSERT_NE(field, nullptr);
-            QTest::keyClicks(field, text);
-            for (QPushButton *button : prompt.findChildren<QPushButton *>())
-                if (button->text() == QStringLiteral("&CERCA"))
-                    button->click();
-        });
-    }
 
     int currentNumber(framework::ListWindow &window)
     {
@@ -94,18 +83,18 @@ TEST_F(InvoiceListTest, ANumberIsSoughtByNumberAndATextByCustomerName)
 {
     framework::ListWindow *window = open();
     ASSERT_NE(window, nullptr);
-    answerSearch(QStringLiteral("13"));
+    answerListSearch(QStringLiteral("13"));
     documents::FAT_SRC(window->record(), 0);
     EXPECT_EQ(window->record().area()->order(), 2);
     EXPECT_EQ(currentNumber(*window), 13);
 
-    answerSearch(QStringLiteral("ROS"));
+    answerListSearch(QStringLiteral("ROS"));
     documents::FAT_SRC(window->record(), 0);
     EXPECT_EQ(window->record().area()->order(), 4);
     EXPECT_EQ(currentNumber(*window), 12);
 
     // Past the last name: the last record.
-    answerSearch(QStringLiteral("ZETA"));
+    answerListSearch(QStringLiteral("ZETA"));
     documents::FAT_SRC(window->record(), 0);
     EXPECT_FALSE(window->record().area()->eof());
     EXPECT_EQ(currentNumber(*window), 12);

@@ -1,39 +1,16 @@
-#include "invoice_fixture.h"
+#include "document_print_fixture.h"
 
 #include "documents/fatture_print.h"
-#include "printing/form_page.h"
-#include "printing/page_playback.h"
-#include "printing/rpreview.h"
-#include "printing/printing_fixture.h"
-#include "platform/print/recording_paint_device.h"
-
-#include <QPainter>
-
-#include <cmath>
 
 namespace {
 
-using Page = std::vector<print::DrawnItem>;
-
-class InvoicePrintTest : public InvoiceTest
+class InvoicePrintTest : public DocumentPrintTest
 {
 protected:
     void SetUp() override
     {
-        InvoiceTest::SetUp();
+        DocumentPrintTest::SetUp();
         addSeries("F", 1, 7, "A");
-        m_previous = printing::TPrinter::setDeviceFactory([] {
-            return std::make_unique<print::RecordingPageDevice>(
-                print::RecordingPageDevice::a4(600));
-        });
-        // No office application is looked for by the preview.
-        m_previousCheck = printing::TPreview::setRegisteredCheck([](const QString &) { return false; });
-    }
-    void TearDown() override
-    {
-        printing::TPrinter::setDeviceFactory(m_previous);
-        printing::TPreview::setRegisteredCheck(m_previousCheck);
-        InvoiceTest::TearDown();
     }
 
     // Saves an invoice and prints it from a list positioned on it; the preview's pages.
@@ -47,59 +24,6 @@ protected:
         return previewPages();
     }
 
-    // The pages of the preview the print opened, played onto recorders; the preview closes.
-    std::vector<Page> previewPages()
-    {
-        std::vector<Page> pages;
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *preview = qobject_cast<printing::TPreview *>(widget);
-            if (!preview || !preview->device())
-                continue;
-            const printing::TPrinter &printer = *preview->device();
-            m_rowHeight = printer.nVertRes() / 60.0;
-            m_columnWidth = printer.nHorzRes() / 80.0;
-            for (const QString &file : printer.aMeta()) {
-                print::RecordingPaintDevice page(printer.nHorzRes(), printer.nVertRes(), 600);
-                QPainter painter(&page);
-                EXPECT_TRUE(printing::playPage(painter, file, printer.nHorzRes(), printer.nVertRes()));
-                painter.end();
-                pages.push_back(page.items());
-            }
-            preview->close();
-        }
-        QApplication::processEvents();
-        return pages;
-    }
-
-    // The texts of a page, in drawing order, trimmed.
-    static QStringList texts(const Page &page)
-    {
-        QStringList all;
-        for (const QString &text : textsOf(page))
-            all << text.trimmed();
-        return all;
-    }
-
-    // The grid row of a text's top, and the grid column where it ends.
-    double rowOf(const print::DrawnItem &item) const
-    {
-        return std::round(item.bounds.top() / m_rowHeight * 10) / 10;
-    }
-    double endColumnOf(const print::DrawnItem &item) const
-    {
-        return std::round((item.baseline.x() + item.width) / m_columnWidth * 10) / 10;
-    }
-    const print::DrawnItem &item(const Page &page, const QString &text) const
-    {
-        // The last one: the breakdown and totals print after the lines.
-        for (auto drawn = page.rbegin(); drawn != page.rend(); ++drawn)
-            if (drawn->kind == print::DrawnItem::Kind::Text && drawn->text.trimmed() == text)
-                return *drawn;
-        ADD_FAILURE() << "not printed: " << text.toStdString();
-        static const print::DrawnItem none;
-        return none;
-    }
-
     static std::vector<documents::LineRow> numberedLines(int count, int vat = 22)
     {
         std::vector<documents::LineRow> rows;
@@ -109,21 +33,6 @@ protected:
         }
         return rows;
     }
-
-    static int countStarting(const Page &page, const QString &prefix)
-    {
-        int count = 0;
-        for (const QString &text : texts(page))
-            count += text.startsWith(prefix);
-        return count;
-    }
-
-    double m_rowHeight = 1;
-    double m_columnWidth = 1;
-
-private:
-    printing::TPrinter::DeviceFactory m_previous;
-    printing::TPreview::RegisteredCheck m_previousCheck;
 };
 
 TEST_F(InvoicePrintTest, ThirtyLinesBreakAfterTheLinesAPageHolds)
@@ -245,8 +154,7 @@ TEST_F(InvoicePrintTest, AFormPictureInTheDataFolderIsPlayedAndAMissingOneIsNot)
 {
     const std::vector<Page> bare = print(newInvoice(1, day("15-03-2026"), numberedLines(1)));
     ASSERT_EQ(bare.size(), 1u);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(MURENO_SOURCE_DIR "/tests/platform/print/fixtures/form.emf"),
-                            path("FATTURA.EMF")));
+    placeForm("FATTURA.EMF");
     const std::vector<Page> formed = print(newInvoice(2, day("16-03-2026"), numberedLines(1)));
     ASSERT_EQ(formed.size(), 1u);
     EXPECT_GT(formed[0].size(), bare[0].size()) << "the form adds its drawing under the page";
