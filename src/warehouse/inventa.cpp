@@ -320,7 +320,7 @@ bool INV2_ART(const InventoryChoice &choice)
     framework::TemporaryCopy copy;
     QStringList notDone;
     {
-        gui::MeterDialog progress(mainWindow(), QString(), 4, 45);
+        gui::MeterDialog progress(mainWindow(), QString(), 6, 45);
         const auto &makeCopy = framework::temporaryArticleCopy();
         if (makeCopy)
             copy = makeCopy();

@@ -12,6 +12,9 @@
 #include "printing/page_playback.h"
 #include "printing/printer.h"
 #include "printing/rpreview.h"
+#include "printing/xls_reader.h"
+#include "printing/xlsfile.h"
+#include "printing/xreport.h"
 #include "setup/entries.h"
 #include "warehouse/entries.h"
 #include "warehouse/inventa.h"
@@ -26,6 +29,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cmath>
 #include <map>
@@ -348,6 +352,52 @@ TEST_F(Inventory, TheArticlesAreNotTouchedByAnInventoryToADate)
     // Neither is the copy left held once the preview is closed.
     table::WorkArea copy;
     EXPECT_EQ(copy.open("T_ARTICO", true), table::OpenResult::Opened);
+}
+
+TEST_F(Inventory, TheWorksheetFromThePreviewHoldsTheFiguresAtTheDate)
+{
+    ASSERT_TRUE(recount().isEmpty()); // the articles now hold other figures than the date's
+    QString written;
+    const auto previousOpener = printing::TFileXLS::setOpener([&](const QString &file) {
+        written = file;
+        return true;
+    });
+    const auto previousNotifier =
+        printing::TXReport::setNotifier([](bool, const QString &, const QString &) {});
+    printing::TPreview::setRegisteredCheck(
+        [](const QString &mime) { return mime == "application/vnd.ms-excel"; });
+    bool exported = false;
+    capturePreview([] { warehouse::INV2_ART(atDate(kDate)); },
+                   [&] {
+                       for (QWidget *widget : QApplication::topLevelWidgets())
+                           if (auto *preview = qobject_cast<printing::TPreview *>(widget))
+                               if (QToolButton *excel = preview->barButton("Export Excel")) {
+                                   excel->click();
+                                   exported = true;
+                               }
+                   });
+    printing::TFileXLS::setOpener(previousOpener);
+    printing::TXReport::setNotifier(previousNotifier);
+    ASSERT_TRUE(exported);
+    ASSERT_FALSE(written.isEmpty());
+    const QJsonObject book = readWithXlrd(QDir::current().filePath(written));
+    ASSERT_FALSE(book.contains("error")) << book["error"].toString().toStdString();
+    std::map<QString, QJsonArray> rows; // by description
+    QJsonArray last;
+    for (const QJsonValue &row : book["rows"].toArray()) {
+        const QJsonArray cells = row.toArray();
+        rows[cells.at(0).toObject()["v"].toString().trimmed()] = cells;
+        last = cells;
+    }
+    ASSERT_TRUE(rows.count("BULLONE")) << QJsonDocument(book).toJson().toStdString();
+    const auto value = [](const QJsonArray &cells, int column) {
+        return cells.at(column).toObject()["v"].toVariant();
+    };
+    EXPECT_EQ(value(rows["BULLONE"], 3).toDouble(), 12) << "the quantity at the date";
+    EXPECT_EQ(value(rows["BULLONE"], 5).toDouble(), 36);
+    EXPECT_EQ(value(rows["TUBO"], 5).toDouble(), -15);
+    EXPECT_FALSE(rows.count("COLLA"));
+    EXPECT_EQ(value(last, 5).toDouble(), 41) << "the grand total";
 }
 
 OTHER_WORKSTATION_ROLE(openTemporaryCopy)
