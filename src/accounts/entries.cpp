@@ -1,6 +1,7 @@
 #include "accounts/entries.h"
 
 #include "accounts/ledgers.h"
+#include "accounts/journal.h"
 #include "accounts/movcli.h"
 #include "accounts/schedules.h"
 #include "framework/archives.h"
@@ -23,6 +24,7 @@ void registerEntries()
     framework::registerEntry(QStringLiteral("SCAD_BRW F"), [] { SCAD_BRW(QStringLiteral("F")); });
     framework::registerEntry(QStringLiteral("SCAD_BRW C"), [] { SCAD_BRW(QStringLiteral("C")); });
     framework::startupSteps().CHK_SCA = [] { CHK_SCA(); };
+    framework::registerEntry(QStringLiteral("STA_PNT"), [] { STA_PNT(); });
 }
 
 } // namespace accounts
