@@ -74,24 +74,13 @@ std::vector<framework::ListColumn> columns(const LedgerBook &book, bool card)
 bool printRows(framework::WindowRecord &record, bool preview, const QString &second,
                const QString &credit, const QString &amount, bool referenceGridLine)
 {
-    QPointer<gui::Grid> grid = record.grid;
-    if (!grid || !record.area())
+    if (!record.grid || !record.area())
         return false;
-    const QString caption = record.window ? record.window->windowTitle() : QString();
-    framework::ListReport report;
-    report.titles << caption;
-    report.header = QStringLiteral("Data: ") + xbase::dtoc(xbase::Date::today());
-    report.name = caption;
-    report.preview = preview;
-    report.owner = record.window.data();
+    framework::ListReport report = framework::captionReportFor(record, preview);
     report.grid = false;
     report.separator = false;
-    auto cell = [grid](int column) {
-        return [grid, column] { return grid ? grid->sourceCellText(column) : QString(); };
-    };
-    auto figure = [grid](int column) {
-        return [grid, column] { return grid ? xbase::eur(grid->sourceCellText(column)) : 0.0; };
-    };
+    auto cell = [&record](int column) { return framework::gridCell(record, column); };
+    auto figure = [&record](int column) { return framework::gridFigure(record, column); };
     report.columns.push_back({QStringLiteral("Data Reg."), 9, false, cell(0)});
     report.columns.push_back({second, 35, false, cell(1)});
     for (const auto &[title, column] : {std::pair{credit, 2}, std::pair{amount, 3}}) {

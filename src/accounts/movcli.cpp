@@ -234,8 +234,7 @@ QString MOV_INF(const table::WorkArea &area)
         text = type + QLatin1Char(' ');
     const qint64 number = qint64(area.value(u"DOCNUM").number());
     if (number != 0) {
-        text += number >= 0 && number < 10 ? QStringLiteral("0%1").arg(number)
-                                           : QString::number(number);
+        text += referenceNumberText(number);
         const QString letter = area.value(u"DOCLET").text().trimmed();
         if (!letter.isEmpty())
             text += QLatin1Char('/') + letter;
@@ -250,6 +249,11 @@ QString MOV_INF(const table::WorkArea &area)
         text += first + QLatin1Char(' ') + area.value(u"DES2").text().trimmed();
     }
     return text.trimmed();
+}
+
+QString referenceNumberText(qint64 number)
+{
+    return number >= 0 && number < 10 ? QStringLiteral("0%1").arg(number) : QString::number(number);
 }
 
 QString MOV_INF(const QString &alias)

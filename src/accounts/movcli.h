@@ -41,6 +41,9 @@ QStringList VER_CONT(gui::MeterLabel &label, gui::Meter &meter);
 // `MOV_INF`: the reference text of the current row of a customer or supplier ledger table:
 // "F 05/A del 15-03-2011 - description", or only its parts that are there.
 QString MOV_INF(const table::WorkArea &area);
+// A reference's document number as the reference texts show it: below 10 with a leading zero
+// ("05"), otherwise as it is.
+QString referenceNumberText(qint64 number);
 // The same for the table open under alias. Requires: a table is open under it.
 QString MOV_INF(const QString &alias);
 

@@ -1,5 +1,6 @@
 #include "accounts/schedules.h"
 
+#include "accounts/movcli.h"
 #include "accounts/open_items_list.h"
 #include "accounts/schedule_dialog.h"
 #include "framework/list_framework.h"
@@ -195,8 +196,7 @@ QString SCAD_RIF(const table::WorkArea &area)
         text = type + QLatin1Char(' ');
     const qint64 number = qint64(area.value(u"DOCNUM").number());
     if (number != 0)
-        text += number >= 0 && number < 10 ? QStringLiteral("0%1").arg(number)
-                                           : QString::number(number);
+        text += referenceNumberText(number);
     const QString letter = area.value(u"DOCLET").text().trimmed();
     if (!letter.isEmpty())
         text += QLatin1Char('/') + letter;
@@ -274,26 +274,17 @@ void filterByName(framework::WindowRecord &record, const QString &text)
 
 bool SCAD_STA(framework::WindowRecord &record, bool preview)
 {
-    QPointer<gui::Grid> grid = record.grid;
-    if (!grid || !record.area())
+    if (!record.grid || !record.area())
         return false;
-    const QString title = record.window ? record.window->windowTitle() : QString();
-    framework::ListReport report;
-    report.titles << title;
-    report.header = QStringLiteral("Data: ") + xbase::dtoc(xbase::Date::today());
-    report.name = title;
-    report.preview = preview;
-    report.owner = record.window.data();
+    framework::ListReport report = framework::captionReportFor(record, preview);
     report.pageTotal = false;
-    auto cell = [grid](int column) {
-        return [grid, column] { return grid ? grid->sourceCellText(column) : QString(); };
-    };
+    auto cell = [&record](int column) { return framework::gridCell(record, column); };
     report.columns.push_back({QStringLiteral("Scadenza"), 8, false, cell(0)});
     framework::ListReportColumn amount;
     amount.title = QStringLiteral("Importo €");
     amount.width = 10;
     amount.alignRight = true;
-    amount.number = [grid] { return grid ? xbase::eur(grid->sourceCellText(1)) : 0.0; };
+    amount.number = framework::gridFigure(record, 1);
     amount.picture = QStringLiteral("@E 999,999.99");
     amount.total = true;
     report.columns.push_back(amount);

@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace table {
@@ -73,6 +74,13 @@ bool gridListPrint(WindowRecord &record, bool preview);
 // name from "CONFIG.MEM" over the window's caption, or the caption alone), "Data: " and today,
 // the caption as the report's name, preview or printer.
 ListReport listReportFor(const WindowRecord &record, bool preview);
+// The same frame with the window's caption alone as its one title line (no company line).
+ListReport captionReportFor(const WindowRecord &record, bool preview);
+// A column's data for such a print: the text of the grid's column (0-based) for the row being
+// printed, or that text turned back into a number (EUR), as the grid shows it. Empty once the
+// grid is gone.
+std::function<QString()> gridCell(const WindowRecord &record, int column);
+std::function<double()> gridFigure(const WindowRecord &record, int column);
 // Runs report over the grid's rows, from the first in the window's order and filter to the
 // last, then puts the grid back on the record it was on. The columns read the row being
 // printed (the grid's cells, or the table's fields). False when no report could be started.

@@ -6,6 +6,7 @@
 #include "platform/gui/grid.h"
 #include "platform/table/work_area.h"
 #include "platform/xbase/dates.h"
+#include "platform/xbase/numbers.h"
 
 #include <QDir>
 #include <QPointer>
@@ -40,6 +41,32 @@ ListReport listReportFor(const WindowRecord &record, bool preview)
     report.preview = preview;
     report.owner = record.window.data();
     return report;
+}
+
+ListReport captionReportFor(const WindowRecord &record, bool preview)
+{
+    const QString caption = record.window ? record.window->windowTitle() : QString();
+    ListReport report;
+    report.titles << caption;
+    report.header = QStringLiteral("Data: ") + xbase::dtoc(xbase::Date::today());
+    report.name = caption;
+    report.preview = preview;
+    report.owner = record.window.data();
+    return report;
+}
+
+std::function<QString()> gridCell(const WindowRecord &record, int column)
+{
+    return [grid = QPointer<gui::Grid>(record.grid), column] {
+        return grid ? grid->sourceCellText(column) : QString();
+    };
+}
+
+std::function<double()> gridFigure(const WindowRecord &record, int column)
+{
+    return [grid = QPointer<gui::Grid>(record.grid), column] {
+        return grid ? xbase::eur(grid->sourceCellText(column)) : 0.0;
+    };
 }
 
 bool printGridRows(WindowRecord &record, ListReport &report)
