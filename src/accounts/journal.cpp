@@ -3,6 +3,7 @@
 #include "accounts/movcli.h"
 #include "accounts/open_items_list.h"
 #include "framework/list_report.h"
+#include "framework/list_rows.h"
 #include "framework/program.h"
 #include "framework/zefofw.h"
 #include "platform/gui/bitmap.h"
@@ -122,7 +123,7 @@ bool printJournal(const QString &title, std::vector<JournalEntry> entries)
     report.fonts = {arial(10, false), arial(14, true)};
     report.pageTotal = false;
 
-    auto index = std::make_shared<std::size_t>(0);
+    const auto index = framework::walkRows(report, rows->size());
     auto row = [rows, index]() -> const JournalEntry & { return (*rows)[*index]; };
     report.columns.push_back(
         {QStringLiteral("Data Reg."), 8, false, [row] { return dateText(row().registered); }});
@@ -141,18 +142,6 @@ bool printJournal(const QString &title, std::vector<JournalEntry> entries)
         column.totalPicture = QString::fromUtf16(kAmountPicture);
         report.columns.push_back(column);
     }
-    auto moved = std::make_shared<int>(0);
-    report.goTop = [rows, index, moved] {
-        *index = 0;
-        *moved = rows->empty() ? 0 : 1;
-    };
-    report.goTop();
-    report.skip = [rows, index, moved] {
-        *moved = *index + 1 < rows->size() ? 1 : 0;
-        *index += std::size_t(*moved);
-        return *moved;
-    };
-    report.more = [moved] { return *moved == 1; };
     return framework::listReportRunner()(report);
 }
 

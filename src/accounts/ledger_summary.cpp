@@ -4,6 +4,7 @@
 #include "platform/gui/message_box.h"
 #include "platform/xbase/dates.h"
 #include "framework/list_report.h"
+#include "framework/list_rows.h"
 #include "framework/period.h"
 
 #include <memory>
@@ -66,7 +67,7 @@ bool printSummary(const LedgerBook &book, const framework::Period &period)
     report.grid = false;
     report.pageTotal = false;
 
-    auto index = std::make_shared<std::size_t>(0);
+    const auto index = framework::walkRows(report, items->size());
     auto item = [items, index]() -> const OpenItem & { return (*items)[*index]; };
     report.columns.push_back({QStringLiteral("Nominativo"), 30, false,
                               [item] { return item().partyName.trimmed(); }});
@@ -94,19 +95,6 @@ bool printSummary(const LedgerBook &book, const framework::Period &period)
         column.total = true;
         report.columns.push_back(column);
     }
-    // The rows are the list's: the last skip that moves nothing ends the report.
-    auto moved = std::make_shared<int>(0);
-    report.goTop = [items, index, moved] {
-        *index = 0;
-        *moved = items->empty() ? 0 : 1;
-    };
-    report.goTop();
-    report.skip = [items, index, moved] {
-        *moved = *index + 1 < items->size() ? 1 : 0;
-        *index += std::size_t(*moved);
-        return *moved;
-    };
-    report.more = [moved] { return *moved == 1; };
     return framework::listReportRunner()(report);
 }
 
