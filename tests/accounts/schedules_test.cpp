@@ -267,6 +267,8 @@ TEST_F(Schedules, AnEmptyDueDateKeepsTheFocusAndTheNumberTakesSixDigits)
 {
     framework::ListWindow *window = openSchedule("C");
     ASSERT_TRUE(window);
+    for (int mode : {2, 3, 4})
+        EXPECT_FALSE(framework::callEdit(window->record(), mode)) << "no row: no dialog " << mode;
     bool keptFocus = false;
     double number = -1;
     modals().then([&](QWidget &modal) {
