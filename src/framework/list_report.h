@@ -31,6 +31,12 @@ struct ListReportColumn
     QString totalPicture;
     // The column's vertical grid line (a reference text may stand without one).
     bool gridLine = true;
+    // A title of several lines instead of title (blank lines give the cells air).
+    QStringList titleLines;
+    // Blank data lines above the row's text or number.
+    int blankLinesAbove = 0;
+    // The report font of the data and the total (1-based); 0: the report's first.
+    int dataFont = 0;
 };
 
 struct ListReport
@@ -47,6 +53,9 @@ struct ListReport
     bool grid = true;
     bool separator = true;
     bool pageTotal = true;
+    // Shown as cells: joined lines, rules between rows, grid lines on every column and a box
+    // round the totals (the flags above are then all set).
+    bool cellView = false;
     // The report's fonts (font 1 first); none: the report's default.
     QList<QFont> fonts;
     // The rows: goTop() to the first, print the current one, then skip(); go on while more().
