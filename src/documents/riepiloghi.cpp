@@ -313,7 +313,9 @@ bool RIE_IVA()
 
     const QFont labelFont = gui::FontRegistry::shared(gui::SharedFont::Say);
     const QFont fieldFont = gui::FontRegistry::shared(gui::SharedFont::Get);
-    auto *period = dialog.add(new gui::GroupBox(QStringLiteral("Periodo")), 3.5, 1, 100, 40);
+    // Below the year's group, with the same air as between the other rows.
+    const double periodRow = year->parentWidget()->geometry().bottom() / dialog.units().rowPixels() + 0.8;
+    auto *period = dialog.add(new gui::GroupBox(QStringLiteral("Periodo")), periodRow, 1, 100, 40);
     period->setFont(labelFont);
     period->setAccessibleName(QStringLiteral("Periodo"));
     auto *kinds = new gui::RadioMenu(
@@ -461,7 +463,9 @@ bool RIE_FAT()
     dialog.setAccessibleName(kTurnoverCaption);
     dialog.setWindowIcon(gui::ResourceRegistry::icon(QStringLiteral("RIE_ICO")));
     gui::EditField *yearField = addYearGroup(dialog, year, 0.5);
-    addSummaryButtons(dialog, 3.5, QStringLiteral("RIE_GET"), year, yearField,
+    const double buttonRow =
+        yearField->parentWidget()->geometry().bottom() / dialog.units().rowPixels() + 0.8;
+    addSummaryButtons(dialog, buttonRow, QStringLiteral("RIE_GET"), year, yearField,
                       [&year] { RIE2_FAT(year); });
     dialog.exec();
     return true;

@@ -11,9 +11,17 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace masterdata {
 
 namespace {
+
+constexpr double kBodyColumn = 3;
+constexpr double kBodyPoints = 10;
+const QString kConsent = QStringLiteral(
+    "Firmando  la  presente  Lei  dichiara  di  avere  ricevuto  l'informativa  sulla  Privacy,  "
+    "di avere  preso visione  e  di autorizzare il Titolare");
 
 // The lines of the notice after its greeting.
 const QStringList &noticeBody()
@@ -126,8 +134,19 @@ bool STA_PRVCY(const QString &alias, const QString &partyType)
     printing::FormPage page(*printer);
     const QFont title = printer->MakeFont(QStringLiteral("Arial"), 13, true);
     const QFont normal = printer->MakeFont(QStringLiteral("Arial"), 11);
-    const QFont body = printer->MakeFont(QStringLiteral("Arial"), 10);
+    QFont body = printer->MakeFont(QStringLiteral("Arial"), 10);
     const QFont heading = printer->MakeFont(QStringLiteral("Arial"), 10, true);
+
+    // The notice's longest lines are wider than the page in Arial 10 on A4: the body font is
+    // made just small enough for the widest one to end on the page, so no word is cut off.
+    QStringList bodyLines = privacyNoticeLines(partyType) + privacyArticleSevenLines();
+    bodyLines << kConsent;
+    double widest = 0;
+    for (const QString &line : bodyLines)
+        widest = std::max(widest, printer->GetTextWidth(line, body));
+    const double room = (printing::FormPage::kColumns - kBodyColumn - 0.5) * page.columnWidth();
+    if (widest > room)
+        body = printer->MakeFont(QStringLiteral("Arial"), kBodyPoints * room / widest * 0.99);
 
     double row = 1;
     page.say(row++, 3, (setting("C_RAG1") + QLatin1Char(' ') + setting("C_RAG2")).trimmed(), normal);
@@ -158,7 +177,7 @@ bool STA_PRVCY(const QString &alias, const QString &partyType)
             row += 0.6;
             continue;
         }
-        page.say(row, 3, line, body);
+        page.say(row, kBodyColumn, line, body);
         row += 0.8;
     }
 
@@ -169,22 +188,18 @@ bool STA_PRVCY(const QString &alias, const QString &partyType)
              heading);
     row += 1;
     for (const QString &line : privacyArticleSevenLines()) {
-        page.say(row, 3, line, body);
+        page.say(row, kBodyColumn, line, body);
         row += 0.8;
     }
 
     row += 0.5;
     page.say(row, 20, QStringLiteral("CONSENSO AL TRATTAMENTO DEI DATI PERSONALI"), title);
     row += 2;
-    page.say(row, 3,
-             QStringLiteral("Firmando  la  presente  Lei  dichiara  di  avere  ricevuto  "
-                            "l'informativa  sulla  Privacy,  di avere  preso visione  e  di "
-                            "autorizzare il Titolare"),
-             body);
+    page.say(row, kBodyColumn, kConsent, body);
     row += 1;
-    page.say(row, 3, QStringLiteral("al trattamento dei dati personali."), body);
+    page.say(row, kBodyColumn, QStringLiteral("al trattamento dei dati personali."), body);
     row += 2;
-    page.say(row, 3,
+    page.say(row, kBodyColumn,
              setting("C_CITTA") + QStringLiteral(", li ") + xbase::dtoc(framework::program().PRG_DATA),
              body);
     row += 1;

@@ -222,6 +222,7 @@ TEST_F(PrivacyLetter, CustomerLetterWithItsSevenLineAddressAndTheFirmHeading)
         if (at < 0)
             return;
         EXPECT_NEAR(page[std::size_t(at)].start, 3, 0.05) << line;
+        EXPECT_LE(page[std::size_t(at)].end, 80) << "cut off at the page's edge: " << line;
         EXPECT_FALSE(page[std::size_t(at)].font.bold()) << line;
     }
     // The paragraph mark: 0,6 of a row between the notice's fourth and fifth lines.
