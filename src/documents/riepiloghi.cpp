@@ -88,24 +88,6 @@ bool eachHeader(const HeaderTable &header, const std::function<bool(const xbase:
     return true;
 }
 
-// A report's rows are the positions 0..count-1 of a list: goTop, skip and more over index.
-void walkPositions(framework::ListReport &report, std::size_t count,
-                   const std::shared_ptr<std::size_t> &index)
-{
-    auto moved = std::make_shared<int>(0);
-    report.goTop = [index, moved, count] {
-        *index = 0;
-        *moved = count == 0 ? 0 : 1;
-    };
-    report.goTop();
-    report.skip = [index, moved, count] {
-        *moved = *index + 1 < count ? 1 : 0;
-        *index += std::size_t(*moved);
-        return *moved;
-    };
-    report.more = [moved] { return *moved == 1; };
-}
-
 QFont arial(int points, bool bold = false, bool italic = false)
 {
     QFont font(QStringLiteral("Arial"));
@@ -295,7 +277,7 @@ bool RIE2_IVA(const VatSummaryChoice &choice)
     vat.picture = QStringLiteral("@E 999,999.99");
     vat.total = true;
     report.columns.push_back(vat);
-    walkPositions(report, rows->size(), index);
+    framework::walkPositions(report, rows->size(), index);
     framework::listReportRunner()(report);
     return true;
 }
@@ -448,7 +430,7 @@ bool RIE2_FAT(int year)
         column.total = true;
         report.columns.push_back(column);
     }
-    walkPositions(report, months->size(), index);
+    framework::walkPositions(report, months->size(), index);
     framework::listReportRunner()(report);
     return true;
 }

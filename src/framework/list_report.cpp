@@ -25,6 +25,23 @@ const ListReportRunner &listReportRunner()
     return runner();
 }
 
+void walkPositions(ListReport &report, std::size_t count, const std::shared_ptr<std::size_t> &index)
+{
+    // The last skip that moves nothing ends the report.
+    auto moved = std::make_shared<int>(0);
+    report.goTop = [index, moved, count] {
+        *index = 0;
+        *moved = count == 0 ? 0 : 1;
+    };
+    report.goTop();
+    report.skip = [index, moved, count] {
+        *moved = *index + 1 < count ? 1 : 0;
+        *index += std::size_t(*moved);
+        return *moved;
+    };
+    report.more = [moved] { return *moved == 1; };
+}
+
 bool runWithReportBuilder(ListReport &list)
 {
     using namespace printing;

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace framework {
@@ -67,6 +68,10 @@ struct ListReport
     // The window the rows come from (not owned): once it is gone the report reads no more of it.
     QPointer<QObject> owner;
 };
+
+// Makes the report's rows the positions 0 .. count - 1 of a list the caller keeps: goTop, skip
+// and more move *index over them (a count of 0 gives no row).
+void walkPositions(ListReport &report, std::size_t count, const std::shared_ptr<std::size_t> &index);
 
 // Runs a list print; false when no report could be started (no printer).
 using ListReportRunner = std::function<bool(ListReport &report)>;
