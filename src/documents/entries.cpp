@@ -3,6 +3,7 @@
 #include "documents/ddt.h"
 #include "documents/fatture.h"
 #include "documents/notacre.h"
+#include "documents/riepiloghi.h"
 #include "framework/entry_registry.h"
 
 namespace documents {
@@ -18,6 +19,8 @@ void registerEntries()
     declareDeliveryNotes();
     framework::registerEntry(QStringLiteral("DDT_GET 1"), [] { DDT_GET(1); });
     framework::registerEntry(QStringLiteral("DDT_BRW"), [] { DDT_BRW(); });
+    framework::registerEntry(QStringLiteral("RIE_IVA"), [] { RIE_IVA(); });
+    framework::registerEntry(QStringLiteral("RIE_FAT"), [] { RIE_FAT(); });
 }
 
 } // namespace documents

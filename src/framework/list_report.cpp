@@ -25,6 +25,23 @@ const ListReportRunner &listReportRunner()
     return runner();
 }
 
+void walkPositions(ListReport &report, std::size_t count, const std::shared_ptr<std::size_t> &index)
+{
+    // The last skip that moves nothing ends the report.
+    auto moved = std::make_shared<int>(0);
+    report.goTop = [index, moved, count] {
+        *index = 0;
+        *moved = count == 0 ? 0 : 1;
+    };
+    report.goTop();
+    report.skip = [index, moved, count] {
+        *moved = *index + 1 < count ? 1 : 0;
+        *index += std::size_t(*moved);
+        return *moved;
+    };
+    report.more = [moved] { return *moved == 1; };
+}
+
 bool runWithReportBuilder(ListReport &list)
 {
     using namespace printing;
@@ -33,22 +50,34 @@ bool runWithReportBuilder(ListReport &list)
              {}, false, {}, {}, !preview, preview, {}, {}, list.name, {}, QStringLiteral("LEFT"),
              QStringLiteral("RIGHT"));
     for (const ListReportColumn &column : list.columns) {
-        DataBlock data;
+        QList<DataBlock> data;
         QStringList pictures;
+        for (int blank = 0; blank < column.blankLinesAbove; ++blank) {
+            data << [](const TReport &) { return xbase::Value(QString()); };
+            pictures << QString();
+        }
         if (column.number) {
-            data = [number = column.number](const TReport &) { return xbase::Value(number()); };
+            data << [number = column.number](const TReport &) { return xbase::Value(number()); };
             pictures << column.picture;
         } else {
-            data = [text = column.data](const TReport &) {
+            data << [text = column.data](const TReport &) {
                 return xbase::Value(text ? text() : QString());
             };
+            pictures << QString();
         }
-        TRColumn *added = RPTADDCOLUMN({fixedText(column.title)}, 0, {data}, column.width,
-                                       pictures, {}, column.number && column.total, {},
+        NumberBlock font;
+        if (column.dataFont > 0)
+            font = [number = column.dataFont] { return number; };
+        const QList<TextBlock> title = column.titleLines.isEmpty()
+                                           ? QList<TextBlock>{fixedText(column.title)}
+                                           : fixedLines(column.titleLines);
+        TRColumn *added = RPTADDCOLUMN(title, 0, data, column.width, pictures, font,
+                                       column.number && column.total, {},
                                        column.alignRight ? QStringLiteral("RIGHT") : QString(),
                                        false, column.gridLine);
-        if (added && column.number && !column.totalPicture.isEmpty())
-            added->cTotalPict = column.totalPicture;
+        if (added && column.number)
+            added->cTotalPict =
+                column.totalPicture.isEmpty() ? column.picture : column.totalPicture;
     }
     std::shared_ptr<TXReport> report = RPTEND();
     if (!report->device() || !report->device()->hDC())
@@ -80,6 +109,8 @@ bool runWithReportBuilder(ListReport &list)
     report->lGrid = list.grid;
     report->lSeparator = list.separator;
     report->lPageTotal = list.pageTotal;
+    if (list.cellView)
+        report->CellView();
     const auto more = list.more;
     report->Activate({}, [more](TReport &) { return more && more(); });
     return true;

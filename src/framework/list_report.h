@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace framework {
@@ -31,6 +32,12 @@ struct ListReportColumn
     QString totalPicture;
     // The column's vertical grid line (a reference text may stand without one).
     bool gridLine = true;
+    // A title of several lines instead of title (blank lines give the cells air).
+    QStringList titleLines;
+    // Blank data lines above the row's text or number.
+    int blankLinesAbove = 0;
+    // The report font of the data and the total (1-based); 0: the report's first.
+    int dataFont = 0;
 };
 
 struct ListReport
@@ -47,6 +54,9 @@ struct ListReport
     bool grid = true;
     bool separator = true;
     bool pageTotal = true;
+    // Shown as cells: joined lines, rules between rows, grid lines on every column and a box
+    // round the totals (the flags above are then all set).
+    bool cellView = false;
     // The report's fonts (font 1 first); none: the report's default.
     QList<QFont> fonts;
     // The rows: goTop() to the first, print the current one, then skip(); go on while more().
@@ -58,6 +68,10 @@ struct ListReport
     // The window the rows come from (not owned): once it is gone the report reads no more of it.
     QPointer<QObject> owner;
 };
+
+// Makes the report's rows the positions 0 .. count - 1 of a list the caller keeps: goTop, skip
+// and more move *index over them (a count of 0 gives no row).
+void walkPositions(ListReport &report, std::size_t count, const std::shared_ptr<std::size_t> &index);
 
 // Runs a list print; false when no report could be started (no printer).
 using ListReportRunner = std::function<bool(ListReport &report)>;

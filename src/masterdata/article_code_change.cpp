@@ -286,30 +286,28 @@ bool ART_CHG(framework::WindowRecord &record)
     const QString oldCode = area->value(kCodeField).text().trimmed();
     QWidget *parent = record.window.data();
 
-    gui::Dialog dialog(parent, gui::FontRegistry::font(QStringLiteral("Arial"), 25, true));
+    // Laid out as the program's other one-field prompts (the search prompt).
+    gui::Dialog dialog(parent, gui::FontRegistry::font(QStringLiteral("Arial"), 20));
     dialog.setWindowTitle(QStringLiteral("Cambio Codice Articolo ") + oldCode);
-    dialog.setTextExtent(0, 0, 8, 62);
-    auto *group = dialog.add(new gui::GroupBox(), 0.3, 1, 235, 58);
+    dialog.setTextExtent(10, 20, 18, 63);
+    auto *group = dialog.add(new gui::GroupBox(), 0.2, 6.5, 200, 46);
     group->setAccessibleName(QStringLiteral("Cambio Codice Articolo"));
-    auto *label = new gui::Say(QStringLiteral("Nuovo Codice Articolo:"));
-    label->setFont(gui::FontRegistry::font(QStringLiteral("Arial"), 20));
-    dialog.add(label, 1.2, 3, 150, 10);
+    auto *label = dialog.add(new gui::Say(QStringLiteral("Nuovo Codice Articolo:")), 0.5, 7, 180, 10);
     xbase::Value typed(QString(kCodeWidth, QLatin1Char(' ')));
     auto *field = new gui::EditField(gui::ValueRef::of(typed), QStringLiteral("@K!"), nullptr,
                                      kCodeWidth);
     field->setObjectName(QStringLiteral("ACODART"));
     field->setAccessibleName(QStringLiteral("Nuovo Codice Articolo"));
-    field->setFont(gui::FontRegistry::font(QStringLiteral("Lucida Console"), 22));
-    dialog.add(field, 2.6, 3, 130, 12);
+    field->setFont(gui::FontRegistry::font(QStringLiteral("Lucida Console"), 20));
+    dialog.add(field, 1.4, 7, 130, 12);
     label->setBuddy(field);
-    auto *picture = new gui::Bitmap(QStringLiteral("NUMCOPIE"), QSize(48, 48));
+    auto *picture = dialog.add(new gui::Bitmap(QStringLiteral("NUMCOPIE"), QSize(48, 48)), 1, 1, 48, 48);
     picture->setAccessibleName(QStringLiteral("Cambio codice"));
-    dialog.add(picture, 1, 50, 48, 48);
 
     bool confirmed = false;
     dialog.setButtonFont(gui::FontRegistry::font(QStringLiteral("Arial"), 16));
     dialog.addButton(
-        QStringLiteral("&CONFERMA"), 5.6, 16, 48, 16,
+        QStringLiteral("&CONFERMA"), 2.4, 7, 48, 16,
         [&] {
             const QString problem = newArticleCodeProblem(typed.text());
             if (!problem.isEmpty()) {
@@ -322,7 +320,7 @@ bool ART_CHG(framework::WindowRecord &record)
         },
         true);
     dialog.addButton(
-        QStringLiteral("&ANNULLA"), 5.6, 30, 48, 16, [&] { dialog.reject(); }, false, true);
+        QStringLiteral("&ANNULLA"), 2.4, 17, 48, 16, [&] { dialog.reject(); }, false, true);
     dialog.exec();
     if (!confirmed)
         return true;

@@ -1,6 +1,7 @@
 #include "masterdata/party_register.h"
 
 #include "masterdata/party_edit_dialog.h"
+#include "masterdata/privacy.h"
 #include "platform/gui/edit_field.h"
 #include "platform/gui/grid.h"
 #include "platform/gui/message_box.h"
@@ -241,7 +242,8 @@ void declareRegister(const PartyRegister &reg)
 
 std::function<void(const QString &, const QString &)> &privacyLetter()
 {
-    static std::function<void(const QString &, const QString &)> letter;
+    static std::function<void(const QString &, const QString &)> letter =
+        [](const QString &alias, const QString &partyType) { STA_PRVCY(alias, partyType); };
     return letter;
 }
 

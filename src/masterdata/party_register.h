@@ -73,8 +73,8 @@ bool checkFiscalCode(const PartyRegister &reg, gui::EditField &field, double cod
 // Declares the register's functions to the framework under its prefix.
 void declareRegister(const PartyRegister &reg);
 
-// Prints the privacy letter of the current record of alias for a party type; set by the
-// privacy letter's module. Until it is, the list windows' "Privacy" button does nothing.
+// Prints the privacy letter of the current record of alias for a party type: STA_PRVCY, unless
+// a caller puts another function in its place.
 std::function<void(const QString &alias, const QString &partyType)> &privacyLetter();
 
 } // namespace masterdata

@@ -406,6 +406,7 @@ TEST_F(PartyTest, BarCarriesThePrivacyButtonAfterTheStandardSeven)
     EXPECT_EQ(tooltips[7], "Stampa Privacy");
 
     QString alias, type;
+    const auto letter = masterdata::privacyLetter();
     masterdata::privacyLetter() = [&](const QString &a, const QString &t) {
         alias = a;
         type = t;
@@ -414,7 +415,7 @@ TEST_F(PartyTest, BarCarriesThePrivacyButtonAfterTheStandardSeven)
     window->grid()->refresh();
     window->findChildren<QToolButton *>()[7]->click();
     QApplication::processEvents();
-    masterdata::privacyLetter() = nullptr;
+    masterdata::privacyLetter() = letter;
     EXPECT_EQ(alias, window->record().alias);
     EXPECT_EQ(type, "CLI");
 }
