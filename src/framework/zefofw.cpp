@@ -95,6 +95,11 @@ bool promptText(const QString &caption, const QString &prompt, QString &value,
     auto *field = new gui::EditField(gui::ValueRef::of(typed), QStringLiteral("@!"), nullptr,
                                      int(value.size()));
     field->setObjectName(QStringLiteral("searchField"));
+    // A screen reader names the field by the label beside it (the caption when there is none).
+    QString name = prompt.trimmed();
+    if (name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    field->setAccessibleName(name.isEmpty() ? caption : name.trimmed());
     field->setCaretAfterFirst(true);
     dialog.add(field, 1.6, 5, 120, 12);
     if (!bitmap.isEmpty())

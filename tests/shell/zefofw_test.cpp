@@ -7,6 +7,7 @@
 #include "platform/table/work_area.h"
 #include "platform/table/work_areas.h"
 #include "shell/errorsys.h"
+#include "support/accessible_names.h"
 #include "support/other_workstation.h"
 
 #include <QElapsedTimer>
@@ -214,6 +215,21 @@ TEST_F(ShellTest, SearchPromptCancelLeavesTheValue)
     });
     EXPECT_FALSE(MSGCERCA("Ricerca", "", value));
     EXPECT_EQ(value, "ROSSI     ");
+}
+
+TEST_F(ShellTest, SearchPromptFieldIsNamedByItsPrompt)
+{
+    QString value = "          ";
+    QString fieldName;
+    std::string unnamed = "not shown";
+    modals().then([&](QWidget &dialog) {
+        fieldName = dialog.findChild<gui::EditField *>("searchField")->accessibleName();
+        unnamed = unnamedControls(dialog);
+        buttonNamed(&dialog, "&ANNULLA")->click();
+    });
+    MSGCERCA("Seleziona Cliente", "Nominativo da ricercare:", value);
+    EXPECT_EQ(fieldName, "Nominativo da ricercare");
+    EXPECT_EQ(unnamed, "");
 }
 
 TEST_F(ShellTest, WaitBoxShowsItsLines)
