@@ -2,6 +2,7 @@
 
 #include "documents/ddt.h"
 #include "documents/fatture.h"
+#include "documents/ordfor.h"
 #include "documents/notacre.h"
 #include "framework/entry_registry.h"
 
@@ -12,6 +13,8 @@ void registerEntries()
     declareInvoices();
     framework::registerEntry(QStringLiteral("FAT_GET 1"), [] { FAT_GET(1); });
     framework::registerEntry(QStringLiteral("FAT_BRW"), [] { FAT_BRW(); });
+    declareSupplierOrders();
+    framework::registerEntry(QStringLiteral("OFR_BRW"), [] { OFR_BRW(); });
     declareCreditNotes();
     framework::registerEntry(QStringLiteral("NOT_GET 1"), [] { NOT_GET(1); });
     framework::registerEntry(QStringLiteral("NOT_BRW"), [] { NOT_BRW(); });
