@@ -19,6 +19,15 @@ const QColor kLabour{0, 0, 128};
 
 } // namespace
 
+std::vector<framework::LineColumn> quoteLineColumns(DocumentDialog &dialog)
+{
+    PricedColumns rules;
+    rules.costed = true;
+    rules.quoteEntry = true;
+    rules.articlePrice = PricedColumns::ArticlePrice::CostWhenZero;
+    return markupLineColumns(dialog, rules);
+}
+
 void addReferenceAndPayment(DocumentDialog &dialog, const QString &referenceBuffer)
 {
     dialog.add(dialog.smallLabel(QStringLiteral("RIFERIM.")), gui::SAY_R(1.6), 32, 50, 10);

@@ -28,6 +28,11 @@ struct CostedDocument
 // The buffer that shows a new document's series letter (not stored).
 inline const QString kShownLetter = QStringLiteral("ASERLET");
 
+// The grid columns of such a dialog: a picked article brings its cost (the price when the row
+// has none), labour and material flags; VAT code and price asked again while 0; a typed price
+// becomes the cost of a row without one.
+std::vector<framework::LineColumn> quoteLineColumns(DocumentDialog &dialog);
+
 // The header fields of such a dialog: "RIFERIM." with the reference and the payment.
 void addReferenceAndPayment(DocumentDialog &dialog, const QString &referenceBuffer);
 // The check box of the accepted flag at the footer's first line; the labour rows in navy.

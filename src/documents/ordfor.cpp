@@ -62,7 +62,7 @@ CostedDocument makeSupplierOrder()
     l.totals = {{QStringLiteral("MATERIALE"), QStringLiteral("ATOTIMP")},
                 {QStringLiteral("IMPOSTA"), QStringLiteral("ATOTIVA")},
                 {QStringLiteral("TOTALE ORD."), QStringLiteral("ATOTFAT")}};
-    l.columns = costedLineColumns;
+    l.columns = quoteLineColumns;
     l.headerFields = [](DocumentDialog &dialog) {
         addReferenceAndPayment(dialog, QStringLiteral("AORDDES"));
     };
