@@ -2,6 +2,7 @@
 
 #include "documents/costed_list.h"
 #include "documents/costed_print.h"
+#include "documents/costed_summary.h"
 #include "documents/document_dialog.h"
 
 namespace framework {
@@ -21,6 +22,7 @@ struct CostedDocument
     DocumentLayout layout;
     CostedPrintPlace print;
     CostedListSpec list;
+    CostedSummarySpec summary;
     // Runs once the state is filled, before the dialog opens (a quote's re-pricing).
     std::function<void(int mode, DocumentState &state)> beforeDialog;
 };

@@ -15,6 +15,7 @@ void registerEntries()
     framework::registerEntry(QStringLiteral("FAT_BRW"), [] { FAT_BRW(); });
     declareSupplierOrders();
     framework::registerEntry(QStringLiteral("OFR_BRW"), [] { OFR_BRW(); });
+    framework::registerEntry(QStringLiteral("OFR_RIEP"), [] { OFR_RIEP(); });
     declareCreditNotes();
     framework::registerEntry(QStringLiteral("NOT_GET 1"), [] { NOT_GET(1); });
     framework::registerEntry(QStringLiteral("NOT_BRW"), [] { NOT_BRW(); });

@@ -107,6 +107,28 @@ CostedDocument makeSupplierOrder()
     s.reportReferenceHeader = QStringLiteral("Riferimento");
     s.reportTotalHeader = QStringLiteral("Totale Ordine");
     s.reportTotalWidth = 10;
+
+    CostedSummarySpec &r = d.summary;
+    r.caption = QStringLiteral("Riepilogo Ordini Fornitori");
+    r.icon = QStringLiteral("OFR_ICO");
+    r.bitmap = QStringLiteral("OFR_GET");
+    r.table = QStringLiteral("ORDFOR");
+    r.typeGroup = QStringLiteral("Tipo Ordine Fornitore");
+    r.typeChoices = {QStringLiteral("Ordini da confermare"), QStringLiteral("Ordini confermati")};
+    r.generalTitle = QStringLiteral("Riepilogo Generale Ordini Fornitori");
+    r.titleEnds = {QStringLiteral(" - Ordini Fornitori da confermare"),
+                   QStringLiteral(" - Ordini Fornitori confermati")};
+    r.dateField = QStringLiteral("ORDDEL");
+    r.numberField = QStringLiteral("ORDNUM");
+    r.nameField = QStringLiteral("DESFOR");
+    r.referenceField = QStringLiteral("ORDDES");
+    r.dateHeader = QStringLiteral("Data Ord.");
+    r.nameWidth = 40;
+    r.referenceWidth = 22;
+    r.numberHeader = QStringLiteral("Ord. N.");
+    r.amounts = {{QStringLiteral("Importo"), QStringLiteral("TOTIMP"), 10},
+                 {QStringLiteral("Imposta"), QStringLiteral("TOTIVA"), 10},
+                 {QStringLiteral("Totale Ord."), QStringLiteral("TOTFAT"), 11}};
     return d;
 }
 
@@ -148,6 +170,11 @@ bool OFR_GUI(framework::WindowRecord &record)
     if (const table::WorkArea *area = record.area())
         OFR_PRINT(*area);
     return true;
+}
+
+bool OFR_RIEP()
+{
+    return runSummary(supplierOrder().summary);
 }
 
 void declareSupplierOrders()

@@ -20,6 +20,8 @@ bool OFR_BRW();
 bool OFR_PRINT(const table::WorkArea &header);
 // `OFR_GUI`: the list's "Stampa": its current order. True.
 bool OFR_GUI(framework::WindowRecord &record);
+// `OFR_RIEP`: the summary dialog "Riepilogo Ordini Fornitori" and its report. True.
+bool OFR_RIEP();
 // Declares the order list's functions under "OFR_".
 void declareSupplierOrders();
 

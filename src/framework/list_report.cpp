@@ -43,7 +43,10 @@ bool runWithReportBuilder(ListReport &list)
                 return xbase::Value(text ? text() : QString());
             };
         }
-        TRColumn *added = RPTADDCOLUMN({fixedText(column.title)}, 0, {data}, column.width,
+        QList<DataBlock> lines{data};
+        for (const auto &more : column.moreLines)
+            lines << [more](const TReport &) { return xbase::Value(more ? more() : QString()); };
+        TRColumn *added = RPTADDCOLUMN({fixedText(column.title)}, 0, lines, column.width,
                                        pictures, {}, column.number && column.total, {},
                                        column.alignRight ? QStringLiteral("RIGHT") : QString(),
                                        false, column.gridLine);
