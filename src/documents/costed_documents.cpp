@@ -6,7 +6,6 @@
 #include "platform/gui/grid.h"
 #include "platform/gui/layout.h"
 #include "platform/table/work_area.h"
-#include "masterdata/emidoc.h"
 #include "framework/line_grid.h"
 #include "framework/list_framework.h"
 #include "framework/window_record.h"
@@ -67,35 +66,15 @@ bool loadCostedDocument(const CostedDocument &document, const table::WorkArea &h
 
 bool openCostedDocument(const CostedDocument &document, int mode, framework::WindowRecord *record)
 {
-    if (mode < 1 || mode > 4)
-        return false;
-    const DocumentKind &kind = document.kind;
-    DocumentState state;
-    startBlank(kind, state);
-    clearPaymentSearch(state.buffers);
-    state.buffers.set(kShownLetter, QString());
-    if (mode == 1) {
-        if (!selectParty(kind, state.buffers))
-            return false;
-        readPartyAgain(kind, state.buffers);
-        const masterdata::SeriesNumber next = masterdata::EMI_PRG(kind.seriesType);
-        state.buffers.set(QStringLiteral("A") + kind.numberField, next.number);
-        state.buffers.set(kShownLetter, next.letter);
-        state.buffers.set(QStringLiteral("A") + kind.dateField, xbase::Date::today());
-    } else {
-        const table::WorkArea *area = record ? record->area() : nullptr;
-        if (!area || !loadCostedDocument(document, *area, state))
-            return false;
-    }
-    if (document.beforeDialog)
-        document.beforeDialog(mode, state);
-    const QString title = framework::GET_DES(mode) + QLatin1Char(' ') +
-                          (record ? record->names.singular : document.list.names.singular);
-    runDocumentDialog(kind, document.layout, mode, state, title,
-                      record ? record->window.data() : nullptr);
-    if (record && record->grid)
-        record->grid->refresh();
-    return true;
+    return runDocumentEntry(
+        document.kind, document.layout, mode, record,
+        [&document](const table::WorkArea &area, DocumentState &state) {
+            return loadCostedDocument(document, area, state);
+        },
+        [](DocumentState &state) {
+            clearPaymentSearch(state.buffers);
+            state.buffers.set(kShownLetter, QString());
+        });
 }
 
 bool printCostedDocument(const CostedDocument &document, const table::WorkArea &header)

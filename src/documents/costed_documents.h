@@ -23,8 +23,6 @@ struct CostedDocument
     CostedPrintPlace print;
     CostedListSpec list;
     CostedSummarySpec summary;
-    // Runs once the state is filled, before the dialog opens (a quote's re-pricing).
-    std::function<void(int mode, DocumentState &state)> beforeDialog;
 };
 
 // The buffer that shows a new document's series letter (not stored).

@@ -401,13 +401,15 @@ bool runDocumentEntry(const DocumentKind &kind, const DocumentLayout &layout, in
     if (prepare)
         prepare(state);
     if (mode == 1) {
-        if (!masterdata::CLI_SEL(state.buffers))
+        if (!selectParty(kind, state.buffers))
             return false;
         readPartyAgain(kind, state.buffers);
         const masterdata::SeriesNumber next = masterdata::EMI_PRG(kind.seriesType);
         state.buffers.set(framework::EditBuffers::nameFor(kind.numberField), next.number);
         if (!kind.letterField.isEmpty())
             state.buffers.set(framework::EditBuffers::nameFor(kind.letterField), next.letter);
+        else if (!layout.shownLetter.isEmpty())
+            state.buffers.set(layout.shownLetter, next.letter);
         state.buffers.set(framework::EditBuffers::nameFor(kind.dateField), xbase::Date::today());
     } else {
         const table::WorkArea *area = record ? record->area() : nullptr;

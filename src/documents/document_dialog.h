@@ -152,8 +152,8 @@ void runDocumentDialog(const DocumentKind &kind, const DocumentLayout &layout, i
 
 // `*_GET` of a kind in mode 1 to 4; record is the kind's list window's, or null when the menu
 // opens a new document. prepare sets the kind's own starting buffers; mode 1 then picks the
-// customer, reads it again and shows the series' next number with today's date; modes 2 to 4
-// load the list's current document with load (`*_RIE`). False when nothing opened (picker
+// party (customer or supplier), reads it again and shows the series' next number with today's
+// date; modes 2 to 4 load the list's current document with load (`*_RIE`). False when nothing opened (picker
 // cancelled, no current document); true after the dialog closed (the list is then refreshed).
 bool runDocumentEntry(const DocumentKind &kind, const DocumentLayout &layout, int mode,
                       framework::WindowRecord *record,
