@@ -103,13 +103,30 @@ VatTotals CALC_IVA(std::span<const VatLine> lines, const VatRateLookup &rateOf,
     return totals;
 }
 
-VatTotals NCALC_IVA(std::span<const VatLine> lines, const VatRateLookup &rateOf,
-                    framework::EditBuffers &buffers)
+namespace {
+
+// The buckets, and the taxable plus VAT into totalBuffer.
+VatTotals storeTaxedTotal(std::span<const VatLine> lines, const VatRateLookup &rateOf,
+                          framework::EditBuffers &buffers, const QString &totalBuffer)
 {
     const VatTotals totals = vatBuckets(lines, rateOf);
     storeBuckets(totals, buffers);
-    buffers.set(QStringLiteral("ATOTNOT"), xbase::Value(cents(totals.taxable + totals.vat)));
+    buffers.set(totalBuffer, xbase::Value(cents(totals.taxable + totals.vat)));
     return totals;
+}
+
+} // namespace
+
+VatTotals NCALC_IVA(std::span<const VatLine> lines, const VatRateLookup &rateOf,
+                    framework::EditBuffers &buffers)
+{
+    return storeTaxedTotal(lines, rateOf, buffers, QStringLiteral("ATOTNOT"));
+}
+
+VatTotals OCALC_IVA(std::span<const VatLine> lines, const VatRateLookup &rateOf,
+                    framework::EditBuffers &buffers)
+{
+    return storeTaxedTotal(lines, rateOf, buffers, QStringLiteral("ATOTFAT"));
 }
 
 } // namespace documents

@@ -82,4 +82,9 @@ VatTotals CALC_IVA(std::span<const VatLine> lines, const VatRateLookup &rateOf,
 VatTotals NCALC_IVA(std::span<const VatLine> lines, const VatRateLookup &rateOf,
                     framework::EditBuffers &buffers);
 
+// `OCALC_IVA`: the supplier order's buckets, ATOTIMP (every line, labour too), ATOTIVA and
+// ATOTFAT = ATOTIMP + ATOTIVA.
+VatTotals OCALC_IVA(std::span<const VatLine> lines, const VatRateLookup &rateOf,
+                    framework::EditBuffers &buffers);
+
 } // namespace documents

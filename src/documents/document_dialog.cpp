@@ -17,6 +17,8 @@
 #include "masterdata/articoli.h"
 #include "masterdata/clienti.h"
 #include "masterdata/codiva.h"
+#include "masterdata/fornito.h"
+#include "masterdata/pagament.h"
 #include "framework/line_grid.h"
 #include "framework/list_framework.h"
 #include "framework/program.h"
@@ -179,12 +181,14 @@ void DocumentDialog::buildHeader()
                                     QStringLiteral("@E 999,999"), QStringLiteral("Numero"), true),
                           gui::GET_R(0), 38.5, 44, 12);
     fitBefore({numberLabel}, number->x());
-    if (!m_kind.letterField.isEmpty())
+    const QString letter = !m_layout.shownLetter.isEmpty() ? m_layout.shownLetter
+                           : m_kind.letterField.isEmpty()
+                               ? QString()
+                               : framework::EditBuffers::nameFor(m_kind.letterField);
+    if (!letter.isEmpty()) {
         add(largeLabel(QStringLiteral("/")), gui::SAY_R(0), 44, 6, 12);
-    if (!m_kind.letterField.isEmpty())
-        add(makeField(framework::EditBuffers::nameFor(m_kind.letterField), {},
-                      QStringLiteral("Serie"), true),
-            gui::GET_R(0), 45, 16, 12);
+        add(makeField(letter, {}, QStringLiteral("Serie"), true), gui::GET_R(0), 45, 16, 12);
+    }
     add(largeLabel(QStringLiteral("DEL")), gui::SAY_R(0), 47.5, 22, 12);
     add(makeField(framework::EditBuffers::nameFor(m_kind.dateField), {}, QStringLiteral("Data")),
         gui::GET_R(0), 50.5, 58, 12);
@@ -266,9 +270,16 @@ void DocumentDialog::buildButtons()
         m_action = button(QString::fromLatin1(actions[m_mode - 1]), [this] { save(); }, false,
                           false);
     button(QStringLiteral("&ESCI"), [this] { reject(); }, false, true);
-    if (editable())
-        button(QStringLiteral("&CLIENTE"),
-               [this] { masterdata::CLI_CHG(buffers(), this, m_address); }, false, true);
+    if (!editable())
+        return;
+    button(partyButtonCaption(m_kind),
+           [this] {
+               if (m_kind.party == DocumentKind::Party::Supplier)
+                   masterdata::FOR_CHG(buffers(), this, m_address);
+               else
+                   masterdata::CLI_CHG(buffers(), this, m_address);
+           },
+           false, true);
 }
 
 QPushButton *DocumentDialog::addActionButton(const QString &caption, std::function<void()> action)
@@ -322,10 +333,57 @@ SaveOutcome DocumentDialog::saveInPlace()
     return outcome;
 }
 
+namespace {
+const QString kPaymentSearch = QStringLiteral("ASRCPAG");
+}
+
+void setPaymentSearch(framework::EditBuffers &buffers)
+{
+    buffers.set(kPaymentSearch,
+                xbase::Picture(u"99999").format(buffers.value(QStringLiteral("ACODPAG"))));
+}
+
+void clearPaymentSearch(framework::EditBuffers &buffers)
+{
+    buffers.set(kPaymentSearch, QString(5, QLatin1Char(' ')));
+}
+
+void addPaymentFields(DocumentDialog &dialog, double row)
+{
+    dialog.add(dialog.smallLabel(QStringLiteral("Pagamento")), gui::SAY_R(row), 32, 50, 10);
+    gui::EditField *description = dialog.makeField(QStringLiteral("ADESPAG"), {},
+                                                   QStringLiteral("Descrizione pagamento"), true);
+    gui::EditField *search = dialog.makeField(kPaymentSearch, QStringLiteral("@!"),
+                                              QStringLiteral("Pagamento"));
+    search->setValid([&dialog, description](gui::EditField &field) {
+        return masterdata::PAG_SEL(dialog.buffers(), &field, description);
+    });
+    dialog.add(search, gui::GET_R(row), 38.5, 28, 12);
+    dialog.add(description, gui::GET_R(row), 42.5, 140, 12);
+}
+
+bool selectParty(const DocumentKind &kind, framework::EditBuffers &buffers)
+{
+    return kind.party == DocumentKind::Party::Supplier ? masterdata::FOR_SEL(buffers)
+                                                       : masterdata::CLI_SEL(buffers);
+}
+
+bool buildAddressLines(const DocumentKind &kind, framework::EditBuffers &buffers)
+{
+    return kind.party == DocumentKind::Party::Supplier ? masterdata::FOR_DATI(buffers)
+                                                       : masterdata::CLI_DATI(buffers);
+}
+
+QString partyButtonCaption(const DocumentKind &kind)
+{
+    return kind.party == DocumentKind::Party::Supplier ? QStringLiteral("&Fornitore")
+                                                       : QStringLiteral("&CLIENTE");
+}
+
 void runDocumentDialog(const DocumentKind &kind, const DocumentLayout &layout, int mode,
                        DocumentState &state, const QString &title, QWidget *parent)
 {
-    masterdata::CLI_DATI(state.buffers);
+    buildAddressLines(kind, state.buffers);
     state.rows.resize(state.rows.size() + kSpareRows);
     DocumentDialog dialog(kind, layout, mode, state, title, parent);
     dialog.exec();
@@ -343,13 +401,15 @@ bool runDocumentEntry(const DocumentKind &kind, const DocumentLayout &layout, in
     if (prepare)
         prepare(state);
     if (mode == 1) {
-        if (!masterdata::CLI_SEL(state.buffers))
+        if (!selectParty(kind, state.buffers))
             return false;
         readPartyAgain(kind, state.buffers);
         const masterdata::SeriesNumber next = masterdata::EMI_PRG(kind.seriesType);
         state.buffers.set(framework::EditBuffers::nameFor(kind.numberField), next.number);
         if (!kind.letterField.isEmpty())
             state.buffers.set(framework::EditBuffers::nameFor(kind.letterField), next.letter);
+        else if (!layout.shownLetter.isEmpty())
+            state.buffers.set(layout.shownLetter, next.letter);
         state.buffers.set(framework::EditBuffers::nameFor(kind.dateField), xbase::Date::today());
     } else {
         const table::WorkArea *area = record ? record->area() : nullptr;
@@ -494,7 +554,8 @@ std::vector<framework::LineColumn> markupLineColumns(DocumentDialog &dialog,
     LineColumn vat = numberColumn(rows, QStringLiteral("IVA"), 50, QStringLiteral("@ZE 999"),
                                   QStringLiteral("@E 999"), &LineRow::vatCode,
                                   [](LineRow &) { return LineStep::to(3); });
-    if (rules.costed) {
+    const bool jobEntry = rules.costed && !rules.quoteEntry;
+    if (jobEntry) {
         // A line without VAT code is a text line.
         vat.edit->insist = LineEdit::Insist::No;
         vat.edit->confirm = [row](int at, const xbase::Value &value) {
@@ -506,8 +567,8 @@ std::vector<framework::LineColumn> markupLineColumns(DocumentDialog &dialog,
             return LineStep::nextRow();
         };
     }
-    vat.edit->validation = [&buffers, &rows, rules](gui::EditField &field, int at) {
-        if (rules.costed && field.value().number() == 0)
+    vat.edit->validation = [&buffers, &rows, jobEntry](gui::EditField &field, int at) {
+        if (jobEntry && field.value().number() == 0)
             return true;
         buffers.set(QStringLiteral("ACODIVA"), field.value());
         if (!masterdata::IVA_SEL(buffers, &field))
@@ -538,7 +599,17 @@ std::vector<framework::LineColumn> markupLineColumns(DocumentDialog &dialog,
                          line.amount = xbase::round(line.quantity * line.price, 2);
                          return LineStep::nextRow();
                      });
-    if (rules.costed) {
+    if (rules.costed && rules.quoteEntry) {
+        price.edit->confirm = [row](int at, const xbase::Value &value) {
+            LineRow &line = row(at);
+            line.price = value.number();
+            line.amount = fromCents(lineAmount(line.quantity, line.price));
+            // A price typed on a row without cost becomes its cost.
+            if (line.cost == 0)
+                line.cost = line.price;
+            return LineStep::nextRow();
+        };
+    } else if (rules.costed) {
         price.edit->insist = LineEdit::Insist::No;
         price.edit->confirm = [row](int at, const xbase::Value &value) {
             LineRow &line = row(at);

@@ -63,6 +63,9 @@ struct DocumentLayout
     // (none when the title is empty).
     QString extraPage;
     std::function<void(DocumentDialog &, QWidget *page)> extraPageFields;
+    // The letter shown after the number when the kind stores none (a quote's series letter,
+    // shown and never kept); empty: the kind's letter field.
+    QString shownLetter;
 };
 
 // The entry dialog of a document in mode 1 (new), 2 (modify), 3 (delete) or 4 (show), over a
@@ -129,14 +132,28 @@ private:
     double m_nextButtonColumn = 0.5;
 };
 
+// The payment of the documents that have one: "Pagamento", the code field ASRCPAG validated by
+// PAG_SEL (which fills ACODPAG, ADESPAG, ABON1..ABON4) and the description, on the header's
+// row. The search field shows a loaded code in five digits, or blank.
+void addPaymentFields(DocumentDialog &dialog, double row);
+void setPaymentSearch(framework::EditBuffers &buffers);
+void clearPaymentSearch(framework::EditBuffers &buffers);
+
+// The kind's party register: its picker (the search prompt and list), the address lines
+// NCL1..NCL5 from the party's buffers, and the dialog's change button (picker, party read
+// again, address rebuilt).
+bool selectParty(const DocumentKind &kind, framework::EditBuffers &buffers);
+bool buildAddressLines(const DocumentKind &kind, framework::EditBuffers &buffers);
+QString partyButtonCaption(const DocumentKind &kind); // "&CLIENTE", "&Fornitore"
+
 // The address lines NCL1..NCL5 and 40 empty rows after the loaded ones, then the dialog, modal.
 void runDocumentDialog(const DocumentKind &kind, const DocumentLayout &layout, int mode,
                        DocumentState &state, const QString &title, QWidget *parent);
 
 // `*_GET` of a kind in mode 1 to 4; record is the kind's list window's, or null when the menu
 // opens a new document. prepare sets the kind's own starting buffers; mode 1 then picks the
-// customer, reads it again and shows the series' next number with today's date; modes 2 to 4
-// load the list's current document with load (`*_RIE`). False when nothing opened (picker
+// party (customer or supplier), reads it again and shows the series' next number with today's
+// date; modes 2 to 4 load the list's current document with load (`*_RIE`). False when nothing opened (picker
 // cancelled, no current document); true after the dialog closed (the list is then refreshed).
 bool runDocumentEntry(const DocumentKind &kind, const DocumentLayout &layout, int mode,
                       framework::WindowRecord *record,
@@ -161,6 +178,10 @@ struct PricedColumns
     // when the row's price is 0 (quotes).
     enum class ArticlePrice { Sale, SaleOnEmptyRow, CostWhenZero };
     ArticlePrice articlePrice = ArticlePrice::Sale;
+    // With costed, the entry of quotes and supplier orders in place of the job card's: the VAT
+    // code and the price are asked again while 0 (no text line), and a typed price becomes
+    // the cost of a row that has none.
+    bool quoteEntry = false;
     // "Pr.Costo" and "Tipologia" after the amount (job cards).
     bool costColumns = false;
     int codeWidth = 100;

@@ -120,7 +120,10 @@ struct DocumentKind
     // reference), and kept as the old key ("O" + field) when a document is loaded.
     QStringList copiedToLines;
 
-    // The party register the document copies its address from at opening and at saving.
+    // The party register the document copies its address from at opening and at saving, and
+    // whose picker, address lines and change button the dialog uses.
+    enum class Party { Customer, Supplier };
+    Party party = Party::Customer;
     QString partyTable;        // "CLIENTI"
     QStringList partyCopied;   // the fields read again from it
     std::vector<LineField> lineFields;

@@ -97,12 +97,18 @@ bool printDocument(const DocumentKind &kind, const DocumentPrint &print,
         PrintRun run(*printer, print, state);
         run.startPage();
         const QString memo = state.buffers.value(QStringLiteral("A") + kind.memoField).text();
-        for (const QString &line : printing::wrapText(memo, width))
-            run.page().say(run.nextBodyRow(), print.freeTextColumn, line, run.font(2));
+        auto freeText = [&] {
+            for (const QString &line : printing::wrapText(memo, width))
+                run.page().say(run.nextBodyRow(), print.freeTextColumn, line, run.font(2));
+        };
+        if (!print.linesBeforeFreeText)
+            freeText();
         for (const LineRow &row : state.rows) {
             if (print.printsLine(row))
                 print.line(run, row, run.nextBodyRow());
         }
+        if (print.linesBeforeFreeText)
+            freeText();
         print.totals(run);
         printing::PAGEEND();
     }

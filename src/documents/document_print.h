@@ -40,6 +40,8 @@ struct DocumentPrint
     double continueRow = 56.2;
     double continueColumn = 66;
     double freeTextColumn = 5;
+    // The lines print before the free text (quotes, supplier orders); invoices print it first.
+    bool linesBeforeFreeText = false;
     // The document's number as printed.
     std::function<QString(const DocumentState &)> numberText;
     // Draws the page head and returns the first body row.

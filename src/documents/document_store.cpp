@@ -60,6 +60,12 @@ QString lockedRecord(const QString &table)
            QStringLiteral(" è bloccato da un altro utente: non è stato scritto nulla.");
 }
 
+QString partyWord(const DocumentKind &kind)
+{
+    return kind.party == DocumentKind::Party::Supplier ? QStringLiteral("fornitore")
+                                                       : QStringLiteral("cliente");
+}
+
 QString tableName(const table::TableSchema *schema)
 {
     return QString::fromLatin1(schema->name);
@@ -325,10 +331,11 @@ SaveOutcome saveDocument(const DocumentKind &kind, int mode, DocumentState &stat
                 return giveUp(QStringLiteral("Non esiste una serie di numerazione di tipo \"") +
                               kind.seriesType +
                               QStringLiteral("\" in \"Emittenti Documento\": ogni documento ha "
-                                             "il numero 0, e lo stesso cliente ne ha già uno "
-                                             "in questa data."));
+                                             "il numero 0, e lo stesso ") +
+                              partyWord(kind) + QStringLiteral(" ne ha già uno in questa data."));
             return giveUp(QStringLiteral("Esiste già un documento con la stessa data, lo stesso "
-                                         "numero e lo stesso cliente."));
+                                         "numero e lo stesso ") +
+                          partyWord(kind) + QLatin1Char('.'));
         }
         readPartyAgain(kind, buffers);
         const QString misfit = buffers.firstMisfit(headers);

@@ -2,6 +2,7 @@
 
 #include "documents/ddt.h"
 #include "documents/fatture.h"
+#include "documents/ordfor.h"
 #include "documents/notacre.h"
 #include "documents/riepiloghi.h"
 #include "framework/entry_registry.h"
@@ -13,6 +14,9 @@ void registerEntries()
     declareInvoices();
     framework::registerEntry(QStringLiteral("FAT_GET 1"), [] { FAT_GET(1); });
     framework::registerEntry(QStringLiteral("FAT_BRW"), [] { FAT_BRW(); });
+    declareSupplierOrders();
+    framework::registerEntry(QStringLiteral("OFR_BRW"), [] { OFR_BRW(); });
+    framework::registerEntry(QStringLiteral("OFR_RIEP"), [] { OFR_RIEP(); });
     declareCreditNotes();
     framework::registerEntry(QStringLiteral("NOT_GET 1"), [] { NOT_GET(1); });
     framework::registerEntry(QStringLiteral("NOT_BRW"), [] { NOT_BRW(); });

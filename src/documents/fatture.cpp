@@ -22,32 +22,6 @@ namespace documents {
 
 namespace {
 
-const QString kPaymentSearch = QStringLiteral("ASRCPAG");
-
-} // namespace
-
-void setPaymentSearch(framework::EditBuffers &buffers)
-{
-    buffers.set(kPaymentSearch,
-                xbase::Picture(u"99999").format(buffers.value(QStringLiteral("ACODPAG"))));
-}
-
-void addPaymentFields(DocumentDialog &dialog)
-{
-    dialog.add(dialog.smallLabel(QStringLiteral("Pagamento")), gui::SAY_R(2.2), 32, 50, 10);
-    gui::EditField *description = dialog.makeField(QStringLiteral("ADESPAG"), {},
-                                                   QStringLiteral("Descrizione pagamento"), true);
-    gui::EditField *search = dialog.makeField(kPaymentSearch, QStringLiteral("@!"),
-                                              QStringLiteral("Pagamento"));
-    search->setValid([&dialog, description](gui::EditField &field) {
-        return masterdata::PAG_SEL(dialog.buffers(), &field, description);
-    });
-    dialog.add(search, gui::GET_R(2.2), 38.5, 28, 12);
-    dialog.add(description, gui::GET_R(2.2), 42.5, 140, 12);
-}
-
-namespace {
-
 void addWithholdingFields(DocumentDialog &dialog)
 {
     const double line = DocumentDialog::footerLine();
@@ -130,7 +104,7 @@ const DocumentLayout &invoiceLayout()
                     {QStringLiteral("IMPOSTA"), QStringLiteral("ATOTIVA")},
                     {QStringLiteral("TOTALE FATTURA"), QStringLiteral("ATOTFAT")}};
         l.columns = pricedLineColumns;
-        l.headerFields = addPaymentFields;
+        l.headerFields = [](DocumentDialog &dialog) { addPaymentFields(dialog, 2.2); };
         l.footerFields = addWithholdingFields;
         l.totalsBeforeSave = true;
         return l;
@@ -153,7 +127,7 @@ bool FAT_GET(int mode, framework::WindowRecord *record)
                                 state.buffers.set(QStringLiteral("ARITIMP"),
                                                   framework::ConfigReader(QDir::currentPath())
                                                       .number("C_RITIMP", 100));
-                                state.buffers.set(kPaymentSearch, QString(5, QLatin1Char(' ')));
+                                clearPaymentSearch(state.buffers);
                             });
 }
 

@@ -38,25 +38,6 @@ void printLine(PrintRun &run, const LineRow &line, double row, const PricedPage 
     page.sayRight(row, 75.5, formatted(u"@ZE 999", line.vatCode), font);
 }
 
-void printVatRow(PrintRun &run, int bucket, double row)
-{
-    printing::FormPage &page = run.page();
-    const QFont &font = run.font(2);
-    const QString n = QString::number(bucket);
-    const int code = int(run.value(QStringLiteral("AICOD") + n).number());
-    const double rate = run.value(QStringLiteral("AIALI") + n).number();
-    page.sayRight(row, 15.7, formatted(u"@E 9,999,999.99",
-                                       run.value(QStringLiteral("AIIMP") + n).number()),
-                  font);
-    page.sayRight(row, 23, formatted(u"@E 999", rate), font);
-    page.sayRight(row, 36, formatted(u"@E 9,999,999.99",
-                                     run.value(QStringLiteral("AIIVA") + n).number()),
-                  font);
-    const masterdata::VatTable &table = masterdata::IVA_PUB();
-    if (rate == 0 && table.contains(code))
-        page.say(row, 40, table.description(code).trimmed(), font);
-}
-
 void printTotals(PrintRun &run, const PricedPage &layout)
 {
     const bool withholding = withholds(run);
@@ -111,7 +92,26 @@ const DocumentPrint &invoicePrint()
 
 } // namespace
 
-double printAddressee(PrintRun &run, double column, double firstRow)
+void printVatRow(PrintRun &run, int bucket, double row)
+{
+    printing::FormPage &page = run.page();
+    const QFont &font = run.font(2);
+    const QString n = QString::number(bucket);
+    const int code = int(run.value(QStringLiteral("AICOD") + n).number());
+    const double rate = run.value(QStringLiteral("AIALI") + n).number();
+    page.sayRight(row, 15.7, formatted(u"@E 9,999,999.99",
+                                       run.value(QStringLiteral("AIIMP") + n).number()),
+                  font);
+    page.sayRight(row, 23, formatted(u"@E 999", rate), font);
+    page.sayRight(row, 36, formatted(u"@E 9,999,999.99",
+                                     run.value(QStringLiteral("AIIVA") + n).number()),
+                  font);
+    const masterdata::VatTable &table = masterdata::IVA_PUB();
+    if (rate == 0 && table.contains(code))
+        page.say(row, 40, table.description(code).trimmed(), font);
+}
+
+double printAddressee(PrintRun &run, double column, double firstRow, const QString &nameBuffer)
 {
     printing::FormPage &page = run.page();
     const QFont &font = run.font(1);
@@ -120,7 +120,7 @@ double printAddressee(PrintRun &run, double column, double firstRow)
         page.say(row, column, text, font);
         row += 1.2;
     };
-    line(run.text(QStringLiteral("ADESCLI")));
+    line(run.text(nameBuffer));
     if (!run.text(QStringLiteral("ADESAGG")).isEmpty())
         line(run.text(QStringLiteral("ADESAGG")));
     line(run.text(QStringLiteral("AVIA")));

@@ -38,7 +38,12 @@ double pricedHead(PrintRun &run, const PricedPage &layout);
 
 // The addressee block of the document prints from firstRow at column, a line every 1.2 rows:
 // name, second name line when there is one, street, postcode, town and province, "Partita
-// IVA: " and "Codice Fiscale: " when there. The row after the last line.
-double printAddressee(PrintRun &run, double column, double firstRow);
+// IVA: " and "Codice Fiscale: " when there. The row after the last line. nameBuffer holds the
+// party's name (ADESCLI, ADESFOR).
+double printAddressee(PrintRun &run, double column, double firstRow,
+                      const QString &nameBuffer = QStringLiteral("ADESCLI"));
+// One VAT bucket (1 to 4) on row: taxable, rate, VAT and, for a rate of 0, the code's
+// description.
+void printVatRow(PrintRun &run, int bucket, double row);
 
 } // namespace documents

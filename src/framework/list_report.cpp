@@ -65,6 +65,10 @@ bool runWithReportBuilder(ListReport &list)
             };
             pictures << QString();
         }
+        for (const auto &more : column.moreLines) {
+            data << [more](const TReport &) { return xbase::Value(more ? more() : QString()); };
+            pictures << QString();
+        }
         NumberBlock font;
         if (column.dataFont > 0)
             font = [number = column.dataFont] { return number; };

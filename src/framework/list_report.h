@@ -23,6 +23,8 @@ struct ListReportColumn
     int width = 10; // characters
     bool alignRight = false;
     std::function<QString()> data; // the text of the row being printed
+    // More text lines of the same row under data (a name with its street, town, telephone).
+    std::vector<std::function<QString()>> moreLines;
     // A figure column instead: the row's number, printed with picture. With total set the
     // report's total line sums the numbers themselves, also those too wide for the picture,
     // and prints the sum with totalPicture (picture when empty).

@@ -1,0 +1,215 @@
+#include "documents/costed_list.h"
+
+#include "documents/document_list.h"
+#include "platform/gui/grid.h"
+#include "platform/gui/message_box.h"
+#include "platform/table/work_area.h"
+#include "platform/xbase/dates.h"
+#include "platform/xbase/picture.h"
+#include "framework/list_framework.h"
+#include "framework/list_report.h"
+#include "framework/list_window.h"
+#include "framework/program.h"
+#include "framework/register_functions.h"
+#include "framework/window_record.h"
+#include "framework/zefofw.h"
+
+namespace documents {
+
+namespace {
+
+const char16_t *const kNumberPicture = u"@E 999,999";
+const char16_t *const kTotalPicture = u"@E 999,999,999.99";
+const QColor kAccepted{0, 128, 0};
+
+QString programTitle()
+{
+    return framework::program().PRG_TIT;
+}
+
+std::vector<framework::ListColumn> listColumns(const CostedListSpec &spec)
+{
+    using framework::BRW_COL;
+    auto text = [](const QString &field) {
+        return [field](const table::WorkArea &area) { return area.value(field).text(); };
+    };
+    return {
+        {spec.partyHeader, text(spec.partyField), int(BRW_COL(36)), false, 1},
+        {spec.numberHeader,
+         [field = spec.numberField](const table::WorkArea &area) {
+             return xbase::Picture(kNumberPicture).format(area.value(field)) + QLatin1Char(' ');
+         },
+         int(BRW_COL(11)), true, 2},
+        // The date's header orders by total, as the job agenda's does.
+        {spec.dateHeader,
+         [field = spec.dateField](const table::WorkArea &area) {
+             return xbase::dtoc(area.value(field).date());
+         },
+         int(BRW_COL(12)), false, 3},
+        {QStringLiteral("Riferimento"), text(spec.referenceField), int(BRW_COL(24)), false, 4},
+        {spec.totalHeader,
+         [](const table::WorkArea &area) {
+             return xbase::Picture(kTotalPicture).format(area.value(u"TOTFAT"));
+         },
+         int(BRW_COL(12)), true, 0},
+    };
+}
+
+std::function<double()> fieldOf(const QString &alias, const QString &field)
+{
+    return [alias, field] {
+        const table::WorkArea *area = framework::aliasArea(alias);
+        return area && !area->eof() ? area->value(field).number() : 0.0;
+    };
+}
+
+} // namespace
+
+void declareCostedList(const CostedListSpec &spec,
+                       std::function<bool(int mode, framework::WindowRecord &)> edit)
+{
+    framework::RegisterDeclaration declaration;
+    declaration.prefix = spec.names.prefix;
+    declaration.GET = std::move(edit);
+    declaration.INF = [caption = spec.names.caption](framework::WindowRecord &record) {
+        if (record.window)
+            record.window->setWindowTitle(caption);
+        return true;
+    };
+    declaration.STA = [spec](framework::WindowRecord &record, bool preview) {
+        return printCostedList(spec, record, preview);
+    };
+    declaration.SRC = searchCostedList;
+    framework::RegisterFunctions::instance().declare(declaration);
+}
+
+bool openCostedList(const CostedListSpec &spec)
+{
+    framework::ListWindowSpec window;
+    window.names = spec.names;
+    window.order = 1;
+    window.columns = listColumns(spec);
+    window.standardButtons = 5;
+    window.font = framework::program().OELEFNT;
+    window.colours = [field = spec.acceptedField](const table::WorkArea &area) {
+        gui::RowColours colours;
+        if (!area.eof() && area.value(field).logical())
+            colours.foreground = kAccepted;
+        return colours;
+    };
+    window.buttons.push_back({spec.printBitmap, QStringLiteral("Stampa   "),
+                              QStringLiteral("Stampa ") + spec.names.singular,
+                              [print = spec.printDocument](framework::WindowRecord &record) {
+                                  print(record);
+                              }});
+    window.buttons.push_back({QStringLiteral("CIT_BAR"), QStringLiteral("Status   "),
+                              spec.statusTip,
+                              [spec](framework::WindowRecord &record) {
+                                  switchAccepted(spec, record);
+                              }});
+    window.buttons.push_back({QStringLiteral("TOT_BAR"), QStringLiteral("Totali   "),
+                              spec.totalsTip, [spec](framework::WindowRecord &record) {
+                                  showAcceptedTotals(spec, record.window.data());
+                              }});
+    framework::ListWindow::open(window);
+    return true;
+}
+
+bool printCostedList(const CostedListSpec &spec, framework::WindowRecord &record, bool preview)
+{
+    QPointer<gui::Grid> grid = record.grid;
+    if (!grid || !record.area())
+        return false;
+    framework::ListReport report = framework::listReportFor(record, preview);
+    report.titles = QStringList{spec.names.caption, QString()};
+    report.pageTotal = false;
+    auto cell = [grid](int column) {
+        return [grid, column] { return grid ? grid->sourceCellText(column) : QString(); };
+    };
+    report.columns.push_back({spec.partyHeader, 30, false, cell(0)});
+    framework::ListReportColumn number;
+    number.title = spec.numberHeader;
+    number.width = 8;
+    number.alignRight = true;
+    number.number = fieldOf(record.alias, spec.numberField);
+    number.picture = QString::fromUtf16(kNumberPicture);
+    report.columns.push_back(number);
+    report.columns.push_back({spec.dateHeader, 8, false, cell(2)});
+    report.columns.push_back({spec.reportReferenceHeader, 20, false, cell(3)});
+    framework::ListReportColumn total;
+    total.title = spec.reportTotalHeader;
+    total.width = spec.reportTotalWidth;
+    total.alignRight = true;
+    total.number = fieldOf(record.alias, QStringLiteral("TOTFAT"));
+    total.picture = QString::fromUtf16(kTotalPicture);
+    total.total = true;
+    report.columns.push_back(total);
+    return framework::printGridRows(record, report);
+}
+
+bool searchCostedList(framework::WindowRecord &record, int key)
+{
+    DocumentListSpec orders;
+    orders.nameOrder = 1;
+    orders.numberOrder = 2;
+    return searchDocumentList(orders, record, key);
+}
+
+bool switchAccepted(const CostedListSpec &spec, framework::WindowRecord &record)
+{
+    table::WorkArea *area = record.area();
+    if (!area || area->eof())
+        return false;
+    const bool accepted = area->value(spec.acceptedField).logical();
+    if (!gui::msgYesNo(accepted ? spec.toPendingQuestion : spec.toAcceptedQuestion, programTitle(),
+                       record.window.data()))
+        return false;
+    if (!framework::R_LOCK(record.alias))
+        return false;
+    const bool written = area->setValue(spec.acceptedField, xbase::Value(!accepted));
+    area->commit();
+    area->unlockRecord(area->recordNumber());
+    if (record.grid)
+        record.grid->refresh();
+    return written;
+}
+
+AcceptedSums acceptedSums(const CostedListSpec &spec)
+{
+    AcceptedSums sums;
+    const framework::OpenTable opened = framework::APRI_DB(spec.names.table);
+    if (!opened)
+        return sums;
+    sums.opened = true;
+    table::WorkArea &area = opened.area();
+    const int accepted = area.fieldIndex(spec.acceptedField);
+    const int total = area.fieldIndex(QStringLiteral("TOTFAT"));
+    area.setOrder(0);
+    for (area.goTop(); !area.eof(); area.skip()) {
+        if (area.value(accepted).logical())
+            sums.accepted += area.value(total).number();
+        else
+            sums.pending += area.value(total).number();
+    }
+    return sums;
+}
+
+QString acceptedTotalsText(const CostedListSpec &spec, const AcceptedSums &sums)
+{
+    auto amount = [](double sum) {
+        return xbase::Picture(kTotalPicture).format(xbase::Value(sum)).trimmed();
+    };
+    return spec.acceptedTotalText + QStringLiteral(" € ") + amount(sums.accepted) +
+           QStringLiteral("\n\n") + spec.pendingTotalText + QStringLiteral(" € ") +
+           amount(sums.pending);
+}
+
+bool showAcceptedTotals(const CostedListSpec &spec, QWidget *parent)
+{
+    const AcceptedSums sums = acceptedSums(spec);
+    if (sums.opened)
+        gui::msgInfo(acceptedTotalsText(spec, sums), programTitle(), parent);
+    return true;
+}
+
+} // namespace documents

@@ -1,0 +1,102 @@
+#include "costed_fixture.h"
+#include "printed_pages.h"
+
+#include "documents/ordfor.h"
+
+namespace {
+
+using Page = PrintedPages::Page;
+using documents::supplierOrder;
+
+class CostedPrintTest : public CostedTest, public PrintedPages
+{
+protected:
+    void SetUp() override
+    {
+        CostedTest::SetUp();
+        startRecording();
+    }
+    void TearDown() override
+    {
+        stopRecording();
+        CostedTest::TearDown();
+    }
+
+    // Saves the order and prints it from its table; the preview's pages.
+    std::vector<Page> printOrder(documents::DocumentState state)
+    {
+        EXPECT_EQ(saveCosted(supplierOrder(), 1, state), documents::SaveOutcome::Saved);
+        table::WorkArea area;
+        EXPECT_EQ(area.open("ORDFOR", false), table::OpenResult::Opened);
+        area.goBottom();
+        EXPECT_TRUE(documents::OFR_PRINT(area));
+        return previewPages();
+    }
+
+    static std::vector<documents::LineRow> numberedLines(int count)
+    {
+        std::vector<documents::LineRow> rows;
+        for (int i = 1; i <= count; ++i) {
+            const QByteArray name = "RIGA " + QByteArray::number(i);
+            rows.push_back(costed("", name.constData(), 22, 1, 1, 1));
+        }
+        return rows;
+    }
+};
+
+TEST_F(CostedPrintTest, AnOrderPrintsItsHeadLinesThenFreeTextAndBreaksAfterTwentyFour)
+{
+    documents::DocumentState state = newDocument(supplierOrder(), 4, day("15-03-2026"),
+                                                 numberedLines(23));
+    state.buffers.set("AORDDES", QStringLiteral("CANTIERE NORD"));
+    state.buffers.set("ADESPAG", QStringLiteral("RIMESSA DIRETTA"));
+    state.buffers.set("ABON1", QStringLiteral("BANCA UNO"));
+    state.buffers.set("ANOTEFAT", QStringLiteral("PRIMA NOTA\r\nSECONDA NOTA"));
+    const std::vector<Page> pages = printOrder(state);
+    ASSERT_EQ(pages.size(), 2u);
+    const Page &first = pages[0];
+    EXPECT_EQ(rowOf(item(first, "CANTIERE NORD")), 14.6);
+    EXPECT_EQ(columnOf(item(first, "CANTIERE NORD")), 5.5);
+    EXPECT_EQ(columnOf(item(first, "15-03-2026")), 39);
+    // Number 9 of series "O": a leading zero, never the letter.
+    EXPECT_EQ(endColumnOf(item(first, "09")), 64);
+    EXPECT_EQ(columnOf(item(first, "FERRAMENTA SPA")), 41.2);
+    EXPECT_EQ(rowOf(item(first, "FERRAMENTA SPA")), 4.5);
+    EXPECT_EQ(columnOf(item(first, "RIMESSA DIRETTA")), 5.5);
+    EXPECT_EQ(rowOf(item(first, "BANCA UNO")), 17.8);
+    EXPECT_EQ(columnOf(item(first, "BANCA UNO")), 41.5);
+    // The lines first from row 24.3, then the free text; 24 body rows a page.
+    EXPECT_EQ(rowOf(item(first, "RIGA 1")), 24.3);
+    EXPECT_EQ(columnOf(item(first, "RIGA 1")), 4.5);
+    EXPECT_EQ(rowOf(item(first, "PRIMA NOTA")), 47.3);
+    EXPECT_EQ(rowOf(item(first, "CONTINUA")), 56.1);
+    EXPECT_EQ(columnOf(item(first, "CONTINUA")), 66);
+    EXPECT_TRUE(texts(pages[1]).contains("SECONDA NOTA"));
+    EXPECT_EQ(rowOf(item(pages[1], "SECONDA NOTA")), 24.3);
+    // The totals on the last page only: 23,00 + 5,06.
+    EXPECT_FALSE(texts(first).contains("28,06"));
+    EXPECT_EQ(rowOf(item(pages[1], "28,06")), 56.1);
+    EXPECT_EQ(endColumnOf(item(pages[1], "28,06")), 73.5);
+}
+
+TEST_F(CostedPrintTest, VatRowsStopAtTheThirdBucketAndAmountsStandInTheirColumns)
+{
+    documents::DocumentState state = newDocument(
+        supplierOrder(), 4, day("15-03-2026"),
+        {costed("", "A", 22, 2.5, 40, 40), costed("", "B", 4, 1, 10, 10),
+         costed("", "C", 10, 1, 30, 30), costed("", "D", 15, 1, 7, 7)});
+    const std::vector<Page> pages = printOrder(state);
+    ASSERT_EQ(pages.size(), 1u);
+    const Page &page = pages[0];
+    EXPECT_EQ(endColumnOf(item(page, "2,50")), 53.5);
+    EXPECT_EQ(endColumnOf(item(page, "40,00")), 62.2);
+    EXPECT_EQ(rowOf(item(page, "100,00")), 50.5) << "bucket 1 taxable";
+    EXPECT_EQ(endColumnOf(item(page, "100,00")), 15.7);
+    EXPECT_EQ(rowOf(item(page, "30,00")), 52.5) << "bucket 3";
+    EXPECT_FALSE(texts(page).contains("ESENTE ART.15")) << "the fourth bucket is not printed";
+    // The first box holds the whole taxable, 147,00.
+    EXPECT_EQ(rowOf(item(page, "147,00")), 56.1);
+    EXPECT_EQ(endColumnOf(item(page, "147,00")), 19);
+}
+
+} // namespace
