@@ -94,19 +94,7 @@ bool printSummary(const LedgerBook &book, const framework::Period &period)
         column.total = true;
         report.columns.push_back(column);
     }
-    // The rows are the list's: the last skip that moves nothing ends the report.
-    auto moved = std::make_shared<int>(0);
-    report.goTop = [items, index, moved] {
-        *index = 0;
-        *moved = items->empty() ? 0 : 1;
-    };
-    report.goTop();
-    report.skip = [items, index, moved] {
-        *moved = *index + 1 < items->size() ? 1 : 0;
-        *index += std::size_t(*moved);
-        return *moved;
-    };
-    report.more = [moved] { return *moved == 1; };
+    framework::walkItems(report, [items] { return items->size(); }, index);
     return framework::listReportRunner()(report);
 }
 

@@ -104,19 +104,7 @@ bool printSummary(const LedgerSide &side, const framework::Period &period)
     amount.total = true;
     report.columns.push_back(amount);
 
-    // The rows are the lines: the last skip that moves nothing ends the report.
-    auto moved = std::make_shared<int>(0);
-    report.goTop = [lines, index, moved] {
-        *index = 0;
-        *moved = lines->empty() ? 0 : 1;
-    };
-    report.goTop();
-    report.skip = [lines, index, moved] {
-        *moved = *index + 1 < lines->size() ? 1 : 0;
-        *index += std::size_t(*moved);
-        return *moved;
-    };
-    report.more = [moved] { return *moved == 1; };
+    framework::walkItems(report, [lines] { return lines->size(); }, index);
     return framework::listReportRunner()(report);
 }
 

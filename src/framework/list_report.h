@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace framework {
@@ -58,6 +59,11 @@ struct ListReport
     // The window the rows come from (not owned): once it is gone the report reads no more of it.
     QPointer<QObject> owner;
 };
+
+// Gives report the rows of a list held in memory: goTop, skip and more walk positions 0 to
+// count() - 1, and *index is the position of the row being printed (the columns read it).
+void walkItems(ListReport &report, std::function<std::size_t()> count,
+               std::shared_ptr<std::size_t> index);
 
 // Runs a list print; false when no report could be started (no printer).
 using ListReportRunner = std::function<bool(ListReport &report)>;
