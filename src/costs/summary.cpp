@@ -80,8 +80,12 @@ bool printSummary(const LedgerSide &side, const framework::Period &period)
             lines->push_back(line);
 
     framework::ListReport report;
+    // Without a configuration the title stands alone on the first line.
     const QString company = companyLine();
-    report.titles << company << title;
+    if (company.isEmpty())
+        report.titles << title << QString();
+    else
+        report.titles << company << title;
     report.header = QStringLiteral("Data: ") + xbase::dtoc(xbase::Date::today());
     report.name = title;
     report.preview = true;
