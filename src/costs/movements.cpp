@@ -33,12 +33,6 @@ constexpr char kOwnTitle[] = "ownTitle";       // the window's title before its 
 constexpr char kHeadingCode[] = "headingCode"; // a card's heading
 constexpr char kHeadingName[] = "headingName";
 
-QString amountPicture()
-{
-    const QString picture = framework::program().PC_IMP;
-    return picture.isEmpty() ? QStringLiteral("@E 999,999,999.99") : picture;
-}
-
 QString totalPicture()
 {
     const QString picture = framework::program().PZ_IMP;
@@ -248,6 +242,12 @@ bool printRows(framework::WindowRecord &record, bool preview,
 }
 
 } // namespace
+
+QString amountPicture()
+{
+    const QString picture = framework::program().PC_IMP;
+    return picture.isEmpty() ? QStringLiteral("@E 999,999,999.99") : picture;
+}
 
 QString amountText(Cents cents)
 {

@@ -7,10 +7,8 @@
 #include "platform/gui/meter_dialog.h"
 #include "platform/gui/message_box.h"
 #include "platform/xbase/dates.h"
-#include "platform/xbase/picture.h"
 #include "framework/list_report.h"
 #include "framework/period.h"
-#include "framework/program.h"
 
 #include <QApplication>
 
@@ -103,8 +101,7 @@ bool printSummary(const LedgerSide &side, const framework::Period &period)
     amount.width = 14;
     amount.alignRight = true;
     amount.number = [line] { return fromCents(line().total); };
-    const QString picture = framework::program().PC_IMP;
-    amount.picture = picture.isEmpty() ? QStringLiteral("@E 999,999,999.99") : picture;
+    amount.picture = amountPicture();
     amount.total = true;
     report.columns.push_back(amount);
 
