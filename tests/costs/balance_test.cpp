@@ -2,6 +2,7 @@
 
 #include "costs/balance.h"
 #include "framework/config_file.h"
+#include "support/accessible_names.h"
 #include "platform/print/recording_page_device.h"
 #include "platform/print/recording_paint_device.h"
 #include "printing/page_playback.h"
@@ -9,6 +10,7 @@
 #include "printing/rpreview.h"
 
 #include <QPainter>
+#include <QRadioButton>
 
 #include <cmath>
 
@@ -287,6 +289,24 @@ TEST_F(Balance, ALongCostSideGoesOnFromRowOneOfASecondPage)
     const auto second = boxes(pages[1]);
     ASSERT_EQ(second.size(), 1u);
     EXPECT_EQ(second[0], (std::array<double, 4>{4, 39.7, 23.2, 40.3}));
+}
+
+TEST_F(Balance, ThePeriodDialogOffersItsTwoChoicesAndItsExitShowsNothing)
+{
+    QString caption;
+    QStringList choices;
+    modals().then([&](QWidget &dialog) {
+        caption = dialog.windowTitle();
+        for (const QRadioButton *choice : dialog.findChildren<QRadioButton *>())
+            choices << choice->text();
+        EXPECT_EQ(unnamedControls(dialog), "");
+        button(dialog, "&ESCI")->click();
+    });
+    EXPECT_TRUE(costs::selectBalance());
+    EXPECT_EQ(caption, "Bilancio Contabile");
+    EXPECT_EQ(choices, (QStringList{"Bilancio al", "Bilancio dal"}));
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<printing::TPreview *>(widget) && widget->isVisible());
 }
 
 TEST(BalancePeriods, TitlesAndDates)
