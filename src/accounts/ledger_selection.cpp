@@ -56,20 +56,9 @@ bool selectCard(const LedgerBook &book)
     for (const Party &party : parties)
         names << party.name;
     xbase::Value chosen(0);
-    const double row = dialog.ownRow();
-    auto *box = new gui::GroupBox(book.cardPartyGroup);
-    box->setFont(gui::FontRegistry::shared(gui::SharedFont::Say));
-    dialog.add(box, row, 1, 250, 46);
-    auto *list = new gui::ComboBox(names, gui::ValueRef::of(chosen));
-    list->setObjectName(QStringLiteral("partyList"));
-    list->setAccessibleName(book.cardPartyGroup);
-    list->setFont(gui::FontRegistry::shared(gui::SharedFont::Get));
-    dialog.add(list, 1.0, 1, 230, 14, box);
-    // As wide as the period group above it.
-    const QWidget *periodBox = dialog.periodGroup().box();
-    box->resize(periodBox->width(), box->height());
-    list->resize(box->width() - 2 * list->x(), list->height());
-    dialog.addButtons(row + 3.6, register_.names.prefix + QStringLiteral("GET"), [&] {
+    const double below = dialog.addChoiceList(dialog.ownRow(), book.cardPartyGroup, names, chosen,
+                                              QStringLiteral("partyList"));
+    dialog.addButtons(below, register_.names.prefix + QStringLiteral("GET"), [&] {
         if (chosen.number() < 1) {
             gui::msgAlert(book.cardNoParty, framework::program().PRG_TIT, &dialog);
             return false;

@@ -57,18 +57,18 @@ LedgerSide makeSide(const SideWords &words)
                        {QLatin1Char('A') + nameField, nameField}};
     r.pickerCodePicture = QStringLiteral("999999");
     r.pickerPrompt = QStringLiteral("Codice ") + singular + QStringLiteral(" ricercare:");
-    r.dialog.rows = 12;
-    r.dialog.columns = 90;
-    r.dialog.labelWidth = 70;
+    r.dialog.rows = 14;
+    r.dialog.columns = 91;
+    r.dialog.labelWidth = 58;
     r.dialog.page = QLatin1Char(' ') + singular + QLatin1Char(' ');
-    r.dialog.pageSize = QSize(430, 70);
+    r.dialog.pageSize = QSize(355, 50);
     r.dialog.fields = {
-        {0.4, QStringLiteral("CODICE"), QLatin1Char('A') + codeField, 30, QStringLiteral("@E 999"),
+        {0.2, QStringLiteral("CODICE"), QLatin1Char('A') + codeField, 22, QStringLiteral("@E 999"),
          false},
-        {1.6, QStringLiteral("DESCRIZIONE"), QLatin1Char('A') + nameField, 330, QStringLiteral("@")},
+        {1.2, QStringLiteral("DESCRIZIONE"), QLatin1Char('A') + nameField, 280, QStringLiteral("@")},
     };
-    r.dialog.buttonRow = 4.6;
-    r.dialog.pictureRow = 4.4;
+    r.dialog.buttonRow = 3.6;
+    r.dialog.pictureRow = 5.4;
     r.dialog.pictureColumn = 40;
 
     side.movements = framework::RegisterNames::standard(

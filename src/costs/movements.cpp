@@ -33,12 +33,6 @@ constexpr char kOwnTitle[] = "ownTitle";       // the window's title before its 
 constexpr char kHeadingCode[] = "headingCode"; // a card's heading
 constexpr char kHeadingName[] = "headingName";
 
-QString amountPicture()
-{
-    const QString picture = framework::program().PC_IMP;
-    return picture.isEmpty() ? QStringLiteral("@E 999,999,999.99") : picture;
-}
-
 QString totalPicture()
 {
     const QString picture = framework::program().PZ_IMP;
@@ -143,10 +137,8 @@ public:
     }
 
 private:
-    static QFont labelFont()
-    {
-        return gui::FontRegistry::font(QStringLiteral("Arial"), 18, true);
-    }
+    // Arial 18 bold for the labels, Lucida Console 18 for the fields.
+    static QFont labelFont() { return gui::FontRegistry::shared(gui::SharedFont::Say); }
     void build();
 
     const LedgerSide &m_side;
@@ -157,19 +149,18 @@ private:
 
 void MovementDialog::build()
 {
-    setExtent(0, 0, 14, 90);
+    setExtent(0, 0, 18, 90);
     const QString code = framework::EditBuffers::nameFor(m_side.codeField);
-    gui::FormRows rows(*this, this, labelFont(),
-                       gui::FontRegistry::font(QStringLiteral("Lucida Console"), 18));
+    gui::FormRows rows(*this, this, labelFont(), gui::FontRegistry::shared(gui::SharedFont::Get));
     const QString amountLabel = QStringLiteral("IMPORTO €");
     rows.setLabelColumn({m_side.headingLabel, QStringLiteral("DATA REG."),
                          QStringLiteral("DESCRIZIONE"), amountLabel},
-                        90, 1);
+                        75, 1);
 
     m_code = rows.addRow(0.5, m_side.headingLabel, makeField(m_side.searchBuffer,
-                                                             QStringLiteral("@!")), 60);
+                                                             QStringLiteral("@!")), 44);
     m_name = rows.addBeside(QString(), 4,
-                            makeField(framework::EditBuffers::nameFor(m_side.nameField), {}), 300);
+                            makeField(framework::EditBuffers::nameFor(m_side.nameField), {}), 280);
     m_name->setDisplayOnly(true);
     m_name->setAccessibleName(m_side.headingLabel.toLower());
     if (m_cardHeading) {
@@ -181,19 +172,19 @@ void MovementDialog::build()
     }
 
     gui::EditField *date = rows.addRow(1.6, QStringLiteral("DATA REG."),
-                                       makeField(QStringLiteral("ADATAREG"), {}), 90);
+                                       makeField(QStringLiteral("ADATAREG"), {}), 72);
     // A movement needs its date: leaving it empty ends the dialog without saving.
     connect(date, &gui::EditField::left, this, [this, date] {
         if (date->value().date().isEmpty())
             closeAccepted();
     });
-    rows.addRow(2.7, QStringLiteral("DESCRIZIONE"), makeField(QStringLiteral("ADES1"), {}), 400);
-    rows.addRow(3.8, QString(), makeField(QStringLiteral("ADES2"), {}), 400)
+    rows.addRow(2.7, QStringLiteral("DESCRIZIONE"), makeField(QStringLiteral("ADES1"), {}), 330);
+    rows.addRow(3.8, QString(), makeField(QStringLiteral("ADES2"), {}), 330)
         ->setAccessibleName(QStringLiteral("DESCRIZIONE riga 2"));
-    rows.addRow(4.9, amountLabel, makeField(QStringLiteral("AIMPORTO"), amountPicture()), 140);
+    rows.addRow(4.9, amountLabel, makeField(QStringLiteral("AIMPORTO"), amountPicture()), 100);
 
-    addButtons(7.0, 1.5, 14);
-    addPicture(6.8, 40);
+    addButtons(6.8, 1.5, 14);
+    addPicture(6.6, 40);
     // A movement belongs to a heading: without one the heading field takes the focus again.
     setSaveCheck([this, code] {
         if (mode() == 1 || mode() == 2) {
@@ -251,6 +242,12 @@ bool printRows(framework::WindowRecord &record, bool preview,
 }
 
 } // namespace
+
+QString amountPicture()
+{
+    const QString picture = framework::program().PC_IMP;
+    return picture.isEmpty() ? QStringLiteral("@E 999,999,999.99") : picture;
+}
 
 QString amountText(Cents cents)
 {

@@ -21,6 +21,8 @@ struct LedgerSide;
 using accounts::Cents;
 using accounts::fromCents;
 using accounts::toCents;
+// The program's amount picture (`PC_IMP`).
+QString amountPicture();
 // An amount with the program's amount picture, trimmed ("1.234,56", "-0,30").
 QString amountText(Cents cents);
 

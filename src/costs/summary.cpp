@@ -7,10 +7,8 @@
 #include "platform/gui/meter_dialog.h"
 #include "platform/gui/message_box.h"
 #include "platform/xbase/dates.h"
-#include "platform/xbase/picture.h"
 #include "framework/list_report.h"
 #include "framework/period.h"
-#include "framework/program.h"
 
 #include <QApplication>
 
@@ -80,8 +78,12 @@ bool printSummary(const LedgerSide &side, const framework::Period &period)
             lines->push_back(line);
 
     framework::ListReport report;
+    // Without a configuration the title stands alone on the first line.
     const QString company = companyLine();
-    report.titles << company << title;
+    if (company.isEmpty())
+        report.titles << title << QString();
+    else
+        report.titles << company << title;
     report.header = QStringLiteral("Data: ") + xbase::dtoc(xbase::Date::today());
     report.name = title;
     report.preview = true;
@@ -99,24 +101,11 @@ bool printSummary(const LedgerSide &side, const framework::Period &period)
     amount.width = 14;
     amount.alignRight = true;
     amount.number = [line] { return fromCents(line().total); };
-    const QString picture = framework::program().PC_IMP;
-    amount.picture = picture.isEmpty() ? QStringLiteral("@E 999,999,999.99") : picture;
+    amount.picture = amountPicture();
     amount.total = true;
     report.columns.push_back(amount);
 
-    // The rows are the lines: the last skip that moves nothing ends the report.
-    auto moved = std::make_shared<int>(0);
-    report.goTop = [lines, index, moved] {
-        *index = 0;
-        *moved = lines->empty() ? 0 : 1;
-    };
-    report.goTop();
-    report.skip = [lines, index, moved] {
-        *moved = *index + 1 < lines->size() ? 1 : 0;
-        *index += std::size_t(*moved);
-        return *moved;
-    };
-    report.more = [moved] { return *moved == 1; };
+    framework::walkItems(report, [lines] { return lines->size(); }, index);
     return framework::listReportRunner()(report);
 }
 

@@ -64,16 +64,26 @@ std::optional<SideTotals> totalByHeading(const LedgerSide &side, const DateTest 
     return totals;
 }
 
+std::vector<Heading> readHeadings(const LedgerSide &side, int order)
+{
+    std::vector<Heading> list;
+    const framework::OpenTable table = framework::APRI_DB(side.headings.table);
+    if (!table)
+        return list;
+    table::WorkArea &area = table.area();
+    area.setOrder(order);
+    const int code = area.fieldIndex(side.headings.codeField);
+    const int name = area.fieldIndex(side.headings.descriptionField);
+    for (area.goTop(); !area.eof(); area.skip())
+        list.push_back({area.value(code).number(), area.value(name).text().trimmed()});
+    return list;
+}
+
 std::set<double> headingCodes(const LedgerSide &side)
 {
     std::set<double> codes;
-    const framework::OpenTable table = framework::APRI_DB(side.headings.table);
-    if (!table)
-        return codes;
-    table::WorkArea &area = table.area();
-    const int code = area.fieldIndex(side.headings.codeField);
-    for (area.goTop(); !area.eof(); area.skip())
-        codes.insert(area.value(code).number());
+    for (const Heading &heading : readHeadings(side, 1))
+        codes.insert(heading.code);
     return codes;
 }
 

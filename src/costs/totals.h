@@ -46,6 +46,14 @@ std::optional<SideTotals> totalByHeading(const LedgerSide &side, const DateTest 
                                          const std::set<double> *headings = nullptr,
                                          gui::Meter *meter = nullptr);
 
+// A heading of the register: its code and its description, trimmed.
+struct Heading
+{
+    double code = 0;
+    QString name;
+};
+// The side's headings as they are now, in code order (order 1) or description order (2).
+std::vector<Heading> readHeadings(const LedgerSide &side, int order);
 // The codes of the side's headings, as they are now.
 std::set<double> headingCodes(const LedgerSide &side);
 

@@ -272,6 +272,23 @@ double PeriodDialog::ownRow() const
     return bottom / dialogUnits.rowPixels() + 0.5;
 }
 
+double PeriodDialog::addChoiceList(double row, const QString &title, const QStringList &names,
+                                   xbase::Value &chosen, const QString &objectName)
+{
+    auto *box = new gui::GroupBox(title);
+    box->setFont(gui::FontRegistry::shared(gui::SharedFont::Say));
+    add(box, row, 1, 250, 46);
+    auto *list = new gui::ComboBox(names, gui::ValueRef::of(chosen));
+    list->setObjectName(objectName);
+    list->setAccessibleName(title);
+    list->setFont(gui::FontRegistry::shared(gui::SharedFont::Get));
+    add(list, 1.0, 1, 230, 14, box);
+    const QWidget *periodBox = m_group.box();
+    box->resize(periodBox->width(), box->height());
+    list->resize(box->width() - 2 * list->x(), list->height());
+    return row + 3.6;
+}
+
 void PeriodDialog::addButtons(double row, const QString &bitmap, std::function<bool()> confirm)
 {
     const QFont buttonFont = gui::FontRegistry::shared(gui::SharedFont::Button);

@@ -2,6 +2,7 @@
 
 #include "platform/gui/dialog.h"
 #include "platform/xbase/date.h"
+#include "platform/xbase/value.h"
 
 #include <QString>
 
@@ -148,6 +149,11 @@ public:
     void addButtons(double row, const QString &bitmap = QString(),
                     std::function<bool()> confirm = {});
     bool confirmed() const { return m_confirmed; }
+    // A group titled title at row (ownRow()), as wide as the period group, holding a drop-down
+    // list of names named objectName: chosen takes the position (from 1) of the name chosen, 0
+    // while there is none. Returns the row below the group, where the buttons go.
+    double addChoiceList(double row, const QString &title, const QStringList &names,
+                         xbase::Value &chosen, const QString &objectName);
 
 private:
     PeriodGroup m_group;

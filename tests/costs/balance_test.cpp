@@ -1,6 +1,8 @@
 #include "costs_fixture.h"
 
 #include "costs/balance.h"
+#include "framework/config_file.h"
+#include "support/accessible_names.h"
 #include "platform/print/recording_page_device.h"
 #include "platform/print/recording_paint_device.h"
 #include "printing/page_playback.h"
@@ -8,6 +10,7 @@
 #include "printing/rpreview.h"
 
 #include <QPainter>
+#include <QRadioButton>
 
 #include <cmath>
 
@@ -155,6 +158,7 @@ TEST_F(Balance, RevenuesAboveCostsShowTheProfitOnTheCostSide)
     ASSERT_EQ(pages.size(), 1u);
     const Page &page = pages[0];
     EXPECT_EQ(m_document, "BILANCIO CONTABILE AL 31-12-2011");
+    EXPECT_TRUE(onRow(page, 1).isEmpty()) << "no configuration: no company line";
 
     const auto *title = find(page, "BILANCIO CONTABILE AL 31-12-2011");
     ASSERT_TRUE(title);
@@ -195,11 +199,17 @@ TEST_F(Balance, RevenuesAboveCostsShowTheProfitOnTheCostSide)
 
 TEST_F(Balance, CostsAboveRevenuesShowTheLossOnTheRevenueSide)
 {
+    framework::Settings settings;
+    settings.rag1 = "FERRAMENTA ROSSI";
+    settings.rag2 = "S.N.C.";
+    QString error;
+    ASSERT_TRUE(framework::ConfigFile::write(folder(), settings.toValues(), &error));
     addMovement(costSide(), "10-03-2011", 5, "ENERGIA", 2000);
     addMovement(revenueSide(), "12-03-2011", 2, "SERVIZI", 1500);
     const std::vector<Page> pages = print(upTo("31-12-2011"));
     ASSERT_EQ(pages.size(), 1u);
     const Page &page = pages[0];
+    EXPECT_EQ(onRow(page, 1), QStringList{"FERRAMENTA ROSSI S.N.C."});
     EXPECT_EQ(onRow(page, 8.5), (QStringList{"TOTALE COSTI", "2.000,00", "TOTALE RICAVI", "1.500,00"}));
     EXPECT_EQ(onRow(page, 10.5), (QStringList{"PERDITA D'ESERCIZIO", "500,00"}));
     EXPECT_EQ(endColumnOf(*find(page, "PERDITA D'ESERCIZIO")), 68);
@@ -279,6 +289,24 @@ TEST_F(Balance, ALongCostSideGoesOnFromRowOneOfASecondPage)
     const auto second = boxes(pages[1]);
     ASSERT_EQ(second.size(), 1u);
     EXPECT_EQ(second[0], (std::array<double, 4>{4, 39.7, 23.2, 40.3}));
+}
+
+TEST_F(Balance, ThePeriodDialogOffersItsTwoChoicesAndItsExitShowsNothing)
+{
+    QString caption;
+    QStringList choices;
+    modals().then([&](QWidget &dialog) {
+        caption = dialog.windowTitle();
+        for (const QRadioButton *choice : dialog.findChildren<QRadioButton *>())
+            choices << choice->text();
+        EXPECT_EQ(unnamedControls(dialog), "");
+        button(dialog, "&ESCI")->click();
+    });
+    EXPECT_TRUE(costs::selectBalance());
+    EXPECT_EQ(caption, "Bilancio Contabile");
+    EXPECT_EQ(choices, (QStringList{"Bilancio al", "Bilancio dal"}));
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<printing::TPreview *>(widget) && widget->isVisible());
 }
 
 TEST(BalancePeriods, TitlesAndDates)

@@ -3,6 +3,7 @@
 #include "costs/cards.h"
 #include "costs/movements.h"
 #include "costs/summary.h"
+#include "framework/config_file.h"
 #include "framework/period.h"
 
 #include <QComboBox>
@@ -203,14 +204,14 @@ TEST_F(Summaries, HeadingsThatCancelOrAreDeletedTakeNoRowFutureMovementsCount)
 
     EXPECT_TRUE(costs::printSummary(costSide(), framework::Period::startingToday()));
     EXPECT_EQ(printed.titles,
-              (QStringList{"", "RIEPILOGO COSTI AL " + xbase::dtoc(xbase::Date::today())}));
+              (QStringList{"RIEPILOGO COSTI AL " + xbase::dtoc(xbase::Date::today()), ""}));
     EXPECT_EQ(printed.columns, (QStringList{"Costo", "Codice", "Importo €"}));
     EXPECT_EQ(printed.rows, (QStringList{"ENERGIA|5|120.25", "POSTA|9|3.50"}));
     EXPECT_DOUBLE_EQ(printed.total, 123.75);
 
     printed = {};
     EXPECT_TRUE(costs::printSummary(costSide(), march2011()));
-    EXPECT_EQ(printed.titles.value(1), "RIEPILOGO COSTI DEL MESE DI MARZO 2011");
+    EXPECT_EQ(printed.titles.value(0), "RIEPILOGO COSTI DEL MESE DI MARZO 2011");
     EXPECT_EQ(printed.rows, QStringList{"ENERGIA|5|120.25"});
 }
 
@@ -226,7 +227,22 @@ TEST_F(Summaries, TheRevenueSummaryNamesItsAmountTaxable)
     range.AINIZ = day("01-03-2011");
     range.AFINE = day("31-03-2011");
     EXPECT_TRUE(costs::printSummary(revenueSide(), range));
-    EXPECT_EQ(printed.titles.value(1), "RIEPILOGO RICAVI DAL 01-03-2011 al 31-03-2011");
+    EXPECT_EQ(printed.titles.value(0), "RIEPILOGO RICAVI DAL 01-03-2011 al 31-03-2011");
     EXPECT_EQ(printed.columns, (QStringList{"Ricavo", "Codice", "IMPONIBILE €"}));
     EXPECT_EQ(printed.rows, (QStringList{"SERVIZI|2|25.00", "VENDITE|1|10.00"}));
+}
+
+TEST_F(Summaries, TheCompanyLineStandsAboveTheTitle)
+{
+    framework::Settings settings;
+    settings.rag1 = "  FERRAMENTA ROSSI ";
+    settings.rag2 = " S.N.C.";
+    QString error;
+    ASSERT_TRUE(framework::ConfigFile::write(folder(), settings.toValues(), &error))
+        << error.toStdString();
+    addHeading(costSide(), 5, "ENERGIA");
+    addMovement(costSide(), "05-03-2011", 5, "ENERGIA", 10);
+    EXPECT_TRUE(costs::printSummary(costSide(), march2011()));
+    EXPECT_EQ(printed.titles, (QStringList{"FERRAMENTA ROSSI S.N.C.",
+                                           "RIEPILOGO COSTI DEL MESE DI MARZO 2011"}));
 }

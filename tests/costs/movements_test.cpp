@@ -1,6 +1,7 @@
 #include "costs_fixture.h"
 
 #include "costs/movements.h"
+#include "support/accessible_names.h"
 #include "platform/gui/tbar.h"
 
 #include <QLabel>
@@ -85,6 +86,7 @@ TEST_F(Movements, TheTitleAndTheBarLabelShowTheBalance)
                                  "[F5] Anteprima Stampa Elenco Movimenti Costi",
                                  "[F6] Stampa Elenco Movimenti Costi"}));
     EXPECT_EQ(window->grid()->header(1), "Costo");
+    EXPECT_EQ(unnamedControls(*window), "");
 
     const std::size_t mark = modals().seen.size();
     saveNew(window, "5", "15032011", "100");
