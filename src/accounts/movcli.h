@@ -41,6 +41,8 @@ QStringList VER_CONT(gui::MeterLabel &label, gui::Meter &meter);
 // `MOV_INF`: the reference text of the current row of a customer or supplier ledger table:
 // "F 05/A del 15-03-2011 - description", or only its parts that are there.
 QString MOV_INF(const table::WorkArea &area);
+// The same with one type letter written as a word: "Mur. 05/VI del ..." for the letter "L".
+QString MOV_INF(const table::WorkArea &area, const QString &letter, const QString &word);
 // The same for the table open under alias. Requires: a table is open under it.
 QString MOV_INF(const QString &alias);
 

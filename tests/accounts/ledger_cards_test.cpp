@@ -80,7 +80,8 @@ TEST_F(Cards, TheCustomerCardsTitleCarriesItsPeriodUntilASaveThenTheNewBalance)
     EXPECT_EQ(window->windowTitle(),
               "SCHEDA CLIENTE - (7) ROSSI - MESE DI MARZO 2011 - SALDO € 749,50");
     EXPECT_EQ(shownRows(window), 2);
-    EXPECT_EQ(window->record().extra.toString(), "SCHEDA CLIENTE - (7) ROSSI");
+    EXPECT_EQ(accounts::windowParty(window->record()).title, "SCHEDA CLIENTE - (7) ROSSI");
+    EXPECT_EQ(accounts::windowParty(window->record()).code, 7);
 
     // A new row of March: the title loses its period and shows the new balance.
     saveNewRow(window, "25032011", "0", "49,50", "AINCASSO");
