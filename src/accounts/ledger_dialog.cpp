@@ -93,7 +93,7 @@ private:
 
 void LedgerRowDialog::build()
 {
-    setExtent(0, 0, 20, 90);
+    setExtent(0, 0, m_book.siteField.isEmpty() ? 20 : 22.5, 90);
     const QFont labelFont = gui::FontRegistry::shared(gui::SharedFont::Say);
     gui::FormRows rows(*this, this, labelFont, gui::FontRegistry::shared(gui::SharedFont::Get));
     QStringList labels{m_book.partyLabel, QStringLiteral("DATA REG."), QStringLiteral("DESCRIZIONE"),
