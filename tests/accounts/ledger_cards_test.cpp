@@ -9,15 +9,6 @@
 
 namespace {
 
-framework::Period march2011()
-{
-    framework::Period period = framework::Period::startingToday();
-    period.NPER = framework::Period::Month;
-    period.AMESE = 3;
-    period.AANNO = 2011;
-    return period;
-}
-
 framework::Period upToToday()
 {
     return framework::Period::startingToday();
@@ -51,18 +42,6 @@ protected:
         press(window, Qt::Key_F1);
         EXPECT_EQ(boxesSince(messages).size(), 1u);
         lastParty = party;
-    }
-
-    // The rows the card's filter lets through.
-    static int shownRows(framework::ListWindow *window)
-    {
-        table::WorkArea &area = *window->record().area();
-        const std::uint32_t record = area.recordNumber();
-        int count = 0;
-        for (area.goTop(); !area.eof(); area.skip())
-            ++count;
-        area.goTo(record);
-        return count;
     }
 
     QString lastParty;

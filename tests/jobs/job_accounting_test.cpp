@@ -12,15 +12,6 @@
 
 namespace {
 
-framework::Period march2011()
-{
-    framework::Period period = framework::Period::startingToday();
-    period.NPER = framework::Period::Month;
-    period.AMESE = 3;
-    period.AANNO = 2011;
-    return period;
-}
-
 // One CONTAMUR row as the tests read it back.
 struct StoredRow
 {

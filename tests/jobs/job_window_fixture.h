@@ -27,18 +27,6 @@ protected:
 
     static const accounts::LedgerBook &book() { return jobs::jobAccounting(); }
 
-    // The rows the window's filter lets through, the table left on its row.
-    static int shownRows(framework::ListWindow *window)
-    {
-        table::WorkArea &area = *window->record().area();
-        const std::uint32_t record = area.recordNumber();
-        int count = 0;
-        for (area.goTop(); !area.eof(); area.skip())
-            ++count;
-        area.goTo(record);
-        return count;
-    }
-
     // The list window open last.
     static framework::ListWindow *lastWindow()
     {
