@@ -1,5 +1,6 @@
 #include "accounts/ledger_book.h"
 
+#include "accounts/open_items.h"
 #include "masterdata/clienti.h"
 #include "masterdata/fornito.h"
 
@@ -26,18 +27,19 @@ const LedgerBook &customerLedger()
         b.amountPrintTitle = QStringLiteral("Incasso €");
         b.generatedReadOnly = true;
         b.openItems = {false, false, false};
-        b.openItemsText = ReferenceStyle::Words;
+        b.openItemsText = &INF_PAP;
         b.openItemsCreditHeader = QStringLiteral("Credito");
         b.partiteTooltip = QStringLiteral("Partite Aperte Clienti");
         b.cardNames = framework::RegisterNames::standard(
             QStringLiteral("CONTACLI"), QStringLiteral("SCLI_"), QStringLiteral("Scheda Cliente"),
             QStringLiteral("Scheda Cliente"));
         b.cardTitle = QStringLiteral("SCHEDA CLIENTE");
+        b.cardCreditHeader = b.creditHeader;
         b.cardPartiteTooltip = QStringLiteral("Partite Aperte Cliente");
         b.cardCreditPrintTitle = QStringLiteral("Credito €");
         b.cardAmountPrintTitle = QStringLiteral("Incasso €");
         b.cardBalanceFollowsSaves = true;
-        b.cardReferenceGridLine = false;
+        b.cardPrint.referenceGridLine = false;
         b.cardDialogTitle = QStringLiteral("Scheda Cliente");
         b.cardPartyGroup = QStringLiteral("Seleziona Cliente");
         b.cardNoParty = QStringLiteral("ATTENZIONE: SELEZIONARE IL CLIENTE !");
@@ -73,18 +75,18 @@ const LedgerBook &supplierLedger()
         b.generatedReadOnly = false;
         b.marksCredits = true;
         b.openItems = {true, false, false};
-        b.openItemsText = ReferenceStyle::Letter;
+        b.openItemsText = &FINF_PAP;
         b.openItemsCreditHeader = QStringLiteral("Debito");
         b.partiteTooltip = QStringLiteral("Partite Aperte Fornitori");
         b.cardNames = framework::RegisterNames::standard(
             QStringLiteral("CONTAFOR"), QStringLiteral("SFOR_"),
             QStringLiteral("Scheda Fornitore"), QStringLiteral("Scheda Fornitore"));
         b.cardTitle = QStringLiteral("SCHEDA FORNITORE");
+        b.cardCreditHeader = b.creditHeader;
         b.cardPartiteTooltip = QStringLiteral("Partite Aperte Fornitore");
         b.cardCreditPrintTitle = QStringLiteral("Debito €");
         b.cardAmountPrintTitle = QStringLiteral("Pagato €");
         b.cardBalanceFollowsSaves = false;
-        b.cardReferenceGridLine = true;
         b.cardDialogTitle = QStringLiteral("Scheda Fornitore");
         b.cardPartyGroup = QStringLiteral("Seleziona Fornitore");
         b.cardNoParty = QStringLiteral("ATTENZIONE: SELEZIONARE IL FORNITORE !");

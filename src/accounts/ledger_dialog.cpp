@@ -1,6 +1,7 @@
 #include "accounts/ledger_dialog.h"
 
 #include "accounts/ledger_book.h"
+#include "accounts/ledger_windows.h"
 #include "accounts/movcli.h"
 #include "accounts/open_items_list.h"
 #include "accounts/party_code.h"
@@ -32,6 +33,7 @@ constexpr int kRegisteredOrder = 1;
 constexpr int kSearchWidth = 30;
 
 const QString kCodeText = QStringLiteral("ASRCPAR"); // the party code field's text
+const QString kSiteLabel = QStringLiteral("CANTIERE");
 
 QString buffer(const QString &field)
 {
@@ -46,8 +48,11 @@ QStringList editedFields(const LedgerBook &book)
         fields << book.protocolField;
     fields << QStringLiteral("DES1") << QStringLiteral("DES2") << book.amountField
            << book.partyField << book.partyNameField << QStringLiteral("DOCTIPO")
-           << QStringLiteral("DOCNUM") << QStringLiteral("DOCLET") << QStringLiteral("DOCDEL")
-           << QStringLiteral("TOTDOC");
+           << QStringLiteral("DOCNUM") << QStringLiteral("DOCLET") << QStringLiteral("DOCDEL");
+    if (book.creditInDialog)
+        fields << QStringLiteral("TOTDOC");
+    if (!book.siteField.isEmpty())
+        fields << book.siteField;
     return fields;
 }
 
@@ -67,10 +72,10 @@ public:
                 buffers().set(buffer(book.protocolField),
                               xbase::Value(nextProtocol(area, book.protocolField)));
         }
-        if (rules.partyFixed && mode == 1 && record.grid) {
-            buffers().set(buffer(book.partyField), record.grid->property("party").toDouble());
-            buffers().set(buffer(book.partyNameField),
-                          xbase::Value(record.grid->property("partyName").toString()));
+        if (rules.partyFixed && mode == 1) {
+            const WindowParty party = windowParty(record);
+            buffers().set(buffer(book.partyField), xbase::Value(party.code));
+            buffers().set(buffer(book.partyNameField), xbase::Value(party.name));
         }
         buffers().set(kCodeText, xbase::Value(partyCodeText(buffers().value(buffer(book.partyField)).number())));
         build();
@@ -88,13 +93,15 @@ private:
 
 void LedgerRowDialog::build()
 {
-    setExtent(0, 0, 20, 90);
+    setExtent(0, 0, m_book.siteField.isEmpty() ? 20 : 22.5, 90);
     const QFont labelFont = gui::FontRegistry::shared(gui::SharedFont::Say);
     gui::FormRows rows(*this, this, labelFont, gui::FontRegistry::shared(gui::SharedFont::Get));
-    rows.setLabelColumn({m_book.partyLabel, QStringLiteral("DATA REG."),
-                         QStringLiteral("DESCRIZIONE"), m_book.creditLabel,
-                         QStringLiteral("RIFERIMENTO")},
-                        75, 1);
+    QStringList labels{m_book.partyLabel, QStringLiteral("DATA REG."), QStringLiteral("DESCRIZIONE"),
+                       m_book.creditInDialog ? m_book.creditLabel : m_book.amountLabel,
+                       QStringLiteral("RIFERIMENTO")};
+    if (!m_book.siteField.isEmpty())
+        labels << kSiteLabel;
+    rows.setLabelColumn(labels, 75, 1);
 
     m_code = rows.addRow(0.5, m_book.partyLabel, makeField(kCodeText, QStringLiteral("@!")), 44);
     m_name = rows.addBeside(QString(), 4, makeField(buffer(m_book.partyNameField), {}), 280);
@@ -121,13 +128,19 @@ void LedgerRowDialog::build()
         ->setAccessibleName(QStringLiteral("DESCRIZIONE riga 2"));
 
     const QString amounts = QString::fromUtf16(kAmountPicture);
-    rows.addRow(4.9, m_book.creditLabel, makeField(QStringLiteral("ATOTDOC"), amounts), 100);
-    gui::EditField *amount =
-        rows.addBeside(m_book.amountLabel, 90, makeField(buffer(m_book.amountField), amounts), 100);
+    gui::EditField *amount = nullptr;
+    if (m_book.creditInDialog) {
+        rows.addRow(4.9, m_book.creditLabel, makeField(QStringLiteral("ATOTDOC"), amounts), 100);
+        amount = rows.addBeside(m_book.amountLabel, 90,
+                                makeField(buffer(m_book.amountField), amounts), 100);
+    } else {
+        amount = rows.addRow(4.9, m_book.amountLabel,
+                             makeField(buffer(m_book.amountField), amounts), 100);
+    }
 
     ReferenceFields reference;
     reference.type = rows.addRow(6.0, QStringLiteral("RIFERIMENTO"),
-                                 makeField(QStringLiteral("ADOCTIPO"), QStringLiteral("@K!")), 14);
+                                 makeField(QStringLiteral("ADOCTIPO"), m_book.typePicture), 14);
     reference.number = rows.addBeside(QStringLiteral("N."), 14,
                                       makeField(QStringLiteral("ADOCNUM"), QStringLiteral("@ZE 999999999")), 72);
     reference.letter =
@@ -150,8 +163,13 @@ void LedgerRowDialog::build()
     pick->setAccessibleName(QStringLiteral("RIFERIMENTO: partite aperte"));
     pick->setEnabled(editable());
 
-    addButtons(8.2, 1.5, 14);
-    addPicture(8.0, 40);
+    double buttonsRow = 8.2;
+    if (!m_book.siteField.isEmpty()) {
+        rows.addRow(7.1, kSiteLabel, makeField(buffer(m_book.siteField), QStringLiteral("@!")), 200);
+        buttonsRow += 1.1;
+    }
+    addButtons(buttonsRow, 1.5, 14);
+    addPicture(buttonsRow - 0.2, 40);
 }
 
 bool LedgerRowDialog::leaveCode(gui::EditField &field)

@@ -16,8 +16,7 @@ struct LedgerBook;
 // How a window's row dialog differs from the movements window's.
 struct RowDialogRules
 {
-    // A card: the party is the card's (the grid's "party" and "partyName" properties) and is
-    // never changed here.
+    // A card: the party is the card's (its window record's party) and is never changed here.
     bool partyFixed = false;
     // A new row proposes the highest protocol number + 1 (where rows carry one).
     bool proposeProtocol = true;

@@ -21,16 +21,10 @@ namespace {
 
 constexpr int kNameOrder = 2;
 
-struct Party
-{
-    double code = 0;
-    QString name;
-};
-
 // Every party of the register in name order.
-std::vector<Party> partiesByName(const masterdata::PartyRegister &parties)
+std::vector<PartyChoice> partiesByName(const masterdata::PartyRegister &parties)
 {
-    std::vector<Party> list;
+    std::vector<PartyChoice> list;
     const framework::OpenTable table = framework::APRI_DB(parties.names.table);
     if (!table)
         return list;
@@ -48,17 +42,19 @@ std::vector<Party> partiesByName(const masterdata::PartyRegister &parties)
 bool selectCard(const LedgerBook &book)
 {
     const masterdata::PartyRegister &register_ = book.parties();
+    const QString prefix =
+        book.cardDialogPrefix.isEmpty() ? register_.names.prefix : book.cardDialogPrefix;
     framework::Period period = framework::Period::startingToday();
-    framework::PeriodDialog dialog(book.cardDialogTitle, register_.names.prefix + QStringLiteral("ICO"),
-                                   period);
-    const std::vector<Party> parties = partiesByName(register_);
+    framework::PeriodDialog dialog(book.cardDialogTitle, prefix + QStringLiteral("ICO"), period);
+    const std::vector<PartyChoice> parties =
+        book.cardChoices ? book.cardChoices() : partiesByName(register_);
     QStringList names;
-    for (const Party &party : parties)
+    for (const PartyChoice &party : parties)
         names << party.name;
     xbase::Value chosen(0);
     const double below = dialog.addChoiceList(dialog.ownRow(), book.cardPartyGroup, names, chosen,
                                               QStringLiteral("partyList"));
-    dialog.addButtons(below, register_.names.prefix + QStringLiteral("GET"), [&] {
+    dialog.addButtons(below, prefix + QStringLiteral("GET"), [&] {
         if (chosen.number() < 1) {
             gui::msgAlert(book.cardNoParty, framework::program().PRG_TIT, &dialog);
             return false;
@@ -68,7 +64,7 @@ bool selectCard(const LedgerBook &book)
     dialog.exec();
     if (!dialog.confirmed())
         return true;
-    const Party &party = parties[std::size_t(chosen.number()) - 1];
+    const PartyChoice &party = parties[std::size_t(chosen.number()) - 1];
     openCard(book, party.code, party.name, period);
     return true;
 }

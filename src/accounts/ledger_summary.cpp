@@ -69,29 +69,36 @@ bool printSummary(const LedgerBook &book, const framework::Period &period)
 
     const auto index = framework::walkRows(report, items->size());
     auto item = [items, index]() -> const OpenItem & { return (*items)[*index]; };
-    report.columns.push_back({QStringLiteral("Nominativo"), 30, false,
+    report.columns.push_back({QStringLiteral("Nominativo"), book.summaryNameWidth, false,
                               [item] { return item().partyName.trimmed(); }});
     const bool typeLetter = book.summaryTypeLetter;
-    report.columns.push_back({QStringLiteral("Rif.Doc."), 23, false, [items, index, typeLetter] {
-                                  return typeLetter ? INF_RFO(*items, *index)
-                                                    : INF_RCL(*items, *index);
-                              }});
+    if (book.summary.byDocument) {
+        report.columns.push_back(
+            {QStringLiteral("Rif.Doc."), 23, false, [items, index, typeLetter] {
+                 return typeLetter ? INF_RFO(*items, *index) : INF_RCL(*items, *index);
+             }});
+    }
+    const auto titled = [](const QString &title, const QString &fallback) {
+        return title.isEmpty() ? fallback : title;
+    };
     const struct
     {
         QString title;
         Cents (*amount)(const OpenItem &);
     } amounts[] = {
-        {book.creditPrintTitle, [](const OpenItem &i) { return i.credit; }},
-        {book.amountPrintTitle, [](const OpenItem &i) { return i.paid; }},
+        {titled(book.summaryCreditTitle, book.creditPrintTitle),
+         [](const OpenItem &i) { return i.credit; }},
+        {titled(book.summaryAmountTitle, book.amountPrintTitle),
+         [](const OpenItem &i) { return i.paid; }},
         {QStringLiteral("SALDO €"), [](const OpenItem &i) { return i.balance(); }},
     };
     for (const auto &amount : amounts) {
         framework::ListReportColumn column;
         column.title = amount.title;
-        column.width = 8;
+        column.width = book.summaryAmountWidth;
         column.alignRight = true;
         column.number = [item, cents = amount.amount] { return fromCents(cents(item())); };
-        column.picture = QStringLiteral("@E 99,999,999.99");
+        column.picture = book.summaryAmountPicture;
         column.total = true;
         report.columns.push_back(column);
     }

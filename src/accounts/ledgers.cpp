@@ -49,7 +49,7 @@ void declareCard(const LedgerBook &book)
     if (book.cardBalanceFollowsSaves) {
         declaration.INF = [](framework::WindowRecord &record) {
             if (record.window && !record.window->windowTitle().isEmpty())
-                setBalanceTitle(record, record.extra.toString());
+                setBalanceTitle(record, windowParty(record).title);
             return true;
         };
     }
@@ -97,12 +97,16 @@ bool RFOR_PA()
     return selectSummary(supplierLedger());
 }
 
+void declareLedger(const LedgerBook &book)
+{
+    declareMovements(book);
+    declareCard(book);
+}
+
 void declareLedgers()
 {
-    declareMovements(customerLedger());
-    declareMovements(supplierLedger());
-    declareCard(customerLedger());
-    declareCard(supplierLedger());
+    declareLedger(customerLedger());
+    declareLedger(supplierLedger());
 }
 
 } // namespace accounts

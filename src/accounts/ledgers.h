@@ -12,7 +12,11 @@ bool SFOR_BRW();
 bool RCLI_PA();
 bool RFOR_PA();
 
+struct LedgerBook;
+
 // Declares the movements and card windows' functions to the framework.
 void declareLedgers();
+// The same for one ledger's description (job accounting's).
+void declareLedger(const LedgerBook &book);
 
 } // namespace accounts

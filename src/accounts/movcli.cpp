@@ -228,10 +228,15 @@ QStringList VER_CONT(gui::MeterLabel &label, gui::Meter &meter)
 
 QString MOV_INF(const table::WorkArea &area)
 {
+    return MOV_INF(area, QString(), QString());
+}
+
+QString MOV_INF(const table::WorkArea &area, const QString &letter, const QString &word)
+{
     QString text;
     const QString type = xbase::trimRight(area.value(u"DOCTIPO").text());
     if (!type.isEmpty())
-        text = type + QLatin1Char(' ');
+        text = (!letter.isEmpty() && type == letter ? word : type) + QLatin1Char(' ');
     const qint64 number = qint64(area.value(u"DOCNUM").number());
     if (number != 0) {
         text += referenceNumberText(number);

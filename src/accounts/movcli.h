@@ -44,6 +44,8 @@ QString MOV_INF(const table::WorkArea &area);
 // A reference's document number as the reference texts show it: below 10 with a leading zero
 // ("05"), otherwise as it is.
 QString referenceNumberText(qint64 number);
+// The same with one type letter written as a word: "Mur. 05/VI del ..." for the letter "L".
+QString MOV_INF(const table::WorkArea &area, const QString &letter, const QString &word);
 // The same for the table open under alias. Requires: a table is open under it.
 QString MOV_INF(const QString &alias);
 

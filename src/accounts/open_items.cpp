@@ -60,10 +60,12 @@ ItemKey keyOf(const LedgerEntry &row, const Grouping &grouping)
     ItemKey key;
     if (grouping.byParty)
         key.party = std::llround(row.party);
-    key.number = std::llround(row.number);
-    key.letterAndType = packText(row.letter, 0) | (row.letter.size() > 2 ? 1ull << 63 : 0);
     if (grouping.byType)
         key.letterAndType |= packText(row.type, 32);
+    if (!grouping.byDocument)
+        return key;
+    key.number = std::llround(row.number);
+    key.letterAndType |= packText(row.letter, 0) | (row.letter.size() > 2 ? 1ull << 63 : 0);
     key.date = row.date.julianDay();
     return key;
 }

@@ -58,6 +58,7 @@ struct Grouping
     bool creditOnlyMarked = false; // a row's credit counts only when it is marked "X"
     bool byParty = false;          // the party is part of the document's key
     bool byType = false;           // the type letter is part of it
+    bool byDocument = true;        // number, letter and date are (else one item per party)
 };
 
 // Rows added up per document (number, letter, date, and the party and type when the grouping

@@ -19,8 +19,7 @@ const QString kCaption = QStringLiteral("Partite Aperte");
 
 QString documentText(const LedgerBook &book, const std::vector<OpenItem> &items, std::size_t index)
 {
-    return book.openItemsText == ReferenceStyle::Words ? INF_PAP(items, index)
-                                                       : FINF_PAP(items, index);
+    return book.openItemsText ? book.openItemsText(items, index) : INF_PAP(items, index);
 }
 
 void refresh(gui::EditField *field)
@@ -53,15 +52,18 @@ std::optional<std::size_t> showOpenItems(const LedgerBook &book, const QString &
     };
     std::vector<gui::GridColumn> columns;
     columns.push_back({QStringLiteral("Documenti"),
-                       [&book, &items, row] { return documentText(book, items, row()); }, 370});
-    columns.push_back({book.openItemsCreditHeader, money(&OpenItem::credit), 120, true});
-    columns.push_back({QStringLiteral("Acconto"), money(&OpenItem::paid), 100, true});
+                       [&book, &items, row] { return documentText(book, items, row()); },
+                       book.openItemsWidths[0]});
+    columns.push_back(
+        {book.openItemsCreditHeader, money(&OpenItem::credit), book.openItemsWidths[1], true});
+    columns.push_back(
+        {QStringLiteral("Acconto"), money(&OpenItem::paid), book.openItemsWidths[2], true});
     columns.push_back({QStringLiteral("SALDO"),
                        [&items, row] {
                            return amountText(fromCents(items[row()].balance())).trimmed() +
                                   QStringLiteral("  ");
                        },
-                       100, true});
+                       book.openItemsWidths[3], true});
     gui::ListDialog list(parent, QStringLiteral("Partite Aperte - ") + name.trimmed(),
                          QSize(740, 400), source, std::move(columns),
                          gui::FontRegistry::font(QStringLiteral("Arial"), 20));

@@ -24,6 +24,15 @@ QMdiArea *childWindowArea()
     return frame ? frame->findChild<QMdiArea *>() : nullptr;
 }
 
+std::function<void()> &childWindowCloser()
+{
+    static std::function<void()> closer = [] {
+        if (QMdiArea *area = childWindowArea())
+            area->closeAllSubWindows();
+    };
+    return closer;
+}
+
 void resetProgram()
 {
     instance() = std::make_unique<Program>();

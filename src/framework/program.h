@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QLabel;
 class QStatusBar;
 
@@ -95,5 +97,10 @@ void resetProgram();
 
 // The area of the frame's child windows; nullptr while there is no frame.
 QMdiArea *childWindowArea();
+
+// Closes every child window of the frame (each closes its tables) before an operation that
+// needs the tables free ("Verifica Archivi", the deletion of a customer's jobs). By default the
+// frame's child-window area closes them all; tests may put their own.
+std::function<void()> &childWindowCloser();
 
 } // namespace framework

@@ -12,6 +12,7 @@
 #include "platform/table/work_area.h"
 
 #include <QDir>
+#include <QMainWindow>
 #include <QPushButton>
 
 #include <set>

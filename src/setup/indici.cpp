@@ -105,15 +105,6 @@ bool GEN_CDX()
     return true;
 }
 
-std::function<void()> &childWindowCloser()
-{
-    static std::function<void()> closer = [] {
-        if (QMdiArea *area = framework::childWindowArea())
-            area->closeAllSubWindows();
-    };
-    return closer;
-}
-
 bool IND_DBF()
 {
     QWidget *frame = framework::program().OMAINWIN;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/program.h"
 #include "platform/table/work_area.h"
 #include "setup/archive_list.h"
 
@@ -52,8 +53,7 @@ bool GEN_CDX();
 bool IND_DBF();
 
 // Closes every child window of the frame before "Verifica Archivi" (each closes its tables).
-// By default the frame's child-window area closes them all.
-std::function<void()> &childWindowCloser();
+using framework::childWindowCloser;
 
 // The summary shown at the end of "Verifica Archivi".
 QString rebuildSummary(const std::map<QString, std::uint32_t> &counts, qint64 elapsedSeconds);

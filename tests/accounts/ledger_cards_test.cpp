@@ -9,15 +9,6 @@
 
 namespace {
 
-framework::Period march2011()
-{
-    framework::Period period = framework::Period::startingToday();
-    period.NPER = framework::Period::Month;
-    period.AMESE = 3;
-    period.AANNO = 2011;
-    return period;
-}
-
 framework::Period upToToday()
 {
     return framework::Period::startingToday();
@@ -53,18 +44,6 @@ protected:
         lastParty = party;
     }
 
-    // The rows the card's filter lets through.
-    static int shownRows(framework::ListWindow *window)
-    {
-        table::WorkArea &area = *window->record().area();
-        const std::uint32_t record = area.recordNumber();
-        int count = 0;
-        for (area.goTop(); !area.eof(); area.skip())
-            ++count;
-        area.goTo(record);
-        return count;
-    }
-
     QString lastParty;
 };
 
@@ -80,7 +59,8 @@ TEST_F(Cards, TheCustomerCardsTitleCarriesItsPeriodUntilASaveThenTheNewBalance)
     EXPECT_EQ(window->windowTitle(),
               "SCHEDA CLIENTE - (7) ROSSI - MESE DI MARZO 2011 - SALDO € 749,50");
     EXPECT_EQ(shownRows(window), 2);
-    EXPECT_EQ(window->record().extra.toString(), "SCHEDA CLIENTE - (7) ROSSI");
+    EXPECT_EQ(accounts::windowParty(window->record()).title, "SCHEDA CLIENTE - (7) ROSSI");
+    EXPECT_EQ(accounts::windowParty(window->record()).code, 7);
 
     // A new row of March: the title loses its period and shows the new balance.
     saveNewRow(window, "25032011", "0", "49,50", "AINCASSO");

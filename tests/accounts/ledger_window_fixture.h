@@ -15,6 +15,7 @@
 #include "framework/list_framework.h"
 #include "framework/list_report.h"
 #include "framework/list_window.h"
+#include "framework/period.h"
 #include "framework/program.h"
 #include "framework/register_dialog.h"
 #include "framework/register_functions.h"
@@ -22,6 +23,16 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+
+// The card period "Movimenti di" March 2011.
+inline framework::Period march2011()
+{
+    framework::Period period = framework::Period::startingToday();
+    period.NPER = framework::Period::Month;
+    period.AMESE = 3;
+    period.AANNO = 2011;
+    return period;
+}
 
 // The ledger windows over a data folder with customers 7 ROSSI and 8 BIANCHI, suppliers 4 ACME
 // and 5 DELTA, the registers and ledgers declared.
@@ -137,6 +148,18 @@ protected:
         QTest::keyClicks(edit, text);
         QTest::keyClick(edit, Qt::Key_Tab);
         QApplication::processEvents();
+    }
+
+    // The rows a window's filter lets through, the table left on its row.
+    static int shownRows(framework::ListWindow *window)
+    {
+        table::WorkArea &area = *window->record().area();
+        const std::uint32_t record = area.recordNumber();
+        int count = 0;
+        for (area.goTop(); !area.eof(); area.skip())
+            ++count;
+        area.goTo(record);
+        return count;
     }
 
     // The visible rows of a ledger table, as the window's current title sees them.
