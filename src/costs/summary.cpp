@@ -8,6 +8,7 @@
 #include "platform/gui/message_box.h"
 #include "platform/xbase/dates.h"
 #include "framework/list_report.h"
+#include "framework/list_rows.h"
 #include "framework/period.h"
 
 #include <QApplication>
@@ -90,7 +91,7 @@ bool printSummary(const LedgerSide &side, const framework::Period &period)
     report.fonts = {arial(false), arial(true)};
     report.pageTotal = false;
 
-    auto index = std::make_shared<std::size_t>(0);
+    const auto index = framework::walkRows(report, lines->size());
     auto line = [lines, index]() -> const HeadingTotal & { return (*lines)[*index]; };
     report.columns.push_back({side.headingHeader, 55, false, [line] { return line().name; }});
     report.columns.push_back({QStringLiteral("Codice"), 6, true, [line] {
@@ -105,7 +106,6 @@ bool printSummary(const LedgerSide &side, const framework::Period &period)
     amount.total = true;
     report.columns.push_back(amount);
 
-    framework::walkItems(report, [lines] { return lines->size(); }, index);
     return framework::listReportRunner()(report);
 }
 

@@ -1,6 +1,7 @@
 #include "documents/riepiloghi.h"
 
 #include "framework/list_report.h"
+#include "framework/list_rows.h"
 #include "framework/open_table.h"
 #include "framework/period.h"
 #include "framework/program.h"
@@ -258,9 +259,9 @@ bool RIE2_IVA(const VatSummaryChoice &choice)
         return false;
     }
     auto rows = std::make_shared<std::vector<VatSummaryRow>>(std::move(*read));
-    auto index = std::make_shared<std::size_t>(0);
 
     framework::ListReport report;
+    const auto index = framework::walkRows(report, rows->size());
     report.titles << title;
     report.header = QStringLiteral("Data: ") + xbase::dtoc(xbase::Date::today());
     report.name = title;
@@ -277,7 +278,6 @@ bool RIE2_IVA(const VatSummaryChoice &choice)
     vat.picture = QStringLiteral("@E 999,999.99");
     vat.total = true;
     report.columns.push_back(vat);
-    framework::walkPositions(report, rows->size(), index);
     framework::listReportRunner()(report);
     return true;
 }
@@ -393,10 +393,10 @@ bool RIE2_FAT(int year)
     if (!read)
         return false;
     auto months = std::make_shared<std::array<TurnoverMonth, 12>>(*read);
-    auto index = std::make_shared<std::size_t>(0);
     const QString title = turnoverTitle(year);
 
     framework::ListReport report;
+    const auto index = framework::walkRows(report, months->size());
     report.titles << title;
     report.header = QStringLiteral("Data: ") + xbase::dtoc(xbase::Date::today());
     report.name = title;
@@ -430,7 +430,6 @@ bool RIE2_FAT(int year)
         column.total = true;
         report.columns.push_back(column);
     }
-    framework::walkPositions(report, months->size(), index);
     framework::listReportRunner()(report);
     return true;
 }

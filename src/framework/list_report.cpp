@@ -15,24 +15,6 @@ ListReportRunner &runner()
 
 } // namespace
 
-void walkItems(ListReport &report, std::function<std::size_t()> count,
-               std::shared_ptr<std::size_t> index)
-{
-    // The last skip that moves nothing ends the report.
-    auto moved = std::make_shared<int>(0);
-    report.goTop = [count, index, moved] {
-        *index = 0;
-        *moved = count() == 0 ? 0 : 1;
-    };
-    report.goTop();
-    report.skip = [count, index, moved] {
-        *moved = *index + 1 < count() ? 1 : 0;
-        *index += std::size_t(*moved);
-        return *moved;
-    };
-    report.more = [moved] { return *moved == 1; };
-}
-
 void setListReportRunner(ListReportRunner newRunner)
 {
     runner() = newRunner ? std::move(newRunner) : ListReportRunner(runWithReportBuilder);
@@ -41,23 +23,6 @@ void setListReportRunner(ListReportRunner newRunner)
 const ListReportRunner &listReportRunner()
 {
     return runner();
-}
-
-void walkPositions(ListReport &report, std::size_t count, const std::shared_ptr<std::size_t> &index)
-{
-    // The last skip that moves nothing ends the report.
-    auto moved = std::make_shared<int>(0);
-    report.goTop = [index, moved, count] {
-        *index = 0;
-        *moved = count == 0 ? 0 : 1;
-    };
-    report.goTop();
-    report.skip = [index, moved, count] {
-        *moved = *index + 1 < count ? 1 : 0;
-        *index += std::size_t(*moved);
-        return *moved;
-    };
-    report.more = [moved] { return *moved == 1; };
 }
 
 bool runWithReportBuilder(ListReport &list)

@@ -71,14 +71,6 @@ struct ListReport
     QPointer<QObject> owner;
 };
 
-// Makes the report's rows the positions 0 .. count - 1 of a list the caller keeps: goTop, skip
-// and more move *index over them (a count of 0 gives no row).
-void walkPositions(ListReport &report, std::size_t count, const std::shared_ptr<std::size_t> &index);
-// Gives report the rows of a list held in memory: goTop, skip and more walk positions 0 to
-// count() - 1, and *index is the position of the row being printed (the columns read it).
-void walkItems(ListReport &report, std::function<std::size_t()> count,
-               std::shared_ptr<std::size_t> index);
-
 // Runs a list print; false when no report could be started (no printer).
 using ListReportRunner = std::function<bool(ListReport &report)>;
 
