@@ -4,6 +4,7 @@
 #include "masterdata/clienti.h"
 #include "framework/line_grid.h"
 #include "platform/gui/edit_field.h"
+#include "support/accessible_names.h"
 #include "support/cell_script.h"
 
 #include <QLabel>
@@ -182,6 +183,7 @@ TEST_F(CreditNoteTest, TheDialogHasTheNoteWordsAndNoWithholding)
     EXPECT_FALSE(labels.contains("RITENUTA D'ACCONTO"));
     EXPECT_EQ(dialog->findChild<gui::EditField *>("ARITENU"), nullptr);
     EXPECT_NE(dialog->findChild<gui::EditField *>("ASRCPAG"), nullptr);
+    EXPECT_EQ(unnamedControls(*dialog), "");
 
     SeenBox question;
     modals().answer(QString::fromUtf8("S\u00ec"), &question);

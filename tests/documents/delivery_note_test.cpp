@@ -5,6 +5,7 @@
 #include "framework/line_grid.h"
 #include "platform/gui/edit_field.h"
 #include "platform/gui/folder.h"
+#include "support/accessible_names.h"
 #include "support/cell_script.h"
 
 #include <QPushButton>
@@ -175,6 +176,7 @@ TEST_F(DeliveryNoteTest, TransportByCarrierEnablesTheCarrierLinesWhichKeepTheirT
 {
     documents::DocumentState state = newNote(1, day("20-03-2026"), {goods("", "VITI", 2)});
     open(1, state);
+    EXPECT_EQ(unnamedControls(*dialog), "");
     EXPECT_FALSE(field("ADESVET1")->isEnabled());
     for (const char *refused : {"X", " "})
         EXPECT_FALSE(type("AMEZZO", QString::fromLatin1(refused))) << refused;

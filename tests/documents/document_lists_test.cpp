@@ -5,6 +5,7 @@
 #include "documents/entries.h"
 #include "documents/notacre.h"
 #include "masterdata/recorded_prints.h"
+#include "support/accessible_names.h"
 #include "framework/entry_registry.h"
 #include "framework/list_framework.h"
 #include "framework/list_window.h"
@@ -111,6 +112,7 @@ TEST_F(DocumentListsTest, ColumnsShowTheNotesAndHeaderClicksSetTheOrders)
     for (const ListCase &list : listCases()) {
         framework::ListWindow *window = open(list);
         ASSERT_NE(window, nullptr) << list.title;
+        EXPECT_EQ(unnamedControls(*window), "") << list.title;
         gui::Grid &grid = *window->grid();
         grid.goTop();
         ASSERT_EQ(grid.view()->model()->columnCount(), list.headers.size()) << list.title;
