@@ -1,13 +1,16 @@
 #include "jobs/entries.h"
 
-#include "framework/entry_registry.h"
+#include "jobs/agenda.h"
 #include "jobs/del_mur.h"
 #include "jobs/job_accounting.h"
+#include "framework/entry_registry.h"
 
 namespace jobs {
 
 void registerEntries()
 {
+    declareAgenda();
+    framework::registerEntry(QStringLiteral("MUR_BRW"), [] { MUR_BRW(); });
     declareJobAccounting();
     framework::registerEntry(QStringLiteral("MMUR_BRW"), [] { MMUR_BRW(); });
     framework::registerEntry(QStringLiteral("SMUR_BRW"), [] { SMUR_BRW(); });

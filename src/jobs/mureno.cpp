@@ -56,12 +56,17 @@ documents::MarkupControls markupControls()
     return controls;
 }
 
+// The number stands clear of its longer label (a card has no series letter after it); the
+// site below it.
 void addSiteField(DocumentDialog &dialog)
 {
+    constexpr double kValueColumn = 41.2;
+    if (auto *number = dialog.findChild<gui::EditField *>(QStringLiteral("AMURNUM")))
+        number->move(dialog.units().fieldRect(gui::GET_R(0), kValueColumn, 44, 12).topLeft());
     dialog.add(dialog.largeLabel(QStringLiteral("CANTIERE")), gui::SAY_R(2.2), 32, 70, 12);
     dialog.add(dialog.makeField(QStringLiteral("AMURDES"), QStringLiteral("@!"),
                                 QStringLiteral("Cantiere")),
-               gui::GET_R(2.2), 41, 200, 12);
+               gui::GET_R(2.2), kValueColumn, 140, 12);
 }
 
 void addCompletedBox(DocumentDialog &dialog)
