@@ -2,6 +2,7 @@
 
 #include "jobs/agenda.h"
 #include "masterdata/recorded_prints.h"
+#include "support/accessible_names.h"
 #include "framework/list_framework.h"
 #include "framework/list_window.h"
 #include "framework/window_record.h"
@@ -97,6 +98,7 @@ TEST_F(AgendaTest, ColumnsHeaderClicksAndCompletedCardsInGreen)
     framework::ListWindow *window = open();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("AGENDA MURENO"));
+    EXPECT_EQ(unnamedControls(*window), "");
     gui::Grid &grid = *window->grid();
     EXPECT_EQ(grid.header(0), QStringLiteral("Cliente"));
     EXPECT_EQ(grid.header(1), QStringLiteral("Scheda N."));

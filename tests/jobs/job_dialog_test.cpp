@@ -5,6 +5,7 @@
 #include "framework/line_grid.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/edit_field.h"
+#include "support/accessible_names.h"
 #include "support/cell_script.h"
 
 #include <QLabel>
@@ -63,6 +64,7 @@ TEST_F(JobDialogTest, AnArticleRowIsPricedFromItsCostWithTheMarkup)
 {
     open();
     EXPECT_EQ(shown("NCL1"), QStringLiteral("ROSSI MARIO"));
+    EXPECT_EQ(unnamedControls(*dialog), "");
     // The code jumps to the VAT code, kept with Enter; the price the mark-up gave is kept.
     CellScript script(grid(), {{"tubo"}, {"22"}, {"3"}, {"13,33"}, {"", Qt::Key_Escape}});
     ASSERT_TRUE(script.run());
