@@ -3,6 +3,7 @@
 #include "documents/ddt.h"
 #include "documents/fatture.h"
 #include "documents/ordfor.h"
+#include "documents/prevent.h"
 #include "documents/notacre.h"
 #include "documents/riepiloghi.h"
 #include "framework/entry_registry.h"
@@ -14,6 +15,9 @@ void registerEntries()
     declareInvoices();
     framework::registerEntry(QStringLiteral("FAT_GET 1"), [] { FAT_GET(1); });
     framework::registerEntry(QStringLiteral("FAT_BRW"), [] { FAT_BRW(); });
+    declareQuotes();
+    framework::registerEntry(QStringLiteral("PRV_BRW"), [] { PRV_BRW(); });
+    framework::registerEntry(QStringLiteral("PRV_RIEP"), [] { PRV_RIEP(); });
     declareSupplierOrders();
     framework::registerEntry(QStringLiteral("OFR_BRW"), [] { OFR_BRW(); });
     framework::registerEntry(QStringLiteral("OFR_RIEP"), [] { OFR_RIEP(); });

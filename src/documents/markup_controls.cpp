@@ -115,7 +115,8 @@ void attachMarkup(DocumentDialog &dialog, const MarkupControls &controls)
                 return true;
             }
             if (key == gui::vk::Back) {
-                askRowCost(dialog, controls, row);
+                if (controls.costDialog)
+                    askRowCost(dialog, controls, row);
                 return true;
             }
             return false;

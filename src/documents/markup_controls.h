@@ -25,6 +25,8 @@ struct MarkupControls
     // Job cards re-price before and after every grid key; quotes only on F5 and on a new
     // mark-up.
     bool repriceAroundKeys = true;
+    // Backspace opens the unit-cost dialog of the line (job cards); quotes show no cost.
+    bool costDialog = true;
     QString markupTitle; // "Rincaro Mureno"
     // Whether the mark-up label is shown (read when it is set); null: always.
     std::function<bool()> showLabel;

@@ -2,6 +2,7 @@
 #include "printed_pages.h"
 
 #include "documents/ordfor.h"
+#include "documents/prevent.h"
 
 namespace {
 
@@ -30,6 +31,16 @@ protected:
         EXPECT_EQ(area.open("ORDFOR", false), table::OpenResult::Opened);
         area.goBottom();
         EXPECT_TRUE(documents::OFR_PRINT(area));
+        return previewPages();
+    }
+
+    std::vector<Page> printQuote(documents::DocumentState state)
+    {
+        EXPECT_EQ(saveCosted(documents::quote(), 1, state), documents::SaveOutcome::Saved);
+        table::WorkArea area;
+        EXPECT_EQ(area.open("PREVENT", false), table::OpenResult::Opened);
+        area.goBottom();
+        EXPECT_TRUE(documents::PRV_PRINT(area));
         return previewPages();
     }
 
@@ -97,6 +108,30 @@ TEST_F(CostedPrintTest, VatRowsStopAtTheThirdBucketAndAmountsStandInTheirColumns
     // The first box holds the whole taxable, 147,00.
     EXPECT_EQ(rowOf(item(page, "147,00")), 56.1);
     EXPECT_EQ(endColumnOf(item(page, "147,00")), 19);
+}
+
+TEST_F(CostedPrintTest, AQuoteBreaksAtItsOwnPlaceAndItsFirstBoxLeavesTheLabourOut)
+{
+    std::vector<documents::LineRow> rows = numberedLines(23);
+    rows.push_back(costed("", "POSA", 22, 1, 60, 0, true));
+    rows.push_back(costed("", "COLLAUDO", 22, 1, 40, 0, true));
+    documents::DocumentState state =
+        newDocument(documents::quote(), 1, day("15-03-2026"), std::move(rows));
+    state.buffers.set("APRVDES", QStringLiteral("BAGNO"));
+    const std::vector<Page> pages = printQuote(state);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(rowOf(item(pages[0], "CONTINUA")), 56.2);
+    EXPECT_EQ(columnOf(item(pages[0], "CONTINUA")), 65);
+    // Number 5 of series "P": "05", never the letter.
+    EXPECT_EQ(endColumnOf(item(pages[0], "05")), 64);
+    EXPECT_EQ(columnOf(item(pages[0], "ROSSI MARIO")), 41.2);
+    EXPECT_TRUE(texts(pages[1]).contains("COLLAUDO"));
+    // Materials 23,00 in the first box; the VAT row counts the labour: 123,00 taxable, 27,06.
+    EXPECT_EQ(rowOf(item(pages[1], "23,00")), 56.1);
+    EXPECT_EQ(endColumnOf(item(pages[1], "23,00")), 19);
+    EXPECT_EQ(rowOf(item(pages[1], "123,00")), 50.5);
+    // Total 23,00 + 100,00 + 27,06.
+    EXPECT_EQ(endColumnOf(item(pages[1], "150,06")), 73.5);
 }
 
 } // namespace
