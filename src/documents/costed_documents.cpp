@@ -18,6 +18,24 @@ const QColor kLabour{0, 0, 128};
 
 } // namespace
 
+std::vector<LineField> costedLineFields()
+{
+    return {{LinePart::Labour, QStringLiteral("MANODOP")},
+            {LinePart::Material, QStringLiteral("CONSUMO")},
+            {LinePart::Code, QStringLiteral("CODART")},
+            {LinePart::Description, QStringLiteral("DESART")},
+            {LinePart::Quantity, QStringLiteral("QT")},
+            {LinePart::Price, QStringLiteral("PU")},
+            {LinePart::Amount, QStringLiteral("IMP")},
+            {LinePart::VatCode, QStringLiteral("CODIVA")},
+            {LinePart::Cost, QStringLiteral("PRCOS")}};
+}
+
+bool isCostedLineSaved(const LineRow &row)
+{
+    return !row.description.trimmed().isEmpty() || row.quantity != 0 || row.amount != 0;
+}
+
 std::vector<framework::LineColumn> quoteLineColumns(DocumentDialog &dialog)
 {
     PricedColumns rules;

@@ -25,6 +25,12 @@ struct CostedDocument
     CostedSummarySpec summary;
 };
 
+// The nine stored parts of a line priced from cost (labour and material flags, code,
+// description, quantity, price, amount, VAT code, cost), and which grid rows are stored: a
+// description, a quantity or an amount.
+std::vector<LineField> costedLineFields();
+bool isCostedLineSaved(const LineRow &row);
+
 // The buffer that shows a new document's series letter (not stored).
 inline const QString kShownLetter = QStringLiteral("ASERLET");
 

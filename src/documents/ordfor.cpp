@@ -8,11 +8,6 @@ namespace documents {
 
 namespace {
 
-bool isSavedLine(const LineRow &row)
-{
-    return !row.description.trimmed().isEmpty() || row.quantity != 0 || row.amount != 0;
-}
-
 CostedDocument makeSupplierOrder()
 {
     CostedDocument d;
@@ -31,16 +26,8 @@ CostedDocument makeSupplierOrder()
     k.partyTable = QStringLiteral("FORNITO");
     k.partyCopied = {"DESFOR", "DESAGG",  "VIA",      "CITTA", "PROV", "CAP",
                      "PIVA",   "CODFISC", "TELEFONO", "FAX",   "CELL"};
-    k.lineFields = {{LinePart::Labour, QStringLiteral("MANODOP")},
-                    {LinePart::Material, QStringLiteral("CONSUMO")},
-                    {LinePart::Code, QStringLiteral("CODART")},
-                    {LinePart::Description, QStringLiteral("DESART")},
-                    {LinePart::Quantity, QStringLiteral("QT")},
-                    {LinePart::Price, QStringLiteral("PU")},
-                    {LinePart::Amount, QStringLiteral("IMP")},
-                    {LinePart::VatCode, QStringLiteral("CODIVA")},
-                    {LinePart::Cost, QStringLiteral("PRCOS")}};
-    k.isSaved = isSavedLine;
+    k.lineFields = costedLineFields();
+    k.isSaved = isCostedLineSaved;
     k.seriesType = QStringLiteral("O");
     k.singular = QStringLiteral("Ordine Fornitore");
     k.exitQuestion = QStringLiteral("Uscire da Ordine Fornitore ?");

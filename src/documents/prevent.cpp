@@ -10,11 +10,6 @@ namespace documents {
 
 namespace {
 
-bool isSavedLine(const LineRow &row)
-{
-    return !row.description.trimmed().isEmpty() || row.quantity != 0 || row.amount != 0;
-}
-
 MarkupControls quoteMarkup()
 {
     MarkupControls controls;
@@ -44,16 +39,8 @@ CostedDocument makeQuote()
     k.partyTable = QStringLiteral("CLIENTI");
     k.partyCopied = {"DESCLI", "DESAGG",  "VIA",      "CITTA", "PROV", "CAP",
                      "PIVA",   "CODFISC", "TELEFONO", "FAX",   "CELL"};
-    k.lineFields = {{LinePart::Labour, QStringLiteral("MANODOP")},
-                    {LinePart::Material, QStringLiteral("CONSUMO")},
-                    {LinePart::Code, QStringLiteral("CODART")},
-                    {LinePart::Description, QStringLiteral("DESART")},
-                    {LinePart::Quantity, QStringLiteral("QT")},
-                    {LinePart::Price, QStringLiteral("PU")},
-                    {LinePart::Amount, QStringLiteral("IMP")},
-                    {LinePart::VatCode, QStringLiteral("CODIVA")},
-                    {LinePart::Cost, QStringLiteral("PRCOS")}};
-    k.isSaved = isSavedLine;
+    k.lineFields = costedLineFields();
+    k.isSaved = isCostedLineSaved;
     k.seriesType = QStringLiteral("P");
     k.singular = QStringLiteral("Preventivo");
     k.exitQuestion = QStringLiteral("Uscire dal Preventivo ?");

@@ -6,14 +6,19 @@
 #include "masterdata/schemas.h"
 #include "platform/xbase/numbers.h"
 
-// The invoice fixture's folder with the quote and supplier-order tables, suppliers, and the
-// numbering series "P" (code 2, next 5, letter "P") and "O" (code 3, next 9, letter "O").
-class CostedTest : public InvoiceTest
+// A document fixture's folder (Base: the invoices' or the prints') with the quote and
+// supplier-order tables, suppliers, and the numbering series "P" (code 2, next 5, letter "P")
+// and "O" (code 3, next 9, letter "O").
+template <class Base> class CostedTables : public Base
 {
 protected:
+    using Base::makeTable;
+    using Base::addSeries;
+    using Base::priced;
+
     void SetUp() override
     {
-        InvoiceTest::SetUp();
+        Base::SetUp();
         for (const table::TableSchema *schema :
              {&documents::PREVENT, &documents::PREVENT2, &documents::ORDFOR, &documents::ORDFOR2,
               &masterdata::FORNITO})
@@ -101,3 +106,5 @@ protected:
         return rows;
     }
 };
+
+using CostedTest = CostedTables<InvoiceTest>;

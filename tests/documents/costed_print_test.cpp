@@ -1,27 +1,16 @@
 #include "costed_fixture.h"
-#include "printed_pages.h"
+#include "document_print_fixture.h"
 
 #include "documents/ordfor.h"
 #include "documents/prevent.h"
 
 namespace {
 
-using Page = PrintedPages::Page;
 using documents::supplierOrder;
 
-class CostedPrintTest : public CostedTest, public PrintedPages
+class CostedPrintTest : public CostedTables<DocumentPrintTest>
 {
 protected:
-    void SetUp() override
-    {
-        CostedTest::SetUp();
-        startRecording();
-    }
-    void TearDown() override
-    {
-        stopRecording();
-        CostedTest::TearDown();
-    }
 
     // Saves the order and prints it from its table; the preview's pages.
     std::vector<Page> printOrder(documents::DocumentState state)
@@ -67,21 +56,21 @@ TEST_F(CostedPrintTest, AnOrderPrintsItsHeadLinesThenFreeTextAndBreaksAfterTwent
     ASSERT_EQ(pages.size(), 2u);
     const Page &first = pages[0];
     EXPECT_EQ(rowOf(item(first, "CANTIERE NORD")), 14.6);
-    EXPECT_EQ(columnOf(item(first, "CANTIERE NORD")), 5.5);
-    EXPECT_EQ(columnOf(item(first, "15-03-2026")), 39);
+    EXPECT_EQ(startColumnOf(item(first, "CANTIERE NORD")), 5.5);
+    EXPECT_EQ(startColumnOf(item(first, "15-03-2026")), 39);
     // Number 9 of series "O": a leading zero, never the letter.
     EXPECT_EQ(endColumnOf(item(first, "09")), 64);
-    EXPECT_EQ(columnOf(item(first, "FERRAMENTA SPA")), 41.2);
+    EXPECT_EQ(startColumnOf(item(first, "FERRAMENTA SPA")), 41.2);
     EXPECT_EQ(rowOf(item(first, "FERRAMENTA SPA")), 4.5);
-    EXPECT_EQ(columnOf(item(first, "RIMESSA DIRETTA")), 5.5);
+    EXPECT_EQ(startColumnOf(item(first, "RIMESSA DIRETTA")), 5.5);
     EXPECT_EQ(rowOf(item(first, "BANCA UNO")), 17.8);
-    EXPECT_EQ(columnOf(item(first, "BANCA UNO")), 41.5);
+    EXPECT_EQ(startColumnOf(item(first, "BANCA UNO")), 41.5);
     // The lines first from row 24.3, then the free text; 24 body rows a page.
     EXPECT_EQ(rowOf(item(first, "RIGA 1")), 24.3);
-    EXPECT_EQ(columnOf(item(first, "RIGA 1")), 4.5);
+    EXPECT_EQ(startColumnOf(item(first, "RIGA 1")), 4.5);
     EXPECT_EQ(rowOf(item(first, "PRIMA NOTA")), 47.3);
     EXPECT_EQ(rowOf(item(first, "CONTINUA")), 56.1);
-    EXPECT_EQ(columnOf(item(first, "CONTINUA")), 66);
+    EXPECT_EQ(startColumnOf(item(first, "CONTINUA")), 66);
     EXPECT_TRUE(texts(pages[1]).contains("SECONDA NOTA"));
     EXPECT_EQ(rowOf(item(pages[1], "SECONDA NOTA")), 24.3);
     // The totals on the last page only: 23,00 + 5,06.
@@ -121,10 +110,10 @@ TEST_F(CostedPrintTest, AQuoteBreaksAtItsOwnPlaceAndItsFirstBoxLeavesTheLabourOu
     const std::vector<Page> pages = printQuote(state);
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(rowOf(item(pages[0], "CONTINUA")), 56.2);
-    EXPECT_EQ(columnOf(item(pages[0], "CONTINUA")), 65);
+    EXPECT_EQ(startColumnOf(item(pages[0], "CONTINUA")), 65);
     // Number 5 of series "P": "05", never the letter.
     EXPECT_EQ(endColumnOf(item(pages[0], "05")), 64);
-    EXPECT_EQ(columnOf(item(pages[0], "ROSSI MARIO")), 41.2);
+    EXPECT_EQ(startColumnOf(item(pages[0], "ROSSI MARIO")), 41.2);
     EXPECT_TRUE(texts(pages[1]).contains("COLLAUDO"));
     // Materials 23,00 in the first box; the VAT row counts the labour: 123,00 taxable, 27,06.
     EXPECT_EQ(rowOf(item(pages[1], "23,00")), 56.1);

@@ -1,34 +1,16 @@
-#include "invoice_fixture.h"
-#include "printed_pages.h"
+#include "document_print_fixture.h"
 
 #include "documents/fatture_print.h"
-#include "printing/form_page.h"
-#include "printing/page_playback.h"
-#include "printing/rpreview.h"
-#include "printing/printing_fixture.h"
-#include "platform/print/recording_paint_device.h"
-
-#include <QPainter>
-
-#include <cmath>
 
 namespace {
 
-using Page = PrintedPages::Page;
-
-class InvoicePrintTest : public InvoiceTest, public PrintedPages
+class InvoicePrintTest : public DocumentPrintTest
 {
 protected:
     void SetUp() override
     {
-        InvoiceTest::SetUp();
+        DocumentPrintTest::SetUp();
         addSeries("F", 1, 7, "A");
-        startRecording();
-    }
-    void TearDown() override
-    {
-        stopRecording();
-        InvoiceTest::TearDown();
     }
 
     // Saves an invoice and prints it from a list positioned on it; the preview's pages.
@@ -172,8 +154,7 @@ TEST_F(InvoicePrintTest, AFormPictureInTheDataFolderIsPlayedAndAMissingOneIsNot)
 {
     const std::vector<Page> bare = print(newInvoice(1, day("15-03-2026"), numberedLines(1)));
     ASSERT_EQ(bare.size(), 1u);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(MURENO_SOURCE_DIR "/tests/platform/print/fixtures/form.emf"),
-                            path("FATTURA.EMF")));
+    placeForm("FATTURA.EMF");
     const std::vector<Page> formed = print(newInvoice(2, day("16-03-2026"), numberedLines(1)));
     ASSERT_EQ(formed.size(), 1u);
     EXPECT_GT(formed[0].size(), bare[0].size()) << "the form adds its drawing under the page";
