@@ -170,7 +170,11 @@ protected:
                 colleague.close();
             } catch (const table::TableError &) {
                 reported = true;
-                colleague.close();
+                // Closing drops the append the damage stopped and may report the damage again.
+                try {
+                    colleague.close();
+                } catch (const table::TableError &) {
+                }
             }
         }
 
