@@ -36,9 +36,7 @@ bool printHeadings(const LedgerSide &side, framework::WindowRecord &record, bool
     // The caption is the only title: no company line.
     report.titles = QStringList{report.name, QString()};
     report.pageTotal = false;
-    auto cell = [grid](int column) {
-        return [grid, column] { return grid ? grid->sourceCellText(column) : QString(); };
-    };
+    auto cell = [&record](int column) { return framework::gridCell(record, column); };
     report.columns.push_back({QStringLiteral("Codice"), 10, true, cell(0)});
     report.columns.push_back(
         {QStringLiteral("Descrizione ") + side.headings.singular, 65, false, cell(1)});

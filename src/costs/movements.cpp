@@ -207,13 +207,13 @@ bool editMovement(const LedgerSide &side, int mode, framework::WindowRecord &rec
     return true;
 }
 
-framework::ListReportColumn printedAmount(QPointer<gui::Grid> grid, int column)
+framework::ListReportColumn printedAmount(const framework::WindowRecord &record, int column)
 {
     framework::ListReportColumn amount;
     amount.title = QStringLiteral("Importo €");
     amount.width = 12;
     amount.alignRight = true;
-    amount.number = [grid, column] { return grid ? xbase::eur(grid->sourceCellText(column)) : 0.0; };
+    amount.number = framework::gridFigure(record, column);
     amount.picture = totalPicture();
     amount.total = true;
     return amount;
@@ -229,15 +229,13 @@ bool printRows(framework::WindowRecord &record, bool preview,
         return false;
     framework::ListReport report = framework::listReportFor(record, preview);
     report.pageTotal = false;
-    auto cell = [grid](int column) {
-        return [grid, column] { return grid ? grid->sourceCellText(column) : QString(); };
-    };
+    auto cell = [&record](int column) { return framework::gridCell(record, column); };
     int column = 0;
     for (const auto &[title, width] : texts) {
         report.columns.push_back({title, width, false, cell(column)});
         ++column;
     }
-    report.columns.push_back(printedAmount(grid, column));
+    report.columns.push_back(printedAmount(record, column));
     return framework::printGridRows(record, report);
 }
 

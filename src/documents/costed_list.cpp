@@ -55,14 +55,6 @@ std::vector<framework::ListColumn> listColumns(const CostedListSpec &spec)
     };
 }
 
-std::function<double()> fieldOf(const QString &alias, const QString &field)
-{
-    return [alias, field] {
-        const table::WorkArea *area = framework::aliasArea(alias);
-        return area && !area->eof() ? area->value(field).number() : 0.0;
-    };
-}
-
 } // namespace
 
 void declareCostedList(const CostedListSpec &spec,
@@ -123,15 +115,13 @@ bool printCostedList(const CostedListSpec &spec, framework::WindowRecord &record
     framework::ListReport report = framework::listReportFor(record, preview);
     report.titles = QStringList{spec.names.caption, QString()};
     report.pageTotal = false;
-    auto cell = [grid](int column) {
-        return [grid, column] { return grid ? grid->sourceCellText(column) : QString(); };
-    };
+    auto cell = [&record](int column) { return framework::gridCell(record, column); };
     report.columns.push_back({spec.partyHeader, 30, false, cell(0)});
     framework::ListReportColumn number;
     number.title = spec.numberHeader;
     number.width = 8;
     number.alignRight = true;
-    number.number = fieldOf(record.alias, spec.numberField);
+    number.number = framework::fieldFigure(record, spec.numberField);
     number.picture = QString::fromUtf16(kNumberPicture);
     report.columns.push_back(number);
     report.columns.push_back({spec.dateHeader, 8, false, cell(2)});
@@ -140,7 +130,7 @@ bool printCostedList(const CostedListSpec &spec, framework::WindowRecord &record
     total.title = spec.reportTotalHeader;
     total.width = spec.reportTotalWidth;
     total.alignRight = true;
-    total.number = fieldOf(record.alias, QStringLiteral("TOTFAT"));
+    total.number = framework::fieldFigure(record, QStringLiteral("TOTFAT"));
     total.picture = QString::fromUtf16(kTotalPicture);
     total.total = true;
     report.columns.push_back(total);

@@ -48,15 +48,6 @@ std::vector<framework::ListColumn> listColumns(const DocumentListSpec &spec)
     return columns;
 }
 
-// A figure of the row being printed, read from its field.
-std::function<double()> fieldOf(const QString &alias, const QString &field)
-{
-    return [alias, field] {
-        const table::WorkArea *area = framework::aliasArea(alias);
-        return area && !area->eof() ? area->value(field).number() : 0.0;
-    };
-}
-
 } // namespace
 
 void declareDocumentList(const DocumentListSpec &spec,
@@ -104,15 +95,13 @@ bool printDocumentList(const DocumentListSpec &spec, framework::WindowRecord &re
     framework::ListReport report = framework::listReportFor(record, preview);
     // The titles are the window's caption alone.
     report.titles = QStringList{spec.names.caption, QString()};
-    auto cell = [grid](int column) {
-        return [grid, column] { return grid ? grid->sourceCellText(column) : QString(); };
-    };
+    auto cell = [&record](int column) { return framework::gridCell(record, column); };
     report.columns.push_back({spec.dateHeader, spec.dateWidth, false, cell(0)});
     framework::ListReportColumn number;
     number.title = spec.numberHeader;
     number.width = spec.numberWidth;
     number.alignRight = true;
-    number.number = fieldOf(record.alias, spec.numberField);
+    number.number = framework::fieldFigure(record, spec.numberField);
     number.picture = QString::fromUtf16(kNumberPicture);
     report.columns.push_back(number);
     int nameColumn = 2;
@@ -121,7 +110,7 @@ bool printDocumentList(const DocumentListSpec &spec, framework::WindowRecord &re
         total.title = spec.totalHeader;
         total.width = spec.totalWidth;
         total.alignRight = true;
-        total.number = fieldOf(record.alias, spec.totalField);
+        total.number = framework::fieldFigure(record, spec.totalField);
         total.picture = QString::fromUtf16(kTotalPicture);
         total.total = true;
         report.columns.push_back(total);

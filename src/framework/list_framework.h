@@ -81,6 +81,8 @@ ListReport captionReportFor(const WindowRecord &record, bool preview);
 // grid is gone.
 std::function<QString()> gridCell(const WindowRecord &record, int column);
 std::function<double()> gridFigure(const WindowRecord &record, int column);
+// The number a field holds in the row being printed (0 past the end or once the table is gone).
+std::function<double()> fieldFigure(const WindowRecord &record, const QString &field);
 // Runs report over the grid's rows, from the first in the window's order and filter to the
 // last, then puts the grid back on the record it was on. The columns read the row being
 // printed (the grid's cells, or the table's fields). False when no report could be started.

@@ -69,6 +69,14 @@ std::function<double()> gridFigure(const WindowRecord &record, int column)
     };
 }
 
+std::function<double()> fieldFigure(const WindowRecord &record, const QString &field)
+{
+    return [alias = record.alias, field] {
+        const table::WorkArea *area = aliasArea(alias);
+        return area && !area->eof() ? area->value(field).number() : 0.0;
+    };
+}
+
 bool printGridRows(WindowRecord &record, ListReport &report)
 {
     QPointer<gui::Grid> grid = record.grid;

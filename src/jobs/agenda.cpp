@@ -204,15 +204,9 @@ bool MUR_STA(framework::WindowRecord &record, bool preview)
                                                          : record.caption,
                                 QString()};
     report.pageTotal = false;
-    const QString alias = record.alias;
-    auto cell = [grid](int column) {
-        return [grid, column] { return grid ? grid->sourceCellText(column) : QString(); };
-    };
-    auto field = [alias](const char16_t *name) {
-        return [alias, name] {
-            const table::WorkArea *rows = framework::aliasArea(alias);
-            return rows && !rows->eof() ? rows->value(QStringView(name)).number() : 0.0;
-        };
+    auto cell = [&record](int column) { return framework::gridCell(record, column); };
+    auto field = [&record](const char16_t *name) {
+        return framework::fieldFigure(record, QString::fromUtf16(name));
     };
     report.columns.push_back({QStringLiteral("Cliente"), 30, false, cell(0)});
     framework::ListReportColumn number;

@@ -193,9 +193,7 @@ bool listPrint(const PartyRegister &reg, framework::WindowRecord &record, bool p
     report.header = QStringLiteral("Data: ") + xbase::dtoc(xbase::Date::today());
     report.name = caption;
     report.preview = preview;
-    auto cell = [grid](int column) {
-        return [grid, column] { return grid ? grid->sourceCellText(column) : QString(); };
-    };
+    auto cell = [&record](int column) { return framework::gridCell(record, column); };
     const QString alias = record.alias;
     report.columns.push_back({QStringLiteral("Nominativo"), 35, false, cell(0)});
     report.columns.push_back({QStringLiteral("Codice"), 5, true, cell(1)});
