@@ -1,15 +1,8 @@
-#include "accounts/entries.h"
-#include "costs/entries.h"
-#include "documents/entries.h"
-#include "jobs/entries.h"
-#include "masterdata/entries.h"
-#include "setup/entries.h"
 #include "shell/application.h"
+#include "shell/entries.h"
 #include "shell/errorsys.h"
 #include "shell/password_option.h"
 #include "shell/zefo.h"
-#include "shell/zefoapp.h"
-#include "warehouse/entries.h"
 
 int main(int argc, char **argv)
 {
@@ -19,13 +12,6 @@ int main(int argc, char **argv)
     // The error handler comes first, so that even the start-up reports its faults.
     shell::ERRORSYS();
     shell::Application app(argc, argv);
-    setup::registerEntries();
-    shell::registerAboutEntry();
-    masterdata::registerEntries();
-    warehouse::registerEntries();
-    accounts::registerEntries();
-    documents::registerEntries();
-    jobs::registerEntries();
-    costs::registerEntries();
+    shell::registerEntries();
     return shell::MAIN() ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "documents/costed_summary.h"
 
 #include "platform/gui/bitmap.h"
+#include "platform/gui/combo_box.h"
 #include "platform/gui/date_picker.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/font_registry.h"
@@ -43,7 +44,10 @@ QString summaryTitle(const CostedSummarySpec &spec, const SummaryChoice &choice)
     const QString start = choice.period ? QStringLiteral("Riepilogo dal ") + xbase::dtoc(choice.from) +
                                               QStringLiteral(" al ") + xbase::dtoc(choice.to)
                                         : spec.generalTitle;
-    return start + spec.titleEnds[choice.accepted ? 1 : 0];
+    QString title = start + spec.titleEnds[choice.accepted ? 1 : 0];
+    if (choice.customer != 0)
+        title += QStringLiteral(" - ") + choice.customerName.trimmed();
+    return title;
 }
 
 bool summaryTakes(const SummaryChoice &choice, const table::WorkArea &area,
@@ -53,6 +57,8 @@ bool summaryTakes(const SummaryChoice &choice, const table::WorkArea &area,
     if (date.isEmpty())
         return false;
     if (choice.period && (date < choice.from || choice.to < date))
+        return false;
+    if (choice.customer != 0 && area.value(u"CODCLI").number() != choice.customer)
         return false;
     return area.value(u"FATTO").logical() == choice.accepted;
 }
@@ -120,7 +126,34 @@ bool askSummary(const CostedSummarySpec &spec, SummaryChoice &choice, QWidget *p
     }
     fitBox(*typeBox);
     typeBox->resize(periodBox->width(), typeBox->height());
-    const double buttonRow = typeBox->geometry().bottom() / units.rowPixels() + 0.6;
+    double buttonRow = typeBox->geometry().bottom() / units.rowPixels() + 0.6;
+
+    // None preselected: no choice means every customer.
+    std::vector<SummaryCustomer> customers;
+    int customerPosition = 0;
+    if (spec.customers) {
+        customers = spec.customers();
+        QStringList names;
+        for (const SummaryCustomer &customer : customers)
+            names << customer.name.trimmed();
+        const QString caption = QStringLiteral("Seleziona Cliente");
+        auto *customerBox = dialog.add(new gui::GroupBox(caption), buttonRow - 0.2, 1, 150, 30);
+        customerBox->setFont(labelFont);
+        customerBox->setAccessibleName(caption);
+        auto *list = new gui::ComboBox(
+            names,
+            gui::ValueRef{[&customerPosition] { return xbase::Value(customerPosition); },
+                          [&customerPosition](const xbase::Value &value) {
+                              customerPosition = int(value.number());
+                          }});
+        list->setFont(fieldFont);
+        list->setAccessibleName(caption);
+        list->setMaxVisibleItems(20);
+        dialog.add(list, gui::GET_R(1), 1, 136, 12, customerBox);
+        fitBox(*customerBox);
+        customerBox->resize(periodBox->width(), customerBox->height());
+        buttonRow = customerBox->geometry().bottom() / units.rowPixels() + 0.6;
+    }
 
     bool confirmed = false;
     const QFont buttonFont = gui::FontRegistry::shared(gui::SharedFont::Button);
@@ -146,6 +179,13 @@ bool askSummary(const CostedSummarySpec &spec, SummaryChoice &choice, QWidget *p
         return false;
     choice.period = periodKind == 2;
     choice.accepted = typeKind == 2;
+    choice.customer = 0;
+    choice.customerName.clear();
+    if (customerPosition >= 1 && customerPosition <= int(customers.size())) {
+        const SummaryCustomer &chosen = customers[std::size_t(customerPosition) - 1];
+        choice.customer = chosen.code;
+        choice.customerName = chosen.name;
+    }
     return true;
 }
 
@@ -187,7 +227,7 @@ bool printSummary(const CostedSummarySpec &spec, const SummaryChoice &choice)
                       text(QStringLiteral("TELEFONO"))};
     report.columns.push_back(name);
     report.columns.push_back(
-        {QStringLiteral("Descrizione"), spec.referenceWidth, false, text(spec.referenceField)});
+        {spec.referenceHeader, spec.referenceWidth, false, text(spec.referenceField)});
     framework::ListReportColumn numberColumn;
     numberColumn.title = spec.numberHeader;
     numberColumn.width = 10;

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 class QWidget;
@@ -18,9 +19,17 @@ class WorkArea;
 
 namespace documents {
 
-// The summary of the documents with an accepted flag (quotes, supplier orders): a dialog with
-// the period ("Complessivo" or "Periodo dal" a date "al" a date) and the type (not accepted or
-// accepted), then a report over the header table in order 1.
+// A customer the summary may be narrowed to.
+struct SummaryCustomer
+{
+    double code = 0;
+    QString name;
+};
+
+// The summary of the documents with an accepted flag (quotes, supplier orders, job cards): a
+// dialog with the period ("Complessivo" or "Periodo dal" a date "al" a date), the type (not
+// accepted or accepted) and, where offered, one customer, then a report over the header table
+// in order 1.
 struct CostedSummarySpec
 {
     QString caption; // "Riepilogo Preventivi"
@@ -35,6 +44,7 @@ struct CostedSummarySpec
     QString numberField; // "PRVNUM"
     QString nameField;   // "DESCLI"
     QString referenceField;
+    QString referenceHeader = QStringLiteral("Descrizione");
     QString dateHeader;   // "Data Prev."
     int nameWidth = 35;
     int referenceWidth = 20;
@@ -46,6 +56,8 @@ struct CostedSummarySpec
         int width = 10;
     };
     std::vector<Amount> amounts;
+    // When set, the group "Seleziona Cliente" offers these customers, none preselected.
+    std::function<std::vector<SummaryCustomer>()> customers;
 };
 
 // What the dialog asks.
@@ -55,12 +67,15 @@ struct SummaryChoice
     xbase::Date from;
     xbase::Date to;
     bool accepted = false; // the second type
+    double customer = 0;   // 0: every customer
+    QString customerName;
 };
 
-// The report's title: the general one or "Riepilogo dal " from " al " to, then the type's end.
+// The report's title: the general one or "Riepilogo dal " from " al " to, then the type's end,
+// then " - " and the customer's name when one is chosen.
 QString summaryTitle(const CostedSummarySpec &spec, const SummaryChoice &choice);
 // Whether the header at area's current record is taken: it has a date, within the period when
-// one is chosen, and its accepted flag is the type's.
+// one is chosen, its accepted flag is the type's, and it is the chosen customer's.
 bool summaryTakes(const SummaryChoice &choice, const table::WorkArea &area,
                   const CostedSummarySpec &spec);
 

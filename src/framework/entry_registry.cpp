@@ -27,6 +27,11 @@ bool hasEntry(const QString &key)
     return entries().contains(key);
 }
 
+QStringList entryKeys()
+{
+    return entries().keys();
+}
+
 void runEntry(const QString &key)
 {
     const auto found = entries().constFind(key);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -13,6 +14,8 @@ namespace framework {
 // An empty entry takes the key back.
 void registerEntry(const QString &key, std::function<void()> entry);
 bool hasEntry(const QString &key);
+// The keys registered, in no particular order.
+QStringList entryKeys();
 // Runs the entry; does nothing when it is not registered.
 void runEntry(const QString &key);
 

@@ -3,6 +3,7 @@
 #include "jobs/agenda.h"
 #include "jobs/del_mur.h"
 #include "jobs/job_accounting.h"
+#include "jobs/job_summary.h"
 #include "framework/entry_registry.h"
 
 namespace jobs {
@@ -11,6 +12,7 @@ void registerEntries()
 {
     declareAgenda();
     framework::registerEntry(QStringLiteral("MUR_BRW"), [] { MUR_BRW(); });
+    framework::registerEntry(QStringLiteral("MUR_RIEP"), [] { MUR_RIEP(); });
     declareJobAccounting();
     framework::registerEntry(QStringLiteral("MMUR_BRW"), [] { MMUR_BRW(); });
     framework::registerEntry(QStringLiteral("SMUR_BRW"), [] { SMUR_BRW(); });

@@ -1,4 +1,5 @@
 #include "costed_fixture.h"
+#include "summary_capture.h"
 
 #include "documents/costed_summary.h"
 #include "documents/ordfor.h"
@@ -8,19 +9,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <map>
-
 namespace {
 
 using documents::supplierOrder;
-
-struct Printed
-{
-    QStringList titles;
-    QStringList columns;
-    std::vector<QStringList> rows;
-    std::map<QString, double> totals;
-};
 
 class CostedSummaryTest : public CostedTest
 {
@@ -44,35 +35,6 @@ protected:
     {
         framework::setListReportRunner({});
         CostedTest::TearDown();
-    }
-
-    static Printed capture(const std::function<void()> &print)
-    {
-        Printed printed;
-        framework::setListReportRunner([&printed](framework::ListReport &report) {
-            printed.titles = report.titles;
-            for (const auto &column : report.columns)
-                printed.columns << column.title;
-            for (report.goTop(); report.more(); report.skip()) {
-                QStringList row;
-                for (const auto &column : report.columns) {
-                    if (column.number) {
-                        row << QString::number(column.number(), 'f', 2);
-                        if (column.total)
-                            printed.totals[column.title] += column.number();
-                    } else {
-                        QString text = column.data();
-                        for (const auto &more : column.moreLines)
-                            text += QLatin1Char('|') + more();
-                        row << text;
-                    }
-                }
-                printed.rows.push_back(row);
-            }
-            return true;
-        });
-        print();
-        return printed;
     }
 };
 
@@ -108,8 +70,8 @@ TEST_F(CostedSummaryTest, ThePeriodAndTheTypeChooseTheOrdersAndTheTitle)
         choice.from = day(c.from);
         choice.to = day(c.to);
         choice.accepted = c.accepted;
-        const Printed printed =
-            capture([&] { documents::printSummary(supplierOrder().summary, choice); });
+        const PrintedSummary printed =
+            captureSummary([&] { documents::printSummary(supplierOrder().summary, choice); });
         EXPECT_EQ(printed.titles.value(0), QString::fromUtf8(c.title));
         std::vector<QString> numbers;
         for (const QStringList &row : printed.rows)
@@ -122,8 +84,8 @@ TEST_F(CostedSummaryTest, ThePeriodAndTheTypeChooseTheOrdersAndTheTitle)
 TEST_F(CostedSummaryTest, TheReportHasTheOrdersColumnsAndTheSupplierOnFourLines)
 {
     documents::SummaryChoice choice;
-    const Printed printed =
-        capture([&] { documents::printSummary(supplierOrder().summary, choice); });
+    const PrintedSummary printed =
+        captureSummary([&] { documents::printSummary(supplierOrder().summary, choice); });
     EXPECT_EQ(printed.columns, (QStringList{"Data Ord.", "Nominativo", "Descrizione", "Ord. N.",
                                             "Importo", "Imposta", "Totale Ord."}));
     ASSERT_FALSE(printed.rows.empty());

@@ -2,7 +2,10 @@
 
 #include "framework/entry_registry.h"
 #include "platform/gui/tmenu.h"
+#include "shell/entries.h"
 #include "shell/main_frame.h"
+#include "shell/mainmenu.h"
+#include "platform/gui/tbar.h"
 #include "shell/zefo.h"
 
 #include "platform/os/desktop.h"
@@ -219,4 +222,27 @@ TEST_F(MainMenuTest, HelpWithoutAnApplicationSaysSo)
     EXPECT_EQ(text, QStringLiteral("Nessun programma disponibile per aprire la Guida in Linea "
                                    "\"GUIDA.CHM\" !"));
     EXPECT_EQ(caption, program().PRG_TIT);
+}
+
+TEST_F(MainMenuTest, WithTheProgramsEntriesEveryItemAndBarButtonIsEnabled)
+{
+    const QStringList before = entryKeys();
+    registerEntries();
+    QStringList greyed;
+    gui::TMenu &menu = *frame()->menu();
+    for (const auto &top : menu.aItems()) {
+        if (!top->subMenu || top->prompt == "&Finestra")
+            continue; // the window menu follows the open windows
+        for (const auto &item : top->subMenu->aItems())
+            if (!item->prompt.isEmpty() && !item->qaction->isEnabled())
+                greyed << top->prompt + " > " + item->prompt;
+    }
+    QWidget owner;
+    for (const auto &button : buildMainBar(&owner)->buttons())
+        if (!button->isEnabled())
+            greyed << button->toolTip();
+    EXPECT_EQ(greyed.join(", ").toStdString(), "");
+    for (const QString &key : entryKeys())
+        if (!before.contains(key))
+            registerEntry(key, nullptr);
 }
