@@ -123,4 +123,63 @@ TEST_F(CostedPrintTest, AQuoteBreaksAtItsOwnPlaceAndItsFirstBoxLeavesTheLabourOu
     EXPECT_EQ(endColumnOf(item(pages[1], "150,06")), 73.5);
 }
 
+TEST_F(CostedPrintTest, QuoteAndOrderLinesFillTheirColumnsARowApart)
+{
+    struct Case
+    {
+        bool quote;
+        const char *reference;
+        const char *number;
+    };
+    for (const Case c : {Case{true, "APRVDES", "05"}, Case{false, "AORDDES", "09"}}) {
+        documents::DocumentState state =
+            c.quote ? newDocument(documents::quote(), 1, day("15-03-2026"),
+                                  {costed("", "MEZZI", 4, 2.5, 12.4, 1),
+                                   costed("", "MOLTI", 22, 12345, 0.1, 0.1)})
+                    : newDocument(supplierOrder(), 4, day("15-03-2026"),
+                                  {costed("", "MEZZI", 4, 2.5, 12.4, 12.4),
+                                   costed("", "MOLTI", 22, 12345, 0.1, 0.1)});
+        state.buffers.set(c.reference, QStringLiteral("RIFERIMENTO"));
+        state.buffers.set("ANOTEFAT", QStringLiteral("NOTA"));
+        const std::vector<Page> pages = c.quote ? printQuote(state) : printOrder(state);
+        ASSERT_EQ(pages.size(), 1u) << c.quote;
+        const Page &page = pages[0];
+        const Page first = onRow(page, 24.3);
+        EXPECT_EQ(texts(first), QStringList({"MEZZI", "2,50", "12,40", "31,00", "4"})) << c.quote;
+        const Page second = onRow(page, 25.3);
+        EXPECT_EQ(texts(second), QStringList({"MOLTI", "12.345", "0,10", "1.234,50", "22"}))
+            << c.quote;
+        for (const Page &line : {first, second}) {
+            ASSERT_EQ(line.size(), 5u) << c.quote;
+            EXPECT_EQ(startColumnOf(line[0]), 4.5);
+            EXPECT_EQ(endColumnOf(line[1]), 53.5);
+            EXPECT_EQ(endColumnOf(line[2]), 62.2);
+            EXPECT_EQ(endColumnOf(line[3]), 72);
+            EXPECT_EQ(endColumnOf(line[4]), 75.5);
+            for (const print::DrawnItem &drawn : line)
+                EXPECT_EQ(drawn.font, first[0].font) << drawn.text.toStdString();
+        }
+        // The free text after the lines, in the description's column.
+        EXPECT_EQ(rowOf(item(page, "NOTA")), 26.3);
+        EXPECT_EQ(startColumnOf(item(page, "NOTA")), 4.5);
+        const Page head = onRow(page, 14.6);
+        ASSERT_EQ(head.size(), 4u) << c.quote;
+        EXPECT_EQ(texts(head), QStringList({"RIFERIMENTO", "15-03-2026", c.number, "1"}));
+        EXPECT_EQ(startColumnOf(head[0]), 5.5);
+        EXPECT_EQ(startColumnOf(head[3]), 72.5);
+        const QFont body = first[0].font;
+        EXPECT_FALSE(body.bold());
+        EXPECT_TRUE(head[0].font.bold());
+        EXPECT_GT(head[0].font.pixelSize(), body.pixelSize());
+        EXPECT_EQ(head[3].font, body);
+        // Bucket 1 (4 %) then bucket 2 (22 %) a row below; the total in the largest bold.
+        EXPECT_EQ(rowOf(item(page, "31,00")), 50.5);
+        EXPECT_EQ(rowOf(item(page, "1.234,50")), 51.5);
+        const print::DrawnItem &total = item(page, "1.538,33");
+        EXPECT_EQ(rowOf(total), 56.1);
+        EXPECT_TRUE(total.font.bold());
+        EXPECT_GT(total.font.pixelSize(), head[0].font.pixelSize());
+    }
+}
+
 } // namespace

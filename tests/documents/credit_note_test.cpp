@@ -237,4 +237,30 @@ TEST_F(CreditNoteTest, PrintsOverItsFormAtItsOwnPlaces)
             EXPECT_FALSE(text.contains("RITENUTA")) << text.toStdString();
 }
 
+TEST_F(CreditNoteTest, ALineFillsTheNoteColumns)
+{
+    documents::DocumentState state =
+        newNote(1, day("20-03-2026"), {priced("", "RESO", 4, 2.5, 12.4, 31)});
+    ASSERT_EQ(saveNote(1, state), SaveOutcome::Saved);
+    table::WorkArea area;
+    ASSERT_EQ(area.open("NOTACRE", false), table::OpenResult::Opened);
+    area.goTop();
+    ASSERT_TRUE(documents::NOT_PRINT(area));
+    const std::vector<Page> pages = previewPages();
+    ASSERT_EQ(pages.size(), 1u);
+    const Page line = onRow(pages[0], 24.1);
+    ASSERT_EQ(line.size(), 5u);
+    EXPECT_EQ(texts(line), QStringList({"RESO", "2,50", "12,40", "31,00", "4"}));
+    EXPECT_EQ(startColumnOf(line[0]), 4.5);
+    EXPECT_EQ(endColumnOf(line[1]), 53.7);
+    EXPECT_EQ(endColumnOf(line[2]), 62.5);
+    EXPECT_EQ(endColumnOf(line[3]), 71.6);
+    EXPECT_EQ(endColumnOf(line[4]), 75.5);
+    const Page head = onRow(pages[0], 14.6);
+    ASSERT_EQ(head.size(), 4u);
+    EXPECT_EQ(texts(head), QStringList({"NOTA DI CREDITO", "20-03-2026", "04/N", "1"}));
+    EXPECT_EQ(startColumnOf(head[1]), 38);
+    EXPECT_EQ(startColumnOf(head[3]), 72);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "document_print_fixture.h"
 
 #include "documents/fatture_print.h"
+#include "printing/form_page.h"
 
 namespace {
 
@@ -148,6 +149,63 @@ TEST_F(InvoicePrintTest, QuantitiesPrintWholeOrWithDecimalsAndZeroPricesBlank)
         onRow += drawn.kind == print::DrawnItem::Kind::Text && rowOf(drawn) == row &&
                  !drawn.text.trimmed().isEmpty();
     EXPECT_EQ(onRow, 3) << "description, quantity and VAT code";
+}
+
+TEST_F(InvoicePrintTest, ALineFillsItsFiveColumnsInTheBodyFontUnderTheBoldHead)
+{
+    const std::vector<Page> pages =
+        print(newInvoice(1, day("15-03-2026"), {priced("", "MEZZI", 4, 2.5, 12.4, 31),
+                                                 priced("", "MOLTI", 22, 12345, 0.1, 1234.5)}));
+    ASSERT_EQ(pages.size(), 1u);
+    const Page &page = pages[0];
+    const Page first = onRow(page, 24.1);
+    EXPECT_EQ(texts(first), QStringList({"MEZZI", "2,50", "12,40", "31,00", "4"}));
+    const Page second = onRow(page, 25.1);
+    EXPECT_EQ(texts(second), QStringList({"MOLTI", "12.345", "0,10", "1.234,50", "22"}));
+    for (const Page &line : {first, second}) {
+        ASSERT_EQ(line.size(), 5u);
+        EXPECT_EQ(startColumnOf(line[0]), 5);
+        EXPECT_EQ(endColumnOf(line[1]), 53.6);
+        EXPECT_EQ(endColumnOf(line[2]), 62.5);
+        EXPECT_EQ(endColumnOf(line[3]), 71.6);
+        EXPECT_EQ(endColumnOf(line[4]), 75.5);
+        for (const print::DrawnItem &drawn : line)
+            EXPECT_EQ(drawn.font, first[0].font) << drawn.text.toStdString();
+    }
+    // The head in bold, the total in a larger bold than the head, the lines in neither.
+    const QFont body = first[0].font;
+    const QFont head = item(page, "07/A").font;
+    const QFont total = item(page, "1.538,33").font;
+    EXPECT_EQ(body.family(), QStringLiteral("Arial"));
+    EXPECT_FALSE(body.bold());
+    EXPECT_TRUE(head.bold());
+    EXPECT_TRUE(total.bold());
+    EXPECT_GT(head.pixelSize(), body.pixelSize());
+    EXPECT_GT(total.pixelSize(), head.pixelSize());
+    // The head's row: title, date, number, page; then payment and bank.
+    const Page headRow = onRow(page, 14.6);
+    ASSERT_EQ(headRow.size(), 4u);
+    EXPECT_EQ(texts(headRow), QStringList({"F A T T U R A", "15-03-2026", "07/A", "1"}));
+    EXPECT_EQ(startColumnOf(headRow[0]), 6);
+    EXPECT_EQ(startColumnOf(headRow[1]), 38);
+    EXPECT_EQ(endColumnOf(headRow[2]), 64);
+    EXPECT_EQ(headRow[3].font, body);
+}
+
+TEST_F(InvoicePrintTest, PaymentAndBankLinesStandUnderTheHead)
+{
+    documents::DocumentState state = newInvoice(1, day("15-03-2026"), numberedLines(1));
+    state.buffers.set("ADESPAG", QStringLiteral("RIMESSA DIRETTA"));
+    state.buffers.set("ABON1", QStringLiteral("BANCA UNO"));
+    state.buffers.set("ABON4", QStringLiteral("IBAN IT00"));
+    const std::vector<Page> pages = print(state);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(rowOf(item(pages[0], "RIMESSA DIRETTA")), 17.8);
+    EXPECT_EQ(startColumnOf(item(pages[0], "RIMESSA DIRETTA")), 6);
+    EXPECT_EQ(rowOf(item(pages[0], "BANCA UNO")), 17.8);
+    EXPECT_EQ(startColumnOf(item(pages[0], "BANCA UNO")), 42);
+    EXPECT_EQ(rowOf(item(pages[0], "IBAN IT00")), 20.8);
+    EXPECT_EQ(startColumnOf(item(pages[0], "IBAN IT00")), 42);
 }
 
 TEST_F(InvoicePrintTest, AFormPictureInTheDataFolderIsPlayedAndAMissingOneIsNot)

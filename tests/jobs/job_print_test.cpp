@@ -1,41 +1,15 @@
 #include "job_fixture.h"
 
 #include "jobs/mureno_print.h"
-#include "printing/page_playback.h"
-#include "printing/printer.h"
-#include "printing/printing_fixture.h"
-#include "printing/rpreview.h"
-#include "platform/print/recording_paint_device.h"
+#include "support/printed_pages.h"
 
-#include <QPainter>
 #include <QRegularExpression>
-
-#include <cmath>
 
 namespace {
 
-using Page = std::vector<print::DrawnItem>;
-
-class JobPrintTest : public JobTest
+class JobPrintTest : public PrintedPages<JobTest>
 {
 protected:
-    void SetUp() override
-    {
-        JobTest::SetUp();
-        m_previous = printing::TPrinter::setDeviceFactory([] {
-            return std::make_unique<print::RecordingPageDevice>(
-                print::RecordingPageDevice::a4(600));
-        });
-        m_previousCheck =
-            printing::TPreview::setRegisteredCheck([](const QString &) { return false; });
-    }
-    void TearDown() override
-    {
-        printing::TPrinter::setDeviceFactory(m_previous);
-        printing::TPreview::setRegisteredCheck(m_previousCheck);
-        JobTest::TearDown();
-    }
-
     // Saves the card and prints it as the agenda's "Stampa" does; the preview's pages.
     std::vector<Page> print(documents::DocumentState card)
     {
@@ -44,61 +18,8 @@ protected:
         EXPECT_EQ(area.open("MURENO", false), table::OpenResult::Opened);
         area.goBottom();
         EXPECT_TRUE(jobs::MUR_PRINT(area));
-        std::vector<Page> pages;
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *preview = qobject_cast<printing::TPreview *>(widget);
-            if (!preview || !preview->device())
-                continue;
-            const printing::TPrinter &printer = *preview->device();
-            m_rowHeight = printer.nVertRes() / 60.0;
-            m_columnWidth = printer.nHorzRes() / 80.0;
-            for (const QString &file : printer.aMeta()) {
-                print::RecordingPaintDevice page(printer.nHorzRes(), printer.nVertRes(), 600);
-                QPainter painter(&page);
-                EXPECT_TRUE(
-                    printing::playPage(painter, file, printer.nHorzRes(), printer.nVertRes()));
-                painter.end();
-                pages.push_back(page.items());
-            }
-            preview->close();
-        }
-        QApplication::processEvents();
-        return pages;
+        return previewPages();
     }
-
-    static QStringList texts(const Page &page)
-    {
-        QStringList all;
-        for (const QString &text : textsOf(page))
-            all << text.trimmed();
-        return all;
-    }
-    const print::DrawnItem &item(const Page &page, const QString &text) const
-    {
-        for (auto drawn = page.rbegin(); drawn != page.rend(); ++drawn)
-            if (drawn->kind == print::DrawnItem::Kind::Text && drawn->text.trimmed() == text)
-                return *drawn;
-        ADD_FAILURE() << "not printed: " << text.toStdString();
-        static const print::DrawnItem none;
-        return none;
-    }
-    double rowOf(const print::DrawnItem &drawn) const
-    {
-        return std::round(drawn.bounds.top() / m_rowHeight * 10) / 10;
-    }
-    double columnOf(const print::DrawnItem &drawn) const
-    {
-        return std::round(drawn.baseline.x() / m_columnWidth * 10) / 10;
-    }
-    double endColumnOf(const print::DrawnItem &drawn) const
-    {
-        return std::round((drawn.baseline.x() + drawn.width) / m_columnWidth * 10) / 10;
-    }
-
-    double m_rowHeight = 1;
-    double m_columnWidth = 1;
-    printing::TPrinter::DeviceFactory m_previous;
-    printing::TPreview::RegisteredCheck m_previousCheck;
 };
 
 TEST_F(JobPrintTest, ThirtyMaterialsAndTwoLabourLinesBreakAfterTwentyFiveRows)
@@ -119,7 +40,7 @@ TEST_F(JobPrintTest, ThirtyMaterialsAndTwoLabourLinesBreakAfterTwentyFiveRows)
     EXPECT_EQ(first.filter(QRegularExpression("^RIGA \\d+$")).size(), 25);
     EXPECT_FALSE(first.contains("ORE OPERAIO")) << "labour comes after every material";
     EXPECT_EQ(rowOf(item(pages[0], "CONTINUA")), 56.4);
-    EXPECT_EQ(columnOf(item(pages[0], "CONTINUA")), 64);
+    EXPECT_EQ(startColumnOf(item(pages[0], "CONTINUA")), 64);
     EXPECT_EQ(rowOf(item(pages[0], "RIGA 1")), 18.6);
 
     const QStringList second = texts(pages[1]);
@@ -137,6 +58,63 @@ TEST_F(JobPrintTest, ThirtyMaterialsAndTwoLabourLinesBreakAfterTwentyFiveRows)
     EXPECT_FALSE(first.contains("579,50"));
     // Neither the costs nor the mark-up print.
     EXPECT_FALSE(second.contains("10,00"));
+}
+
+TEST_F(JobPrintTest, FreeTextThenLinesInTheirColumnsAndTheTotalsRow)
+{
+    std::vector<documents::LineRow> rows{labour("", 1, 50, 22), material("", 2.5, 8, 4)};
+    rows[0].description = QStringLiteral("POSA");
+    rows[1].description = QStringLiteral("TUBI");
+    setJobCounter(1, 5);
+    documents::DocumentState card = newCard(1, day("15-03-2026"), 20, rows);
+    card.buffers.set("ANOTEFAT", QStringLiteral("NOTA"));
+    const std::vector<Page> pages = print(card);
+    ASSERT_EQ(pages.size(), 1u);
+    const Page &page = pages[0];
+    // The head's row: site, number, date, page.
+    const Page head = onRow(page, 14.6);
+    ASSERT_EQ(head.size(), 4u);
+    EXPECT_EQ(texts(head), QStringList({"VIA ROMA", "05", "15-03-2026", "1"}));
+    EXPECT_EQ(startColumnOf(head[0]), 6);
+    EXPECT_EQ(endColumnOf(head[1]), 50);
+    EXPECT_EQ(startColumnOf(head[2]), 60);
+    EXPECT_EQ(startColumnOf(head[3]), 73);
+    EXPECT_EQ(startColumnOf(item(page, "ROSSI MARIO")), 41.2);
+    EXPECT_EQ(rowOf(item(page, "ROSSI MARIO")), 4.5);
+
+    EXPECT_EQ(rowOf(item(page, "NOTA")), 18.6);
+    EXPECT_EQ(startColumnOf(item(page, "NOTA")), 5);
+    // The material (2,5 x 10,00 at 4 %) before the labour (1 x 50,00 at 22 %).
+    const Page material = onRow(page, 19.6);
+    EXPECT_EQ(texts(material), QStringList({"TUBI", "2,50", "10,00", "25,00", "4"}));
+    const Page labour = onRow(page, 20.6);
+    EXPECT_EQ(texts(labour), QStringList({"POSA", "1", "50,00", "50,00", "22"}));
+    for (const Page &line : {material, labour}) {
+        ASSERT_EQ(line.size(), 5u);
+        EXPECT_EQ(startColumnOf(line[0]), 5);
+        EXPECT_EQ(endColumnOf(line[1]), 53.6);
+        EXPECT_EQ(endColumnOf(line[2]), 62.1);
+        EXPECT_EQ(endColumnOf(line[3]), 71.8);
+        EXPECT_EQ(endColumnOf(line[4]), 75.8);
+        for (const print::DrawnItem &drawn : line)
+            EXPECT_EQ(drawn.font, material[0].font) << drawn.text.toStdString();
+    }
+    const QFont body = material[0].font;
+    EXPECT_FALSE(body.bold());
+    EXPECT_TRUE(head[0].font.bold());
+    EXPECT_GT(head[0].font.pixelSize(), body.pixelSize());
+    EXPECT_EQ(head[3].font, body);
+
+    // Materials, labour and VAT (1,00 + 11,00) on row 56.2; the job total on 56.1, larger.
+    const Page totals = onRow(page, 56.2);
+    EXPECT_EQ(texts(totals), QStringList({"25,00", "50,00", "12,00"}));
+    for (const print::DrawnItem &drawn : totals)
+        EXPECT_EQ(drawn.font, body);
+    const print::DrawnItem &total = item(page, "87,00");
+    EXPECT_EQ(rowOf(total), 56.1);
+    EXPECT_EQ(endColumnOf(total), 73.5);
+    EXPECT_TRUE(total.font.bold());
+    EXPECT_GT(total.font.pixelSize(), head[0].font.pixelSize());
 }
 
 } // namespace
