@@ -1,5 +1,7 @@
 #include "job_fixture.h"
 
+#include "documents/list_bar.h"
+
 #include "jobs/agenda.h"
 #include "masterdata/recorded_prints.h"
 #include "support/accessible_names.h"
@@ -128,6 +130,47 @@ TEST_F(AgendaTest, ColumnsHeaderClicksAndCompletedCardsInGreen)
                   completed ? QColor(0, 128, 0) : QColor(Qt::black))
             << row;
     }
+}
+
+TEST_F(AgendaTest, TheBarListsPrintsSwitchesTotalsAndFilters)
+{
+    framework::ListWindow *window = open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(barButtons(*window),
+              (QStringList{"321|Nuovo    |[F1] Nuovo Agenda Mureno",
+                           "322|Modifica |[F2] Modifica Agenda Mureno",
+                           "323|Cancella |[F3] Cancella Agenda Mureno",
+                           "324|Mostra   |[F4] Mostra Agenda Mureno",
+                           "325|Elenco   |[F5] Anteprima Stampa Elenco Agenda Mureno",
+                           "MUR_BAR|Stampa   |Stampa Agenda Mureno",
+                           "CIT_BAR|Status   |Mureno Completato",
+                           "TOT_BAR|Totali   |Totale dei Mureno",
+                           "INFO_BAR|Filtro   |Filtro Cantiere"}));
+    EXPECT_EQ(window->record().area()->order(), 1);
+
+    // The totals button sums the cards the agenda shows.
+    SeenBox totals;
+    modals().answer(QStringLiteral("OK"), &totals);
+    QAbstractButton *sums = ::barButton(*window, QStringLiteral("Totali"));
+    ASSERT_NE(sums, nullptr);
+    sums->click();
+    EXPECT_EQ(totals.text, QStringLiteral("RIEPILOGO DEI MURENO:\n\n"
+                                          "TOTALE MURENO COMPLETATI € 300,00\n\n"
+                                          "TOTALE MURENO DA COMPLETARE € 350,00"));
+
+    // The list print: the columns' titles and the cards' total.
+    RecordedPrints prints;
+    framework::BRW_KEY(window->record(), gui::vk::F1 + 5);
+    ASSERT_FALSE(prints.devices.empty());
+    const QStringList texts = prints.texts();
+    for (const char *title :
+         {"AGENDA MURENO", "Cliente", "Scheda N.", "Mureno del", "Cantiere", "Totale Mureno", "650,00"})
+        EXPECT_TRUE(texts.contains(QLatin1String(title))) << title;
+
+    // The caption follows the filter, also when asked for again.
+    window->setWindowTitle(QString());
+    EXPECT_TRUE(framework::callInfo(window->record()));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("AGENDA MURENO"));
 }
 
 TEST_F(AgendaTest, OneCustomersAgendaFilteredOnTheSiteAndItsTotals)
