@@ -18,8 +18,6 @@ namespace documents {
 
 namespace {
 
-const char16_t *const kNumberPicture = u"@E 999,999";
-const char16_t *const kTotalPicture = u"@E 999,999,999.99";
 const QColor kAccepted{0, 128, 0};
 
 QString programTitle()
@@ -30,28 +28,18 @@ QString programTitle()
 std::vector<framework::ListColumn> listColumns(const CostedListSpec &spec)
 {
     using framework::BRW_COL;
-    auto text = [](const QString &field) {
-        return [field](const table::WorkArea &area) { return area.value(field).text(); };
-    };
     return {
-        {spec.partyHeader, text(spec.partyField), int(BRW_COL(36)), false, 1},
+        {spec.partyHeader, listTextCell(spec.partyField), int(BRW_COL(36)), false, 1},
         {spec.numberHeader,
          [field = spec.numberField](const table::WorkArea &area) {
-             return xbase::Picture(kNumberPicture).format(area.value(field)) + QLatin1Char(' ');
+             return xbase::Picture(kListNumberPicture).format(area.value(field)) +
+                    QLatin1Char(' ');
          },
          int(BRW_COL(11)), true, 2},
         // The date's header orders by total, as the job agenda's does.
-        {spec.dateHeader,
-         [field = spec.dateField](const table::WorkArea &area) {
-             return xbase::dtoc(area.value(field).date());
-         },
-         int(BRW_COL(12)), false, 3},
-        {QStringLiteral("Riferimento"), text(spec.referenceField), int(BRW_COL(24)), false, 4},
-        {spec.totalHeader,
-         [](const table::WorkArea &area) {
-             return xbase::Picture(kTotalPicture).format(area.value(u"TOTFAT"));
-         },
-         int(BRW_COL(12)), true, 0},
+        {spec.dateHeader, listDateCell(spec.dateField), int(BRW_COL(12)), false, 3},
+        {spec.referenceHeader, listTextCell(spec.referenceField), int(BRW_COL(24)), false, 4},
+        {spec.totalHeader, listTotalCell(QStringLiteral("TOTFAT")), int(BRW_COL(12)), true, 0},
     };
 }
 
@@ -60,40 +48,24 @@ std::vector<framework::ListColumn> listColumns(const CostedListSpec &spec)
 void declareCostedList(const CostedListSpec &spec,
                        std::function<bool(int mode, framework::WindowRecord &)> edit)
 {
-    framework::RegisterDeclaration declaration;
-    declaration.prefix = spec.names.prefix;
-    declaration.GET = std::move(edit);
-    declaration.INF = [caption = spec.names.caption](framework::WindowRecord &record) {
-        if (record.window)
-            record.window->setWindowTitle(caption);
-        return true;
-    };
-    declaration.STA = [spec](framework::WindowRecord &record, bool preview) {
-        return printCostedList(spec, record, preview);
-    };
-    declaration.SRC = searchCostedList;
-    framework::RegisterFunctions::instance().declare(declaration);
+    declareListFunctions(
+        spec.names, std::move(edit),
+        [spec](framework::WindowRecord &record, bool preview) {
+            return printCostedList(spec, record, preview);
+        },
+        searchCostedList);
 }
 
-bool openCostedList(const CostedListSpec &spec)
+framework::ListWindowSpec costedListWindow(const CostedListSpec &spec)
 {
-    framework::ListWindowSpec window;
-    window.names = spec.names;
-    window.order = 1;
-    window.columns = listColumns(spec);
-    window.standardButtons = 5;
-    window.font = framework::program().OELEFNT;
-    window.colours = [field = spec.acceptedField](const table::WorkArea &area) {
+    framework::ListWindowSpec window =
+        documentListWindow(spec.names, listColumns(spec), spec.printBitmap, spec.printDocument);
+    window.colours = [field = spec.acceptedField,
+                      pending = spec.pendingColour](const table::WorkArea &area) {
         gui::RowColours colours;
-        if (!area.eof() && area.value(field).logical())
-            colours.foreground = kAccepted;
+        colours.foreground = !area.eof() && area.value(field).logical() ? kAccepted : pending;
         return colours;
     };
-    window.buttons.push_back({spec.printBitmap, QStringLiteral("Stampa   "),
-                              QStringLiteral("Stampa ") + spec.names.singular,
-                              [print = spec.printDocument](framework::WindowRecord &record) {
-                                  print(record);
-                              }});
     window.buttons.push_back({QStringLiteral("CIT_BAR"), QStringLiteral("Status   "),
                               spec.statusTip,
                               [spec](framework::WindowRecord &record) {
@@ -101,9 +73,17 @@ bool openCostedList(const CostedListSpec &spec)
                               }});
     window.buttons.push_back({QStringLiteral("TOT_BAR"), QStringLiteral("Totali   "),
                               spec.totalsTip, [spec](framework::WindowRecord &record) {
-                                  showAcceptedTotals(spec, record.window.data());
+                                  if (spec.showTotals)
+                                      spec.showTotals(record);
+                                  else
+                                      showAcceptedTotals(spec, record.window.data());
                               }});
-    framework::ListWindow::open(window);
+    return window;
+}
+
+bool openCostedList(const CostedListSpec &spec)
+{
+    framework::ListWindow::open(costedListWindow(spec));
     return true;
 }
 
@@ -113,36 +93,24 @@ bool printCostedList(const CostedListSpec &spec, framework::WindowRecord &record
     if (!grid || !record.area())
         return false;
     framework::ListReport report = framework::listReportFor(record, preview);
-    report.titles = QStringList{spec.names.caption, QString()};
+    report.titles =
+        QStringList{record.caption.isEmpty() ? spec.names.caption : record.caption, QString()};
     report.pageTotal = false;
     auto cell = [&record](int column) { return framework::gridCell(record, column); };
     report.columns.push_back({spec.partyHeader, 30, false, cell(0)});
-    framework::ListReportColumn number;
-    number.title = spec.numberHeader;
-    number.width = 8;
-    number.alignRight = true;
-    number.number = framework::fieldFigure(record, spec.numberField);
-    number.picture = QString::fromUtf16(kNumberPicture);
-    report.columns.push_back(number);
+    report.columns.push_back(
+        listFigureColumn(record, spec.numberHeader, 8, spec.numberField, kListNumberPicture));
     report.columns.push_back({spec.dateHeader, 8, false, cell(2)});
     report.columns.push_back({spec.reportReferenceHeader, 20, false, cell(3)});
-    framework::ListReportColumn total;
-    total.title = spec.reportTotalHeader;
-    total.width = spec.reportTotalWidth;
-    total.alignRight = true;
-    total.number = framework::fieldFigure(record, QStringLiteral("TOTFAT"));
-    total.picture = QString::fromUtf16(kTotalPicture);
-    total.total = true;
-    report.columns.push_back(total);
+    report.columns.push_back(listFigureColumn(record, spec.reportTotalHeader,
+                                              spec.reportTotalWidth, QStringLiteral("TOTFAT"),
+                                              kListTotalPicture, true));
     return framework::printGridRows(record, report);
 }
 
 bool searchCostedList(framework::WindowRecord &record, int key)
 {
-    DocumentListSpec orders;
-    orders.nameOrder = 1;
-    orders.numberOrder = 2;
-    return searchDocumentList(orders, record, key);
+    return searchList(record, key, 2, 1);
 }
 
 bool switchAccepted(const CostedListSpec &spec, framework::WindowRecord &record)
@@ -187,7 +155,7 @@ AcceptedSums acceptedSums(const CostedListSpec &spec)
 QString acceptedTotalsText(const CostedListSpec &spec, const AcceptedSums &sums)
 {
     auto amount = [](double sum) {
-        return xbase::Picture(kTotalPicture).format(xbase::Value(sum)).trimmed();
+        return xbase::Picture(kListTotalPicture).format(xbase::Value(sum)).trimmed();
     };
     return spec.acceptedTotalText + QStringLiteral(" € ") + amount(sums.accepted) +
            QStringLiteral("\n\n") + spec.pendingTotalText + QStringLiteral(" € ") +

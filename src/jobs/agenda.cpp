@@ -4,20 +4,16 @@
 #include "jobs/mureno.h"
 #include "jobs/mureno_print.h"
 #include "jobs/site_filter.h"
+#include "documents/costed_list.h"
 #include "documents/document_list.h"
 #include "platform/gui/grid.h"
 #include "platform/gui/message_box.h"
 #include "platform/table/work_area.h"
-#include "platform/xbase/dates.h"
 #include "platform/xbase/numbers.h"
 #include "platform/xbase/picture.h"
-#include "framework/list_framework.h"
-#include "framework/list_report.h"
 #include "framework/list_window.h"
 #include "framework/program.h"
-#include "framework/register_functions.h"
 #include "framework/window_record.h"
-#include "framework/zefofw.h"
 
 #include <QVariantMap>
 
@@ -26,13 +22,6 @@ namespace jobs {
 namespace {
 
 const QString kCaption = QStringLiteral("Agenda Mureno");
-const char16_t *const kNumberPicture = u"@E 999,999";
-const char16_t *const kTotalPicture = u"@E 999,999,999.99";
-const QColor kGreen{0, 128, 0};
-const QColor kSelected{192, 192, 192};
-
-constexpr int kNameOrder = 1;
-constexpr int kNumberOrder = 2;
 
 framework::RegisterNames agendaNames()
 {
@@ -42,14 +31,33 @@ framework::RegisterNames agendaNames()
     return names;
 }
 
-// The search of the document lists, on the agenda's orders.
-const documents::DocumentListSpec &searchSpec()
+// The agenda is the costed list of the job cards, their completed flag in the place of the
+// accepted one; its totals count only the cards it shows.
+const documents::CostedListSpec &agendaList()
 {
-    static const documents::DocumentListSpec spec = [] {
-        documents::DocumentListSpec s;
+    static const documents::CostedListSpec spec = [] {
+        documents::CostedListSpec s;
         s.names = agendaNames();
-        s.nameOrder = kNameOrder;
-        s.numberOrder = kNumberOrder;
+        s.partyHeader = QStringLiteral("Cliente");
+        s.partyField = QStringLiteral("DESCLI");
+        s.numberHeader = QStringLiteral("Scheda N.");
+        s.numberField = QStringLiteral("MURNUM");
+        s.dateHeader = QStringLiteral("Mureno del");
+        s.dateField = QStringLiteral("MURDEL");
+        s.referenceHeader = QStringLiteral("Cantiere");
+        s.referenceField = QStringLiteral("MURDES");
+        s.totalHeader = QStringLiteral("Totale Mureno");
+        s.pendingColour = Qt::black;
+        s.printBitmap = QStringLiteral("MUR_BAR");
+        s.statusTip = QStringLiteral("Mureno Completato");
+        s.totalsTip = QStringLiteral("Totale dei Mureno");
+        s.printDocument = MUR_GUI;
+        s.toPendingQuestion = QStringLiteral("Cambiare Status in Mureno Aperto ?");
+        s.toAcceptedQuestion = QStringLiteral("Confermi Status come Mureno Completato ?");
+        s.showTotals = [](framework::WindowRecord &record) { MUR_TGN(record); };
+        s.reportReferenceHeader = QStringLiteral("Cantiere");
+        s.reportTotalHeader = QStringLiteral("Totale Mureno");
+        s.reportTotalWidth = 10;
         return s;
     }();
     return spec;
@@ -70,34 +78,6 @@ JobFilter jobFilter(const AgendaFilter &filter)
     return rows;
 }
 
-std::vector<framework::ListColumn> agendaColumns()
-{
-    using framework::BRW_COL;
-    return {
-        {QStringLiteral("Cliente"),
-         [](const table::WorkArea &area) { return area.value(u"DESCLI").text(); },
-         int(BRW_COL(36)), false, 1},
-        {QStringLiteral("Scheda N."),
-         [](const table::WorkArea &area) {
-             return xbase::Picture(kNumberPicture).format(area.value(u"MURNUM")) +
-                    QLatin1Char(' ');
-         },
-         int(BRW_COL(11)), true, 2},
-        // The date's header orders by total, as the agenda always did.
-        {QStringLiteral("Mureno del"),
-         [](const table::WorkArea &area) { return xbase::dtoc(area.value(u"MURDEL").date()); },
-         int(BRW_COL(12)), false, 3},
-        {QStringLiteral("Cantiere"),
-         [](const table::WorkArea &area) { return area.value(u"MURDES").text(); },
-         int(BRW_COL(24)), false, 4},
-        {QStringLiteral("Totale Mureno"),
-         [](const table::WorkArea &area) {
-             return xbase::Picture(kTotalPicture).format(area.value(u"TOTFAT"));
-         },
-         int(BRW_COL(12)), true, 0},
-    };
-}
-
 // Sets the window's filter and title, then back to the first row.
 void applyFilter(framework::WindowRecord &record, const AgendaFilter &filter)
 {
@@ -115,7 +95,7 @@ void applyFilter(framework::WindowRecord &record, const AgendaFilter &filter)
 
 QString amount(double value)
 {
-    return xbase::Picture(kTotalPicture).format(xbase::Value(value)).trimmed();
+    return xbase::Picture(documents::kListTotalPicture).format(xbase::Value(value)).trimmed();
 }
 
 } // namespace
@@ -157,101 +137,37 @@ bool MUR2_BRW(int customer, const QString &name)
     filter.customer = customer > 0 ? customer : -1;
     filter.name = customer > 0 ? name.trimmed() : QString();
 
-    framework::ListWindowSpec window;
-    window.names = agendaNames();
-    window.order = kNameOrder;
-    window.columns = agendaColumns();
-    window.standardButtons = 4;
+    framework::ListWindowSpec window = documents::costedListWindow(agendaList());
     window.extra = toVariant(filter);
     window.caption = agendaTitle(filter);
-    window.font = framework::program().OELEFNT;
     window.prepare = [filter](table::WorkArea &area) { jobFilter(filter).apply(area); };
-    window.colours = [](const table::WorkArea &area) {
-        gui::RowColours colours;
-        colours.foreground = area.value(u"FATTO").logical() ? kGreen : QColor(Qt::black);
-        colours.background = QColor();
-        return colours;
-    };
-    window.buttons = {
-        {QStringLiteral("325"), QStringLiteral("Elenco   "),
-         QStringLiteral("[F5] Anteprima Stampa Elenco ") + kCaption,
-         [](framework::WindowRecord &record) { MUR_STA(record, true); }},
-        {QStringLiteral("MUR_BAR"), QStringLiteral("Stampa   "), QStringLiteral("Stampa ") + kCaption,
-         [](framework::WindowRecord &record) { MUR_GUI(record); }},
-        {QStringLiteral("CIT_BAR"), QStringLiteral("Status   "),
-         QStringLiteral("Mureno Completato"),
-         [](framework::WindowRecord &record) { MUR_SPU(record); }},
-        {QStringLiteral("TOT_BAR"), QStringLiteral("Totali   "),
-         QStringLiteral("Totale dei Mureno"),
-         [](framework::WindowRecord &record) { MUR_TGN(record); }},
-        {QStringLiteral("INFO_BAR"), QStringLiteral("Filtro   "), QStringLiteral("Filtro Cantiere"),
-         [](framework::WindowRecord &record) { MUR_FIL(record); }},
-    };
-    framework::ListWindow *opened = framework::ListWindow::open(window);
-    if (opened && opened->grid())
-        opened->grid()->setSelectedBackground(kSelected);
+    // The agenda's list preview is "Elenco" in place of the standard "Anteprima"; the site
+    // filter comes last.
+    window.standardButtons = 4;
+    window.buttons.insert(window.buttons.begin(),
+                          {QStringLiteral("325"), QStringLiteral("Elenco   "),
+                           QStringLiteral("[F5] Anteprima Stampa Elenco ") + kCaption,
+                           [](framework::WindowRecord &record) { MUR_STA(record, true); }});
+    window.buttons.push_back({QStringLiteral("INFO_BAR"), QStringLiteral("Filtro   "),
+                              QStringLiteral("Filtro Cantiere"),
+                              [](framework::WindowRecord &record) { MUR_FIL(record); }});
+    framework::ListWindow::open(window);
     return true;
 }
 
 bool MUR_STA(framework::WindowRecord &record, bool preview)
 {
-    QPointer<gui::Grid> grid = record.grid;
-    table::WorkArea *area = record.area();
-    if (!grid || !area)
-        return false;
-    framework::ListReport report = framework::listReportFor(record, preview);
-    report.titles = QStringList{record.caption.isEmpty() ? agendaTitle(agendaFilter(record))
-                                                         : record.caption,
-                                QString()};
-    report.pageTotal = false;
-    auto cell = [&record](int column) { return framework::gridCell(record, column); };
-    auto field = [&record](const char16_t *name) {
-        return framework::fieldFigure(record, QString::fromUtf16(name));
-    };
-    report.columns.push_back({QStringLiteral("Cliente"), 30, false, cell(0)});
-    framework::ListReportColumn number;
-    number.title = QStringLiteral("Scheda N.");
-    number.width = 8;
-    number.alignRight = true;
-    number.number = field(u"MURNUM");
-    number.picture = QString::fromUtf16(kNumberPicture);
-    report.columns.push_back(number);
-    report.columns.push_back({QStringLiteral("Mureno del"), 8, false, cell(2)});
-    report.columns.push_back({QStringLiteral("Cantiere"), 20, false, cell(3)});
-    framework::ListReportColumn total;
-    total.title = QStringLiteral("Totale Mureno");
-    total.width = 10;
-    total.alignRight = true;
-    total.number = field(u"TOTFAT");
-    total.picture = QString::fromUtf16(kTotalPicture);
-    total.total = true;
-    report.columns.push_back(total);
-    return framework::printGridRows(record, report);
+    return documents::printCostedList(agendaList(), record, preview);
 }
 
 bool MUR_SRC(framework::WindowRecord &record, int key)
 {
-    return documents::searchDocumentList(searchSpec(), record, key);
+    return documents::searchCostedList(record, key);
 }
 
 bool MUR_SPU(framework::WindowRecord &record)
 {
-    table::WorkArea *area = record.area();
-    if (!area || area->eof())
-        return true;
-    const bool completed = area->value(u"FATTO").logical();
-    const QString question = completed
-                                 ? QStringLiteral("Cambiare Status in Mureno Aperto ?")
-                                 : QStringLiteral("Confermi Status come Mureno Completato ?");
-    if (!gui::msgYesNo(question, framework::program().PRG_TIT, record.window))
-        return true;
-    if (!framework::R_LOCK(area->alias()))
-        return true;
-    area->setValue(u"FATTO", !completed);
-    area->commit();
-    area->unlockRecord(area->recordNumber());
-    if (record.grid)
-        record.grid->refresh();
+    documents::switchAccepted(agendaList(), record);
     return true;
 }
 
@@ -296,19 +212,9 @@ bool MUR_FIL(framework::WindowRecord &record)
 
 void declareAgenda()
 {
-    framework::RegisterDeclaration declaration;
-    declaration.prefix = QStringLiteral("MUR_");
-    declaration.GET = [](int mode, framework::WindowRecord &record) {
+    documents::declareCostedList(agendaList(), [](int mode, framework::WindowRecord &record) {
         return MUR_GET(mode, &record);
-    };
-    declaration.INF = [](framework::WindowRecord &record) {
-        if (record.window)
-            record.window->setWindowTitle(agendaTitle(agendaFilter(record)));
-        return true;
-    };
-    declaration.STA = MUR_STA;
-    declaration.SRC = MUR_SRC;
-    framework::RegisterFunctions::instance().declare(declaration);
+    });
 }
 
 } // namespace jobs
