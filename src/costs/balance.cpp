@@ -17,7 +17,6 @@
 #include "printing/printer.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -152,9 +151,6 @@ public:
                               }});
             picker->setFont(fieldFont);
             picker->setAccessibleName(name);
-            // Its edit too: a screen reader reaches the date there.
-            if (auto *edit = picker->findChild<QLineEdit *>())
-                edit->setAccessibleName(name);
             add(picker, gui::GET_R(row), column, 56, 12, box);
             return picker;
         };

@@ -7,9 +7,11 @@
 #include "platform/gui/radio_menu.h"
 #include "platform/table/work_area.h"
 #include "platform/xbase/dates.h"
+#include "support/accessible_names.h"
 #include "support/data_folder.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -220,6 +222,11 @@ TEST(PeriodDialogTest, ControlsFollowTheKindAndConfirmLeavesTheValues)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
 
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Scheda Carico"));
+    EXPECT_EQ(unnamedControls(dialog), "");
+    for (gui::DatePicker *picker : {group.start(), group.end()})
+        EXPECT_EQ(picker->findChild<QLineEdit *>()->accessibleName(), picker->accessibleName());
+    EXPECT_EQ(group.start()->accessibleName(), QStringLiteral("Dal"));
+    EXPECT_EQ(group.end()->accessibleName(), QStringLiteral("Al"));
     EXPECT_EQ(group.box()->title(), QStringLiteral("Periodo"));
     EXPECT_EQ(group.kinds()->button(1)->text(), QStringLiteral("Fino ad oggi"));
     EXPECT_EQ(group.kinds()->choice(), 1);

@@ -1,5 +1,7 @@
 #include "platform/gui/date_picker.h"
 
+#include <QLineEdit>
+
 namespace gui {
 
 namespace {
@@ -36,6 +38,19 @@ void DatePicker::refresh()
     const bool blocked = blockSignals(true);
     setDate(toQDate(date));
     blockSignals(blocked);
+}
+
+void DatePicker::setAccessibleName(const QString &name)
+{
+    QDateEdit::setAccessibleName(name);
+    lineEdit()->setAccessibleName(name);
+}
+
+void DatePicker::showEvent(QShowEvent *event)
+{
+    if (lineEdit()->accessibleName() != accessibleName())
+        lineEdit()->setAccessibleName(accessibleName());
+    QDateEdit::showEvent(event);
 }
 
 } // namespace gui

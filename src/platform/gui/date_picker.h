@@ -15,6 +15,12 @@ class DatePicker final : public QDateEdit
 public:
     explicit DatePicker(ValueRef value, QWidget *parent = nullptr);
     void refresh();
+    // The picker's name is its edit's too: a screen reader reaches the date there.
+    void setAccessibleName(const QString &name);
+
+protected:
+    // A name given through the base class reaches the edit when the picker shows.
+    void showEvent(QShowEvent *event) override;
 
 private:
     ValueRef m_value;

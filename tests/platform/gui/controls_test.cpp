@@ -9,10 +9,12 @@
 #include "platform/gui/say.h"
 #include "platform/gui/status_bar.h"
 #include "platform/gui/virtual_key.h"
+#include "support/accessible_names.h"
 
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -78,6 +80,25 @@ TEST(BoundControls, CheckComboDateAndMemoWriteTheirValues)
     gui::MemoEdit memo(ValueRef::of(note));
     memo.setPlainText("riga uno\nriga due");
     EXPECT_EQ(note, Value("riga uno\nriga due"));
+}
+
+TEST(DatePicker, ItsEditCarriesThePickersName)
+{
+    Value when{Value(Date::fromYmd(2026, 12, 14))};
+    QWidget window;
+    auto *picker = new gui::DatePicker(ValueRef::of(when), &window);
+    auto *edit = picker->findChild<QLineEdit *>();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(unnamedControls(window), "QLineEdit qt_spinbox_lineedit");
+    picker->setAccessibleName(QStringLiteral("Dal"));
+    EXPECT_EQ(edit->accessibleName(), QStringLiteral("Dal"));
+    EXPECT_EQ(unnamedControls(window), "");
+
+    // Named through the base class: the edit takes the name when the picker shows.
+    static_cast<QWidget *>(picker)->setAccessibleName(QStringLiteral("Al"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(edit->accessibleName(), QStringLiteral("Al"));
 }
 
 TEST(Say, ColoursAndTransparency)
