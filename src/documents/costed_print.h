@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/document_print.h"
+#include "documents/priced_print.h"
 
 namespace documents {
 

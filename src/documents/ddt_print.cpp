@@ -1,7 +1,6 @@
 #include "documents/ddt.h"
 
 #include "platform/xbase/dates.h"
-#include "platform/xbase/picture.h"
 #include "printing/form_page.h"
 #include "framework/window_record.h"
 
@@ -10,11 +9,6 @@
 namespace documents {
 
 namespace {
-
-QString formatted(const char16_t *picture, double value)
-{
-    return xbase::Picture(picture).format(xbase::Value(value));
-}
 
 bool fractional(double value)
 {
@@ -77,8 +71,8 @@ void printLine(PrintRun &run, const LineRow &line, double row)
     page.say(row, 15.9, line.description.trimmed(), font);
     page.say(row, 67.2, line.unit.trimmed(), font);
     page.sayRight(row, 75.6,
-                  formatted(fractional(line.quantity) ? u"@ZE 999,999.99" : u"@ZE 99,999,999",
-                            line.quantity),
+                  pictured(fractional(line.quantity) ? u"@ZE 999,999.99" : u"@ZE 99,999,999",
+                           line.quantity),
                   font);
 }
 
@@ -101,12 +95,12 @@ void printTransport(PrintRun &run)
         page.say(54.7, 5.5, run.text(QStringLiteral("ADESVET2")), font);
     }
     // The note keeps no count of packages: the form's box shows 0.
-    page.sayRight(51.8, 59, formatted(u"@E 999,999", 0), font);
+    page.sayRight(51.8, 59, pictured(u"@E 999,999", 0), font);
     double quantity = 0;
     for (const LineRow &line : run.state().rows)
         quantity += line.quantity;
     page.sayRight(51.8, 73,
-                  formatted(fractional(quantity) ? u"@E 999,999.99" : u"@E 99,999,999", quantity),
+                  pictured(fractional(quantity) ? u"@E 999,999.99" : u"@E 99,999,999", quantity),
                   font);
     page.say(54.2, 39, xbase::dtoc(run.value(QStringLiteral("ARITDEL")).date()), font);
     page.say(56.1, 5.5, run.text(QStringLiteral("ANOTE1")), font);
@@ -152,7 +146,7 @@ double DDT_INT(PrintRun &run)
     page.say(18.5, 24, run.text(QStringLiteral("ACAUTRA")), run.font(2));
     page.say(18.5, 53, xbase::dtoc(run.value(QStringLiteral("ADDTDEL")).date()), run.font(3));
     page.sayRight(18.5, 70, run.numberText(), run.font(3));
-    page.say(18.5, 74, formatted(u"999", run.pageNumber()), run.font(2));
+    page.say(18.5, 74, pictured(u"999", run.pageNumber()), run.font(2));
     return 21.7;
 }
 

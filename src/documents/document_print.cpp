@@ -34,6 +34,21 @@ QString printedNumber(int number, const QString &letter)
     return text;
 }
 
+std::function<QString(const DocumentState &)> printedNumberOf(const QString &numberBuffer,
+                                                              const QString &letterBuffer)
+{
+    return [numberBuffer, letterBuffer](const DocumentState &state) {
+        return printedNumber(int(state.buffers.value(numberBuffer).number()),
+                             letterBuffer.isEmpty() ? QString()
+                                                    : state.buffers.value(letterBuffer).text());
+    };
+}
+
+QString pictured(const char16_t *picture, double value)
+{
+    return xbase::Picture(picture).format(xbase::Value(value));
+}
+
 PrintRun::PrintRun(printing::TPrinter &printer, const DocumentPrint &print,
                    const DocumentState &state)
     : m_page(std::make_unique<printing::FormPage>(printer)), m_print(print), m_state(state),

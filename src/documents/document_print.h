@@ -96,5 +96,12 @@ bool printDocument(const DocumentKind &kind, const DocumentPrint &print,
 // The number of a document as the prints show it: "05" below 10, else with thousands commas
 // (1,234), then "/" and the trimmed letter when there is one.
 QString printedNumber(int number, const QString &letter);
+// A print's number text: the number buffer's figure as printedNumber shows it, with the letter
+// buffer's letter when one is named.
+std::function<QString(const DocumentState &)> printedNumberOf(const QString &numberBuffer,
+                                                              const QString &letterBuffer = {});
+
+// value through an xbase picture, as the prints show their figures.
+QString pictured(const char16_t *picture, double value);
 
 } // namespace documents

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/document_print.h"
+#include "documents/priced_print.h"
 
 namespace framework {
 struct WindowRecord;
@@ -20,30 +20,19 @@ double FAT_INT(PrintRun &run);
 // page (addressee, payment, lines, VAT breakdown, totals, withholding line) is one layout.
 struct PricedPage
 {
-    QString name;         // the print job's name: "Fattura"
-    QString numberBuffer; // "AFATNUM"
-    QString letterBuffer; // "AFATLET"
-    QString dateBuffer;   // "AFATDEL"
-    QString label;        // "F A T T U R A" at row 14.6, column 6
-    QString totalBuffer;  // "ATOTFAT": the document total on the totals row
+    QString name;            // the print job's name: "Fattura"
+    QString numberBuffer;    // "AFATNUM"
+    QString letterBuffer;    // "AFATLET"
+    QString dateBuffer;      // "AFATDEL"
+    QString label;           // "F A T T U R A" at row 14.6, column 6
+    QString totalBuffer;     // "ATOTFAT": the document total on the totals row
     QString form;            // the form picture: "FATTURA.EMF"
     QString withholdingForm; // the form picture under a withholding rate: "FATTRIT.EMF"
-    double textColumn = 5;       // free text and line descriptions
-    double quantityColumn = 53.6; // the quantity ends here
+    LineColumns columns;     // the free text starts in the description's column
 };
 // The print of a priced document laid out as layout says.
 DocumentPrint pricedDocumentPrint(const PricedPage &layout);
 // Its page head (`FAT_INT`, `NOT_INT`); the first body row.
 double pricedHead(PrintRun &run, const PricedPage &layout);
-
-// The addressee block of the document prints from firstRow at column, a line every 1.2 rows:
-// name, second name line when there is one, street, postcode, town and province, "Partita
-// IVA: " and "Codice Fiscale: " when there. The row after the last line. nameBuffer holds the
-// party's name (ADESCLI, ADESFOR).
-double printAddressee(PrintRun &run, double column, double firstRow,
-                      const QString &nameBuffer = QStringLiteral("ADESCLI"));
-// One VAT bucket (1 to 4) on row: taxable, rate, VAT and, for a rate of 0, the code's
-// description.
-void printVatRow(PrintRun &run, int bucket, double row);
 
 } // namespace documents

@@ -108,8 +108,8 @@ const PricedPage &creditNotePage()
         p.totalBuffer = QStringLiteral("ATOTNOT");
         p.form = QStringLiteral("NOTACRE.EMF");
         p.withholdingForm = p.form;
-        p.textColumn = 4.5;
-        p.quantityColumn = 53.7;
+        p.columns.description = 4.5;
+        p.columns.quantity = 53.7;
         return p;
     }();
     return layout;
