@@ -5,7 +5,10 @@
 #include "framework/edit_buffers.h"
 #include "framework/line_grid.h"
 #include "masterdata/clienti.h"
+#include "platform/gui/check_box.h"
 #include "platform/gui/edit_field.h"
+#include "platform/gui/font_registry.h"
+#include "platform/gui/layout.h"
 #include "platform/gui/virtual_key.h"
 #include "support/cell_script.h"
 
@@ -151,6 +154,35 @@ TEST_F(QuoteTest, ShownAsStoredInModeFourAndRepricedInModeTwo)
     EXPECT_EQ(state.rows[0].price, 10);
     EXPECT_EQ(state.rows[0].amount, 20);
     EXPECT_EQ(shown("ATOTFAT"), QStringLiteral("24,40"));
+}
+
+TEST_F(QuoteTest, TheAcceptedBoxAtTheFooterAndLabourRowsInNavy)
+{
+    openNew({costed("", "MONTAGGIO", 22, 1, 40, 0, true), costed("VITE", "VITE 4X20", 22, 2, 8, 8)});
+    auto *accepted = dialog->findChild<gui::CheckBox *>(QStringLiteral("AFATTO"));
+    ASSERT_NE(accepted, nullptr);
+    EXPECT_EQ(accepted->text(), QStringLiteral("PREVENTIVO ACCETTATO"));
+    EXPECT_EQ(accepted->accessibleName(), QStringLiteral("PREVENTIVO ACCETTATO"));
+    EXPECT_EQ(accepted->font(), gui::FontRegistry::font(QStringLiteral("Arial"), 16, true));
+    EXPECT_EQ(accepted->geometry(),
+              dialog->units().rect(gui::SAY_R(documents::DocumentDialog::footerLine()), 0.5, 200, 12));
+    EXPECT_TRUE(accepted->isEnabled());
+    accepted->click();
+    EXPECT_TRUE(state.buffers.value("AFATTO").logical());
+
+    QAbstractItemModel &model = *grid().view()->model();
+    EXPECT_EQ(model.index(0, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 128));
+    EXPECT_FALSE(model.index(1, 1).data(Qt::ForegroundRole).isValid());
+    dialog->closeAccepted();
+
+    // Shown, the box cannot change.
+    documents::DocumentState fresh = newDocument(quote(), 1, day("15-03-2026"),
+                                                 {costed("", "MONTAGGIO", 22, 1, 40, 0, true)});
+    ASSERT_EQ(saveCosted(quote(), 1, fresh), SaveOutcome::Saved);
+    open(4, loadCosted(quote(), 5));
+    accepted = dialog->findChild<gui::CheckBox *>(QStringLiteral("AFATTO"));
+    ASSERT_NE(accepted, nullptr);
+    EXPECT_FALSE(accepted->isEnabled());
 }
 
 TEST_F(QuoteTest, BackspaceDoesNothingAndAHundredIsRefused)

@@ -4,7 +4,10 @@
 #include "masterdata/clienti.h"
 #include "framework/line_grid.h"
 #include "platform/gui/dialog.h"
+#include "platform/gui/check_box.h"
 #include "platform/gui/edit_field.h"
+#include "platform/gui/font_registry.h"
+#include "platform/gui/layout.h"
 #include "support/accessible_names.h"
 #include "support/cell_script.h"
 
@@ -59,6 +62,27 @@ protected:
     documents::DocumentState state;
     std::unique_ptr<documents::DocumentDialog> dialog;
 };
+
+TEST_F(JobDialogTest, TheCompletedBoxAtTheFooter)
+{
+    open();
+    auto *done = dialog->findChild<gui::CheckBox *>(QStringLiteral("AFATTO"));
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(done->text(), QStringLiteral("MURENO COMPLETATO"));
+    EXPECT_EQ(done->accessibleName(), QStringLiteral("Mureno completato"));
+    EXPECT_EQ(done->font(), gui::FontRegistry::font(QStringLiteral("Arial"), 18, true));
+    EXPECT_EQ(done->geometry(),
+              dialog->units().rect(gui::SAY_R(documents::DocumentDialog::footerLine()), 0.5, 180, 12));
+    EXPECT_TRUE(done->isEnabled());
+    done->click();
+    EXPECT_TRUE(state.buffers.value("AFATTO").logical());
+    dialog->closeAccepted();
+
+    open({}, 4);
+    done = dialog->findChild<gui::CheckBox *>(QStringLiteral("AFATTO"));
+    ASSERT_NE(done, nullptr);
+    EXPECT_FALSE(done->isEnabled());
+}
 
 TEST_F(JobDialogTest, AnArticleRowIsPricedFromItsCostWithTheMarkup)
 {
