@@ -53,14 +53,20 @@ void addReferenceAndPayment(DocumentDialog &dialog, const QString &referenceBuff
     addPaymentFields(dialog, 3.0);
 }
 
+void addFlagBox(DocumentDialog &dialog, const QString &caption, const QString &accessibleName,
+                int pointSize, double width)
+{
+    auto *flag = new gui::CheckBox(caption, dialog.buffers().ref(QStringLiteral("AFATTO")));
+    flag->setObjectName(QStringLiteral("AFATTO"));
+    flag->setAccessibleName(accessibleName);
+    flag->setFont(gui::FontRegistry::font(QStringLiteral("Arial"), pointSize, true));
+    flag->setEnabled(dialog.editable());
+    dialog.add(flag, gui::SAY_R(DocumentDialog::footerLine()), 0.5, width, 12);
+}
+
 void addAcceptedBox(DocumentDialog &dialog, const QString &caption)
 {
-    auto *accepted = new gui::CheckBox(caption, dialog.buffers().ref(QStringLiteral("AFATTO")));
-    accepted->setObjectName(QStringLiteral("AFATTO"));
-    accepted->setAccessibleName(caption);
-    accepted->setFont(gui::FontRegistry::font(QStringLiteral("Arial"), 16, true));
-    accepted->setEnabled(dialog.editable());
-    dialog.add(accepted, gui::SAY_R(DocumentDialog::footerLine()), 0.5, 200, 12);
+    addFlagBox(dialog, caption, caption, 16, 200);
 
     std::vector<LineRow> &rows = dialog.rows();
     framework::LineGrid &lines = dialog.lineGrid();

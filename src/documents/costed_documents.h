@@ -41,7 +41,12 @@ std::vector<framework::LineColumn> quoteLineColumns(DocumentDialog &dialog);
 
 // The header fields of such a dialog: "RIFERIM." with the reference and the payment.
 void addReferenceAndPayment(DocumentDialog &dialog, const QString &referenceBuffer);
-// The check box of the accepted flag at the footer's first line; the labour rows in navy.
+// The check box of the document's flag (AFATTO: accepted, or a job card's completed) at the
+// footer's first line, in bold Arial of pointSize, width library pixels wide; it changes only
+// where the dialog edits.
+void addFlagBox(DocumentDialog &dialog, const QString &caption, const QString &accessibleName,
+                int pointSize, double width);
+// The accepted flag's box (16 points, 200 wide); the labour rows in navy.
 void addAcceptedBox(DocumentDialog &dialog, const QString &caption);
 
 // `*_RIE`: the document at header's current record into the state; the payment code shown.

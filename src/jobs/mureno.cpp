@@ -2,10 +2,9 @@
 
 #include "jobs/mur_reg.h"
 #include "jobs/schemas.h"
+#include "documents/costed_documents.h"
 #include "documents/markup_controls.h"
-#include "platform/gui/check_box.h"
 #include "platform/gui/edit_field.h"
-#include "platform/gui/font_registry.h"
 #include "platform/gui/grid.h"
 #include "platform/gui/layout.h"
 #include "platform/gui/message_box.h"
@@ -71,13 +70,8 @@ void addSiteField(DocumentDialog &dialog)
 
 void addCompletedBox(DocumentDialog &dialog)
 {
-    auto *done = new gui::CheckBox(QStringLiteral("MURENO COMPLETATO"),
-                                   dialog.buffers().ref(QStringLiteral("AFATTO")));
-    done->setObjectName(QStringLiteral("AFATTO"));
-    done->setAccessibleName(QStringLiteral("Mureno completato"));
-    done->setFont(gui::FontRegistry::font(QStringLiteral("Arial"), 18, true));
-    done->setEnabled(dialog.editable());
-    dialog.add(done, gui::SAY_R(DocumentDialog::footerLine()), 0.5, 180, 12);
+    documents::addFlagBox(dialog, QStringLiteral("MURENO COMPLETATO"),
+                          QStringLiteral("Mureno completato"), 18, 180);
 }
 
 // Labour in navy; lines under the mark-up in green; the rest black.
