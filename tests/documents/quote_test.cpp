@@ -1,14 +1,12 @@
 #include "costed_fixture.h"
+#include "flag_box.h"
 
 #include "documents/markup_pricing.h"
 #include "documents/prevent.h"
 #include "framework/edit_buffers.h"
 #include "framework/line_grid.h"
 #include "masterdata/clienti.h"
-#include "platform/gui/check_box.h"
 #include "platform/gui/edit_field.h"
-#include "platform/gui/font_registry.h"
-#include "platform/gui/layout.h"
 #include "platform/gui/virtual_key.h"
 #include "support/cell_script.h"
 
@@ -159,14 +157,9 @@ TEST_F(QuoteTest, ShownAsStoredInModeFourAndRepricedInModeTwo)
 TEST_F(QuoteTest, TheAcceptedBoxAtTheFooterAndLabourRowsInNavy)
 {
     openNew({costed("", "MONTAGGIO", 22, 1, 40, 0, true), costed("VITE", "VITE 4X20", 22, 2, 8, 8)});
-    auto *accepted = dialog->findChild<gui::CheckBox *>(QStringLiteral("AFATTO"));
+    gui::CheckBox *accepted = expectFlagBox(*dialog, QStringLiteral("PREVENTIVO ACCETTATO"),
+                                            QStringLiteral("PREVENTIVO ACCETTATO"), 16, 200, true);
     ASSERT_NE(accepted, nullptr);
-    EXPECT_EQ(accepted->text(), QStringLiteral("PREVENTIVO ACCETTATO"));
-    EXPECT_EQ(accepted->accessibleName(), QStringLiteral("PREVENTIVO ACCETTATO"));
-    EXPECT_EQ(accepted->font(), gui::FontRegistry::font(QStringLiteral("Arial"), 16, true));
-    EXPECT_EQ(accepted->geometry(),
-              dialog->units().rect(gui::SAY_R(documents::DocumentDialog::footerLine()), 0.5, 200, 12));
-    EXPECT_TRUE(accepted->isEnabled());
     accepted->click();
     EXPECT_TRUE(state.buffers.value("AFATTO").logical());
 
@@ -180,9 +173,8 @@ TEST_F(QuoteTest, TheAcceptedBoxAtTheFooterAndLabourRowsInNavy)
                                                  {costed("", "MONTAGGIO", 22, 1, 40, 0, true)});
     ASSERT_EQ(saveCosted(quote(), 1, fresh), SaveOutcome::Saved);
     open(4, loadCosted(quote(), 5));
-    accepted = dialog->findChild<gui::CheckBox *>(QStringLiteral("AFATTO"));
-    ASSERT_NE(accepted, nullptr);
-    EXPECT_FALSE(accepted->isEnabled());
+    expectFlagBox(*dialog, QStringLiteral("PREVENTIVO ACCETTATO"),
+                  QStringLiteral("PREVENTIVO ACCETTATO"), 16, 200, false);
 }
 
 TEST_F(QuoteTest, BackspaceDoesNothingAndAHundredIsRefused)

@@ -1,13 +1,11 @@
 #include "job_fixture.h"
 
 #include "documents/document_dialog.h"
+#include "documents/flag_box.h"
 #include "masterdata/clienti.h"
 #include "framework/line_grid.h"
 #include "platform/gui/dialog.h"
-#include "platform/gui/check_box.h"
 #include "platform/gui/edit_field.h"
-#include "platform/gui/font_registry.h"
-#include "platform/gui/layout.h"
 #include "support/accessible_names.h"
 #include "support/cell_script.h"
 
@@ -66,22 +64,16 @@ protected:
 TEST_F(JobDialogTest, TheCompletedBoxAtTheFooter)
 {
     open();
-    auto *done = dialog->findChild<gui::CheckBox *>(QStringLiteral("AFATTO"));
+    gui::CheckBox *done = expectFlagBox(*dialog, QStringLiteral("MURENO COMPLETATO"),
+                                        QStringLiteral("Mureno completato"), 18, 180, true);
     ASSERT_NE(done, nullptr);
-    EXPECT_EQ(done->text(), QStringLiteral("MURENO COMPLETATO"));
-    EXPECT_EQ(done->accessibleName(), QStringLiteral("Mureno completato"));
-    EXPECT_EQ(done->font(), gui::FontRegistry::font(QStringLiteral("Arial"), 18, true));
-    EXPECT_EQ(done->geometry(),
-              dialog->units().rect(gui::SAY_R(documents::DocumentDialog::footerLine()), 0.5, 180, 12));
-    EXPECT_TRUE(done->isEnabled());
     done->click();
     EXPECT_TRUE(state.buffers.value("AFATTO").logical());
     dialog->closeAccepted();
 
     open({}, 4);
-    done = dialog->findChild<gui::CheckBox *>(QStringLiteral("AFATTO"));
-    ASSERT_NE(done, nullptr);
-    EXPECT_FALSE(done->isEnabled());
+    expectFlagBox(*dialog, QStringLiteral("MURENO COMPLETATO"),
+                  QStringLiteral("Mureno completato"), 18, 180, false);
 }
 
 TEST_F(JobDialogTest, AnArticleRowIsPricedFromItsCostWithTheMarkup)
