@@ -151,11 +151,8 @@ TEST_F(CostedPrintTest, QuoteAndOrderLinesFillTheirColumnsARowApart)
             << c.quote;
         for (const Page &line : {first, second}) {
             ASSERT_EQ(line.size(), 5u) << c.quote;
-            EXPECT_EQ(startColumnOf(line[0]), 4.5);
-            EXPECT_EQ(endColumnOf(line[1]), 53.5);
-            EXPECT_EQ(endColumnOf(line[2]), 62.2);
-            EXPECT_EQ(endColumnOf(line[3]), 72);
-            EXPECT_EQ(endColumnOf(line[4]), 75.5);
+            EXPECT_EQ(placesOf(line), (std::vector<double>{4.5, 53.5, 62.2, 72, 75.5}))
+                << c.quote;
             for (const print::DrawnItem &drawn : line)
                 EXPECT_EQ(drawn.font, first[0].font) << drawn.text.toStdString();
         }

@@ -41,6 +41,17 @@ protected:
         return documents::NOT_REG(mode, state).outcome;
     }
 
+    // Saves the note, the first in the table, and prints it from there; the preview's pages.
+    std::vector<Page> printNote(documents::DocumentState state)
+    {
+        EXPECT_EQ(saveNote(1, state), SaveOutcome::Saved);
+        table::WorkArea area;
+        EXPECT_EQ(area.open("NOTACRE", false), table::OpenResult::Opened);
+        area.goTop();
+        EXPECT_TRUE(documents::NOT_PRINT(area));
+        return previewPages();
+    }
+
     static documents::DocumentState loadNote(int number)
     {
         return loadNumbered(documents::creditNoteKind(), documents::NOT_RIE, number);
@@ -202,13 +213,7 @@ TEST_F(CreditNoteTest, PrintsOverItsFormAtItsOwnPlaces)
     std::vector<documents::LineRow> rows{priced("", "RESO", 22, 2.5, 40, 100)};
     for (int i = 2; i <= 25; ++i)
         rows.push_back(priced("", QByteArray("RIGA " + QByteArray::number(i)).constData(), 4, 1, 1, 1));
-    documents::DocumentState state = newNote(1, day("20-03-2026"), rows);
-    ASSERT_EQ(saveNote(1, state), SaveOutcome::Saved);
-    table::WorkArea area;
-    ASSERT_EQ(area.open("NOTACRE", false), table::OpenResult::Opened);
-    area.goTop();
-    ASSERT_TRUE(documents::NOT_PRINT(area));
-    const std::vector<Page> pages = previewPages();
+    const std::vector<Page> pages = printNote(newNote(1, day("20-03-2026"), rows));
     ASSERT_EQ(pages.size(), 2u);
     const Page &first = pages[0];
     EXPECT_GT(first.size(), texts(first).size()) << "the form is drawn under the page";
@@ -239,23 +244,12 @@ TEST_F(CreditNoteTest, PrintsOverItsFormAtItsOwnPlaces)
 
 TEST_F(CreditNoteTest, ALineFillsTheNoteColumns)
 {
-    documents::DocumentState state =
-        newNote(1, day("20-03-2026"), {priced("", "RESO", 4, 2.5, 12.4, 31)});
-    ASSERT_EQ(saveNote(1, state), SaveOutcome::Saved);
-    table::WorkArea area;
-    ASSERT_EQ(area.open("NOTACRE", false), table::OpenResult::Opened);
-    area.goTop();
-    ASSERT_TRUE(documents::NOT_PRINT(area));
-    const std::vector<Page> pages = previewPages();
+    const std::vector<Page> pages =
+        printNote(newNote(1, day("20-03-2026"), {priced("", "RESO", 4, 2.5, 12.4, 31)}));
     ASSERT_EQ(pages.size(), 1u);
     const Page line = onRow(pages[0], 24.1);
-    ASSERT_EQ(line.size(), 5u);
     EXPECT_EQ(texts(line), QStringList({"RESO", "2,50", "12,40", "31,00", "4"}));
-    EXPECT_EQ(startColumnOf(line[0]), 4.5);
-    EXPECT_EQ(endColumnOf(line[1]), 53.7);
-    EXPECT_EQ(endColumnOf(line[2]), 62.5);
-    EXPECT_EQ(endColumnOf(line[3]), 71.6);
-    EXPECT_EQ(endColumnOf(line[4]), 75.5);
+    EXPECT_EQ(placesOf(line), (std::vector<double>{4.5, 53.7, 62.5, 71.6, 75.5}));
     const Page head = onRow(pages[0], 14.6);
     ASSERT_EQ(head.size(), 4u);
     EXPECT_EQ(texts(head), QStringList({"NOTA DI CREDITO", "20-03-2026", "04/N", "1"}));

@@ -164,11 +164,7 @@ TEST_F(InvoicePrintTest, ALineFillsItsFiveColumnsInTheBodyFontUnderTheBoldHead)
     EXPECT_EQ(texts(second), QStringList({"MOLTI", "12.345", "0,10", "1.234,50", "22"}));
     for (const Page &line : {first, second}) {
         ASSERT_EQ(line.size(), 5u);
-        EXPECT_EQ(startColumnOf(line[0]), 5);
-        EXPECT_EQ(endColumnOf(line[1]), 53.6);
-        EXPECT_EQ(endColumnOf(line[2]), 62.5);
-        EXPECT_EQ(endColumnOf(line[3]), 71.6);
-        EXPECT_EQ(endColumnOf(line[4]), 75.5);
+        EXPECT_EQ(placesOf(line), (std::vector<double>{5, 53.6, 62.5, 71.6, 75.5}));
         for (const print::DrawnItem &drawn : line)
             EXPECT_EQ(drawn.font, first[0].font) << drawn.text.toStdString();
     }

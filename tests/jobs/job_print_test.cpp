@@ -91,11 +91,7 @@ TEST_F(JobPrintTest, FreeTextThenLinesInTheirColumnsAndTheTotalsRow)
     EXPECT_EQ(texts(labour), QStringList({"POSA", "1", "50,00", "50,00", "22"}));
     for (const Page &line : {material, labour}) {
         ASSERT_EQ(line.size(), 5u);
-        EXPECT_EQ(startColumnOf(line[0]), 5);
-        EXPECT_EQ(endColumnOf(line[1]), 53.6);
-        EXPECT_EQ(endColumnOf(line[2]), 62.1);
-        EXPECT_EQ(endColumnOf(line[3]), 71.8);
-        EXPECT_EQ(endColumnOf(line[4]), 75.8);
+        EXPECT_EQ(placesOf(line), (std::vector<double>{5, 53.6, 62.1, 71.8, 75.8}));
         for (const print::DrawnItem &drawn : line)
             EXPECT_EQ(drawn.font, material[0].font) << drawn.text.toStdString();
     }

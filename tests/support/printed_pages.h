@@ -112,6 +112,16 @@ protected:
         return found;
     }
 
+    // Where a row's texts stand: the first's start, then each other one's end (a priced line's
+    // description starts at its column, its figures end at theirs).
+    std::vector<double> placesOf(const Page &row) const
+    {
+        std::vector<double> places;
+        for (std::size_t i = 0; i < row.size(); ++i)
+            places.push_back(i == 0 ? startColumnOf(row[i]) : endColumnOf(row[i]));
+        return places;
+    }
+
     static int countStarting(const Page &page, const QString &prefix)
     {
         int count = 0;
