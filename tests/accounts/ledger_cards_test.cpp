@@ -54,7 +54,7 @@ TEST_F(Cards, TheCustomerCardsTitleCarriesItsPeriodUntilASaveThenTheNewBalance)
     addLedgerRow(customers(), "", "20-02-2011", 7, "ROSSI", 0, 100.00);
     addLedgerRow(customers(), "", "21-03-2011", 8, "BIANCHI", 0, 5.00);
     framework::ListWindow *window =
-        activate(accounts::openCard(customers(), 7, "ROSSI   ", march2011()));
+        activate(accounts::openCard(customers(), 7, "ROSSI   ", monthPeriod(3, 2011)));
     ASSERT_TRUE(window);
     EXPECT_EQ(window->windowTitle(),
               "SCHEDA CLIENTE - (7) ROSSI - MESE DI MARZO 2011 - SALDO € 749,50");

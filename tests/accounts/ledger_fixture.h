@@ -6,20 +6,17 @@
 #include "platform/xbase/dates.h"
 #include "setup/crea_db.h"
 #include "support/data_folder.h"
+#include "support/day.h"
 #include "support/modal_answerer.h"
 #include "support/other_workstation.h"
 #include "support/qt_print.h"
+#include "support/schema_tables.h"
 
 #include <QFile>
 
 #include <ostream>
 #include <tuple>
 #include <vector>
-
-inline xbase::Date day(const char *text)
-{
-    return xbase::ctod(QString::fromLatin1(text));
-}
 
 // One visible row of CONTACLI, in record order.
 struct LedgerRow
@@ -56,19 +53,8 @@ protected:
     void SetUp() override
     {
         DataFolderTest::SetUp();
-        for (const table::TableSchema *schema :
-             {&accounts::CONTACLI, &accounts::CONTAFOR, &documents::FATTURE, &documents::NOTACRE})
-            makeTable(*schema);
-    }
-
-    static void makeTable(const table::TableSchema &schema)
-    {
-        const QString name = QString::fromLatin1(schema.name);
-        table::WorkArea::create(name, framework::fieldSpecs(schema));
-        table::WorkArea area;
-        ASSERT_EQ(area.open(name, true), table::OpenResult::Opened);
-        for (const table::TagSchema &tag : schema.tags)
-            area.createTag(QString::fromLatin1(tag.name), QString::fromLatin1(tag.key));
+        makeTables(
+            {&accounts::CONTACLI, &accounts::CONTAFOR, &documents::FATTURE, &documents::NOTACRE});
     }
 
     static void addTyped(const QString &type, int number, const QString &letter,

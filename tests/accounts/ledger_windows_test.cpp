@@ -26,7 +26,7 @@ TEST_F(MovementsWindow, AGeneratedRowOpensReadOnlyTitledWithItsReference)
         modals().then([&](QWidget &dialog) {
         QWidget *modal = &dialog;
             title = modal->windowTitle();
-            captions = buttonCaptions(*modal);
+            captions = pressableButtonCaptions(*modal);
             readOnly = field(*modal, "ATOTDOC") && field(*modal, "ATOTDOC")->isReadOnly();
             modal->close();
         });
@@ -120,12 +120,7 @@ TEST_F(MovementsWindow, AnEmptyRegistrationDateClosesTheDialogUnsaved)
         type(field(*modal, "ASRCPAR"), "7");
         QPointer<QWidget> open = modal;
         gui::EditField *date = field(*modal, "ADATAREG");
-        date->setFocus();
-        QTest::keyClick(date, Qt::Key_Home);
-        for (int i = 0; i < 10; ++i) {
-            QTest::keyClick(date, Qt::Key_Delete);
-            QTest::keyClick(date, Qt::Key_Right);
-        }
+        eraseDateByKeys(date);
         EXPECT_TRUE(date->value().date().isEmpty());
         QTest::keyClick(date, Qt::Key_Tab);
         QApplication::processEvents();

@@ -11,15 +11,6 @@
 
 namespace {
 
-framework::Period march2011()
-{
-    framework::Period period = framework::Period::startingToday();
-    period.NPER = framework::Period::Month;
-    period.AMESE = 3;
-    period.AANNO = 2011;
-    return period;
-}
-
 class Cards : public CostsTest
 {
 protected:
@@ -34,17 +25,6 @@ protected:
         addMovement(costSide(), "10-03-2011", 7, "AFFITTO", 900.00);
         framework::program().PRG_DATA = day("01-03-2011");
     }
-
-    static int shownRows(framework::ListWindow *window)
-    {
-        table::WorkArea &area = *window->record().area();
-        const std::uint32_t record = area.recordNumber();
-        int count = 0;
-        for (area.goTop(); !area.eof(); area.skip())
-            ++count;
-        area.goTo(record);
-        return count;
-    }
 };
 
 } // namespace
@@ -52,7 +32,7 @@ protected:
 TEST_F(Cards, AMonthsCardIsTitledWithItsPeriodAndBalance)
 {
     framework::ListWindow *window =
-        activate(costs::openCard(costSide(), 5, "ENERGIA   ", march2011()));
+        activate(costs::openCard(costSide(), 5, "ENERGIA   ", monthPeriod(3, 2011)));
     ASSERT_TRUE(window);
     EXPECT_EQ(window->windowTitle(),
               "SCHEDA COSTO - (5) ENERGIA - MESE DI MARZO 2011 - SALDO € 130,50");
@@ -179,7 +159,7 @@ TEST_F(Summaries, AMonthWithoutMovementsGivesTheMessage)
     addHeading(costSide(), 5, "ENERGIA");
     addMovement(costSide(), "05-04-2011", 5, "ENERGIA", 10);
     modals().answerEveryBox("OK");
-    EXPECT_FALSE(costs::printSummary(costSide(), march2011()));
+    EXPECT_FALSE(costs::printSummary(costSide(), monthPeriod(3, 2011)));
     ASSERT_EQ(modals().seen.size(), 1u);
     EXPECT_EQ(modals().seen[0].text, "Nessuna Movimento Costo !");
     EXPECT_EQ(modals().seen[0].caption, "Riepilogo Costi");
@@ -210,7 +190,7 @@ TEST_F(Summaries, HeadingsThatCancelOrAreDeletedTakeNoRowFutureMovementsCount)
     EXPECT_DOUBLE_EQ(printed.total, 123.75);
 
     printed = {};
-    EXPECT_TRUE(costs::printSummary(costSide(), march2011()));
+    EXPECT_TRUE(costs::printSummary(costSide(), monthPeriod(3, 2011)));
     EXPECT_EQ(printed.titles.value(0), "RIEPILOGO COSTI DEL MESE DI MARZO 2011");
     EXPECT_EQ(printed.rows, QStringList{"ENERGIA|5|120.25"});
 }
@@ -242,7 +222,7 @@ TEST_F(Summaries, TheCompanyLineStandsAboveTheTitle)
         << error.toStdString();
     addHeading(costSide(), 5, "ENERGIA");
     addMovement(costSide(), "05-03-2011", 5, "ENERGIA", 10);
-    EXPECT_TRUE(costs::printSummary(costSide(), march2011()));
+    EXPECT_TRUE(costs::printSummary(costSide(), monthPeriod(3, 2011)));
     EXPECT_EQ(printed.titles, (QStringList{"FERRAMENTA ROSSI S.N.C.",
                                            "RIEPILOGO COSTI DEL MESE DI MARZO 2011"}));
 }

@@ -123,12 +123,7 @@ TEST_F(Movements, AnEmptyDateClosesTheDialogWithoutSaving)
         EXPECT_EQ(field(dialog, "ADESCOS")->value().text().trimmed(), "ENERGIA");
         QPointer<QWidget> open = &dialog;
         gui::EditField *date = field(dialog, "ADATAREG");
-        date->setFocus();
-        QTest::keyClick(date, Qt::Key_Home);
-        for (int i = 0; i < 10; ++i) {
-            QTest::keyClick(date, Qt::Key_Delete);
-            QTest::keyClick(date, Qt::Key_Right);
-        }
+        eraseDateByKeys(date);
         EXPECT_TRUE(date->value().date().isEmpty());
         QTest::keyClick(date, Qt::Key_Tab);
         QApplication::processEvents();

@@ -12,17 +12,14 @@
 template <class Base> class CostedTables : public Base
 {
 protected:
-    using Base::makeTable;
     using Base::addSeries;
     using Base::priced;
 
     void SetUp() override
     {
         Base::SetUp();
-        for (const table::TableSchema *schema :
-             {&documents::PREVENT, &documents::PREVENT2, &documents::ORDFOR, &documents::ORDFOR2,
-              &masterdata::FORNITO})
-            makeTable(*schema);
+        makeTables({&documents::PREVENT, &documents::PREVENT2, &documents::ORDFOR,
+                    &documents::ORDFOR2, &masterdata::FORNITO});
         addRecord("FORNITO", {{"CODFOR", 4},
                               {"DESFOR", "FERRAMENTA SPA"},
                               {"VIA", "VIA MILANO 9"},

@@ -11,8 +11,10 @@
 #include "framework/archives.h"
 #include "framework/program.h"
 #include "support/data_folder.h"
+#include "support/day.h"
 #include "support/modal_answerer.h"
 #include "support/other_workstation.h"
+#include "support/schema_tables.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -21,11 +23,6 @@
 #include <ostream>
 #include <tuple>
 #include <vector>
-
-inline xbase::Date day(const char *text)
-{
-    return xbase::ctod(QString::fromLatin1(text));
-}
 
 // One stored invoice header, as read back from the table.
 struct StoredHeader
@@ -92,11 +89,9 @@ protected:
     {
         DataFolderTest::SetUp();
         framework::program().PRG_TIT = QStringLiteral("Mureno");
-        for (const table::TableSchema *schema :
-             {&documents::FATTURE, &documents::FATTURE2, &accounts::CONTACLI,
-              &masterdata::CLIENTI, &masterdata::ARTICOLI, &masterdata::CODIVA,
-              &masterdata::PAGAMENT, &masterdata::EMIDOC})
-            makeTable(*schema);
+        makeTables({&documents::FATTURE, &documents::FATTURE2, &accounts::CONTACLI,
+                    &masterdata::CLIENTI, &masterdata::ARTICOLI, &masterdata::CODIVA,
+                    &masterdata::PAGAMENT, &masterdata::EMIDOC});
         for (const auto &[code, rate, name] :
              std::vector<std::tuple<int, int, const char *>>{{22, 22, "IVA 22%"},
                                                              {4, 4, "IVA 4%"},
@@ -118,16 +113,6 @@ protected:
         table::workAreas().closeAll();
         masterdata::IVA_PUB().clear();
         DataFolderTest::TearDown();
-    }
-
-    static void makeTable(const table::TableSchema &schema)
-    {
-        const QString name = QString::fromLatin1(schema.name);
-        table::WorkArea::create(name, framework::fieldSpecs(schema));
-        table::WorkArea area;
-        ASSERT_EQ(area.open(name, true), table::OpenResult::Opened);
-        for (const table::TagSchema &tag : schema.tags)
-            area.createTag(QString::fromLatin1(tag.name), QString::fromLatin1(tag.key));
     }
 
     static void addCustomer(int code, const char *name, const char *street, const char *town,

@@ -293,7 +293,7 @@ TEST_F(JobAccounting, SummaryByCustomerLeavesOutSettledCustomers)
     EXPECT_EQ(printed, expected);
 
     printed.clear();
-    EXPECT_TRUE(jobs::RMUR2_PA(march2011()));
+    EXPECT_TRUE(jobs::RMUR2_PA(monthPeriod(3, 2011)));
     EXPECT_EQ(titles.value(0), "RIEPILOGO CONTABILITA' MURENO DEL MESE DI MARZO 2011");
     EXPECT_EQ(printed, (std::vector<QStringList>{{"ROSSI", "1000.00", "250.51", "749.49"}}));
 }
@@ -304,7 +304,7 @@ TEST_F(JobAccounting, CardOfAMonthThenTheSiteFilterOverEveryMonth)
     addReceipt(7, "ROSSI", day("20-03-2011"), 250.50, 1, day("05-03-2011"), "VIA ROMA");
     addCharge(7, "ROSSI", 2, day("10-02-2011"), "PIAZZA", 400.00);
     addReceipt(8, "BIANCHI", day("21-03-2011"), 5.00);
-    framework::ListWindow *card = activate(jobs::SMUR2_BRW(7, "ROSSI", march2011()));
+    framework::ListWindow *card = activate(jobs::SMUR2_BRW(7, "ROSSI", monthPeriod(3, 2011)));
     ASSERT_TRUE(card);
     EXPECT_EQ(card->windowTitle(), "SCHEDA CONTABILE MURENO: [7] ROSSI - SALDO € 749,50");
     EXPECT_EQ(shownRows(card), 2);

@@ -48,9 +48,7 @@ protected:
     void SetUp() override
     {
         InvoiceTest::SetUp();
-        for (const table::TableSchema *schema :
-             {&jobs::MURENO, &jobs::MURENO2, &jobs::CONTAMUR, &warehouse::SCARICO})
-            makeTable(*schema);
+        makeTables({&jobs::MURENO, &jobs::MURENO2, &jobs::CONTAMUR, &warehouse::SCARICO});
         addRecord("ARTICOLI", {{"CODART", "TUBO"},
                                {"DESART", "TUBO RAME"},
                                {"CODIVA", 22},

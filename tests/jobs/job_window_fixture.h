@@ -12,30 +12,18 @@ protected:
     void SetUp() override
     {
         LedgerWindowTest::SetUp();
-        for (const table::TableSchema *schema : {&jobs::MURENO, &jobs::MURENO2, &jobs::CONTAMUR})
-            makeTable(*schema);
+        makeTables({&jobs::MURENO, &jobs::MURENO2, &jobs::CONTAMUR});
         jobs::declareJobAccounting();
     }
 
     void TearDown() override
     {
         modals().stop();
-        for (const char *prefix : {"MMUR_", "SMUR_"})
-            framework::RegisterFunctions::instance().forget(QString::fromLatin1(prefix));
+        forgetRegisterFunctions({"MMUR_", "SMUR_"});
         LedgerWindowTest::TearDown();
     }
 
     static const accounts::LedgerBook &book() { return jobs::jobAccounting(); }
-
-    // The list window open last.
-    static framework::ListWindow *lastWindow()
-    {
-        framework::ListWindow *last = nullptr;
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (auto *window = qobject_cast<framework::ListWindow *>(widget); window && window->isVisible())
-                last = window;
-        return last;
-    }
 
     // Runs the site filter of the window with text typed (nothing typed: cleared).
     static void filterOnSite(framework::ListWindow *window, const QString &text)

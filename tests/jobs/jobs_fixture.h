@@ -67,7 +67,6 @@ protected:
     void SetUp() override
     {
         LedgerTest::SetUp();
-        for (const table::TableSchema *schema : {&jobs::MURENO, &jobs::MURENO2, &jobs::CONTAMUR})
-            makeTable(*schema);
+        makeTables({&jobs::MURENO, &jobs::MURENO2, &jobs::CONTAMUR});
     }
 };

@@ -50,8 +50,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const char *prefix : {"ART_", "IVA_", "PAG_"})
-            framework::RegisterFunctions::instance().forget(QString::fromLatin1(prefix));
+        forgetRegisterFunctions({"ART_", "IVA_", "PAG_"});
         masterdata::IVA_PUB().clear();
         PartyTest::TearDown();
     }
@@ -98,7 +97,7 @@ protected:
     }
 
     // The list window just opened by an entry.
-    framework::ListWindow *openedList() { return shownListWindow(); }
+    framework::ListWindow *openedList() { return activate(lastShownListWindow()); }
 
     // What the next picker list showed before it was closed or a row chosen.
     struct SeenList

@@ -105,7 +105,7 @@ TEST_F(PartyTest, NewCustomerIsSavedWithTheNextCodeAndTheCaptionCountsIt)
         auto *dialog = qobject_cast<masterdata::PartyEditDialog *>(&modal);
         ASSERT_TRUE(dialog);
         caption = dialog->windowTitle();
-        buttons = buttonCaptions(*dialog);
+        buttons = shownButtonCaptions(*dialog);
         code = dialog->field("ACODCLI")->text();
         // The first page: fields at column 10 (or on the line after their label), with their
         // widths and pictures.
@@ -140,7 +140,7 @@ TEST_F(PartyTest, NewCustomerIsSavedWithTheNextCodeAndTheCaptionCountsIt)
         dialog->actionButton()->click();
     });
     script->answer("OK");
-    press(*window, Qt::Key_F1);
+    press(window, Qt::Key_F1);
     EXPECT_TRUE(script->done());
     EXPECT_EQ(caption, "Nuovo Nominativo");
     EXPECT_EQ(buttons, QStringList({"&SALVA", "&ESCI"}));
@@ -193,7 +193,7 @@ TEST_F(PartyTest, ModifyDeleteAndShowUseTheirCaptionsAndMessages)
         dialog->actionButton()->click();
     });
     script->answer("OK");
-    press(*window, Qt::Key_F2);
+    press(window, Qt::Key_F2);
     EXPECT_EQ(caption, "Modifica Nominativo");
     ASSERT_EQ(script->seen.size(), 1u);
     EXPECT_EQ(script->seen[0].text, "Modifiche Salvate !");
@@ -203,11 +203,11 @@ TEST_F(PartyTest, ModifyDeleteAndShowUseTheirCaptionsAndMessages)
         auto *dialog = qobject_cast<masterdata::PartyEditDialog *>(&modal);
         ASSERT_TRUE(dialog);
         caption = dialog->windowTitle();
-        EXPECT_EQ(buttonCaptions(*dialog), QStringList({"&ESCI"}));
+        EXPECT_EQ(shownButtonCaptions(*dialog), QStringList({"&ESCI"}));
         EXPECT_TRUE(dialog->field("ADESCLI")->isReadOnly());
         button(*dialog, "&ESCI")->click();
     });
-    press(*window, Qt::Key_F4);
+    press(window, Qt::Key_F4);
     EXPECT_EQ(caption, "Visualizza Nominativo");
 
     script->then([&](QWidget &modal) {
@@ -218,7 +218,7 @@ TEST_F(PartyTest, ModifyDeleteAndShowUseTheirCaptionsAndMessages)
         dialog->actionButton()->click();
     });
     script->answer("OK");
-    press(*window, Qt::Key_F3);
+    press(window, Qt::Key_F3);
     EXPECT_EQ(caption, "Cancella Nominativo");
     ASSERT_EQ(script->seen.size(), 2u);
     EXPECT_EQ(script->seen[1].text, "Nominativo Cancellato !");
@@ -241,7 +241,7 @@ TEST_F(PartyTest, EmptyNameKeepsTheDialogOpenAndSavesNothing)
         EXPECT_TRUE(dialog->field("ADESCLI")->hasFocus());
         button(*dialog, "&ESCI")->click();
     });
-    press(*window, Qt::Key_Insert);
+    press(window, Qt::Key_Insert);
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(window->record().area()->recordCount(), 0u);
     EXPECT_EQ(window->windowTitle(), "ARCHIVIO CLIENTI - [ 0 Nominativi ]");
@@ -302,7 +302,7 @@ TEST_F(PartyTest, LetterKeySearchesByNameAndDigitsByCode)
         QTest::keyClicks(field, "OS");
         button(modal, "&CERCA")->click();
     });
-    press(*window, Qt::Key_R);
+    press(window, Qt::Key_R);
     EXPECT_EQ(caption, "Ricerca Nominativo");
     EXPECT_EQ(prefilled, "R");
     EXPECT_EQ(window->record().area()->order(), 2);
@@ -314,7 +314,7 @@ TEST_F(PartyTest, LetterKeySearchesByNameAndDigitsByCode)
         QTest::keyClicks(field, "7");
         button(modal, "&CERCA")->click();
     });
-    press(*window, Qt::Key_F8);
+    press(window, Qt::Key_F8);
     EXPECT_EQ(window->record().area()->order(), 1);
     EXPECT_EQ(window->grid()->cellText(1).trimmed(), "7");
 }
@@ -355,7 +355,7 @@ TEST_F(PartyTest, SupplierDialogHasItsOwnCaptionPageAndMessages)
         dialog->actionButton()->click();
     });
     script->answer("OK");
-    press(*window, Qt::Key_F1);
+    press(window, Qt::Key_F1);
     EXPECT_EQ(caption, "Nuovo Fornitore");
     EXPECT_EQ(page, " Anagrafica Fornitore ");
     EXPECT_EQ(code, "5");
@@ -384,7 +384,7 @@ TEST_F(PartyTest, NotesPageSavesTheMemo)
         dialog->actionButton()->click();
     });
     script->answer("OK");
-    press(*window, Qt::Key_F1);
+    press(window, Qt::Key_F1);
     EXPECT_EQ(page, " Annotazioni ");
     EXPECT_EQ(box, "ANNOTAZIONI");
     table::WorkArea &area = *window->record().area();

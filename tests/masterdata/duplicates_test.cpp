@@ -229,7 +229,7 @@ TEST_P(SaveWithoutLeaving, AsksBeforeAnyWriteAndNoKeepsTheFocus)
         textKept = dialog->field(c.buffer)->text().trimmed() == typed;
         button(*dialog, "&ESCI")->click();
     });
-    press(*window, Qt::Key_F1);
+    press(window, Qt::Key_F1);
 
     EXPECT_TRUE(active);
     EXPECT_TRUE(script->done());

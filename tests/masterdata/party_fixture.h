@@ -19,7 +19,9 @@
 #include "framework/register_functions.h"
 #include "framework/window_record.h"
 #include "support/data_folder.h"
+#include "support/list_windows.h"
 #include "support/modal_answerer.h"
+#include "support/party_registers.h"
 #include "support/qt_print.h"
 
 #include <QApplication>
@@ -50,21 +52,6 @@ struct Party
     const char *email = "";
 };
 
-// The list window just opened, made active with its grid focused.
-inline framework::ListWindow *shownListWindow()
-{
-    framework::ListWindow *found = nullptr;
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *w = qobject_cast<framework::ListWindow *>(widget); w && w->isVisible())
-            found = w;
-    if (found) {
-        QApplication::setActiveWindow(found);
-        found->grid()->setFocus();
-    }
-    QApplication::processEvents();
-    return found;
-}
-
 // A data folder with the customer and supplier tables made by their creators and rebuilders,
 // the registers declared and the list prints going to the report builder.
 class PartyTest : public DataFolderTest
@@ -73,30 +60,14 @@ protected:
     void SetUp() override
     {
         DataFolderTest::SetUp();
-        framework::program().PRG_TIT = QStringLiteral("Mureno");
-        framework::program().PC_COD = QStringLiteral("@E 999,999");
-        masterdata::CLI_DB();
-        masterdata::FOR_DB();
-        gui::MeterLabel label;
-        gui::Meter meter;
-        masterdata::CLI_IDX(label, meter);
-        masterdata::FOR_IDX(label, meter);
-        masterdata::declareRegister(masterdata::customers());
-        masterdata::declareRegister(masterdata::suppliers());
+        makePartyRegisters();
         framework::setListReportRunner({});
     }
 
     void TearDown() override
     {
-        modals().stop();
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (qobject_cast<framework::ListWindow *>(widget))
-                delete widget;
-        }
-        table::workAreas().closeAll();
-        framework::RegisterFunctions::instance().forget(QStringLiteral("CLI_"));
-        framework::RegisterFunctions::instance().forget(QStringLiteral("FOR_"));
-        framework::setListReportRunner({});
+        closeListWindows();
+        forgetRegisterFunctions({"CLI_", "FOR_"});
         DataFolderTest::TearDown();
     }
 
@@ -128,30 +99,7 @@ protected:
     framework::ListWindow *openList(const masterdata::PartyRegister &reg)
     {
         masterdata::openList(reg);
-        return shownListWindow();
-    }
-
-    static void press(framework::ListWindow &window, int qtKey)
-    {
-        QTest::keyClick(window.grid()->view(), Qt::Key(qtKey));
-        QApplication::processEvents();
-    }
-
-    static QPushButton *button(QWidget &window, const QString &caption)
-    {
-        for (QPushButton *b : window.findChildren<QPushButton *>())
-            if (b->text() == caption && b->isVisible())
-                return b;
-        return nullptr;
-    }
-
-    static QStringList buttonCaptions(QWidget &window)
-    {
-        QStringList captions;
-        for (QPushButton *b : window.findChildren<QPushButton *>())
-            if (b->isVisible())
-                captions << b->text();
-        return captions;
+        return activate(lastShownListWindow());
     }
 
     // The test's modal answerer.

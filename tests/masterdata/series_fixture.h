@@ -39,14 +39,8 @@ protected:
 
     void TearDown() override
     {
-        modals().stop();
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (qobject_cast<framework::ListWindow *>(widget))
-                delete widget;
-        }
-        table::workAreas().closeAll();
-        framework::RegisterFunctions::instance().forget(QStringLiteral("EMI_"));
-        framework::setListReportRunner({});
+        closeListWindows();
+        forgetRegisterFunctions({"EMI_"});
         DataFolderTest::TearDown();
     }
 
@@ -92,7 +86,7 @@ protected:
         return result;
     }
 
-    static framework::ListWindow *openedList() { return shownListWindow(); }
+    static framework::ListWindow *openedList() { return activate(lastShownListWindow()); }
 
     // Types text into the dialog's field over buffer as the first keys there: a number
     // replaces the value, a text overwrites from the start.

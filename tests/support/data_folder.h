@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
+#include <vector>
 
 // Every test runs in a data folder of its own, empty, which is the current folder meanwhile (as
 // the program keeps its tables in the current folder).
@@ -46,6 +48,22 @@ inline void addRecord(const QString &table, const std::map<QString, xbase::Value
     if (deleted)
         area.markDeleted();
     area.close();
+}
+
+// The visible records of a table of the current folder, in the order it opens in.
+inline std::vector<std::uint32_t> liveRecords(const QString &table)
+{
+    table::WorkArea area;
+    EXPECT_EQ(area.open(table, false), table::OpenResult::Opened);
+    std::vector<std::uint32_t> records;
+    for (area.goTop(); !area.eof(); area.skip())
+        records.push_back(area.recordNumber());
+    return records;
+}
+
+inline int liveCount(const QString &table)
+{
+    return int(liveRecords(table).size());
 }
 
 // A fingerprint of a file's bytes (empty when it cannot be read), to show a file unchanged.

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -112,3 +114,10 @@ void installModalAnswerer();
 
 // Reads a message box: caption, text, default button.
 SeenBox readBox(const QMessageBox &box);
+
+// The message boxes answered since mark (a count of modals().seen taken before).
+inline std::vector<SeenBox> boxesSince(std::size_t mark)
+{
+    const std::vector<SeenBox> &seen = modals().seen;
+    return {seen.begin() + std::ptrdiff_t(std::min(mark, seen.size())), seen.end()};
+}
