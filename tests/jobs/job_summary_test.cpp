@@ -1,5 +1,6 @@
 #include "job_fixture.h"
 #include "documents/summary_capture.h"
+#include "support/accessible_names.h"
 
 #include "jobs/job_summary.h"
 #include "documents/costed_summary.h"
@@ -38,6 +39,7 @@ protected:
     {
         modals().then<gui::Dialog>([type, customerPosition](gui::Dialog &dialog) {
             EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Riepilogo Mureno"));
+            EXPECT_EQ(unnamedControls(dialog), "");
             auto *customers = dialog.findChild<gui::ComboBox *>();
             ASSERT_NE(customers, nullptr);
             EXPECT_EQ(customers->accessibleName(), QStringLiteral("Seleziona Cliente"));
