@@ -36,7 +36,7 @@ std::vector<framework::ListColumn> listColumns(const CostedListSpec &spec)
                     QLatin1Char(' ');
          },
          int(BRW_COL(11)), true, 2},
-        // The date's header orders by total, as the job agenda's does.
+        // The header tags are the table's orders 1 to 4 in turn: the date's orders by total.
         {spec.dateHeader, listDateCell(spec.dateField), int(BRW_COL(12)), false, 3},
         {spec.referenceHeader, listTextCell(spec.referenceField), int(BRW_COL(24)), false, 4},
         {spec.totalHeader, listTotalCell(QStringLiteral("TOTFAT")), int(BRW_COL(12)), true, 0},
