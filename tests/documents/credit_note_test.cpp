@@ -1,11 +1,12 @@
 #include "document_print_fixture.h"
 
 #include "documents/notacre.h"
-#include "masterdata/clienti.h"
 #include "framework/line_grid.h"
+#include "masterdata/clienti.h"
 #include "platform/gui/edit_field.h"
 #include "support/accessible_names.h"
 #include "support/cell_script.h"
+#include "support/document_dialog.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -76,13 +77,8 @@ protected:
     void open(int mode, documents::DocumentState &state)
     {
         masterdata::CLI_DATI(state.buffers);
-        dialog = std::make_unique<documents::DocumentDialog>(
-            documents::creditNoteKind(), documents::creditNoteLayout(), mode, state,
-            QStringLiteral("Nota Credito"));
-        dialog->show();
-        QApplication::setActiveWindow(dialog.get());
-        dialog->lineGrid().grid().view()->setFocus();
-        QTest::qWait(10);
+        dialog = showDocumentDialog(documents::creditNoteKind(), documents::creditNoteLayout(),
+                                    mode, state, QStringLiteral("Nota Credito"));
     }
 
     std::unique_ptr<documents::DocumentDialog> dialog;

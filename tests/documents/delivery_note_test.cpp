@@ -1,12 +1,13 @@
 #include "document_print_fixture.h"
 
 #include "documents/ddt.h"
-#include "masterdata/clienti.h"
 #include "framework/line_grid.h"
+#include "masterdata/clienti.h"
 #include "platform/gui/edit_field.h"
 #include "platform/gui/folder.h"
 #include "support/accessible_names.h"
 #include "support/cell_script.h"
+#include "support/document_dialog.h"
 
 #include <QPushButton>
 #include <QTableView>
@@ -86,13 +87,8 @@ protected:
     void open(int mode, documents::DocumentState &state)
     {
         masterdata::CLI_DATI(state.buffers);
-        dialog = std::make_unique<documents::DocumentDialog>(
-            documents::deliveryNoteKind(), documents::deliveryNoteLayout(), mode, state,
-            QStringLiteral("Nuovo Documento di Trasporto"));
-        dialog->show();
-        QApplication::setActiveWindow(dialog.get());
-        dialog->lineGrid().grid().view()->setFocus();
-        QTest::qWait(10);
+        dialog = showDocumentDialog(documents::deliveryNoteKind(), documents::deliveryNoteLayout(),
+                                    mode, state, QStringLiteral("Nuovo Documento di Trasporto"));
     }
 
     gui::EditField *field(const char *buffer)

@@ -1,11 +1,12 @@
 #include "invoice_fixture.h"
 
 #include "documents/document_dialog.h"
-#include "masterdata/clienti.h"
 #include "framework/line_grid.h"
+#include "masterdata/clienti.h"
 #include "platform/gui/edit_field.h"
 #include "support/accessible_names.h"
 #include "support/cell_script.h"
+#include "support/document_dialog.h"
 
 #include <QPushButton>
 #include <QTableView>
@@ -13,7 +14,7 @@
 
 namespace {
 
-class InvoiceDialogTest : public InvoiceTest
+class InvoiceDialogTest : public InvoiceTest, protected DocumentEntry
 {
 protected:
     void SetUp() override
@@ -32,23 +33,9 @@ protected:
         state = newInvoice(1, day("15-03-2026"), std::move(rows));
         documents::readPartyAgain(documents::invoiceKind(), state.buffers);
         masterdata::CLI_DATI(state.buffers);
-        dialog = std::make_unique<documents::DocumentDialog>(
-            documents::invoiceKind(), documents::invoiceLayout(), 1, state,
-            QStringLiteral("Nuovo Fattura"));
-        dialog->show();
-        QApplication::setActiveWindow(dialog.get());
-        grid().view()->setFocus();
-        QTest::qWait(10);
+        showDialog(documents::invoiceKind(), documents::invoiceLayout(), 1,
+                   QStringLiteral("Nuovo Fattura"));
     }
-
-    gui::Grid &grid() { return dialog->lineGrid().grid(); }
-    QString shown(const char *buffer)
-    {
-        return dialog->findChild<gui::EditField *>(QString::fromLatin1(buffer))->text().trimmed();
-    }
-
-    documents::DocumentState state;
-    std::unique_ptr<documents::DocumentDialog> dialog;
 };
 
 TEST_F(InvoiceDialogTest, AFoundCodeFillsTheRowAndTheTotalsFollowEveryKey)

@@ -265,13 +265,7 @@ OTHER_WORKSTATION_ROLE(saveInvoices)
 {
     framework::program().PRG_TIT = QStringLiteral("Mureno");
     masterdata::IVA_PUB().append({22, 22, QStringLiteral("IVA 22%")});
-    // A busy question is answered "Riprova", every saved message "OK".
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-            box->buttons().first()->click();
-    });
-    answer.start(5);
+    const FirstButtonPresser answer; // "Riprova" when busy, "OK" when saved
     const int count = otherWorkstation().arguments().value(0).toInt();
     for (int i = 0; i < count; ++i) {
         documents::DocumentState state;

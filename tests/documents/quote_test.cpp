@@ -9,6 +9,7 @@
 #include "platform/gui/edit_field.h"
 #include "platform/gui/virtual_key.h"
 #include "support/cell_script.h"
+#include "support/document_dialog.h"
 
 #include <QLabel>
 #include <QTableView>
@@ -19,7 +20,7 @@ namespace {
 using documents::quote;
 using documents::SaveOutcome;
 
-class QuoteTest : public CostedTest
+class QuoteTest : public CostedTest, protected DocumentEntry
 {
 protected:
     void SetUp() override
@@ -41,12 +42,7 @@ protected:
         documents::clearPaymentSearch(state.buffers);
         state.buffers.set(documents::kShownLetter, QString());
         masterdata::CLI_DATI(state.buffers);
-        dialog = std::make_unique<documents::DocumentDialog>(quote().kind, quote().layout, mode,
-                                                             state, QStringLiteral("Preventivi"));
-        dialog->show();
-        QApplication::setActiveWindow(dialog.get());
-        grid().view()->setFocus();
-        QTest::qWait(10);
+        showDialog(quote().kind, quote().layout, mode, QStringLiteral("Preventivi"));
     }
     void openNew(std::vector<documents::LineRow> rows, int markUp = 0)
     {
@@ -60,15 +56,7 @@ protected:
         dialog->lineGrid().handleKey(gui::vk::F1 + 4);
     }
 
-    gui::Grid &grid() { return dialog->lineGrid().grid(); }
-    QString shown(const char *buffer)
-    {
-        return dialog->findChild<gui::EditField *>(QString::fromLatin1(buffer))->text().trimmed();
-    }
     QString label() { return dialog->findChild<QLabel *>("markupLabel")->text(); }
-
-    documents::DocumentState state;
-    std::unique_ptr<documents::DocumentDialog> dialog;
 };
 
 TEST_F(QuoteTest, PricingFromCostToTheCent)

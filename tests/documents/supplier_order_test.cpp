@@ -10,6 +10,7 @@
 #include "platform/gui/check_box.h"
 #include "platform/gui/edit_field.h"
 #include "support/cell_script.h"
+#include "support/document_dialog.h"
 
 #include <QPushButton>
 #include <QTableView>
@@ -20,7 +21,7 @@ namespace {
 using documents::SaveOutcome;
 using documents::supplierOrder;
 
-class SupplierOrderTest : public CostedTest
+class SupplierOrderTest : public CostedTest, protected DocumentEntry
 {
 protected:
     void SetUp() override
@@ -41,23 +42,9 @@ protected:
         documents::clearPaymentSearch(state.buffers);
         state.buffers.set(documents::kShownLetter, QStringLiteral("O"));
         masterdata::FOR_DATI(state.buffers);
-        dialog = std::make_unique<documents::DocumentDialog>(
-            supplierOrder().kind, supplierOrder().layout, 1, state,
-            QStringLiteral("Nuovo Ordini Fornitori"));
-        dialog->show();
-        QApplication::setActiveWindow(dialog.get());
-        grid().view()->setFocus();
-        QTest::qWait(10);
+        showDialog(supplierOrder().kind, supplierOrder().layout, 1,
+                   QStringLiteral("Nuovo Ordini Fornitori"));
     }
-
-    gui::Grid &grid() { return dialog->lineGrid().grid(); }
-    QString shown(const char *buffer)
-    {
-        return dialog->findChild<gui::EditField *>(QString::fromLatin1(buffer))->text().trimmed();
-    }
-
-    documents::DocumentState state;
-    std::unique_ptr<documents::DocumentDialog> dialog;
 };
 
 TEST(SupplierOrderTotals, LabourCountsInTheTaxableAndTheTotalIsTaxablePlusVat)

@@ -2,12 +2,13 @@
 
 #include "documents/document_dialog.h"
 #include "documents/flag_box.h"
-#include "masterdata/clienti.h"
 #include "framework/line_grid.h"
+#include "masterdata/clienti.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/edit_field.h"
 #include "support/accessible_names.h"
 #include "support/cell_script.h"
+#include "support/document_dialog.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -16,7 +17,7 @@
 
 namespace {
 
-class JobDialogTest : public JobTest
+class JobDialogTest : public JobTest, protected DocumentEntry
 {
 protected:
     // The card dialog in mode over rows (a new card of customer 1 at mark-up 25), shown and
@@ -26,19 +27,8 @@ protected:
         state = newCard(1, day("15-03-2026"), 25, std::move(rows));
         documents::readPartyAgain(jobs::jobCardKind(), state.buffers);
         masterdata::CLI_DATI(state.buffers);
-        dialog = std::make_unique<documents::DocumentDialog>(
-            jobs::jobCardKind(), jobs::jobCardLayout(), mode, state,
-            QStringLiteral("Nuovo Agenda Mureno"));
-        dialog->show();
-        QApplication::setActiveWindow(dialog.get());
-        grid().view()->setFocus();
-        QTest::qWait(10);
-    }
-
-    gui::Grid &grid() { return dialog->lineGrid().grid(); }
-    QString shown(const char *buffer)
-    {
-        return dialog->findChild<gui::EditField *>(QString::fromLatin1(buffer))->text().trimmed();
+        showDialog(jobs::jobCardKind(), jobs::jobCardLayout(), mode,
+                   QStringLiteral("Nuovo Agenda Mureno"));
     }
     QString markupLabel() { return dialog->findChild<QLabel *>("markupLabel")->text(); }
 
@@ -56,9 +46,6 @@ protected:
                     button->click();
         });
     }
-
-    documents::DocumentState state;
-    std::unique_ptr<documents::DocumentDialog> dialog;
 };
 
 TEST_F(JobDialogTest, TheCompletedBoxAtTheFooter)

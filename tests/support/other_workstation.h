@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdint>
 #include <functional>
@@ -84,6 +88,24 @@ public:
     }
 };
 WorkstationSide &otherWorkstation();
+
+// Inside the other workstation, for as long as it lives: the first button of every message box
+// that comes up is pressed ("Riprova" on a busy question, "OK" on a saved message).
+class FirstButtonPresser
+{
+public:
+    FirstButtonPresser()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                box->buttons().first()->click();
+        });
+        m_timer.start(5);
+    }
+
+private:
+    QTimer m_timer;
+};
 
 using WorkstationRole = std::function<void()>;
 bool registerWorkstationRole(const char *name, WorkstationRole role);
