@@ -3,42 +3,19 @@
 #include "costs/balance.h"
 #include "framework/config_file.h"
 #include "support/accessible_names.h"
-#include "platform/print/recording_page_device.h"
-#include "platform/print/recording_paint_device.h"
-#include "printing/page_playback.h"
-#include "printing/printer.h"
-#include "printing/rpreview.h"
+#include "support/printed_pages.h"
 
-#include <QPainter>
 #include <QRadioButton>
 
 #include <cmath>
 
 namespace {
 
-using Page = std::vector<print::DrawnItem>;
-
 // The balance drawn into the preview on a recording device; the pages read back from the
 // preview's page files.
-class Balance : public CostsTest
+class Balance : public PrintedPages<CostsTest>
 {
 protected:
-    void SetUp() override
-    {
-        CostsTest::SetUp();
-        m_previous = printing::TPrinter::setDeviceFactory([] {
-            return std::make_unique<print::RecordingPageDevice>(print::RecordingPageDevice::a4(600));
-        });
-        m_previousCheck =
-            printing::TPreview::setRegisteredCheck([](const QString &) { return false; });
-    }
-    void TearDown() override
-    {
-        printing::TPrinter::setDeviceFactory(m_previous);
-        printing::TPreview::setRegisteredCheck(m_previousCheck);
-        CostsTest::TearDown();
-    }
-
     static costs::BalancePeriod upTo(const char *date)
     {
         costs::BalancePeriod period = costs::BalancePeriod::startingOn(day(date));
@@ -56,28 +33,10 @@ protected:
     std::vector<Page> print(const costs::BalancePeriod &period)
     {
         EXPECT_TRUE(costs::printBalance(period));
-        std::vector<Page> pages;
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *preview = qobject_cast<printing::TPreview *>(widget);
-            if (!preview || !preview->device())
-                continue;
-            const printing::TPrinter &printer = *preview->device();
-            m_rowHeight = printer.nVertRes() / 60.0;
-            m_columnWidth = printer.nHorzRes() / 80.0;
-            m_document = printer.cDocument();
-            for (const QString &file : printer.aMeta()) {
-                print::RecordingPaintDevice page(printer.nHorzRes(), printer.nVertRes(), 600);
-                QPainter painter(&page);
-                EXPECT_TRUE(printing::playPage(painter, file, printer.nHorzRes(), printer.nVertRes()));
-                painter.end();
-                pages.push_back(page.items());
-            }
-            preview->close();
-        }
-        QApplication::processEvents();
-        return pages;
+        return previewPages();
     }
 
+    // The texts of a page as drawn, untrimmed.
     static QStringList texts(const Page &page)
     {
         QStringList all;
@@ -85,19 +44,6 @@ protected:
             if (item.kind == print::DrawnItem::Kind::Text)
                 all << item.text;
         return all;
-    }
-
-    double rowOf(const print::DrawnItem &item) const
-    {
-        return std::round(item.bounds.top() / m_rowHeight * 10) / 10;
-    }
-    double columnOf(const print::DrawnItem &item) const
-    {
-        return std::round(item.baseline.x() / m_columnWidth * 10) / 10;
-    }
-    double endColumnOf(const print::DrawnItem &item) const
-    {
-        return std::round((item.baseline.x() + item.width) / m_columnWidth * 10) / 10;
     }
 
     // The n-th (from 0) text equal to text on the page.
@@ -137,14 +83,6 @@ protected:
                                std::round(item.bounds.right() / m_columnWidth * 10) / 10});
         return all;
     }
-
-    double m_rowHeight = 1;
-    double m_columnWidth = 1;
-    QString m_document;
-
-private:
-    printing::TPrinter::DeviceFactory m_previous;
-    printing::TPreview::RegisteredCheck m_previousCheck;
 };
 
 } // namespace
@@ -157,25 +95,26 @@ TEST_F(Balance, RevenuesAboveCostsShowTheProfitOnTheCostSide)
     const std::vector<Page> pages = print(upTo("31-12-2011"));
     ASSERT_EQ(pages.size(), 1u);
     const Page &page = pages[0];
-    EXPECT_EQ(m_document, "BILANCIO CONTABILE AL 31-12-2011");
+    EXPECT_EQ(m_documentName, "BILANCIO CONTABILE AL 31-12-2011");
     EXPECT_TRUE(onRow(page, 1).isEmpty()) << "no configuration: no company line";
 
     const auto *title = find(page, "BILANCIO CONTABILE AL 31-12-2011");
     ASSERT_TRUE(title);
     EXPECT_EQ(rowOf(*title), 2.5);
-    EXPECT_NEAR((columnOf(*title) + endColumnOf(*title)) / 2, 41, 0.2) << "centred on the page";
+    EXPECT_NEAR((startColumnOf(*title) + endColumnOf(*title)) / 2, 41, 0.2)
+        << "centred on the page";
     const auto *costsHeading = find(page, "COSTI");
     ASSERT_TRUE(costsHeading);
     EXPECT_EQ(rowOf(*costsHeading), 4.5);
-    EXPECT_NEAR((columnOf(*costsHeading) + endColumnOf(*costsHeading)) / 2, 21, 0.2);
+    EXPECT_NEAR((startColumnOf(*costsHeading) + endColumnOf(*costsHeading)) / 2, 21, 0.2);
 
     EXPECT_EQ(onRow(page, 6.3), (QStringList{"ENERGIA", "400,00", "SERVIZI", "1.500,00"}));
     EXPECT_EQ(onRow(page, 7.5), (QStringList{"AFFITTO", "600,00"}));
     const auto *energy = find(page, "ENERGIA");
     ASSERT_TRUE(energy);
-    EXPECT_EQ(columnOf(*energy), 3);
+    EXPECT_EQ(startColumnOf(*energy), 3);
     EXPECT_EQ(endColumnOf(*find(page, "400,00")), 39);
-    EXPECT_EQ(columnOf(*find(page, "SERVIZI")), 42);
+    EXPECT_EQ(startColumnOf(*find(page, "SERVIZI")), 42);
     EXPECT_EQ(endColumnOf(*find(page, "1.500,00")), 77.5);
 
     // Costs: the total at 9.7, the profit at 11.7, the squaring total at 13.7.

@@ -52,6 +52,7 @@ protected:
             const printing::TPrinter &printer = *preview->device();
             m_rowHeight = printer.nVertRes() / 60.0;
             m_columnWidth = printer.nHorzRes() / 80.0;
+            m_documentName = printer.cDocument();
             for (const QString &file : printer.aMeta()) {
                 print::RecordingPaintDevice page(printer.nHorzRes(), printer.nVertRes(), 600);
                 QPainter painter(&page);
@@ -132,6 +133,7 @@ protected:
 
     double m_rowHeight = 1;
     double m_columnWidth = 1;
+    QString m_documentName; // the print job's name of the last preview read
 
 private:
     printing::TPrinter::DeviceFactory m_previousDevice;
