@@ -138,12 +138,9 @@ BENCHMARK(BM_ArticleCodeChange)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenPlatformUnlessSet();
     QApplication app(argc, argv); // the lock rule may ask a question
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runBenchmarks(argc, argv);
     table::workAreas().closeAll();
     std::printf("\n%d invoice lines, %d goods-received rows, %d of them under the changed code\n",
                 invoiceLines(), goodsReceived(), kChangedInvoiceLines + kChangedGoodsReceived);

@@ -5,6 +5,7 @@
 // ratios are printed after the table.
 
 #include "bench_support.h"
+#include "program_tables.h"
 
 #include "costs/balance.h"
 #include "costs/ledger_side.h"
@@ -27,6 +28,9 @@ using xbase::Value;
 
 namespace {
 
+using bench::createTable;
+using bench::createTags;
+
 using bench::scale;
 using bench::secondsSince;
 
@@ -39,19 +43,6 @@ int revenueCount()
     return 400000 / scale();
 }
 constexpr int kHeadings = 200;
-
-void createTable(const table::TableSchema &schema)
-{
-    WorkArea::create(QString::fromLatin1(schema.name), framework::fieldSpecs(schema));
-}
-
-void createTags(const table::TableSchema &schema)
-{
-    WorkArea area;
-    area.open(QString::fromLatin1(schema.name), true);
-    for (const table::TagSchema &tag : schema.tags)
-        area.createTag(QString::fromLatin1(tag.name), QString::fromLatin1(tag.key));
-}
 
 void writeHeadings(const costs::LedgerSide &side)
 {
@@ -186,12 +177,9 @@ BENCHMARK(BM_CostSummary_Totals)->Iterations(1)->Repetitions(3)->Unit(benchmark:
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenPlatformUnlessSet();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runBenchmarks(argc, argv);
     std::printf("\n%d cost movements, %d revenue movements, %d headings a side\n", costCount(),
                 revenueCount(), kHeadings);
     bench::timings().printPair("balance totals / plain read of both tables in order 1",

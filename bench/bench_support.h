@@ -1,8 +1,8 @@
 #pragma once
 
 // What the benchmarks share: the working folder, the row count, the durability of each pair
-// (the same on both sides, and printed), SQLite opened in that durability, and the timings of
-// several runs reported as min and median.
+// (the same on both sides, and printed), SQLite opened in that durability, the timings of
+// several runs reported as min and median, and how a benchmark program runs.
 
 #include <QByteArray>
 #include <QDir>
@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -57,6 +58,29 @@ inline const QString &folder()
 inline QString inFolder(const QString &name)
 {
     return QDir(folder()).filePath(name);
+}
+
+// Makes a temporary folder of this run the current one (removed at the end), for tables a
+// benchmark always makes afresh.
+inline void enterScratchFolder()
+{
+    static QTemporaryDir scratch;
+    QDir::setCurrent(scratch.path());
+}
+
+// The program's windows and meters need a platform: offscreen unless one is chosen.
+inline void useOffscreenPlatformUnlessSet()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// Runs the benchmarks the command line names (all by default).
+inline void runBenchmarks(int &argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
 }
 
 // Both sides of a pair either make their work durable at its end (fdatasync for the engine,

@@ -237,9 +237,7 @@ BENCHMARK(BM_SqliteSeek)->Unit(benchmark::kMillisecond)->Iterations(1);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runBenchmarks(argc, argv);
     std::printf("\n%d keys of %d bytes, %d seeks\n", bench::rowCount(), kKeyLength, kSeeks);
     bench::Timings &t = bench::timings();
     t.printPair("tag build (createTags) / SQLite CREATE INDEX", "build/table", "build/sqlite",

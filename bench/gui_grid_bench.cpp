@@ -1,6 +1,9 @@
 // How much of a 1,000,000-row table a grid reads when it opens and scrolls. The counter
 // "records_read" is the number of records the grid positioned on per operation; the
 // "whole_table" run reads every row once for comparison.
+
+#include "bench_support.h"
+
 #include "platform/gui/grid.h"
 #include "platform/gui/record_source.h"
 
@@ -171,11 +174,8 @@ BENCHMARK(BM_WholeTable)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenPlatformUnlessSet();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runBenchmarks(argc, argv);
     return 0;
 }

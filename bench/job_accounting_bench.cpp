@@ -6,6 +6,8 @@
 // the target is at most 3.
 
 #include "bench_support.h"
+#include "program_tables.h"
+
 #include "accounts/ledger_book.h"
 #include "accounts/open_items.h"
 #include "framework/archives.h"
@@ -14,14 +16,11 @@
 #include "platform/table/work_area.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <string>
 
 using table::WorkArea;
@@ -38,14 +37,7 @@ int rowCount()
 constexpr int kRowsPerJob = 5;
 constexpr int kCustomers = 5000;
 
-std::map<std::string, double> g_seconds;
 std::size_t g_customers = 0;
-
-QTemporaryDir &folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
 
 // Every job card: its charge, then four receipts picked on it over the following weeks, so the
 // registration order mixes the jobs and the customers.
@@ -55,9 +47,8 @@ void prepare()
     if (done)
         return;
     done = true;
-    QDir::setCurrent(folder().path());
-    const table::TableSchema &schema = jobs::CONTAMUR;
-    WorkArea::create(QString::fromLatin1(schema.name), framework::fieldSpecs(schema));
+    bench::enterScratchFolder();
+    bench::createTable(jobs::CONTAMUR);
     WorkArea area;
     area.open(QStringLiteral("CONTAMUR"), true);
     const int link = area.fieldIndex(u"LINK"), registered = area.fieldIndex(u"DATAREG"),
@@ -87,9 +78,8 @@ void prepare()
             area.setValue(received, Value(double(job % 900) + 0.05));
         }
     }
-    for (const table::TagSchema &tag : schema.tags)
-        area.createTag(QString::fromLatin1(tag.name), QString::fromLatin1(tag.key));
     area.close();
+    bench::createTags(jobs::CONTAMUR);
 }
 
 void BM_Summary_JobAccounting(benchmark::State &state)
@@ -98,7 +88,7 @@ void BM_Summary_JobAccounting(benchmark::State &state)
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const auto customers = accounts::summaryItems(jobs::jobAccounting(), {});
-        g_seconds["summary"] = bench::secondsSince(start);
+        bench::timings().record("summary", bench::secondsSince(start));
         if (!customers) {
             state.SkipWithError("CONTAMUR not opened");
             continue;
@@ -125,7 +115,7 @@ void BM_Read_InRegistrationOrder(benchmark::State &state)
             sum += row.credit - row.paid + area.value(registered).date().julianDay();
         }
         benchmark::DoNotOptimize(sum);
-        g_seconds["read"] = bench::secondsSince(start);
+        bench::timings().record("read", bench::secondsSince(start));
     }
 }
 
@@ -137,15 +127,10 @@ BENCHMARK(BM_Read_InRegistrationOrder)->Iterations(1)->Repetitions(3)->Unit(benc
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runBenchmarks(argc, argv);
     std::printf("\n%d job-accounting rows, %zu customers\n", rowCount(), g_customers);
-    if (g_seconds.count("summary") && g_seconds.count("read")) {
-        std::printf("summary %.3f s vs plain read in registration order %.3f s (last runs): "
-                    "ratio %.2f (target <= 3)\n",
-                    g_seconds["summary"], g_seconds["read"],
-                    g_seconds["summary"] / g_seconds["read"]);
-    }
+    bench::timings().printPair(
+        "job-accounting summary / plain read in registration order (target: at most 3)", "summary",
+        "read", "both only read");
     return 0;
 }

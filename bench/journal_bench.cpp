@@ -4,20 +4,19 @@
 // (default 1). The ratio (journal / read) is printed after the table.
 
 #include "bench_support.h"
+#include "program_tables.h"
+
 #include "accounts/journal.h"
 #include "accounts/schemas.h"
 #include "platform/table/work_area.h"
 #include "setup/crea_db.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <string>
 
 using table::WorkArea;
@@ -33,14 +32,7 @@ int rowsPerLedger()
     return 500000 / scale();
 }
 
-std::map<std::string, double> g_seconds;
 std::size_t g_entries = 0;
-
-QTemporaryDir &folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
 
 constexpr int kDays = 5 * 365;
 
@@ -48,10 +40,9 @@ constexpr int kDays = 5 * 365;
 // payments, the others documents with their reference.
 void prepareLedger(const table::TableSchema &schema, const char *partyName, const char *amount)
 {
-    const QString name = QString::fromLatin1(schema.name);
-    WorkArea::create(name, framework::fieldSpecs(schema));
+    bench::createTable(schema);
     WorkArea area;
-    area.open(name, true);
+    area.open(QString::fromLatin1(schema.name), true);
     const int registered = area.fieldIndex(u"DATAREG"), description = area.fieldIndex(u"DES1"),
               paid = area.fieldIndex(QString::fromLatin1(amount)),
               party = area.fieldIndex(QString::fromLatin1(partyName)),
@@ -75,9 +66,8 @@ void prepareLedger(const table::TableSchema &schema, const char *partyName, cons
             area.setValue(total, Value(double(i % 100000) + 0.25));
         }
     }
-    for (const table::TagSchema &tag : schema.tags)
-        area.createTag(QString::fromLatin1(tag.name), QString::fromLatin1(tag.key));
     area.close();
+    bench::createTags(schema);
 }
 
 void prepare()
@@ -86,7 +76,7 @@ void prepare()
     if (done)
         return;
     done = true;
-    QDir::setCurrent(folder().path());
+    bench::enterScratchFolder();
     prepareLedger(accounts::CONTACLI, "DESCLI", "INCASSO");
     prepareLedger(accounts::CONTAFOR, "DESFOR", "PAGATO");
 }
@@ -101,7 +91,7 @@ void BM_Journal_OneMonth(benchmark::State &state)
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const auto entries = accounts::journalEntries(kMonth);
-        g_seconds["journal"] = secondsSince(start);
+        bench::timings().record("journal", secondsSince(start));
         if (!entries) {
             state.SkipWithError("ledger not opened");
             continue;
@@ -132,7 +122,7 @@ void BM_Read_BothLedgers(benchmark::State &state)
             }
         }
         benchmark::DoNotOptimize(sum);
-        g_seconds["read"] = secondsSince(start);
+        bench::timings().record("read", secondsSince(start));
     }
 }
 
@@ -143,19 +133,12 @@ BENCHMARK(BM_Read_BothLedgers)->Iterations(1)->Repetitions(3)->Unit(benchmark::k
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenPlatformUnlessSet();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runBenchmarks(argc, argv);
     std::printf("\n%d rows in each ledger, %zu journal entries for March 2017\n", rowsPerLedger(),
                 g_entries);
-    if (g_seconds.count("journal") && g_seconds.count("read")) {
-        std::printf("journal %.3f s vs plain read of both files %.3f s (last runs): ratio %.2f "
-                    "(target: at most 3)\n",
-                    g_seconds["journal"], g_seconds["read"],
-                    g_seconds["journal"] / g_seconds["read"]);
-    }
+    bench::timings().printPair("journal / plain read of both files (target: at most 3)", "journal",
+                               "read", "both only read");
     return 0;
 }

@@ -4,6 +4,7 @@
 // divides them all (default 1). The ratio (rebuild / read) is printed after the table.
 
 #include "bench_support.h"
+#include "program_tables.h"
 
 #include "accounts/movcli.h"
 #include "accounts/schemas.h"
@@ -29,6 +30,9 @@ using xbase::Date;
 using xbase::Value;
 
 namespace {
+
+using bench::createTable;
+using bench::createTags;
 
 using bench::scale;
 
@@ -59,19 +63,6 @@ QTemporaryDir &work()
 {
     static QTemporaryDir dir;
     return dir;
-}
-
-void createTable(const table::TableSchema &schema)
-{
-    WorkArea::create(QString::fromLatin1(schema.name), framework::fieldSpecs(schema));
-}
-
-void createTags(const table::TableSchema &schema)
-{
-    WorkArea area;
-    area.open(QString::fromLatin1(schema.name), true);
-    for (const table::TagSchema &tag : schema.tags)
-        area.createTag(QString::fromLatin1(tag.name), QString::fromLatin1(tag.key));
 }
 
 Date documentDate(int i)
@@ -237,12 +228,9 @@ BENCHMARK(BM_Read_ThreeFiles)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenPlatformUnlessSet();
     QApplication app(argc, argv); // the meter is a widget
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runBenchmarks(argc, argv);
     std::printf("\n%d invoices, %d credit notes, %d ledger rows\n", invoiceCount(),
                 creditNoteCount(), ledgerCount());
     bench::timings().printPair("VER_CONT / plain read of the three files", "rebuild", "read",

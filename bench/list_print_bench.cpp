@@ -165,12 +165,9 @@ BENCHMARK(BM_ListPrint_Floor)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenPlatformUnlessSet();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runBenchmarks(argc, argv);
     std::printf("\nCustomer list print of %d customers onto recorded pages (%zu pages)\n",
                 customers(), printedPages().size());
     bench::timings().printPair("list print / floor: the same strings and rules drawn from an array "

@@ -5,6 +5,8 @@
 // after the table.
 
 #include "bench_support.h"
+#include "program_tables.h"
+
 #include "accounts/ledger_book.h"
 #include "accounts/open_items.h"
 #include "accounts/schemas.h"
@@ -12,14 +14,11 @@
 #include "setup/crea_db.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <string>
 
 using table::WorkArea;
@@ -39,14 +38,7 @@ int ledgerCount()
     return 1000000 / scale();
 }
 
-std::map<std::string, double> g_seconds;
 std::size_t g_items = 0;
-
-QTemporaryDir &folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
 
 Date documentDate(int document)
 {
@@ -61,9 +53,8 @@ void prepare()
     if (done)
         return;
     done = true;
-    QDir::setCurrent(folder().path());
-    const table::TableSchema &schema = accounts::CONTACLI;
-    WorkArea::create(QString::fromLatin1(schema.name), framework::fieldSpecs(schema));
+    bench::enterScratchFolder();
+    bench::createTable(accounts::CONTACLI);
     WorkArea area;
     area.open(QStringLiteral("CONTACLI"), true);
     const int link = area.fieldIndex(u"LINK"), registered = area.fieldIndex(u"DATAREG"),
@@ -93,9 +84,8 @@ void prepare()
             area.setValue(received, Value(double(document % 1000) + 0.10));
         }
     }
-    for (const table::TagSchema &tag : schema.tags)
-        area.createTag(QString::fromLatin1(tag.name), QString::fromLatin1(tag.key));
     area.close();
+    bench::createTags(accounts::CONTACLI);
 }
 
 using bench::secondsSince;
@@ -106,7 +96,7 @@ void BM_Summary_Customers(benchmark::State &state)
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const auto items = accounts::summaryItems(accounts::customerLedger(), {});
-        g_seconds["summary"] = secondsSince(start);
+        bench::timings().record("summary", secondsSince(start));
         if (!items) {
             state.SkipWithError("CONTACLI not opened");
             continue;
@@ -139,7 +129,7 @@ void BM_Read_InRegistrationOrder(benchmark::State &state)
                    area.value(docDate).date().julianDay() + area.value(total).number();
         }
         benchmark::DoNotOptimize(sum);
-        g_seconds["read"] = secondsSince(start);
+        bench::timings().record("read", secondsSince(start));
     }
 }
 
@@ -151,16 +141,10 @@ BENCHMARK(BM_Read_InRegistrationOrder)->Iterations(1)->Repetitions(3)->Unit(benc
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runBenchmarks(argc, argv);
     std::printf("\n%d ledger rows, %d documents, %zu summary items\n", ledgerCount(),
                 documentCount(), g_items);
-    if (g_seconds.count("summary") && g_seconds.count("read")) {
-        std::printf("summary %.3f s vs plain read in registration order %.3f s (last runs): "
-                    "ratio %.2f\n",
-                    g_seconds["summary"], g_seconds["read"],
-                    g_seconds["summary"] / g_seconds["read"]);
-    }
+    bench::timings().printPair("open-items summary / plain read in registration order", "summary",
+                               "read", "both only read");
     return 0;
 }

@@ -532,9 +532,7 @@ BENCHMARK(BM_OrderedScanFilter_Sqlite)->Iterations(1)->Unit(benchmark::kMillisec
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runBenchmarks(argc, argv);
     std::printf("\n%d rows, %d seeks (ratio = table engine / reference; below 1 is faster)\n",
                 rowCount(), kSeeks);
     bench::Timings &t = bench::timings();

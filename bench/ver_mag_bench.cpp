@@ -36,11 +36,7 @@ namespace {
 
 constexpr int kArticles = 20000;
 
-int rowCount()
-{
-    const QByteArray env = qgetenv("MURENO_BENCH_ROWS");
-    return env.isEmpty() ? 1000000 : env.toInt();
-}
+using bench::rowCount;
 
 // How the movement rows spread over the tables (parts of a thousand).
 struct Share
@@ -218,12 +214,9 @@ BENCHMARK(BM_VerMag)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenPlatformUnlessSet();
     QApplication app(argc, argv); // the recount moves a meter
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runBenchmarks(argc, argv);
     table::workAreas().closeAll();
     std::printf("\n%d movement rows, %d articles (ratio = recount / reference)\n", rowCount(),
                 kArticles);
