@@ -241,10 +241,14 @@ TEST_F(InvoiceSaveTest, TwoWorkstationsSavingAtOnceGetTwoNumbers)
     constexpr int kEach = 15;
     ASSERT_TRUE(secondWorkstation.run(QStringLiteral("saveInvoices"), {QString::number(kEach)},
                                       false));
+    // Either workstation may find the other holding the series record or a lock for a moment:
+    // "Riprova" then, as a user would, and "OK" to the saved message.
+    modals().always<QMessageBox>([](QMessageBox &box) { box.buttons().first()->click(); });
     for (int i = 0; i < kEach; ++i) {
         documents::DocumentState state =
             newInvoice(1, day("15-03-2026"), {priced("", "QUI", 22, 1, 10, 10)});
-        ASSERT_EQ(save(1, state), SaveOutcome::Saved);
+        documents::invoiceKind().totals(state.rows, state.buffers);
+        ASSERT_EQ(documents::FAT_REG(1, state).outcome, SaveOutcome::Saved);
     }
     ASSERT_TRUE(secondWorkstation.finish(60000));
     std::vector<int> numbers;

@@ -85,14 +85,6 @@ protected:
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                           QPoint(header->sectionViewportPosition(column) + 5, 5));
     }
-
-    static QPushButton *barButton(framework::ListWindow &window, const QString &caption)
-    {
-        for (QAbstractButton *button : window.findChildren<QAbstractButton *>())
-            if (button->text().trimmed() == caption.trimmed())
-                return qobject_cast<QPushButton *>(button);
-        return nullptr;
-    }
 };
 
 TEST_F(AgendaTest, ColumnsHeaderClicksAndCompletedCardsInGreen)
@@ -151,7 +143,7 @@ TEST_F(AgendaTest, TheBarListsPrintsSwitchesTotalsAndFilters)
     // The totals button sums the cards the agenda shows.
     SeenBox totals;
     modals().answer(QStringLiteral("OK"), &totals);
-    QAbstractButton *sums = ::barButton(*window, QStringLiteral("Totali"));
+    QAbstractButton *sums = barButton(*window, QStringLiteral("Totali"));
     ASSERT_NE(sums, nullptr);
     sums->click();
     EXPECT_EQ(totals.text, QStringLiteral("RIEPILOGO DEI MURENO:\n\n"

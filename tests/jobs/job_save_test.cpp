@@ -223,9 +223,12 @@ TEST_F(JobSaveTest, TwoWorkstationsNumberOneCustomersCardsApart)
     constexpr int kEach = 10;
     ASSERT_TRUE(secondWorkstation.run(QStringLiteral("saveJobCards"), {QString::number(kEach)},
                                       false));
+    // Either workstation may find the other holding the customer record for a moment: "Riprova"
+    // then, as a user would, and "OK" to the saved message.
+    modals().always<QMessageBox>([](QMessageBox &box) { box.buttons().first()->click(); });
     for (int i = 0; i < kEach; ++i) {
         documents::DocumentState card = newCard(1, day("15-03-2026"), 0, {});
-        ASSERT_EQ(saveCard(1, card), SaveOutcome::Saved);
+        ASSERT_EQ(jobs::MUR_REG(1, card), SaveOutcome::Saved);
     }
     ASSERT_TRUE(secondWorkstation.finish(60000));
     std::vector<int> numbers;
