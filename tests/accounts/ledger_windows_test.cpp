@@ -116,17 +116,11 @@ TEST_F(MovementsWindow, AnEmptyRegistrationDateClosesTheDialogUnsaved)
     ASSERT_TRUE(window);
     bool closed = false;
     modals().then([&](QWidget &dialog) {
-        QWidget *modal = &dialog;
-        type(field(*modal, "ASRCPAR"), "7");
-        QPointer<QWidget> open = modal;
-        gui::EditField *date = field(*modal, "ADATAREG");
+        type(field(dialog, "ASRCPAR"), "7");
+        gui::EditField *date = field(dialog, "ADATAREG");
         eraseDateByKeys(date);
         EXPECT_TRUE(date->value().date().isEmpty());
-        QTest::keyClick(date, Qt::Key_Tab);
-        QApplication::processEvents();
-        closed = !open || !open->isVisible();
-        if (open && open->isVisible())
-            open->close();
+        closed = tabClosesDialog(date, dialog);
     });
     press(window, Qt::Key_F1);
     EXPECT_TRUE(closed);

@@ -121,15 +121,10 @@ TEST_F(Movements, AnEmptyDateClosesTheDialogWithoutSaving)
     modals().then([&](QWidget &dialog) {
         type(field(dialog, "ASRCCOS"), "5");
         EXPECT_EQ(field(dialog, "ADESCOS")->value().text().trimmed(), "ENERGIA");
-        QPointer<QWidget> open = &dialog;
         gui::EditField *date = field(dialog, "ADATAREG");
         eraseDateByKeys(date);
         EXPECT_TRUE(date->value().date().isEmpty());
-        QTest::keyClick(date, Qt::Key_Tab);
-        QApplication::processEvents();
-        closed = !open || !open->isVisible();
-        if (open && open->isVisible())
-            open->close();
+        closed = tabClosesDialog(date, dialog);
     });
     press(window, Qt::Key_F1);
     EXPECT_TRUE(closed);

@@ -1,10 +1,10 @@
 #include "costed_fixture.h"
-#include "summary_capture.h"
 
 #include "documents/costed_summary.h"
 #include "documents/ordfor.h"
 #include "framework/list_report.h"
 #include "platform/gui/dialog.h"
+#include "support/list_report_capture.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -70,8 +70,8 @@ TEST_F(CostedSummaryTest, ThePeriodAndTheTypeChooseTheOrdersAndTheTitle)
         choice.from = day(c.from);
         choice.to = day(c.to);
         choice.accepted = c.accepted;
-        const PrintedSummary printed =
-            captureSummary([&] { documents::printSummary(supplierOrder().summary, choice); });
+        const PrintedListReport printed =
+            captureListReport([&] { documents::printSummary(supplierOrder().summary, choice); });
         EXPECT_EQ(printed.titles.value(0), QString::fromUtf8(c.title));
         std::vector<QString> numbers;
         for (const QStringList &row : printed.rows)
@@ -84,8 +84,8 @@ TEST_F(CostedSummaryTest, ThePeriodAndTheTypeChooseTheOrdersAndTheTitle)
 TEST_F(CostedSummaryTest, TheReportHasTheOrdersColumnsAndTheSupplierOnFourLines)
 {
     documents::SummaryChoice choice;
-    const PrintedSummary printed =
-        captureSummary([&] { documents::printSummary(supplierOrder().summary, choice); });
+    const PrintedListReport printed =
+        captureListReport([&] { documents::printSummary(supplierOrder().summary, choice); });
     EXPECT_EQ(printed.columns, (QStringList{"Data Ord.", "Nominativo", "Descrizione", "Ord. N.",
                                             "Importo", "Imposta", "Totale Ord."}));
     ASSERT_FALSE(printed.rows.empty());

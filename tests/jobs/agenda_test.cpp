@@ -1,6 +1,7 @@
 #include "job_fixture.h"
 
 #include "documents/list_bar.h"
+#include "documents/list_search.h"
 
 #include "jobs/agenda.h"
 #include "masterdata/recorded_prints.h"
@@ -172,14 +173,7 @@ TEST_F(AgendaTest, OneCustomersAgendaFilteredOnTheSiteAndItsTotals)
     EXPECT_EQ(window->windowTitle(), QStringLiteral("AGENDA MURENO: [1] ROSSI MARIO"));
     EXPECT_EQ(sites(*window).size(), 3);
 
-    modals().then<QDialog>([](QDialog &prompt) {
-        auto *field = prompt.findChild<gui::EditField *>();
-        ASSERT_NE(field, nullptr);
-        QTest::keyClicks(field, QStringLiteral("via"));
-        for (QPushButton *button : prompt.findChildren<QPushButton *>())
-            if (button->text() == QStringLiteral("&CONFERMA"))
-                button->click();
-    });
+    answerPrompt(QStringLiteral("via"), QStringLiteral("&CONFERMA"));
     ASSERT_TRUE(jobs::MUR_FIL(window->record()));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("AGENDA MURENO: [1] ROSSI MARIO - Filtro: VIA"));
     QStringList shown = sites(*window);
@@ -221,22 +215,12 @@ TEST_F(AgendaTest, SearchByNumberOrByName)
 {
     framework::ListWindow *window = open();
     ASSERT_NE(window, nullptr);
-    auto answer = [](const QString &text) {
-        modals().then<QDialog>([text](QDialog &prompt) {
-            auto *field = prompt.findChild<gui::EditField *>();
-            ASSERT_NE(field, nullptr);
-            QTest::keyClicks(field, text);
-            for (QPushButton *button : prompt.findChildren<QPushButton *>())
-                if (button->text() == QStringLiteral("&CERCA"))
-                    button->click();
-        });
-    };
     table::WorkArea &area = *window->record().area();
-    answer(QStringLiteral("3"));
+    answerListSearch(QStringLiteral("3"));
     ASSERT_TRUE(jobs::MUR_SRC(window->record(), 0));
     EXPECT_EQ(area.order(), 2);
     EXPECT_EQ(area.value(u"MURNUM").number(), 3);
-    answer(QStringLiteral("ross"));
+    answerListSearch(QStringLiteral("ross"));
     ASSERT_TRUE(jobs::MUR_SRC(window->record(), 0));
     EXPECT_EQ(area.order(), 1);
     EXPECT_EQ(area.value(u"DESCLI").text().trimmed(), QStringLiteral("ROSSI MARIO"));

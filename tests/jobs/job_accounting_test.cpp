@@ -6,6 +6,7 @@
 #include "framework/period.h"
 #include "jobs/entries.h"
 #include "platform/gui/tbar.h"
+#include "support/list_report_capture.h"
 
 #include <QHeaderView>
 #include <QToolButton>
@@ -266,36 +267,20 @@ TEST_F(JobAccounting, SummaryByCustomerLeavesOutSettledCustomers)
     // A typed row with an amount charged counts no charge.
     addRecord("CONTAMUR", {{"CODCLI", 9}, {"DESCLI", "VERDI"}, {"DATAREG", future}, {"TOTDOC", 5.0}});
 
-    QStringList titles, columns;
-    std::vector<int> widths;
-    std::vector<QStringList> printed;
-    framework::setListReportRunner([&](framework::ListReport &report) {
-        titles = report.titles;
-        for (const auto &column : report.columns) {
-            columns << column.title;
-            widths.push_back(column.width);
-        }
-        for (report.goTop(); report.more(); report.skip()) {
-            QStringList line;
-            for (const auto &column : report.columns)
-                line << (column.number ? QString::number(column.number(), 'f', 2) : column.data());
-            printed.push_back(line);
-        }
-        return true;
-    });
-    EXPECT_TRUE(jobs::RMUR2_PA(framework::Period::startingToday()));
-    EXPECT_EQ(titles.value(0),
+    PrintedListReport printed =
+        captureListReport([] { EXPECT_TRUE(jobs::RMUR2_PA(framework::Period::startingToday())); });
+    EXPECT_EQ(printed.titles.value(0),
               "RIEPILOGO CONTABILITA' MURENO AL " + xbase::dtoc(xbase::Date::today()));
-    EXPECT_EQ(columns, (QStringList{"Nominativo", "Totale Mureno €", "Riscossioni €", "SALDO €"}));
-    EXPECT_EQ(widths, (std::vector<int>{40, 12, 12, 12}));
+    EXPECT_EQ(printed.columns,
+              (QStringList{"Nominativo", "Totale Mureno €", "Riscossioni €", "SALDO €"}));
+    EXPECT_EQ(printed.widths, (std::vector<int>{40, 12, 12, 12}));
     const std::vector<QStringList> expected{{"ROSSI", "1000.00", "250.51", "749.49"},
                                             {"VERDI", "99.99", "0.00", "99.99"}};
-    EXPECT_EQ(printed, expected);
+    EXPECT_EQ(printed.rows, expected);
 
-    printed.clear();
-    EXPECT_TRUE(jobs::RMUR2_PA(monthPeriod(3, 2011)));
-    EXPECT_EQ(titles.value(0), "RIEPILOGO CONTABILITA' MURENO DEL MESE DI MARZO 2011");
-    EXPECT_EQ(printed, (std::vector<QStringList>{{"ROSSI", "1000.00", "250.51", "749.49"}}));
+    printed = captureListReport([] { EXPECT_TRUE(jobs::RMUR2_PA(monthPeriod(3, 2011))); });
+    EXPECT_EQ(printed.titles.value(0), "RIEPILOGO CONTABILITA' MURENO DEL MESE DI MARZO 2011");
+    EXPECT_EQ(printed.rows, (std::vector<QStringList>{{"ROSSI", "1000.00", "250.51", "749.49"}}));
 }
 
 TEST_F(JobAccounting, CardOfAMonthThenTheSiteFilterOverEveryMonth)

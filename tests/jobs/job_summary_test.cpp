@@ -1,11 +1,11 @@
 #include "job_fixture.h"
-#include "documents/summary_capture.h"
 #include "support/accessible_names.h"
 
-#include "jobs/job_summary.h"
 #include "documents/costed_summary.h"
+#include "jobs/job_summary.h"
 #include "platform/gui/combo_box.h"
 #include "platform/gui/dialog.h"
+#include "support/list_report_capture.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -97,8 +97,8 @@ TEST_F(JobSummaryTest, PeriodStateAndCustomerChooseTheCardsTitleAndTotals)
         choice.accepted = c.completed;
         choice.customer = c.customer;
         choice.customerName = QString::fromLatin1(c.customerName);
-        const PrintedSummary printed =
-            captureSummary([&] { documents::printSummary(jobs::jobSummary(), choice); });
+        const PrintedListReport printed =
+            captureListReport([&] { documents::printSummary(jobs::jobSummary(), choice); });
         EXPECT_EQ(printed.titles.value(0), QString::fromLatin1(c.title));
         std::vector<QString> sites;
         for (const QStringList &row : printed.rows)
@@ -113,8 +113,8 @@ TEST_F(JobSummaryTest, TheReportHasTheJobColumnsAndTheCustomerOnFourLines)
 {
     documents::SummaryChoice choice;
     choice.accepted = true;
-    const PrintedSummary printed =
-        captureSummary([&] { documents::printSummary(jobs::jobSummary(), choice); });
+    const PrintedListReport printed =
+        captureListReport([&] { documents::printSummary(jobs::jobSummary(), choice); });
     EXPECT_EQ(printed.columns, (QStringList{"Data Mur.", "Nominativo", "Cantiere", "Scheda N.",
                                             "Importo", "Manodopera", "Imposta", "Totale Mureno"}));
     ASSERT_EQ(printed.rows.size(), 2u);
@@ -128,7 +128,7 @@ TEST_F(JobSummaryTest, TheReportHasTheJobColumnsAndTheCustomerOnFourLines)
 
 TEST_F(JobSummaryTest, TheMenuEntryAsksThenPrintsTheChosenCustomersCards)
 {
-    PrintedSummary printed = captureSummary([] {
+    PrintedListReport printed = captureListReport([] {
         answer(QStringLiteral("Mureno in corso"), 2);
         EXPECT_TRUE(jobs::MUR_RIEP());
     });
@@ -138,7 +138,7 @@ TEST_F(JobSummaryTest, TheMenuEntryAsksThenPrintsTheChosenCustomersCards)
     EXPECT_EQ(printed.rows[0].value(2), QStringLiteral("VIA ROMA"));
 
     // No customer chosen: every customer's.
-    printed = captureSummary([] {
+    printed = captureListReport([] {
         answer(QStringLiteral("Mureno completati"), 0);
         EXPECT_TRUE(jobs::MUR_RIEP());
     });

@@ -15,6 +15,8 @@
 #include "support/modal_answerer.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 #include <QTableView>
@@ -127,6 +129,32 @@ inline void eraseDateByKeys(gui::EditField *date)
         QTest::keyClick(date, Qt::Key_Delete);
         QTest::keyClick(date, Qt::Key_Right);
     }
+}
+
+// Leaves a dialog's field with Tab: true when that closed the dialog, which is closed anyway.
+inline bool tabClosesDialog(gui::EditField *edit, QWidget &dialog)
+{
+    QPointer<QWidget> open = &dialog;
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QApplication::processEvents();
+    const bool closed = !open || !open->isVisible();
+    if (!closed)
+        open->close();
+    return closed;
+}
+
+// The one-field prompt that comes up next (a search, a filter) gets text typed, then its button
+// with this caption pressed.
+inline void answerPrompt(const QString &text, const QString &buttonCaption)
+{
+    modals().then<QDialog>([text, buttonCaption](QDialog &prompt) {
+        auto *field = prompt.findChild<gui::EditField *>();
+        ASSERT_NE(field, nullptr);
+        QTest::keyClicks(field, text);
+        for (QPushButton *candidate : prompt.findChildren<QPushButton *>())
+            if (candidate->text() == buttonCaption)
+                candidate->click();
+    });
 }
 
 // The rows a window's filter lets through; the table is left on its row.

@@ -11,6 +11,7 @@
 #include "framework/startup_steps.h"
 #include "framework/window_record.h"
 #include "platform/gui/grid.h"
+#include "support/list_report_capture.h"
 #include "warehouse/magazzino.h"
 #include "warehouse/rimanenz.h"
 #include "warehouse/schede.h"
@@ -119,42 +120,6 @@ protected:
     {
         window.record().area()->goTo(record);
         window.grid()->refresh();
-    }
-
-    // The rows a list print printed, each as its columns' texts or figures, and the totals.
-    struct Printed
-    {
-        QStringList titles;
-        QStringList columns;
-        std::vector<QStringList> rows;
-        std::map<QString, double> totals;
-    };
-    static Printed capturePrints(const std::function<void()> &print)
-    {
-        Printed printed;
-        framework::setListReportRunner([&printed](framework::ListReport &report) {
-            printed.titles = report.titles;
-            for (const auto &column : report.columns)
-                printed.columns << column.title;
-            for (report.goTop(); report.more(); report.skip()) {
-                QStringList row;
-                for (const auto &column : report.columns) {
-                    if (column.number) {
-                        const double value = column.number();
-                        row << QString::number(value, 'f', 4);
-                        if (column.total)
-                            printed.totals[column.title] += value;
-                    } else {
-                        row << column.data();
-                    }
-                }
-                printed.rows.push_back(row);
-            }
-            return true;
-        });
-        print();
-        framework::setListReportRunner({});
-        return printed;
     }
 
     static int rowCount(const QString &table)

@@ -226,7 +226,8 @@ TEST_F(CardsTest, CardPrintTotalsToTheCent)
     ASSERT_TRUE(warehouse::SCH2_CAR(choice));
     framework::ListWindow *window = lastWindow();
     ASSERT_TRUE(window);
-    const Printed printed = capturePrints([window] { framework::callListPrint(window->record(), true); });
+    const PrintedListReport printed =
+        captureListReport([window] { framework::callListPrint(window->record(), true); }, 4);
     EXPECT_EQ(printed.columns, QStringList({"Data Reg.", "Codice", "Descrizione", "Colli", "Quantità",
                                             "Costo", "Importo", "Fornitore"}));
     ASSERT_EQ(printed.rows.size(), 2u);

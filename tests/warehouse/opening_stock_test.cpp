@@ -85,7 +85,8 @@ TEST_F(CardsTest, OpeningStockPrintTitleAndTotals)
     framework::ListWindow *window = lastWindow();
     ASSERT_TRUE(window);
     goToRow(*window, "CODART", QStringLiteral("B2"));
-    const Printed printed = capturePrints([window] { framework::callListPrint(window->record(), true); });
+    const PrintedListReport printed =
+        captureListReport([window] { framework::callListPrint(window->record(), true); }, 4);
     EXPECT_EQ(printed.titles.value(0), QStringLiteral("RIMANENZE INZIALI"));
     EXPECT_EQ(printed.columns, QStringList({"Codice", "Descrizione", "Quantità", "Costo", "Importo"}));
     ASSERT_EQ(printed.rows.size(), 3u);
