@@ -104,30 +104,21 @@ void BM_Balance_Totals(benchmark::State &state)
     costs::BalancePeriod period = costs::BalancePeriod::startingOn(Date::fromYmd(2015, 6, 30));
     period.NPER = costs::BalancePeriod::Between;
     period.AINIZ = Date::fromYmd(2011, 1, 1);
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const auto totals = costs::balanceTotals(period);
-        bench::timings().record("balance", secondsSince(start));
-        if (!totals)
-            state.SkipWithError("tables not opened");
-        else
-            benchmark::DoNotOptimize(totals->costs.total + totals->revenues.total);
-    }
+    const auto totals = bench::timeEachRun(state, "balance", "tables not opened",
+                                           [&period] { return costs::balanceTotals(period); });
+    if (totals)
+        benchmark::DoNotOptimize(totals->costs.total + totals->revenues.total);
 }
 
 void BM_CostSummary_Totals(benchmark::State &state)
 {
     prepare();
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+    const auto totals = bench::timeEachRun(state, "summary", "table not opened", [] {
         const std::set<double> headings = costs::headingCodes(costs::costSide());
-        const auto totals = costs::totalByHeading(costs::costSide(), {}, &headings);
-        bench::timings().record("summary", secondsSince(start));
-        if (!totals)
-            state.SkipWithError("table not opened");
-        else
-            benchmark::DoNotOptimize(totals->total);
-    }
+        return costs::totalByHeading(costs::costSide(), {}, &headings);
+    });
+    if (totals)
+        benchmark::DoNotOptimize(totals->total);
 }
 
 // What the totals cannot go below: each movement read once in date order, the fields they use

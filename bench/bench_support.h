@@ -189,4 +189,23 @@ inline Timings &timings()
     return all;
 }
 
+// Times run() once per iteration under name in timings(); a run that gives nothing (its tables
+// did not open) skips the benchmark with failure. The last run's result.
+template <class Run>
+auto timeEachRun(benchmark::State &state, const std::string &name, const char *failure, Run run)
+{
+    decltype(run()) result{};
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        auto produced = run();
+        timings().record(name, secondsSince(start));
+        if (!produced) {
+            state.SkipWithError(failure);
+            break;
+        }
+        result = std::move(produced); // the result before is freed outside the timing
+    }
+    return result;
+}
+
 } // namespace bench

@@ -85,16 +85,11 @@ void prepare()
 void BM_Summary_JobAccounting(benchmark::State &state)
 {
     prepare();
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const auto customers = accounts::summaryItems(jobs::jobAccounting(), {});
-        bench::timings().record("summary", bench::secondsSince(start));
-        if (!customers) {
-            state.SkipWithError("CONTAMUR not opened");
-            continue;
-        }
+    const auto customers = bench::timeEachRun(state, "summary", "CONTAMUR not opened", [] {
+        return accounts::summaryItems(jobs::jobAccounting(), {});
+    });
+    if (customers)
         g_customers = customers->size();
-    }
 }
 
 // The floor: every row read once in registration order, the fields the grouping reads taken

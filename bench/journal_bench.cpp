@@ -88,16 +88,10 @@ const accounts::JournalPeriod kMonth{Date::fromYmd(2017, 3, 1), Date::fromYmd(20
 void BM_Journal_OneMonth(benchmark::State &state)
 {
     prepare();
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const auto entries = accounts::journalEntries(kMonth);
-        bench::timings().record("journal", secondsSince(start));
-        if (!entries) {
-            state.SkipWithError("ledger not opened");
-            continue;
-        }
+    const auto entries = bench::timeEachRun(state, "journal", "ledger not opened",
+                                            [] { return accounts::journalEntries(kMonth); });
+    if (entries)
         g_entries = entries->size();
-    }
 }
 
 // The floor: every row of both files read once in record order, its registration date taken,

@@ -93,16 +93,11 @@ using bench::secondsSince;
 void BM_Summary_Customers(benchmark::State &state)
 {
     prepare();
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const auto items = accounts::summaryItems(accounts::customerLedger(), {});
-        bench::timings().record("summary", secondsSince(start));
-        if (!items) {
-            state.SkipWithError("CONTACLI not opened");
-            continue;
-        }
+    const auto items = bench::timeEachRun(state, "summary", "CONTACLI not opened", [] {
+        return accounts::summaryItems(accounts::customerLedger(), {});
+    });
+    if (items)
         g_items = items->size();
-    }
 }
 
 // The floor: every row read once in registration order, the fields the summary reads taken
