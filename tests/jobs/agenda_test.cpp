@@ -3,15 +3,16 @@
 #include "documents/list_bar.h"
 #include "documents/list_search.h"
 
-#include "jobs/agenda.h"
-#include "masterdata/recorded_prints.h"
-#include "support/accessible_names.h"
 #include "framework/list_framework.h"
 #include "framework/list_window.h"
 #include "framework/window_record.h"
+#include "jobs/agenda.h"
+#include "masterdata/recorded_prints.h"
 #include "platform/gui/edit_field.h"
 #include "platform/gui/grid.h"
 #include "platform/gui/virtual_key.h"
+#include "support/accessible_names.h"
+#include "support/list_windows.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -46,10 +47,7 @@ protected:
     void TearDown() override
     {
         // Gone before the next test: a message box must not find it as its parent.
-        modals().stop();
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (qobject_cast<framework::ListWindow *>(widget))
-                delete widget;
+        closeListWindows();
         JobTest::TearDown();
     }
 

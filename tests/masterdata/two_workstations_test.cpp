@@ -12,10 +12,7 @@ namespace {
 QStringList saveNewCustomer(const QString &name, const std::function<bool()> &meetTheOther)
 {
     masterdata::openList(customers());
-    framework::ListWindow *window = nullptr;
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *w = qobject_cast<framework::ListWindow *>(widget); w && w->isVisible())
-            window = w;
+    framework::ListWindow *window = lastShownListWindow();
     if (!window)
         return {QStringLiteral("no window")};
     modals().answerEveryBox(QStringLiteral("OK"));
