@@ -289,10 +289,12 @@ TEST_F(DeliveryNoteTest, DestinationLinesAndTaxCodesTakeTheirRows)
         const std::vector<Page> pages = print(state);
         ASSERT_EQ(pages.size(), 1u);
         const Page &page = pages[0];
-        if (c.vatRow > 0)
+        if (c.vatRow > 0) {
             EXPECT_EQ(rowOf(item(page, c.vatNumber)), c.vatRow) << c.vatNumber << c.fiscalCode;
-        if (c.fiscalRow > 0)
+        }
+        if (c.fiscalRow > 0) {
             EXPECT_EQ(rowOf(item(page, c.fiscalCode)), c.fiscalRow) << c.vatNumber << c.fiscalCode;
+        }
         EXPECT_EQ(startColumnOf(item(page, c.vatRow > 0 ? c.vatNumber : c.fiscalCode)), 6);
         EXPECT_EQ(rowOf(item(page, "CANTIERE")), 10.9);
         EXPECT_EQ(rowOf(item(page, "MONZA")), 12.9);

@@ -284,8 +284,9 @@ TEST_F(PrivacyLetter, WithoutConfigurationTheHeadingIsEmpty)
     const std::vector<Placed> page = print("CLIENTI", "CLI");
     ASSERT_FALSE(page.empty());
     for (const Placed &placed : page) {
-        if (placed.row < 3.5)
+        if (placed.row < 3.5) {
             EXPECT_TRUE(placed.text.trimmed().isEmpty()) << placed.text.toStdString();
+        }
     }
     const Placed *vat = find(page, "Partita IVA e Codice Fiscale: ");
     ASSERT_TRUE(vat);

@@ -166,8 +166,9 @@ TEST_F(CardsTest, StockCheckAdjustments)
         EXPECT_DOUBLE_EQ(a1.INIQT + a1.CARQT - a1.SCAQT, c.quantityAfter);
         EXPECT_DOUBLE_EQ(a1.INICOL + a1.CARCOL - a1.SCACOL, c.packagesAfter);
         EXPECT_EQ(modals().seen.size(), c.rows.empty() ? 0u : 1u);
-        if (!c.rows.empty())
+        if (!c.rows.empty()) {
             EXPECT_EQ(modals().seen[0].text, QStringLiteral("Giacenze aggiornate !"));
+        }
         EXPECT_EQ(window->windowTitle(), QStringLiteral("VERIFICA MAGAZZINO ARTICOLI"));
         delete window;
     }

@@ -46,7 +46,8 @@ protected:
         QTest::qWait(50);
         // On a loaded machine the view's deferred layout may come after the first wait; the
         // grid fills its screen once the layout has settled.
-        QTest::qWaitFor([this] { return grid->rowsOnScreen() == grid->visibleRowCount(); }, 2000);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return grid->rowsOnScreen() == grid->visibleRowCount(); }, 2000));
     }
 
     std::int64_t shownRecord() const { return grid->cellText(0).toLongLong(); }
@@ -383,7 +384,7 @@ TEST_F(GridOverTable, AQueuedKeyIsHandledAfterTheHandlerReturns)
     });
     QTest::keyClick(grid->view(), Qt::Key_Return);
     EXPECT_EQ(handled.size(), 1u) << "the queued key waits for the event loop";
-    QTest::qWaitFor([&] { return handled.size() == 5; }, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handled.size() == 5; }, 2000));
     EXPECT_EQ(handled, (std::vector<int>{gui::vk::Return, gui::vk::Return, gui::vk::Return,
                                          gui::vk::Return, gui::vk::Down}));
     EXPECT_EQ(deepest, 1) << "the handler never runs inside itself";

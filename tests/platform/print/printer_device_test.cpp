@@ -57,8 +57,9 @@ TEST(PrinterDevice, DefaultDeviceExistsEvenWithoutAPrinter)
 {
     auto device = PrinterDevice::openDefault();
     ASSERT_TRUE(device);
-    if (PrinterDevice::installedPrinters().isEmpty())
+    if (PrinterDevice::installedPrinters().isEmpty()) {
         EXPECT_TRUE(device->isStandIn());
+    }
 }
 
 TEST(PrinterDevice, StandInWritesToTheDocumentsFolderAndNeverOverwrites)
