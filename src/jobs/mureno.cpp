@@ -26,7 +26,6 @@ using documents::DocumentDialog;
 using documents::DocumentKind;
 using documents::DocumentLayout;
 using documents::DocumentState;
-using documents::LinePart;
 using documents::LineRow;
 
 namespace {
@@ -38,11 +37,6 @@ const QColor kSelected{192, 192, 192};
 framework::ConfigReader config()
 {
     return framework::ConfigReader(QDir::currentPath());
-}
-
-bool isSavedLine(const LineRow &row)
-{
-    return !row.description.trimmed().isEmpty() || row.quantity != 0 || row.amount != 0;
 }
 
 documents::MarkupControls markupControls()
@@ -134,16 +128,8 @@ const DocumentKind &jobCardKind()
         k.partyTable = QStringLiteral("CLIENTI");
         k.partyCopied = {"DESCLI", "DESAGG", "VIA",      "CITTA", "PROV", "CAP",
                          "PIVA",   "CODFISC", "TELEFONO", "FAX",   "CELL"};
-        k.lineFields = {{LinePart::Labour, QStringLiteral("MANODOP")},
-                        {LinePart::Material, QStringLiteral("CONSUMO")},
-                        {LinePart::Code, QStringLiteral("CODART")},
-                        {LinePart::Description, QStringLiteral("DESART")},
-                        {LinePart::Quantity, QStringLiteral("QT")},
-                        {LinePart::Price, QStringLiteral("PU")},
-                        {LinePart::Amount, QStringLiteral("IMP")},
-                        {LinePart::VatCode, QStringLiteral("CODIVA")},
-                        {LinePart::Cost, QStringLiteral("PRCOS")}};
-        k.isSaved = isSavedLine;
+        k.lineFields = documents::costedLineFields();
+        k.isSaved = documents::isCostedLineSaved;
         k.singular = QStringLiteral("Mureno");
         k.exitQuestion = QStringLiteral("Uscire da Mureno ?");
         k.doneMessages = {QStringLiteral("MURENO SALVATO !"), QStringLiteral("MURENO AGGIORNATO !"),
