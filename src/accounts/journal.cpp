@@ -98,15 +98,6 @@ bool readLedger(const JournalLedger &ledger, const JournalPeriod &period,
     return true;
 }
 
-QFont arial(int height, bool boldItalic)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSize(height);
-    font.setBold(boldItalic);
-    font.setItalic(boldItalic);
-    return font;
-}
-
 QString dateText(const xbase::Date &date)
 {
     return date.isEmpty() ? QString() : xbase::dtoc(date);
@@ -120,7 +111,7 @@ bool printJournal(const QString &title, std::vector<JournalEntry> entries)
     report.header = QStringLiteral("Data: ") + xbase::dtoc(xbase::Date::today());
     report.name = title;
     report.preview = true;
-    report.fonts = {arial(10, false), arial(14, true)};
+    report.fonts = {framework::reportFont(10), framework::reportFont(14, true, true)};
     report.pageTotal = false;
 
     const auto index = framework::walkRows(report, rows->size());

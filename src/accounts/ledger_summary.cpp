@@ -11,19 +11,6 @@
 
 namespace accounts {
 
-namespace {
-
-QFont arial(bool boldItalic)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSize(10);
-    font.setBold(boldItalic);
-    font.setItalic(boldItalic);
-    return font;
-}
-
-} // namespace
-
 QString summaryTitleEnd(const framework::Period &period)
 {
     switch (period.NPER) {
@@ -63,7 +50,7 @@ bool printSummary(const LedgerBook &book, const framework::Period &period)
     report.header = QStringLiteral("Data: ") + xbase::dtoc(xbase::Date::today());
     report.name = title;
     report.preview = true;
-    report.fonts = {arial(false), arial(true)};
+    report.fonts = {framework::reportFont(10), framework::reportFont(10, true, true)};
     report.grid = false;
     report.pageTotal = false;
 

@@ -18,19 +18,6 @@
 
 namespace costs {
 
-namespace {
-
-QFont arial(bool boldItalic)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSize(10);
-    font.setBold(boldItalic);
-    font.setItalic(boldItalic);
-    return font;
-}
-
-} // namespace
-
 QString summaryTitle(const LedgerSide &side, const framework::Period &period)
 {
     return side.summaryTitle + accounts::summaryTitleEnd(period);
@@ -88,7 +75,7 @@ bool printSummary(const LedgerSide &side, const framework::Period &period)
     report.header = QStringLiteral("Data: ") + xbase::dtoc(xbase::Date::today());
     report.name = title;
     report.preview = true;
-    report.fonts = {arial(false), arial(true)};
+    report.fonts = {framework::reportFont(10), framework::reportFont(10, true, true)};
     report.pageTotal = false;
 
     const auto index = framework::walkRows(report, lines->size());

@@ -206,11 +206,7 @@ bool printSummary(const CostedSummarySpec &spec, const SummaryChoice &choice)
     report.name = spec.caption;
     report.preview = true;
     report.pageTotal = false;
-    QFont plain(QStringLiteral("Arial"), 10);
-    QFont titled(QStringLiteral("Arial"), 10);
-    titled.setBold(true);
-    titled.setItalic(true);
-    report.fonts = {plain, titled};
+    report.fonts = {framework::reportFont(10), framework::reportFont(10, true, true)};
     auto text = [&area](const QString &field) {
         return [&area, field] { return area.eof() ? QString() : area.value(field).text().trimmed(); };
     };

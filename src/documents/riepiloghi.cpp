@@ -89,15 +89,6 @@ bool eachHeader(const HeaderTable &header, const std::function<bool(const xbase:
     return true;
 }
 
-QFont arial(int points, bool bold = false, bool italic = false)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSize(points);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
-
 QStringList quarterNames()
 {
     const QStringList &names = framework::program().TRIM_A;
@@ -265,7 +256,7 @@ bool RIE2_IVA(const VatSummaryChoice &choice)
     report.titles << title;
     report.header = QStringLiteral("Data: ") + xbase::dtoc(xbase::Date::today());
     report.name = title;
-    report.fonts = {arial(10), arial(10, true, true)};
+    report.fonts = {framework::reportFont(10), framework::reportFont(10, true, true)};
     report.columns.push_back({QStringLiteral("Nominativo"), 35, false,
                               [rows, index] { return (*rows)[*index].name.trimmed(); }});
     report.columns.push_back(
@@ -400,7 +391,7 @@ bool RIE2_FAT(int year)
     report.titles << title;
     report.header = QStringLiteral("Data: ") + xbase::dtoc(xbase::Date::today());
     report.name = title;
-    report.fonts = {arial(12), arial(14, true)};
+    report.fonts = {framework::reportFont(12), framework::reportFont(14, true)};
     report.cellView = true;
     framework::ListReportColumn month;
     month.titleLines = {QString(), QStringLiteral("MESE"), QString()};

@@ -5,6 +5,15 @@
 
 namespace framework {
 
+QFont reportFont(int points, bool bold, bool italic)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(points);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
 namespace {
 
 ListReportRunner &runner()

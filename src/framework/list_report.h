@@ -13,6 +13,9 @@
 
 namespace framework {
 
+// A report font of the Arial family: the list prints and summaries name theirs this way.
+QFont reportFont(int points, bool bold = false, bool italic = false);
+
 // A list print as the framework describes it to the report builder: the shape every list
 // print of the program shares (two centred title lines, "Data: " and today's date on the left
 // of the page header, "Pag. " and the page number on the right of the footer, row separators
