@@ -141,8 +141,9 @@ TEST_F(DeleteJobs, NoToEitherQuestionDeletesNothingAndKeepsTheWindows)
         ASSERT_FALSE(boxes.empty());
         EXPECT_EQ(boxes[0].caption, "Elimina Schede Mureno e Contabilita' Mureno Cliente");
         EXPECT_EQ(boxes[0].text, "CONFERMI CANCELLAZIONE MURENO\nROSSI ?");
-        if (boxes.size() > 1)
+        if (boxes.size() > 1) {
             EXPECT_EQ(boxes[1].text, "SEI SICURO ?");
+        }
     }
     EXPECT_EQ(caption, "Elimina Schede Mureno e Contabilita' Mureno Cliente");
     EXPECT_EQ(listed, (QStringList{"BIANCHI", "ROSSI"})) << "only customers with a job card";
