@@ -48,18 +48,6 @@ void tellNotDone(const DocumentKind &kind, int mode, const QString &why, QWidget
                  parent);
 }
 
-QString busyTable(const QString &table)
-{
-    return QStringLiteral("L'archivio ") + table +
-           QStringLiteral(" è occupato da un altro utente: non è stato scritto nulla.");
-}
-
-QString lockedRecord(const QString &table)
-{
-    return QStringLiteral("Un record dell'archivio ") + table +
-           QStringLiteral(" è bloccato da un altro utente: non è stato scritto nulla.");
-}
-
 QString partyWord(const DocumentKind &kind)
 {
     return kind.party == DocumentKind::Party::Supplier ? QStringLiteral("fornitore")
@@ -72,6 +60,18 @@ QString tableName(const table::TableSchema *schema)
 }
 
 } // namespace
+
+QString busyTable(const QString &table)
+{
+    return QStringLiteral("L'archivio ") + table +
+           QStringLiteral(" è occupato da un altro utente: non è stato scritto nulla.");
+}
+
+QString lockedRecord(const QString &table)
+{
+    return QStringLiteral("Un record dell'archivio ") + table +
+           QStringLiteral(" è bloccato da un altro utente: non è stato scritto nulla.");
+}
 
 std::vector<std::uint32_t> recordsWithKey(table::WorkArea &area, int order,
                                           const std::map<QString, xbase::Value> &key)

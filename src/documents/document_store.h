@@ -55,6 +55,11 @@ enum class SaveOutcome
 SaveOutcome saveDocument(const DocumentKind &kind, int mode, DocumentState &state,
                          QWidget *parent = nullptr);
 
+// Why a save was refused, to follow its "not saved" message: a table held by another
+// workstation, or one of its records locked there. Nothing was written.
+QString busyTable(const QString &table);
+QString lockedRecord(const QString &table);
+
 // The record numbers under one key of an order (a key built with WorkArea::tagKey from
 // these field values), in the order's sequence.
 std::vector<std::uint32_t> recordsWithKey(table::WorkArea &area, int order,

@@ -17,18 +17,6 @@ constexpr int kUnloadKeyOrder = 6; // SCAMUR6: job date, number, customer
 constexpr int kChargeKeyOrder = 3; // CONDOC3: link, type, date, number, customer
 const QString kChargeType = QStringLiteral("L");
 
-QString busyTable(const QString &table)
-{
-    return QStringLiteral("L'archivio ") + table +
-           QStringLiteral(" è occupato da un altro utente: non è stato scritto nulla.");
-}
-
-QString lockedRow(const QString &table)
-{
-    return QStringLiteral("Un record dell'archivio ") + table +
-           QStringLiteral(" è bloccato da un altro utente: non è stato scritto nulla.");
-}
-
 // A job's key as the unload and charge tags hold it.
 struct JobKey
 {
@@ -56,10 +44,10 @@ public:
     {
         m_unloads = framework::APRI_DB(QStringLiteral("SCARICO"));
         if (!m_unloads)
-            return busyTable(QStringLiteral("SCARICO"));
+            return documents::busyTable(QStringLiteral("SCARICO"));
         m_charges = framework::APRI_DB(QStringLiteral("CONTAMUR"));
         if (!m_charges)
-            return busyTable(QStringLiteral("CONTAMUR"));
+            return documents::busyTable(QStringLiteral("CONTAMUR"));
         if (mode != 2 && mode != 3)
             return {};
         table::WorkArea &unloads = m_unloads.area();
@@ -68,7 +56,7 @@ public:
                                                   {QStringLiteral("MURNUM"), m_old.number},
                                                   {QStringLiteral("CODCLI"), m_old.customer}});
         if (!documents::lockAll(unloads, m_oldUnloads))
-            return lockedRow(QStringLiteral("SCARICO"));
+            return documents::lockedRecord(QStringLiteral("SCARICO"));
         // Only the card's own generated charge: receipts entered by hand carry no link.
         table::WorkArea &charges = m_charges.area();
         const std::vector<std::uint32_t> found = documents::recordsWithKey(
@@ -81,7 +69,7 @@ public:
         if (!found.empty()) {
             m_oldCharge = found.front();
             if (!documents::lockAll(charges, {m_oldCharge}))
-                return lockedRow(QStringLiteral("CONTAMUR"));
+                return documents::lockedRecord(QStringLiteral("CONTAMUR"));
         }
         return {};
     }
