@@ -2,6 +2,7 @@
 
 #include "platform/table/table_schema.h"
 #include "platform/table/work_area.h"
+#include "platform/xbase/numbers.h"
 
 namespace framework {
 
@@ -40,6 +41,12 @@ xbase::Value EditBuffers::value(const QString &name) const
 {
     const auto found = m_values.find(key(name));
     return found == m_values.end() ? xbase::Value() : found->second;
+}
+
+double EditBuffers::code(const QString &name) const
+{
+    const xbase::Value held = value(name);
+    return held.isText() ? xbase::val(held.text().trimmed()) : held.number();
 }
 
 void EditBuffers::set(const QString &name, const xbase::Value &value)

@@ -27,6 +27,9 @@ public:
 
     bool has(const QString &name) const;
     xbase::Value value(const QString &name) const; // nil when there is no such buffer
+    // A numeric code buffer as a number. The field the code is typed in holds text, while a
+    // picker leaves the chosen record's code there as a number: either reads right.
+    double code(const QString &name) const;
     void set(const QString &name, const xbase::Value &value);
     // Binds an edit field to a buffer; the buffer is created (nil) when missing.
     gui::ValueRef ref(const QString &name);

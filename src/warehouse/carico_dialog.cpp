@@ -130,7 +130,7 @@ LoadHeader CarMagDialog::header() const
 {
     LoadHeader header;
     header.loadDate = m_buffers.value(QStringLiteral("ADATAREG")).date();
-    header.supplierCode = m_buffers.value(QStringLiteral("ACODFOR")).text().trimmed().toDouble();
+    header.supplierCode = m_buffers.code(QStringLiteral("ACODFOR"));
     header.supplierName = m_buffers.value(QStringLiteral("ADESFOR")).text().trimmed();
     header.documentNumber = m_buffers.value(QStringLiteral("ACARNUM")).text().trimmed();
     header.documentDate = m_buffers.value(QStringLiteral("ACARDEL")).date();

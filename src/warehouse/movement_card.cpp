@@ -435,7 +435,7 @@ bool selectCard(const MovementCard &card, CardChoice &choice)
                 return true;
             if (!masterdata::FOR_SEL(buffers, &field, name, true))
                 return false;
-            supplierCode = xbase::val(buffers.value(QStringLiteral("ACODFOR")).text().trimmed());
+            supplierCode = buffers.code(QStringLiteral("ACODFOR"));
             supplierName = buffers.value(QStringLiteral("ADESFOR")).text();
             return true;
         });

@@ -1,8 +1,13 @@
 #include "cards_fixture.h"
 
 #include "framework/entry_registry.h"
+#include "masterdata/fornito.h"
+#include "masterdata/party_register.h"
+#include "platform/gui/edit_field.h"
 #include "platform/xbase/dates.h"
 #include "warehouse/entries.h"
+
+#include <QTest>
 
 using warehouse::CardChoice;
 using xbase::Value;
@@ -53,6 +58,34 @@ TEST_F(CardsTest, CardTitlesAndRowsFollowTheSelection)
     EXPECT_EQ(window->windowTitle(),
               QStringLiteral("SCHEDA SCARICO - (A1) ARTICOLO A1 - MESE DI FEBBRAIO 2011"));
     EXPECT_EQ(window->record().names.singular, QStringLiteral("Scarico Articoli"));
+    EXPECT_EQ(window->record().area()->visibleCount(), 1u);
+}
+
+TEST_F(CardsTest, ASupplierPickedInTheSelectionFiltersAndTitlesTheCard)
+{
+    addRecord("FORNITO", {{"CODFOR", 1.0}, {"DESFOR", "FERRAMENTA ROSSI"}});
+    addRecord("FORNITO", {{"CODFOR", 2.0}, {"DESFOR", "EDILIZIA BIANCHI"}});
+    masterdata::declareRegister(masterdata::suppliers());
+    addRecord("CARICO", {{"DATAREG", day(2011, 2, 3)}, {"CODART", "A1"}, {"CODFOR", 1.0}});
+    addRecord("CARICO", {{"DATAREG", day(2011, 2, 9)}, {"CODART", "B2"}, {"CODFOR", 2.0}});
+    // The supplier's code typed in "Seleziona Fornitore" and left, then "&CONFERMA".
+    modals().then<gui::Dialog>([](gui::Dialog &dialog) {
+        gui::EditField *supplier = nullptr;
+        for (auto *field : dialog.findChildren<gui::EditField *>())
+            if (field->accessibleName() == QStringLiteral("Seleziona Fornitore - Codice"))
+                supplier = field;
+        ASSERT_NE(supplier, nullptr);
+        supplier->setFocus();
+        QTest::keyClicks(supplier, QStringLiteral("1"));
+        QTest::keyClick(supplier, Qt::Key_Tab);
+        for (auto *button : dialog.findChildren<QPushButton *>())
+            if (button->text() == QStringLiteral("&CONFERMA"))
+                button->click();
+    });
+    ASSERT_TRUE(warehouse::SCH_CAR());
+    framework::ListWindow *window = lastWindow();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("SCHEDA CARICO - (1) FERRAMENTA ROSSI"));
     EXPECT_EQ(window->record().area()->visibleCount(), 1u);
 }
 

@@ -1,6 +1,7 @@
 #include "entry_fixture.h"
 #include "platform/gui/edit_field.h"
 #include "platform/gui/list_dialog.h"
+#include "support/party_registers.h"
 #include "warehouse/carico.h"
 #include "warehouse/carico_dialog.h"
 
@@ -286,6 +287,57 @@ TEST_F(GoodsReceived, LeavingUnsavedAsksAndAnEmptySaveStillTells)
     ASSERT_TRUE(save(*dialog, seen)) << "no row: nothing stored, the message all the same";
     EXPECT_EQ(seen.text, "CARICO MAGAZZINO SALVATO !");
     EXPECT_TRUE(liveRows("CARICO").empty());
+}
+
+TEST_F(GoodsReceived, APickedSupplierStoresItsCodeAndListsOnlyItsOwnLoads)
+{
+    makePartyRegisters();
+    addRecord("FORNITO", {{"CODFOR", 1.0}, {"DESFOR", "FERRAMENTA ROSSI"}});
+    addRecord("FORNITO", {{"CODFOR", 2.0}, {"DESFOR", "EDILIZIA BIANCHI"}});
+    // The supplier as the user picks it: its code typed and the field left.
+    auto pickSupplier = [this](const QString &code) {
+        auto dialog = std::make_unique<CarMagDialog>();
+        present(*dialog, dialog->lineGrid().grid());
+        gui::EditField *supplier = dialog->field("ACODFOR");
+        supplier->setFocus();
+        QTest::keyClicks(supplier, code);
+        QTest::keyClick(supplier, Qt::Key_Tab);
+        return dialog;
+    };
+
+    {
+        auto dialog = pickSupplier("2");
+        EXPECT_EQ(dialog->header().supplierName, "EDILIZIA BIANCHI");
+        dialog->field("ACARNUM")->assign(xbase::Value(QStringLiteral("DDT 5").leftJustified(15)));
+        dialog->field("ACARDEL")->assign(xbase::Value(day(2026, 3, 3)));
+        dialog->rows()[0] = {0, "A1", "ARTICOLO A1", 10, 2, 0, 20};
+        SeenBox seen;
+        ASSERT_TRUE(save(*dialog, seen));
+    }
+    const auto stored = liveRows("CARICO");
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].at("CODFOR").number(), 2);
+    EXPECT_EQ(stored[0].at("DESFOR").text().trimmed(), "EDILIZIA BIANCHI");
+
+    auto other = pickSupplier("1");
+    SeenBox none;
+    modals().answer("OK", &none);
+    EXPECT_FALSE(other->RCH_CAR()) << "supplier 1 has no load";
+    EXPECT_EQ(none.text, "Nessun carico trovato !");
+    other->field("ACARNUM")->assign(xbase::Value(QStringLiteral("DDT 5").leftJustified(15)));
+    other->field("ACARDEL")->assign(xbase::Value(day(2026, 3, 3)));
+    other->CHK_CAR(false);
+    EXPECT_FALSE(other->replacing()) << "supplier 2's load is not called up for supplier 1";
+
+    auto own = pickSupplier("2");
+    int entries = 0;
+    modals().then<gui::ListDialog>([&](gui::ListDialog &list) {
+        entries = list.grid()->rowsOnScreen();
+        QTest::keyClick(list.grid()->view(), Qt::Key_Return);
+    });
+    ASSERT_TRUE(own->RCH_CAR());
+    EXPECT_EQ(entries, 1);
+    EXPECT_TRUE(own->replacing());
 }
 
 } // namespace
