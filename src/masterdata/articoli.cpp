@@ -199,9 +199,7 @@ bool ART_STA(framework::WindowRecord &record, bool preview)
     if (!grid || !record.area())
         return false;
     framework::ListReport report = framework::listReportFor(record, preview);
-    auto cell = [grid](int column) {
-        return [grid, column] { return grid ? grid->cellText(column) : QString(); };
-    };
+    auto cell = [&record](int column) { return framework::gridCell(record, column); };
     report.columns.push_back({QStringLiteral("Codice"), 15, false, cell(0)});
     report.columns.push_back({QStringLiteral("Descrizione"), 50, false, cell(1)});
     report.columns.push_back({QStringLiteral("U.M."), 3, false, cell(2)});

@@ -2,6 +2,7 @@
 #include "recorded_prints.h"
 
 #include "framework/config_file.h"
+#include "support/list_report_capture.h"
 
 // The list prints of the article, VAT-code and payment-term windows.
 class RegisterPrints : public ArticlesTest
@@ -54,6 +55,36 @@ TEST_F(RegisterPrints, ArticleStockTotalCountsARowShownAsAsterisks)
     // 10.35 + 1,000,000.00 - 3.50: to the cent, the wide row included.
     EXPECT_TRUE(texts.contains("1.000.006,85")) << texts.join('|').toStdString();
     EXPECT_EQ(window->record().area()->recordNumber(), before) << "back on its record";
+}
+
+TEST_F(RegisterPrints, ArticlePrintTakesEachRowsOwnCodeDescriptionAndUnit)
+{
+    const struct
+    {
+        const char *code, *description, *unit;
+        double opening;
+    } articles[] = {{"A1", "ANCORA", "PZ", 5}, {"B2", "BULLONE", "KG", 7}, {"C3", "CHIODO", "MT", 9}};
+    for (const auto &a : articles)
+        addRow("ARTICOLI", {{"CODART", xbase::Value(QString::fromLatin1(a.code))},
+                            {"DESART", xbase::Value(QString::fromLatin1(a.description))},
+                            {"UM", xbase::Value(QString::fromLatin1(a.unit))},
+                            {"INIQT", xbase::Value(a.opening)}});
+    masterdata::ART_BRW();
+    framework::ListWindow *window = openedList();
+    ASSERT_TRUE(window);
+    window->grid()->skip(1); // the highlighted article is the second one
+
+    const PrintedListReport printed =
+        captureListReport([&] { masterdata::ART_STA(window->record(), true); });
+    ASSERT_EQ(printed.rows.size(), std::size(articles));
+    for (std::size_t i = 0; i < std::size(articles); ++i) {
+        const QStringList &row = printed.rows[i];
+        ASSERT_EQ(row.size(), 4);
+        EXPECT_EQ(row[0].trimmed(), articles[i].code) << i;
+        EXPECT_EQ(row[1].trimmed(), articles[i].description) << i;
+        EXPECT_EQ(row[2].trimmed(), articles[i].unit) << i;
+        EXPECT_EQ(row[3], QString::number(articles[i].opening, 'f', 2)) << i;
+    }
 }
 
 TEST_F(RegisterPrints, ArticlePrintTitledWithTheCompany)
