@@ -40,7 +40,8 @@ bool CounterChanges::fit() const
 void CounterChanges::write()
 {
     for (const auto &[name, value] : m_changes) {
-        if (m_articles.value(name) != value)
+        // Compared as stored, not as read: a blank counter reads 0 yet must receive its 0.
+        if (!m_articles.holds(name, value))
             m_articles.setValue(name, value);
     }
 }

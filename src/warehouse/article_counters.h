@@ -28,7 +28,8 @@ public:
 
     // True when every number fits its field's width.
     bool fit() const;
-    // Writes the values that differ from the record's. Requires: the record is held.
+    // Writes every value the record does not already store exactly so (a blank counter gets
+    // its 0). Requires: the record is held.
     void write();
 
 private:

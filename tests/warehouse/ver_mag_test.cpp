@@ -1,11 +1,13 @@
 #include "stock_fixture.h"
 
 #include "framework/zefofw.h"
+#include "platform/table/dbf_file.h"
 #include "platform/xbase/numbers.h"
 #include "warehouse/entries.h"
 #include "warehouse/magazzino.h"
 #include "warehouse/ver_mag.h"
 
+#include <cstring>
 #include <random>
 
 using warehouse::VER_MAG;
@@ -184,6 +186,75 @@ TEST_F(VerMag, WhatEachKindOfArticleGets)
     ASSERT_TRUE(articles.area().seek(Value("U1")));
     EXPECT_EQ(warehouse::ESI_QTF(articles.alias()), -3.25);
     EXPECT_EQ(warehouse::ESI_CLF(articles.alias()), -1);
+}
+
+namespace {
+
+const QStringList kNumericCounters{"PRCOS",  "MEDCOS", "IMPCOS",  "INIQT",   "CARQT",
+                                   "SCAQT",  "INICOL", "CARCOL",  "SCACOL",  "INIQT2",
+                                   "CARQT2", "SCAQT2", "INICOL2", "CARCOL2", "SCACOL2"};
+
+// The stored bytes of the fields of the article on record number record, trimmed.
+std::map<QString, QByteArray> storedCounters(std::uint32_t record)
+{
+    table::DbfFile dbf;
+    EXPECT_TRUE(dbf.open("ARTICOLI.DBF"));
+    QByteArray bytes(dbf.recordLength(), '\0');
+    dbf.readRecord(record, bytes.data());
+    std::map<QString, QByteArray> stored;
+    for (const QString &name : kNumericCounters) {
+        const table::DbfField &field = dbf.fields()[std::size_t(dbf.fieldIndex(name))];
+        stored[name] = bytes.mid(field.offset(), field.length()).trimmed();
+    }
+    return stored;
+}
+
+// Blanks every numeric counter of the article on record number record, as another program may
+// leave them.
+void blankCounters(std::uint32_t record)
+{
+    table::DbfFile dbf;
+    ASSERT_TRUE(dbf.open("ARTICOLI.DBF"));
+    QByteArray bytes(dbf.recordLength(), '\0');
+    dbf.readRecord(record, bytes.data());
+    for (const QString &name : kNumericCounters) {
+        const table::DbfField &field = dbf.fields()[std::size_t(dbf.fieldIndex(name))];
+        std::memset(bytes.data() + field.offset(), ' ', std::size_t(field.length()));
+    }
+    dbf.writeRecord(record, bytes.constData());
+}
+
+} // namespace
+
+TEST_F(VerMag, BlankCountersAreWrittenAsZeroExceptWhatTheRecountLeavesAlone)
+{
+    addArticle("U1"); // unloads only: every counter but the second unit's is set
+    addArticle("N1"); // no movements: only the quantities and packages are set
+    blankCounters(1);
+    blankCounters(2);
+    addUnload(day(2024, 2, 1), "U1", 3, 1);
+    ASSERT_EQ(storedCounters(1).at("INIQT"), QByteArray());
+
+    EXPECT_TRUE(recount().isEmpty());
+
+    const QByteArray blank;
+    const std::map<QString, QByteArray> recounted = storedCounters(1);
+    const std::map<QString, QByteArray> untouched = storedCounters(2);
+    const struct
+    {
+        const char *field;
+        QByteArray unloadsOnly, withoutMovements;
+    } expected[] = {
+        {"INIQT", "0.00", "0.00"},  {"CARQT", "0.00", "0.00"},   {"SCAQT", "3.00", "0.00"},
+        {"INICOL", "0", "0"},       {"CARCOL", "0", "0"},        {"SCACOL", "1", "0"},
+        {"PRCOS", "0.0000", blank}, {"MEDCOS", "0.0000", blank}, {"IMPCOS", "0.00", blank},
+        {"INIQT2", blank, blank},   {"CARQT2", blank, blank},    {"SCAQT2", blank, blank},
+        {"INICOL2", blank, blank},  {"CARCOL2", blank, blank},   {"SCACOL2", blank, blank},
+    };
+    for (const auto &e : expected) {
+        EXPECT_EQ(recounted.at(e.field), e.unloadsOnly) << "U1 " << e.field;
+        EXPECT_EQ(untouched.at(e.field), e.withoutMovements) << "N1 " << e.field;
+    }
 }
 
 TEST_F(VerMag, AMovementTableHeldElsewhereChangesNoArticle)

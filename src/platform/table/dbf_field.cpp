@@ -4,6 +4,8 @@
 #include "platform/xbase/numbers.h"
 #include "platform/xbase/text.h"
 
+#include <QVarLengthArray>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -119,22 +121,55 @@ xbase::Value DbfField::emptyValue() const
     }
 }
 
+// number as "%*.*f" prints it (right-aligned in length); false when it is wider.
+static bool printNumber(double number, int length, int decimals, char *out)
+{
+    char text[64];
+    const auto [end, error] =
+        std::to_chars(text, text + sizeof text, number, std::chars_format::fixed, decimals);
+    const int written = int(end - text);
+    if (error != std::errc() || written > length)
+        return false;
+    std::memset(out, ' ', size_t(length - written));
+    std::memcpy(out + (length - written), text, size_t(written));
+    return true;
+}
+
 static bool formatNumber(double number, int length, int decimals, char *out)
 {
     double rounded = xbase::round(number, decimals);
     if (rounded == 0.0)
         rounded = 0.0; // no "-0.00"
-    char text[64];
-    const int written = std::snprintf(text, sizeof text, "%*.*f", length, decimals, rounded);
-    if (written < 0 || written > length)
-        return false;
-    std::memcpy(out, text, size_t(length));
-    return true;
+    return printNumber(rounded, length, decimals, out);
 }
 
 bool DbfField::encode(const xbase::Value &value, char *record) const
 {
-    char *data = record + m_offset;
+    return encodeAt(value, record + m_offset);
+}
+
+bool DbfField::holds(const xbase::Value &value, const char *record) const
+{
+    if (isMemo())
+        return false;
+    const char *data = record + m_offset;
+    const int length = m_spec.length;
+    QVarLengthArray<char, 64> encoded(length);
+    bool fits;
+    if ((m_spec.type == 'N' || m_spec.type == 'F') && value.isNumber() &&
+        parseNumber(data, length) == value.number()) {
+        // A number that reads back from the field as itself needs no rounding to it: when the
+        // text matches, it is the text encode() would store.
+        fits = printNumber(value.number() == 0.0 ? 0.0 : value.number(), length, m_spec.decimals,
+                           encoded.data());
+    } else {
+        fits = encodeAt(value, encoded.data());
+    }
+    return fits && std::memcmp(encoded.constData(), data, size_t(length)) == 0;
+}
+
+bool DbfField::encodeAt(const xbase::Value &value, char *data) const
+{
     const int length = m_spec.length;
     switch (m_spec.type) {
     case 'C': {

@@ -41,6 +41,9 @@ public:
     // numbers are rounded to the field's decimals. Returns false (record untouched) when a number
     // does not fit the width or the value's type does not suit the field.
     bool encode(const xbase::Value &value, char *record) const;
+    // True when the field in record already holds exactly what encode() would store: a blank
+    // number reads 0 but does not hold 0. Memo fields never do.
+    bool holds(const xbase::Value &value, const char *record) const;
 
     // Memo fields: the block number, 0 when the record has no memo.
     // A pointer that is neither blank nor a block number gives kDamagedMemoBlock, which the
@@ -50,6 +53,9 @@ public:
     void setMemoBlock(std::uint32_t block, char *record) const;
 
 private:
+    // encode() into the field's own bytes.
+    bool encodeAt(const xbase::Value &value, char *data) const;
+
     FieldSpec m_spec;
     int m_offset = 0;
     CodePage m_codePage = CodePage::Cp850;

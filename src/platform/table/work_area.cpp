@@ -743,6 +743,21 @@ bool WorkArea::setValue(QStringView name, const xbase::Value &value)
     return index >= 0 && setValue(index, value);
 }
 
+bool WorkArea::holds(int index, const xbase::Value &value) const
+{
+    assert(index >= 0 && index < fieldCount());
+    if (m_eof || m_buffer.isEmpty())
+        return false;
+    return field(index).holds(value, m_buffer.constData());
+}
+
+bool WorkArea::holds(QStringView name, const xbase::Value &value) const
+{
+    const int index = fieldIndex(name);
+    assert(index >= 0);
+    return index >= 0 && holds(index, value);
+}
+
 // ---- expressions and filters
 
 xbase::Expression WorkArea::compile(const QString &text,

@@ -133,6 +133,11 @@ public:
     // value does not suit the field (wrong type, number too wide): the record is unchanged.
     bool setValue(int index, const xbase::Value &value);
     bool setValue(QStringView name, const xbase::Value &value);
+    // True when the current record already stores value exactly as setValue() would (a blank
+    // number reads 0 but does not hold 0): writing it would change no byte. False at end of
+    // file and for memo fields.
+    bool holds(int index, const xbase::Value &value) const;
+    bool holds(QStringView name, const xbase::Value &value) const;
 
     // An expression over this table's fields (program variables bound now by value), and its
     // value for the current record (the empty values at end of file). Throws ExpressionError.
