@@ -63,7 +63,8 @@ TEST_F(RegisterPrints, ArticlePrintTakesEachRowsOwnCodeDescriptionAndUnit)
     {
         const char *code, *description, *unit;
         double opening;
-    } articles[] = {{"A1", "ANCORA", "PZ", 5}, {"B2", "BULLONE", "KG", 7}, {"C3", "CHIODO", "MT", 9}};
+    } articles[] = {
+        {"A1", "ANCORA", "PZ", 5}, {"B2", "BULLONE", "KG", 7}, {"C3", "CHIODO", "MT", 9}};
     for (const auto &a : articles)
         addRow("ARTICOLI", {{"CODART", xbase::Value(QString::fromLatin1(a.code))},
                             {"DESART", xbase::Value(QString::fromLatin1(a.description))},
