@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/calc_iva.h"
+#include "masterdata/counter_hold.h"
 #include "platform/xbase/value.h"
 
 #include <QString>
@@ -67,11 +68,14 @@ struct LineField
     int width = 0;
 };
 
-// A number a kind takes itself when a new document is saved (job cards: the customer's
-// counter), in place of the numbering series.
-struct TakenNumber
+// A new document's number held for its save: read under its counter's record lock, so that no
+// other workstation can get it meanwhile, and taken (counter.take) only once nothing can refuse
+// the save any more.
+struct HeldNumber
 {
     int number = 0;
+    QString letter;
+    masterdata::CounterHold counter; // not held: no counter (no series of the type: number 0)
     QString refusal; // not empty: no number; nothing is written and this is told
 };
 
@@ -144,8 +148,8 @@ struct DocumentKind
     // The customer-ledger row the kind posts ("F", "N"); empty: none.
     QString ledgerType;
 
-    // A new document's number from the kind itself; null: the series of seriesType.
-    std::function<TakenNumber(const framework::EditBuffers &)> takeNumber;
+    // A new document's number held from the kind's own counter; null: the series of seriesType.
+    std::function<HeldNumber(const framework::EditBuffers &)> holdNumber;
     // Made once per save, before any table is opened (a question the save asks first goes
     // there); null, or a null result: the save keeps no other table in step.
     std::function<std::unique_ptr<SaveEffects>(int mode, const DocumentState &, QWidget *parent)>

@@ -59,6 +59,30 @@ QString tableName(const table::TableSchema *schema)
     return QString::fromLatin1(schema->name);
 }
 
+// A document's number as the user reads it: "10/A", "4".
+QString numberText(int number, const QString &letter)
+{
+    const QString trimmed = letter.trimmed();
+    return QString::number(number) + (trimmed.isEmpty() ? QString() : QLatin1Char('/') + trimmed);
+}
+
+// A new document's number held from its kind's counter or from its numbering series.
+HeldNumber holdNumber(const DocumentKind &kind, const framework::EditBuffers &buffers)
+{
+    if (kind.holdNumber)
+        return kind.holdNumber(buffers);
+    masterdata::SeriesHold series = masterdata::holdSeries(kind.seriesType);
+    HeldNumber held;
+    if (series.number.failed()) {
+        held.refusal = series.number.message;
+        return held;
+    }
+    held.number = series.number.number;
+    held.letter = series.number.letter;
+    held.counter = std::move(series.counter);
+    return held;
+}
+
 } // namespace
 
 QString busyTable(const QString &table)
@@ -287,7 +311,9 @@ SaveOutcome saveDocument(const DocumentKind &kind, int mode, DocumentState &stat
             return SaveOutcome::NotSaved;
         }
     }
+    HeldNumber held; // let go before a refusal is told: its message waits for the user
     auto giveUp = [&](const QString &why) {
+        held.counter.release();
         headers.unlockAll();
         lines.unlockAll();
         headers.unlockAppend();
@@ -302,32 +328,47 @@ SaveOutcome saveDocument(const DocumentKind &kind, int mode, DocumentState &stat
             return giveUp(why);
     }
 
-    bool noSeries = false;
+    // A new document's number is held, not taken, while anything can still refuse the save.
+    const QString numberBuffer = kBuffer + kind.numberField;
+    const QString letterBuffer =
+        kind.letterField.isEmpty() ? QString() : kBuffer + kind.letterField;
+    const int shownNumber = int(buffers.value(numberBuffer).number());
+    const QString shownLetter =
+        letterBuffer.isEmpty() ? QString() : buffers.value(letterBuffer).text();
     if (writes) {
-        if (mode == 1 && kind.takeNumber) {
-            const TakenNumber taken = kind.takeNumber(buffers);
-            if (!taken.refusal.isEmpty())
-                return giveUp(taken.refusal);
-            buffers.set(kBuffer + kind.numberField, xbase::Value(taken.number));
-        } else if (mode == 1) {
-            const masterdata::SeriesNumber taken = masterdata::EMI_PRG(kind.seriesType, true);
-            if (taken.failed())
-                return giveUp(taken.message);
-            noSeries = taken.outcome == masterdata::SeriesNumber::Outcome::NoSeries;
-            buffers.set(kBuffer + kind.numberField, xbase::Value(taken.number));
-            if (!kind.letterField.isEmpty())
-                buffers.set(kBuffer + kind.letterField, xbase::Value(taken.letter));
+        if (mode == 1) {
+            held = holdNumber(kind, buffers);
+            if (!held.refusal.isEmpty())
+                return giveUp(held.refusal);
+            buffers.set(numberBuffer, xbase::Value(held.number));
+            if (!letterBuffer.isEmpty())
+                buffers.set(letterBuffer, xbase::Value(held.letter));
         }
         // No other document may get the new key: held from this check to the append.
         framework::RegisterNames names;
         names.table = tableName(kind.header);
         if (!framework::holdAppendLock(headers, names, parent))
             return giveUp(busyTable(tableName(kind.header)));
-        for (std::uint32_t record :
-             recordsWithKey(headers, kind.headerKeyOrder, documentKey(kind, buffers, kBuffer))) {
-            if (std::find(oldHeaders.begin(), oldHeaders.end(), record) != oldHeaders.end())
+        for (;;) {
+            const std::vector<std::uint32_t> sameKey =
+                recordsWithKey(headers, kind.headerKeyOrder, documentKey(kind, buffers, kBuffer));
+            const bool clash = std::any_of(sameKey.begin(), sameKey.end(), [&](std::uint32_t r) {
+                return std::find(oldHeaders.begin(), oldHeaders.end(), r) == oldHeaders.end();
+            });
+            if (!clash)
+                break;
+            if (mode == 1 && held.counter.held()) {
+                // The held number is in use by a document of this key (a counter set back by
+                // hand, a card moved to this customer): passing it leaves no gap.
+                const int next = int(buffers.value(numberBuffer).number()) + 1;
+                if (!held.counter.canTake(next))
+                    return giveUp(QStringLiteral("Il numero ") + QString::number(next - 1) +
+                                  QStringLiteral(" è già usato e il successivo non sta nel "
+                                                 "progressivo: non è stato scritto nulla."));
+                buffers.set(numberBuffer, xbase::Value(next));
                 continue;
-            if (noSeries)
+            }
+            if (mode == 1)
                 return giveUp(QStringLiteral("Non esiste una serie di numerazione di tipo \"") +
                               kind.seriesType +
                               QStringLiteral("\" in \"Emittenti Documento\": ogni documento ha "
@@ -350,6 +391,10 @@ SaveOutcome saveDocument(const DocumentKind &kind, int mode, DocumentState &stat
                 return giveUp(QStringLiteral("Il valore di ") + lineMisfit.mid(1) +
                               QStringLiteral(" di un rigo non è ammesso."));
         }
+        // Nothing can refuse the save any more: the number is taken now.
+        if (held.counter.held() && !held.counter.take(int(buffers.value(numberBuffer).number())))
+            return giveUp(QStringLiteral("Il numero del documento non è stato preso: il "
+                                         "progressivo non lo accetta."));
     }
 
     // The writes: the old document goes, the new one is appended.
@@ -451,11 +496,22 @@ SaveOutcome saveDocument(const DocumentKind &kind, int mode, DocumentState &stat
     for (const QString &told : {effectsOutcome.failure, effectsOutcome.warning})
         if (!told.isEmpty())
             warning += (warning.isEmpty() ? QString() : QStringLiteral("\n")) + told;
+    QString done = kind.doneMessages[mode - 1];
+    const int savedNumber = int(buffers.value(numberBuffer).number());
+    const QString savedLetter =
+        letterBuffer.isEmpty() ? QString() : buffers.value(letterBuffer).text();
+    // The number a new document shows is not reserved: told when it got another.
+    if (mode == 1 && numberText(savedNumber, savedLetter) != numberText(shownNumber, shownLetter)) {
+        done += QStringLiteral("\n\nNumero assegnato: ") + numberText(savedNumber, savedLetter);
+        if (shownNumber != 0)
+            done += QStringLiteral(" (il numero ") + numberText(shownNumber, shownLetter) +
+                    QStringLiteral(" mostrato era già stato usato)");
+        done += QLatin1Char('.');
+    }
     if (warning.isEmpty())
-        gui::msgInfo(kind.doneMessages[mode - 1], programTitle(), parent);
+        gui::msgInfo(done, programTitle(), parent);
     else
-        gui::msgAlert(kind.doneMessages[mode - 1] + QStringLiteral("\n\n") + warning,
-                      programTitle(), parent);
+        gui::msgAlert(done + QStringLiteral("\n\n") + warning, programTitle(), parent);
     return SaveOutcome::Saved;
 }
 

@@ -42,8 +42,10 @@ bool readPartyAgain(const DocumentKind &kind, framework::EditBuffers &buffers);
 
 // `*_REG`: the lock-first delete-and-append save of mode 1 (new), 2 (update) or 3 (delete).
 // Nothing is written until every table is open, every old header and line is locked (modes 2
-// and 3), the number is taken (mode 1), the date is there, no other document has the new key
-// and the values fit; a refusal writes nothing, is told, and the dialog stays. A failure after
+// and 3), the number is held (mode 1), the date is there, no other document has the new key
+// and the values fit; a refusal writes nothing and takes no number, is told, and the dialog
+// stays. A new document's number is taken only then; one found in use under the same key is
+// passed over, and a number other than the one shown is told under the saved message. A failure after
 // the first write is told as such: the dialog stays open as an update of what was written. A
 // ledger row that could not be posted is told after the save's own message.
 enum class SaveOutcome

@@ -143,8 +143,8 @@ const DocumentKind &jobCardKind()
                 .vatSlots;
         };
         k.vatOnLines = true;
-        k.takeNumber = [](const framework::EditBuffers &buffers) {
-            return takeJobNumber(int(buffers.value(QStringLiteral("ACODCLI")).number()));
+        k.holdNumber = [](const framework::EditBuffers &buffers) {
+            return holdJobNumber(int(buffers.value(QStringLiteral("ACODCLI")).number()));
         };
         k.saveEffects = makeJobSaveEffects;
         return k;
@@ -177,47 +177,78 @@ const DocumentLayout &jobCardLayout()
     return layout;
 }
 
+namespace {
+
+// The customer's record, on CLIENTI's first tag; false when it is not there.
+bool seekCustomer(table::WorkArea &area, int customer)
+{
+    area.setOrder(1);
+    area.setSoftSeek(false);
+    return area.seek(xbase::Value(customer)) && !area.eof() &&
+           int(area.value(u"CODCLI").number()) == customer;
+}
+
+// The customer's counter under its record's lock; not held when the customer is gone or
+// (busy) when its table or record stays held by another workstation.
+masterdata::CounterHold holdCounter(int customer, bool &busy)
+{
+    busy = false;
+    framework::OpenTable customers = framework::APRI_DB(QStringLiteral("CLIENTI"));
+    if (!customers) {
+        busy = true;
+        return {};
+    }
+    table::WorkArea &area = customers.area();
+    if (!seekCustomer(area, customer))
+        return {};
+    if (!framework::R_LOCK(customers.alias())) {
+        busy = true;
+        return {};
+    }
+    // The lock read the record again: it may have been deleted meanwhile.
+    if (area.isDeleted() || int(area.value(u"CODCLI").number()) != customer) {
+        area.unlockAll();
+        return {};
+    }
+    return masterdata::CounterHold(std::move(customers), QStringLiteral("PRGMUR"), true);
+}
+
+} // namespace
+
 JobNumber MUR_PRG(int customer, bool take)
 {
     JobNumber result;
-    const framework::OpenTable customers = framework::APRI_DB(QStringLiteral("CLIENTI"));
-    if (!customers) {
-        result.refused = take;
-        return result;
-    }
-    table::WorkArea &area = customers.area();
-    area.setOrder(1);
-    area.setSoftSeek(false);
-    if (!area.seek(xbase::Value(customer)) || area.eof() ||
-        int(area.value(u"CODCLI").number()) != customer)
-        return result;
-    if (take && !framework::R_LOCK(area.alias())) {
-        result.refused = true;
-        return result;
-    }
-    const int stored = int(area.value(u"PRGMUR").number());
-    result.number = stored == 0 ? 1 : stored;
     if (take) {
-        area.setValue(u"PRGMUR", xbase::Value(result.number + 1));
-        area.commit();
-        area.unlockAll();
+        masterdata::CounterHold counter = holdCounter(customer, result.refused);
+        if (counter.held()) {
+            result.number = counter.number();
+            result.refused = !counter.take(result.number);
+        }
+        return result;
     }
+    const framework::OpenTable customers = framework::APRI_DB(QStringLiteral("CLIENTI"));
+    if (!customers || !seekCustomer(customers.area(), customer))
+        return result;
+    const int stored = int(customers.area().value(u"PRGMUR").number());
+    result.number = stored == 0 ? 1 : stored;
     return result;
 }
 
-documents::TakenNumber takeJobNumber(int customer)
+documents::HeldNumber holdJobNumber(int customer)
 {
-    documents::TakenNumber taken;
-    const JobNumber number = MUR_PRG(customer, true);
-    if (number.refused)
-        taken.refusal = QStringLiteral("La scheda del cliente è bloccata da un altro utente: "
-                                       "il numero del Mureno non è stato preso e non è stato "
-                                       "scritto nulla.");
-    else if (number.number == 0)
-        taken.refusal = QStringLiteral("Il cliente non è più nell'archivio Clienti: il Mureno "
-                                       "non può avere un numero e non è stato scritto nulla.");
-    taken.number = number.number;
-    return taken;
+    documents::HeldNumber held;
+    bool busy = false;
+    held.counter = holdCounter(customer, busy);
+    if (held.counter.held())
+        held.number = held.counter.number();
+    else if (busy)
+        held.refusal = QStringLiteral("La scheda del cliente è bloccata da un altro utente: il "
+                                      "numero del Mureno non è stato preso e non è stato scritto "
+                                      "nulla.");
+    else
+        held.refusal = QStringLiteral("Il cliente non è più nell'archivio Clienti: il Mureno non "
+                                      "può avere un numero e non è stato scritto nulla.");
+    return held;
 }
 
 bool MUR_RIE(const table::WorkArea &header, DocumentState &state)

@@ -75,15 +75,25 @@ SeriesNumber numberOf(const table::WorkArea &area)
     return result;
 }
 
-SeriesNumber take(table::WorkArea &area, const QString &alias, const QString &type)
+SeriesNumber fullSeries(const QString &name, int number)
 {
+    return failure(QStringLiteral("il progressivo dell'Emittente Documento ") + name +
+                   QStringLiteral(" è arrivato a ") + QString::number(number) +
+                   QStringLiteral(" e il successivo non sta in sei cifre; "
+                                  "correggerlo in Archivio > Emittenti Documento."));
+}
+
+SeriesHold hold(framework::OpenTable opened, const QString &type)
+{
+    table::WorkArea &area = opened.area();
     for (;;) {
         walkToType(area, type);
         if (area.eof())
             return {};
-        if (!lockQuietly(area) && !framework::R_LOCK(alias))
-            return failure(QStringLiteral("l'Emittente Documento ") + seriesName(area) +
-                           QStringLiteral(" è occupato da un altro utente."));
+        if (!lockQuietly(area) && !framework::R_LOCK(opened.alias()))
+            return {failure(QStringLiteral("l'Emittente Documento ") + seriesName(area) +
+                            QStringLiteral(" è occupato da un altro utente.")),
+                    {}};
         // The lock read the record again: another workstation may have changed its type or
         // deleted it before we held it.
         if (area.isDeleted() || !isOfType(area, type)) {
@@ -92,18 +102,12 @@ SeriesNumber take(table::WorkArea &area, const QString &alias, const QString &ty
             continue;
         }
         const SeriesNumber result = numberOf(area);
-        if (result.number >= kLargestNumber ||
-            !area.setValue(u"INIDOC", xbase::Value(result.number + 1))) {
+        if (result.number >= kLargestNumber) {
             const QString name = seriesName(area);
             area.unlockRecord(area.recordNumber());
-            return failure(QStringLiteral("il progressivo dell'Emittente Documento ") + name +
-                           QStringLiteral(" è arrivato a ") + QString::number(result.number) +
-                           QStringLiteral(" e il successivo non sta in sei cifre; "
-                                          "correggerlo in Archivio > Emittenti Documento."));
+            return {fullSeries(name, result.number), {}};
         }
-        area.commit();
-        area.unlockRecord(area.recordNumber());
-        return result;
+        return {result, CounterHold(std::move(opened), QStringLiteral("INIDOC"), false)};
     }
 }
 
@@ -200,19 +204,37 @@ bool EMI_STA(framework::WindowRecord &record, bool preview)
     return true;
 }
 
-SeriesNumber EMI_PRG(const QString &type, bool takeIt)
+SeriesHold holdSeries(const QString &type)
 {
     // A series saved without a type is used by nothing.
     if (type.trimmed().isEmpty())
         return {};
     framework::OpenTable opened = framework::APRI_DB(QStringLiteral("EMIDOC"));
     if (!opened)
-        return failure(QStringLiteral("l'archivio EMIDOC è occupato da un altro utente."), takeIt);
+        return {failure(QStringLiteral("l'archivio EMIDOC è occupato da un altro utente.")), {}};
     table::WorkArea &area = opened.area();
     area.setOrder(kCodeOrder);
     area.goTop();
-    if (takeIt)
-        return take(area, opened.alias(), type);
+    return hold(std::move(opened), type);
+}
+
+SeriesNumber EMI_PRG(const QString &type, bool takeIt)
+{
+    if (takeIt) {
+        SeriesHold held = holdSeries(type);
+        if (held.counter.held() && !held.counter.take(held.number.number))
+            return fullSeries(QStringLiteral("di tipo \"") + type + QLatin1Char('"'),
+                              held.number.number);
+        return held.number;
+    }
+    if (type.trimmed().isEmpty())
+        return {};
+    framework::OpenTable opened = framework::APRI_DB(QStringLiteral("EMIDOC"));
+    if (!opened)
+        return failure(QStringLiteral("l'archivio EMIDOC è occupato da un altro utente."), false);
+    table::WorkArea &area = opened.area();
+    area.setOrder(kCodeOrder);
+    area.goTop();
     walkToType(area, type);
     return area.eof() ? SeriesNumber{} : numberOf(area);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "masterdata/code_register.h"
+#include "masterdata/counter_hold.h"
 
 #include <QString>
 
@@ -29,6 +30,16 @@ struct SeriesNumber
 // opened, or a counter whose next value would not fit six digits: Failed, nothing stored. The
 // caller shows the message and saves nothing.
 SeriesNumber EMI_PRG(const QString &type, bool take = false);
+
+// The number of the first series of the type held for a save (see CounterHold): read under its
+// record's lock and stored only by counter.take(). The counter is held only when the outcome is
+// Number; Failed tells why in number.message (a series held elsewhere, a full counter).
+struct SeriesHold
+{
+    SeriesNumber number;
+    CounterHold counter;
+};
+SeriesHold holdSeries(const QString &type);
 
 // The numbering series: table EMIDOC, prefix "EMI_". A series' counter is kept unless the user
 // changes it: a modify does not put back a number taken meanwhile.

@@ -49,6 +49,7 @@ protected:
     {
         documents::DocumentState state;
         documents::startBlank(document.kind, state);
+        Base::showNextNumber(document.kind, state.buffers);
         state.buffers.set("A" + document.kind.partyField, party);
         state.buffers.set("A" + document.kind.dateField, date);
         state.rows = std::move(rows);

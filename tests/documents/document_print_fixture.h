@@ -15,6 +15,7 @@ protected:
     {
         documents::DocumentState state;
         documents::startBlank(kind, state);
+        showNextNumber(kind, state.buffers);
         state.buffers.set("ACODCLI", customer);
         state.buffers.set(framework::EditBuffers::nameFor(kind.dateField), date);
         state.rows = std::move(rows);

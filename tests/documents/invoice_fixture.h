@@ -1,15 +1,16 @@
 #pragma once
 
+#include "accounts/schemas.h"
 #include "documents/fatture.h"
 #include "documents/schemas.h"
-#include "accounts/schemas.h"
+#include "framework/archives.h"
+#include "framework/program.h"
+#include "masterdata/emidoc.h"
 #include "masterdata/schemas.h"
 #include "masterdata/vat_table.h"
 #include "platform/table/work_area.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/dates.h"
-#include "framework/archives.h"
-#include "framework/program.h"
 #include "support/data_folder.h"
 #include "support/day.h"
 #include "support/modal_answerer.h"
@@ -133,6 +134,19 @@ protected:
                              {"DESDOC", "SERIE"}});
     }
 
+    static void setSeriesCounter(int code, int next)
+    {
+        table::WorkArea area;
+        ASSERT_EQ(area.open("EMIDOC", false), table::OpenResult::Opened);
+        for (area.goTop(); !area.eof(); area.skip()) {
+            if (area.value(u"CODDOC").number() == code) {
+                ASSERT_TRUE(area.lockRecord());
+                area.setValue(u"INIDOC", xbase::Value(next));
+                area.commit();
+            }
+        }
+    }
+
     static int seriesCounter(int code)
     {
         table::WorkArea area;
@@ -143,12 +157,23 @@ protected:
         return -1;
     }
 
+    // The next number and letter of the kind's series, shown as a new document's dialog shows
+    // them (not taken).
+    static void showNextNumber(const documents::DocumentKind &kind, framework::EditBuffers &buffers)
+    {
+        const masterdata::SeriesNumber next = masterdata::EMI_PRG(kind.seriesType);
+        buffers.set(framework::EditBuffers::nameFor(kind.numberField), next.number);
+        if (!kind.letterField.isEmpty())
+            buffers.set(framework::EditBuffers::nameFor(kind.letterField), next.letter);
+    }
+
     // A new invoice's state for a customer, dated, with the given rows and 40 spare rows.
     static documents::DocumentState newInvoice(int customer, const xbase::Date &date,
                                                std::vector<documents::LineRow> rows)
     {
         documents::DocumentState state;
         documents::startBlank(documents::invoiceKind(), state);
+        showNextNumber(documents::invoiceKind(), state.buffers);
         state.buffers.set("ACODCLI", customer);
         state.buffers.set("AFATDEL", date);
         state.buffers.set("ARITIMP", 100);

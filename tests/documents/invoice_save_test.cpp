@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <functional>
+
 using documents::SaveOutcome;
 
 namespace {
@@ -236,6 +238,90 @@ TEST_F(InvoiceSaveTest, SeriesHeldElsewhereRefusesTheNewInvoice)
     EXPECT_EQ(state.NOK, 1);
 }
 
+// A save refused after it held the number gives it back untouched: the next invoice gets it,
+// and the series keeps no gap.
+TEST_F(InvoiceSaveTest, ASaveRefusedAfterItHeldTheNumberTakesNone)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(documents::DocumentState &)> spoil;
+        bool appendHeldElsewhere = false;
+    };
+    const std::vector<Case> cases = {
+        {"a header value that does not fit",
+         [](documents::DocumentState &state) { state.buffers.set("ARITENU", 123456.0); }},
+        {"a line value that does not fit",
+         [](documents::DocumentState &state) { state.rows[0].quantity = 1e12; }},
+        {"the invoice table held by another workstation", [](documents::DocumentState &) {}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        documents::DocumentState state = threeLines(1, day("15-03-2026"));
+        c.spoil(state);
+        documents::invoiceKind().totals(state.rows, state.buffers);
+        if (c.appendHeldElsewhere) {
+            ASSERT_TRUE(secondWorkstation.hold({.table = "FATTURE", .appendLock = true}));
+            modals().answer(QStringLiteral("Annulla"));
+        }
+        const QByteArray before = tablesHash();
+        SeenBox refusal;
+        modals().answer(QStringLiteral("OK"), &refusal);
+        EXPECT_EQ(documents::FAT_REG(1, state).outcome, SaveOutcome::NotSaved);
+        if (c.appendHeldElsewhere) {
+            ASSERT_TRUE(secondWorkstation.finish());
+        }
+        EXPECT_TRUE(refusal.text.startsWith(QStringLiteral("FATTURA NON SALVATA !")))
+            << refusal.text.toStdString();
+        EXPECT_EQ(tablesHash(), before);
+        EXPECT_EQ(seriesCounter(1), 7);
+    }
+    documents::DocumentState good = threeLines(1, day("15-03-2026"));
+    SeenBox seen;
+    ASSERT_EQ(save(1, good, &seen), SaveOutcome::Saved);
+    EXPECT_EQ(seen.text, QStringLiteral("FATTURA SALVATA !"));
+    ASSERT_EQ(headers().size(), 1u);
+    EXPECT_EQ(headers()[0].number, 7);
+    EXPECT_EQ(seriesCounter(1), 8);
+}
+
+// Both dialogs show 7/A: the first saved keeps it, the second gets 8/A and is told so under
+// its saved message.
+TEST_F(InvoiceSaveTest, TheSecondOfTwoInvoicesShowingOneNumberIsToldTheNumberItGot)
+{
+    documents::DocumentState ours = threeLines(1, day("15-03-2026"));
+    EXPECT_EQ(ours.buffers.value("AFATNUM").number(), 7);
+    ASSERT_TRUE(secondWorkstation.run(QStringLiteral("saveShownInvoice"), {}, false));
+    ASSERT_TRUE(secondWorkstation.finish());
+    EXPECT_EQ(secondWorkstation.told(), QStringLiteral("7|FATTURA SALVATA !"));
+
+    SeenBox seen;
+    ASSERT_EQ(save(1, ours, &seen), SaveOutcome::Saved);
+    EXPECT_EQ(seen.text, QStringLiteral("FATTURA SALVATA !\n\nNumero assegnato: 8/A (il numero "
+                                        "7/A mostrato era già stato usato)."));
+    EXPECT_EQ(ours.buffers.value("AFATNUM").number(), 8);
+    std::vector<int> numbers;
+    for (const StoredHeader &header : headers())
+        numbers.push_back(header.number);
+    EXPECT_EQ(numbers, (std::vector<int>{7, 8}));
+    EXPECT_EQ(seriesCounter(1), 9);
+}
+
+// A counter set back by hand under an invoice of the same customer and day: the number in use
+// is passed over (it is no gap) and the user is told the one the invoice got.
+TEST_F(InvoiceSaveTest, ANumberInUseUnderTheSameKeyIsPassedOverAndTold)
+{
+    documents::DocumentState first = threeLines(1, day("15-03-2026"));
+    ASSERT_EQ(save(1, first), SaveOutcome::Saved);
+    setSeriesCounter(1, 7);
+    documents::DocumentState second = threeLines(1, day("15-03-2026"));
+    SeenBox seen;
+    ASSERT_EQ(save(1, second, &seen), SaveOutcome::Saved);
+    EXPECT_EQ(seen.text, QStringLiteral("FATTURA SALVATA !\n\nNumero assegnato: 8/A (il numero "
+                                        "7/A mostrato era già stato usato)."));
+    EXPECT_EQ(seriesCounter(1), 9);
+}
+
 TEST_F(InvoiceSaveTest, TwoWorkstationsSavingAtOnceGetTwoNumbers)
 {
     constexpr int kEach = 15;
@@ -264,6 +350,22 @@ TEST_F(InvoiceSaveTest, TwoWorkstationsSavingAtOnceGetTwoNumbers)
 
 } // namespace
 
+// The other workstation's new invoice: customer 2, one line of 10,00 at 22 %, with its totals.
+static documents::DocumentState otherWorkstationInvoice()
+{
+    documents::DocumentState state;
+    documents::startBlank(documents::invoiceKind(), state);
+    state.buffers.set("ACODCLI", 2);
+    state.buffers.set("AFATDEL", day("15-03-2026"));
+    documents::LineRow row;
+    row.description = QStringLiteral("LA'");
+    row.vatCode = 22;
+    row.amount = 10;
+    state.rows = {row};
+    documents::invoiceKind().totals(state.rows, state.buffers);
+    return state;
+}
+
 // The other workstation of the test above: saves n invoices of customer 2, as fast as it can.
 OTHER_WORKSTATION_ROLE(saveInvoices)
 {
@@ -272,16 +374,25 @@ OTHER_WORKSTATION_ROLE(saveInvoices)
     const FirstButtonPresser answer; // "Riprova" when busy, "OK" when saved
     const int count = otherWorkstation().arguments().value(0).toInt();
     for (int i = 0; i < count; ++i) {
-        documents::DocumentState state;
-        documents::startBlank(documents::invoiceKind(), state);
-        state.buffers.set("ACODCLI", 2);
-        state.buffers.set("AFATDEL", day("15-03-2026"));
-        documents::LineRow row;
-        row.description = QStringLiteral("LA'");
-        row.vatCode = 22;
-        row.amount = 10;
-        state.rows = {row};
-        documents::invoiceKind().totals(state.rows, state.buffers);
+        documents::DocumentState state = otherWorkstationInvoice();
         ASSERT_EQ(documents::FAT_REG(1, state).outcome, SaveOutcome::Saved);
     }
+}
+
+// The other workstation of the two-number test: one invoice of customer 2 saved with the number
+// its dialog showed; tells the number it got and the message it saw.
+OTHER_WORKSTATION_ROLE(saveShownInvoice)
+{
+    framework::program().PRG_TIT = QStringLiteral("Mureno");
+    masterdata::IVA_PUB().append({22, 22, QStringLiteral("IVA 22%")});
+    documents::DocumentState state = otherWorkstationInvoice();
+    const masterdata::SeriesNumber shown = masterdata::EMI_PRG(QStringLiteral("F"));
+    state.buffers.set("AFATNUM", shown.number);
+    state.buffers.set("AFATLET", shown.letter);
+    SeenBox seen;
+    modals().answer(QStringLiteral("OK"), &seen);
+    ASSERT_EQ(documents::FAT_REG(1, state).outcome, SaveOutcome::Saved);
+    modals().stop();
+    otherWorkstation().tell(QString::number(int(state.buffers.value("AFATNUM").number())) +
+                            QLatin1Char('|') + seen.text);
 }

@@ -98,6 +98,7 @@ protected:
         documents::DocumentState state;
         documents::startBlank(jobs::jobCardKind(), state);
         state.buffers.set("ACODCLI", customer);
+        state.buffers.set("AMURNUM", jobs::MUR_PRG(customer).number); // shown, not taken
         state.buffers.set("AMURDEL", date);
         state.buffers.set("AMURDES", QString::fromLatin1(site));
         state.buffers.set("ARICPER", markUp);

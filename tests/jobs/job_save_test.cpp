@@ -173,6 +173,44 @@ TEST_F(JobSaveTest, AMoveOntoAnotherCardsKeyIsRefused)
     EXPECT_EQ(jobTablesHash(), before);
 }
 
+// The card the customer's counter would number next was moved to him from another customer: the
+// new card shown as 3 is saved as 4 (3 is in use, so passing it is no gap) and the user is told.
+TEST_F(JobSaveTest, ACardWhoseShownNumberIsInUseIsSavedUnderTheNextAndTold)
+{
+    setJobCounter(2, 3);
+    documents::DocumentState theirs = newCard(2, day("15-03-2026"), 0, {material("TUBO", 1, 10)});
+    ASSERT_EQ(saveCard(1, theirs), SaveOutcome::Saved);
+    documents::DocumentState moved = loadCard(3);
+    moved.buffers.set("ACODCLI", 1);
+    ASSERT_EQ(saveCard(2, moved), SaveOutcome::Saved);
+    setJobCounter(1, 3);
+
+    documents::DocumentState card = newCard(1, day("15-03-2026"), 0, {material("TUBO", 2, 10)});
+    EXPECT_EQ(card.buffers.value("AMURNUM").number(), 3);
+    SeenBox seen;
+    ASSERT_EQ(saveCard(1, card, &seen), SaveOutcome::Saved);
+    EXPECT_EQ(seen.text, QStringLiteral("MURENO SALVATO !\n\nNumero assegnato: 4 (il numero 3 "
+                                        "mostrato era già stato usato)."));
+    EXPECT_EQ(card.buffers.value("AMURNUM").number(), 4);
+    EXPECT_EQ(jobCounter(1), 5);
+    EXPECT_EQ(charges(), (std::vector<ChargeRow>{{3, "VI", day("15-03-2026"), 1, 12.2},
+                                                 {4, "VI", day("15-03-2026"), 1, 24.4}}));
+}
+
+// A refusal after the customer's number was held leaves the counter as it was.
+TEST_F(JobSaveTest, ARefusedNewCardTakesNoNumber)
+{
+    setJobCounter(1, 6);
+    documents::DocumentState card = newCard(1, day("15-03-2026"), 0, {material("TUBO", 2, 10)});
+    card.rows[0].quantity = 1e12; // does not fit the line
+    const QByteArray before = jobTablesHash();
+    SeenBox refusal;
+    ASSERT_EQ(saveCard(1, card, &refusal), SaveOutcome::NotSaved);
+    EXPECT_TRUE(refusal.text.startsWith(QStringLiteral("MURENO NON SALVATO !")));
+    EXPECT_EQ(jobTablesHash(), before);
+    EXPECT_EQ(jobCounter(1), 6);
+}
+
 TEST_F(JobSaveTest, AnUnloadRowLockedElsewhereWritesNothing)
 {
     documents::DocumentState card =
