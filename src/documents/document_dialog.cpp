@@ -317,6 +317,8 @@ void DocumentDialog::save()
 
 SaveOutcome DocumentDialog::saveInPlace()
 {
+    if (editable() && m_layout.saveCheck && !m_layout.saveCheck(*this))
+        return SaveOutcome::NotSaved;
     if (m_layout.totalsBeforeSave)
         computeTotals();
     const SaveOutcome outcome = saveDocument(m_kind, m_mode, m_state, this);

@@ -57,6 +57,9 @@ struct DocumentLayout
     bool storedTotalsWhenShown = false;
     // Runs once the dialog is built (the kind's own controls, keys and colours).
     std::function<void(DocumentDialog &)> finish;
+    // Runs before a save of mode 1 or 2: false when the document must not be saved (it told
+    // why and gave the focus to the field to correct).
+    std::function<bool(DocumentDialog &)> saveCheck;
     // The closing check in place of the kind's exit question; true lets the dialog close.
     std::function<bool(DocumentDialog &)> closeCheck;
     // A third folder page after the line grid and the free text, with the kind's fields on it

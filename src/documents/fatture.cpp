@@ -12,6 +12,7 @@
 #include "masterdata/emidoc.h"
 #include "masterdata/pagament.h"
 #include "framework/config_file.h"
+#include "framework/field_checks.h"
 #include "framework/line_grid.h"
 #include "framework/list_framework.h"
 #include "framework/window_record.h"
@@ -22,25 +23,48 @@ namespace documents {
 
 namespace {
 
+const QString kRate = QStringLiteral("ARITENU");
+const QString kBase = QStringLiteral("ARITIMP");
+const QString kRateSubject = QStringLiteral("La ritenuta d'acconto");
+const QString kBaseSubject = QStringLiteral("La quota dell'imponibile soggetta a ritenuta");
+
 void addWithholdingFields(DocumentDialog &dialog)
 {
     const double line = DocumentDialog::footerLine();
     dialog.add(dialog.largeLabel(QStringLiteral("RITENUTA D'ACCONTO")), gui::SAY_R(line), 0.5, 150,
                12);
-    gui::EditField *rate = dialog.makeField(QStringLiteral("ARITENU"), QStringLiteral("@E 999.99"),
+    gui::EditField *rate = dialog.makeField(kRate, QStringLiteral("@E 999.99"),
                                             QStringLiteral("Ritenuta d'acconto %"));
     dialog.add(rate, gui::GET_R(line + 1.4), 0.5, 40, 12);
     dialog.add(dialog.largeLabel(QStringLiteral("% sul")), gui::SAY_R(line + 1.4), 5.5, 30, 12);
-    gui::EditField *base = dialog.makeField(QStringLiteral("ARITIMP"), QStringLiteral("@E 999.99"),
+    gui::EditField *base = dialog.makeField(kBase, QStringLiteral("@E 999.99"),
                                             QStringLiteral("Ritenuta sul % dell'imponibile"));
     dialog.add(base, gui::GET_R(line + 1.4), 9, 40, 12);
     dialog.add(dialog.largeLabel(QStringLiteral("%")), gui::SAY_R(line + 1.4), 14, 10, 12);
     if (dialog.editable()) {
         framework::EditBuffers &buffers = dialog.buffers();
-        dialog.setWhen(base, [&buffers] {
-            return buffers.value(QStringLiteral("ARITENU")).number() > 0;
-        });
+        rate->setValid(
+            [](gui::EditField &field) { return framework::checkPercent(field, kRateSubject); });
+        base->setValid(
+            [](gui::EditField &field) { return framework::checkPercent(field, kBaseSubject); });
+        dialog.setWhen(base, [&buffers] { return buffers.value(kRate).number() > 0; });
     }
+}
+
+// The withholding figures as they stand at saving, typed or not (the base comes from the
+// configuration): the base counts only under a rate.
+bool withholdingInBounds(DocumentDialog &dialog)
+{
+    auto *rate = dialog.findChild<gui::EditField *>(kRate);
+    auto *base = dialog.findChild<gui::EditField *>(kBase);
+    if (!rate || !base)
+        return true;
+    if (!framework::checkPercent(*rate, kRateSubject))
+        return false;
+    if (rate->value().number() <= 0)
+        return true;
+    dialog.refreshWhens();
+    return framework::checkPercent(*base, kBaseSubject);
 }
 
 bool isSavedLine(const LineRow &row)
@@ -106,6 +130,7 @@ const DocumentLayout &invoiceLayout()
         l.columns = pricedLineColumns;
         l.headerFields = [](DocumentDialog &dialog) { addPaymentFields(dialog, 2.2); };
         l.footerFields = addWithholdingFields;
+        l.saveCheck = withholdingInBounds;
         l.totalsBeforeSave = true;
         return l;
     }();

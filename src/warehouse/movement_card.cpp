@@ -1,6 +1,7 @@
 #include "warehouse/movement_card.h"
 
 #include "framework/edit_buffers.h"
+#include "framework/field_checks.h"
 #include "framework/list_framework.h"
 #include "framework/list_report.h"
 #include "framework/list_window.h"
@@ -67,6 +68,11 @@ double netPrice(double price, double discount)
 double rowAmount(double quantity, double price, double discount)
 {
     return xbase::round(quantity * (price - price * discount / 100), 2);
+}
+
+QString discountSubject()
+{
+    return QStringLiteral("Lo sconto (Sc.%)");
 }
 
 bool applyStockChange(int mode, const StockRow &oldRow, const StockRow &newRow, QWidget *parent)
@@ -258,6 +264,10 @@ bool editMovement(const MovementRegister &reg, int mode, framework::WindowRecord
                 recomputing.push_back(field);
             if (row.kind == RowField::Kind::RequiredDate && editable)
                 field->setValid([](gui::EditField &f) { return !f.value().date().isEmpty(); });
+            if (row.kind == RowField::Kind::Discount && editable)
+                field->setValid([](gui::EditField &f) {
+                    return framework::checkPercent(f, discountSubject());
+                });
             control = field;
             break;
         }

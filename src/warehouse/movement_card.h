@@ -58,6 +58,7 @@ struct RowField
         Movement,     // drop-down "CARICO" / "SCARICO" over the movement letter
         Article,      // the article code: the picker must choose an article
         Number,       // a figure under picture
+        Discount,     // a discount under picture, from 0 to 100
         Text,         // a text under picture
         Supplier,     // drop-down of the supplier names: sets ACODFOR and ADESFOR
         Display,      // shown, never edited
@@ -94,6 +95,8 @@ struct MovementRegister
 double rowAmount(double quantity, double price, double discount);
 // The net unit price: ROUND(price − price × discount ÷ 100, 4).
 double netPrice(double price, double discount);
+// The discount's name in the message that refuses it outside 0..100.
+QString discountSubject();
 
 // Applies the operations of a saved row to the counters: mode 1 the new row's "+", mode 2 the
 // old row's "-" then the new row's "+", mode 3 the old row's "-". Tells once, after all of

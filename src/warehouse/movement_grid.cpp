@@ -1,5 +1,6 @@
 #include "warehouse/movement_grid.h"
 
+#include "framework/field_checks.h"
 #include "framework/program.h"
 #include "framework/register_helpers.h"
 #include "framework/register_names.h"
@@ -123,11 +124,14 @@ std::vector<LineColumn> movementColumns(std::vector<MovementRow> &rows,
     size_t next = 5;
     if (discount) {
         const QString picture = QStringLiteral("@ZE 9999.99");
-        numberColumn(QStringLiteral("Sc.%"), next++, picture, &MovementRow::discount,
-                     numberEdit(picture, &MovementRow::discount, false, [](MovementRow &line) {
-                         line.amount = rowAmount(line.quantity, line.price, line.discount);
-                         return LineStep::nextRow();
-                     }));
+        LineEdit edit = numberEdit(picture, &MovementRow::discount, false, [](MovementRow &line) {
+            line.amount = rowAmount(line.quantity, line.price, line.discount);
+            return LineStep::nextRow();
+        });
+        edit.validation = [](gui::EditField &field, int) {
+            return framework::checkPercent(field, discountSubject());
+        };
+        numberColumn(QStringLiteral("Sc.%"), next++, picture, &MovementRow::discount, edit);
     }
     numberColumn(QStringLiteral("Importo"), next, program.PZ_IMP, &MovementRow::amount, std::nullopt);
     return columns;

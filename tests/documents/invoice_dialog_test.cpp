@@ -99,6 +99,91 @@ TEST_F(InvoiceDialogTest, AFifthVatCodeIsRefusedInItsCell)
     EXPECT_TRUE(refused.text.contains(QStringLiteral("quattro")));
 }
 
+// The withholding rate and base take 0 to 100: typed outside, each is refused where it is
+// typed and again by the save button, and nothing is stored. Taxable 300,00 at 22 %.
+TEST_F(InvoiceDialogTest, WithholdingRateAndBaseAreBoundedToOneHundred)
+{
+    const QString rateProblem = QStringLiteral("La ritenuta d'acconto deve essere tra 0 e 100 %");
+    const QString baseProblem =
+        QStringLiteral("La quota dell'imponibile soggetta a ritenuta deve essere tra 0 e 100 %");
+    struct Case
+    {
+        const char *rate;
+        const char *base; // nullptr: the base is left as it opened (100)
+        QString problem;  // empty: saved
+        double total = 0;
+    };
+    const Case cases[] = {
+        {"150", nullptr, rateProblem},
+        {"100,01", nullptr, rateProblem},
+        {"100", nullptr, {}, 66.00},
+        {"12,5", nullptr, {}, 328.50},
+        {"50", "300", baseProblem},
+        {"20", "100,01", baseProblem},
+        {"20", "50", {}, 336.00},
+    };
+    modals().answerEveryBox(QStringLiteral("OK"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.rate) + " on " + (c.base ? c.base : "100"));
+        open({priced("", "MERCE", 22, 1, 300, 300)});
+        const std::size_t stored = headers().size();
+        auto typeAndTab = [this](const char *buffer, const char *text) {
+            auto *field = dialog->findChild<gui::EditField *>(QString::fromLatin1(buffer));
+            field->setFocus();
+            QTest::keyClicks(field, QString::fromLatin1(text));
+            QTest::keyClick(field, Qt::Key_Tab);
+            return field;
+        };
+        const std::size_t mark = modals().seen.size();
+        gui::EditField *typed = typeAndTab("ARITENU", c.rate);
+        if (c.base)
+            typed = typeAndTab("ARITIMP", c.base);
+        if (!c.problem.isEmpty()) {
+            EXPECT_EQ(dialog->focusWidget(), typed) << "the correction goes here";
+            dialog->actionButton()->click();
+            const std::vector<SeenBox> told = boxesSince(mark);
+            ASSERT_EQ(told.size(), 2u) << "where typed, then at the save button";
+            EXPECT_EQ(told[0].text, c.problem);
+            EXPECT_EQ(told[1].text, c.problem);
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(headers().size(), stored) << "nothing saved";
+            dialog->closeAccepted();
+            continue;
+        }
+        dialog->actionButton()->click();
+        const std::vector<SeenBox> told = boxesSince(mark);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].text, QStringLiteral("FATTURA SALVATA !"));
+        ASSERT_EQ(headers().size(), stored + 1);
+        EXPECT_DOUBLE_EQ(headers().back().total, c.total);
+    }
+}
+
+// A base the configuration gave above 100 is not typed, yet the save refuses it under a rate.
+TEST_F(InvoiceDialogTest, ASaveRefusesABaseAboveOneHundredThatWasNotTyped)
+{
+    state = newInvoice(1, day("15-03-2026"), {priced("", "MERCE", 22, 1, 300, 300)});
+    state.buffers.set("ARITIMP", 150);
+    documents::readPartyAgain(documents::invoiceKind(), state.buffers);
+    masterdata::CLI_DATI(state.buffers);
+    showDialog(documents::invoiceKind(), documents::invoiceLayout(), 1,
+               QStringLiteral("Nuovo Fattura"));
+    auto *rate = dialog->findChild<gui::EditField *>(QStringLiteral("ARITENU"));
+    rate->setFocus();
+    QTest::keyClicks(rate, QStringLiteral("20"));
+    QTest::keyClick(rate, Qt::Key_Tab);
+    SeenBox refused;
+    modals().answer(QStringLiteral("OK"), &refused);
+    dialog->actionButton()->click();
+    EXPECT_EQ(
+        refused.text,
+        QStringLiteral("La quota dell'imponibile soggetta a ritenuta deve essere tra 0 e 100 %"));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->focusWidget(),
+              dialog->findChild<gui::EditField *>(QStringLiteral("ARITIMP")));
+    EXPECT_TRUE(headers().empty());
+}
+
 TEST_F(InvoiceDialogTest, DeletingARowAndLeavingAskTheInvoicesQuestions)
 {
     open({priced("", "A", 22, 1, 1, 1)});

@@ -125,6 +125,39 @@ TEST_F(CardsTest, GoodsReceivedCardTakesTheNetPriceAndMovesAChangeOfArticle)
     EXPECT_EQ(rowCount("CARICO"), 0);
 }
 
+TEST_F(CardsTest, TheGoodsReceivedRowRefusesADiscountAboveOneHundred)
+{
+    ASSERT_TRUE(warehouse::SCH2_CAR(everything()));
+    framework::ListWindow *window = lastWindow();
+    ASSERT_TRUE(window);
+    modals().answerEveryBox("OK");
+    const std::size_t mark = modals().seen.size();
+    bool focusStayed = false;
+    bool stayedOpen = false;
+    modals().then<framework::RegisterDialog>([&](framework::RegisterDialog &dialog) {
+        dialog.buffers().set("ACODART", QStringLiteral("A1"));
+        dialog.buffers().set("AQT", 10.0);
+        dialog.buffers().set("APU", 2.0);
+        auto *discount = dialog.findChild<gui::EditField *>(QStringLiteral("ASCO"));
+        ASSERT_NE(discount, nullptr);
+        discount->setFocus();
+        QTest::keyClicks(discount, QStringLiteral("150"));
+        QTest::keyClick(discount, Qt::Key_Tab);
+        focusStayed = dialog.focusWidget() == discount;
+        dialog.actionButton()->click();
+        stayedOpen = dialog.isVisible();
+        dialog.closeAccepted();
+    });
+    framework::callEdit(window->record(), 1);
+    const std::vector<SeenBox> told = boxesSince(mark);
+    ASSERT_EQ(told.size(), 2u) << "where typed, then at the save button";
+    EXPECT_EQ(told[0].text, QStringLiteral("Lo sconto (Sc.%) deve essere tra 0 e 100 %"));
+    EXPECT_EQ(told[1].text, told[0].text);
+    EXPECT_TRUE(focusStayed);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(rowCount("CARICO"), 0);
+}
+
 TEST_F(CardsTest, ProductionRowFromCaricoToScarico)
 {
     addRecord("PRODUZIO", {{"MOV", "C"}, {"DATAREG", day(2011, 5, 2)}, {"CODART", "A1"},

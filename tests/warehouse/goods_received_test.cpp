@@ -100,6 +100,41 @@ TEST_F(GoodsReceived, ADiscountedLoadStoresTheNetCostToTheCent)
     EXPECT_EQ(a1.ULTCAR, day(2026, 3, 3)) << "the document date";
 }
 
+// A discount takes 0 to 100: above, the amount and the last cost would turn negative. A refused
+// one keeps its edit open (Esc then leaves the row as the price left it).
+TEST_F(GoodsReceived, TheDiscountIsBoundedToOneHundred)
+{
+    struct Case
+    {
+        const char *typed;
+        bool refused;
+        double amount;
+    };
+    modals().answerEveryBox("OK");
+    for (const Case &c : {Case{"150", true, 20}, Case{"100,01", true, 20}, Case{"100", false, 0},
+                          Case{"12,5", false, 17.5}}) {
+        SCOPED_TRACE(c.typed);
+        auto dialog = openDialog();
+        const std::size_t mark = modals().seen.size();
+        place(dialog->lineGrid(), 0, 0);
+        // Esc leaves the refused edit, or the next row's code after a confirmed one.
+        CellScript script(dialog->lineGrid().grid(),
+                          {{"A1"}, {""}, {"10"}, {"2"}, {c.typed}, {"", Qt::Key_Escape}});
+        ASSERT_TRUE(script.run());
+        const std::vector<SeenBox> told = boxesSince(mark);
+        if (c.refused) {
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told[0].text, "Lo sconto (Sc.%) deve essere tra 0 e 100 %");
+            EXPECT_EQ(dialog->rows()[0].discount, 0);
+        } else {
+            EXPECT_TRUE(told.empty());
+        }
+        EXPECT_DOUBLE_EQ(dialog->rows()[0].amount, c.amount);
+        EXPECT_DOUBLE_EQ(dialog->total(), c.amount);
+        dialog->closeAccepted();
+    }
+}
+
 TEST_F(GoodsReceived, APickedCodeTakesThePackagesTimesTheFactorAndTheLastCost)
 {
     auto dialog = openDialog();
