@@ -19,6 +19,7 @@
 #include "masterdata/codiva.h"
 #include "masterdata/fornito.h"
 #include "masterdata/pagament.h"
+#include "framework/field_checks.h"
 #include "framework/line_grid.h"
 #include "framework/list_framework.h"
 #include "framework/program.h"
@@ -27,6 +28,8 @@
 #include "platform/table/work_area.h"
 
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace documents {
 
@@ -81,6 +84,33 @@ framework::LineColumn numberColumn(std::vector<LineRow> &rows, const QString &he
     };
     column.edit = edit;
     return column;
+}
+
+const QString kFifthVatCode =
+    QStringLiteral("Un documento può avere al massimo quattro codici IVA diversi.");
+
+bool inBuckets(const VatTotals &totals, int code)
+{
+    return std::any_of(totals.buckets.begin(), totals.buckets.end(),
+                       [code](const VatBucket &bucket) { return bucket.code == code; });
+}
+
+// Whether code, given to the row at, would find no VAT bucket, or would push the code of
+// another row out of the four: a document keeps at most four distinct codes, and a row whose
+// code has no bucket would show an amount that no total holds.
+bool bringsFifthVatCode(const std::vector<LineRow> &rows, int at, int code)
+{
+    if (code == 0)
+        return false;
+    std::vector<VatLine> lines = vatLinesOf(rows);
+    const VatTotals before = vatBuckets(lines, vatTableRate);
+    lines[std::size_t(at)].code = code;
+    const VatTotals after = vatBuckets(lines, vatTableRate);
+    if (!inBuckets(after, code))
+        return true;
+    return std::any_of(lines.begin(), lines.end(), [&](const VatLine &line) {
+        return line.code != 0 && inBuckets(before, line.code) && !inBuckets(after, line.code);
+    });
 }
 
 } // namespace
@@ -518,12 +548,21 @@ std::vector<framework::LineColumn> markupLineColumns(DocumentDialog &dialog,
     codeEdit.validation = [&buffers](gui::EditField &field, int) {
         return masterdata::ART_SEL(buffers, &field);
     };
-    codeEdit.confirm = [row, &buffers, rules](int at, const xbase::Value &value) {
+    codeEdit.confirm = [row, &rows, &buffers, &dialog, rules](int at, const xbase::Value &value) {
         LineRow &line = row(at);
         const bool wasEmpty = line.code.trimmed().isEmpty() && line.description.trimmed().isEmpty();
         line.code = value.text();
         line.description = buffers.value(QStringLiteral("ADESART")).text();
-        line.vatCode = int(buffers.value(QStringLiteral("ACODIVA")).number());
+        // The article's VAT code passes the check its own cell makes; a refused one leaves
+        // the row without a code, for the VAT cell that opens next.
+        const int vatCode = int(buffers.value(QStringLiteral("ACODIVA")).number());
+        if (bringsFifthVatCode(rows, at, vatCode)) {
+            gui::msgStop(kFifthVatCode, framework::program().PRG_TIT, &dialog);
+            dialog.activateWindow(); // the VAT cell's edit opens next, with the focus
+            line.vatCode = 0;
+        } else {
+            line.vatCode = vatCode;
+        }
         const double salePrice = buffers.value(QStringLiteral("APRVEN")).number();
         const double cost = buffers.value(QStringLiteral("APRCOS")).number();
         switch (rules.articlePrice) {
@@ -575,19 +614,8 @@ std::vector<framework::LineColumn> markupLineColumns(DocumentDialog &dialog,
         buffers.set(QStringLiteral("ACODIVA"), field.value());
         if (!masterdata::IVA_SEL(buffers, &field))
             return false;
-        // A fifth distinct code would find no VAT bucket.
-        std::vector<LineRow> trial = rows;
-        trial[std::size_t(at)].vatCode = int(field.value().number());
-        const VatTotals totals = vatBuckets(vatLinesOf(trial), vatTableRate);
-        if (totals.leftOut && trial[std::size_t(at)].vatCode == totals.firstLeftOut) {
-            gui::msgStop(QStringLiteral("Un documento può avere al massimo quattro codici "
-                                        "IVA diversi."),
-                         framework::program().PRG_TIT, field.window());
-            // The correction is typed in the same edit.
-            field.window()->activateWindow();
-            field.setFocus(Qt::OtherFocusReason);
-            return false;
-        }
+        if (bringsFifthVatCode(rows, at, int(field.value().number())))
+            return framework::refuseEntry(field, kFifthVatCode);
         return true;
     };
     const LineColumn quantity =

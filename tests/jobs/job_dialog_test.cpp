@@ -208,6 +208,39 @@ TEST_F(JobDialogTest, AFifthVatCodeIsRefusedInItsCell)
     EXPECT_TRUE(refused.text.contains(QStringLiteral("quattro")));
 }
 
+TEST_F(JobDialogTest, AnArticlesFifthVatCodeIsNotKeptByTheRow)
+{
+    addRecord("ARTICOLI", {{"CODART", "QUINTO"},
+                           {"DESART", "ARTICOLO ESENTE"},
+                           {"CODIVA", 15},
+                           {"PRCOS", 2},
+                           {"PRVEN", 2}});
+    open({labour("", 1, 1, 22), labour("", 1, 1, 4), labour("", 1, 1, 10), labour("", 1, 1, 5)});
+    grid().skip(4);
+    SeenBox refused;
+    modals().answer(QStringLiteral("OK"), &refused);
+    // The article is taken without its code; Esc in the VAT cell leaves the row without one.
+    CellScript script(grid(), {{"QUINTO"}, {"", Qt::Key_Escape}});
+    ASSERT_TRUE(script.run());
+    EXPECT_TRUE(refused.text.contains(QStringLiteral("quattro")));
+    const documents::LineRow &row = state.rows[4];
+    EXPECT_EQ(row.code.trimmed(), QStringLiteral("QUINTO"));
+    EXPECT_EQ(row.vatCode, 0);
+    // Four labour lines of 1,00 at 22, 4, 10 and 5 %: VAT 0,41.
+    EXPECT_EQ(shown("ATOTMAN"), QStringLiteral("4,00"));
+    EXPECT_EQ(shown("ATOTIVA"), QStringLiteral("0,41"));
+    EXPECT_EQ(shown("ATOTFAT"), QStringLiteral("4,41"));
+
+    // Picked again and given one of the four codes, it is a priced line of that slot.
+    grid().setCurrentColumn(0);
+    modals().answer(QStringLiteral("OK"), &refused);
+    CellScript again(grid(), {{"QUINTO"}, {"22"}, {"3"}, {"2"}, {"", Qt::Key_Escape}});
+    ASSERT_TRUE(again.run());
+    EXPECT_EQ(state.rows[4].vatCode, 22);
+    EXPECT_DOUBLE_EQ(state.rows[4].amount, 6);
+    EXPECT_EQ(shown("ATOTIMP"), QStringLiteral("6,00"));
+}
+
 TEST_F(JobDialogTest, ModeFourShowsTheStoredTotals)
 {
     documents::DocumentState card = newCard(1, day("15-03-2026"), 25, {material("TUBO", 3, 10)});
