@@ -82,7 +82,9 @@ const LedgerBook &supplierLedger()
             QStringLiteral("CONTAFOR"), QStringLiteral("SFOR_"),
             QStringLiteral("Scheda Fornitore"), QStringLiteral("Scheda Fornitore"));
         b.cardTitle = QStringLiteral("SCHEDA FORNITORE");
-        b.cardCreditHeader = b.creditHeader;
+        // The card's grid names the supplier's document amount "Credito"; its print keeps
+        // "Debito €".
+        b.cardCreditHeader = QStringLiteral("Credito");
         b.cardPartiteTooltip = QStringLiteral("Partite Aperte Fornitore");
         b.cardCreditPrintTitle = QStringLiteral("Debito €");
         b.cardAmountPrintTitle = QStringLiteral("Pagato €");

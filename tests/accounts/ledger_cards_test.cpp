@@ -124,6 +124,27 @@ TEST_F(Cards, TheCustomerCardPrintHasNoGridLineUnderItsReference)
     EXPECT_EQ(gridLines, (std::vector<bool>{true, true, true, true, true}));
 }
 
+// The supplier card's grid calls the document amount "Credito"; the movements window keeps
+// "Debito", as does the card's print (above).
+TEST_F(Cards, TheSupplierCardsGridHeadsItsDocumentAmountCredito)
+{
+    auto headers = [](framework::ListWindow *window) {
+        QStringList names;
+        for (int column = 0; column < window->grid()->columnCount(); ++column)
+            names << window->grid()->header(column);
+        return names;
+    };
+    framework::ListWindow *card = activate(accounts::openCard(suppliers(), 4, "ACME", upToToday()));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(headers(card),
+              (QStringList{"Data Reg.", "Descrizione", "Credito", "Pagato", "Riferimento"}));
+    framework::ListWindow *movements = activate(accounts::openMovements(suppliers(), {}));
+    ASSERT_TRUE(movements);
+    EXPECT_TRUE(headers(movements).contains("Debito"))
+        << headers(movements).join('|').toStdString();
+    EXPECT_FALSE(headers(movements).contains("Credito"));
+}
+
 TEST_F(Cards, TheSelectionDialogWantsAPartyThenOpensItsCard)
 {
     addLedgerRow(customers(), "X", "05-03-2011", 7, "ROSSI", 1000.00, 0);
