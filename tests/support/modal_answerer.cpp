@@ -243,8 +243,10 @@ void ModalAnswerer::giveUp(QWidget *modal, const QString &why)
     m_unanswered = nullptr;
     if (modal) {
         unexpected << describe(*modal);
+        // done() rather than reject(): a dialog's own close check would ask a question here,
+        // inside this poll, and the test would hang instead of failing.
         if (auto *dialog = qobject_cast<QDialog *>(modal))
-            dialog->reject();
+            dialog->done(QDialog::Rejected);
         else
             modal->close();
     }

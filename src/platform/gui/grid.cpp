@@ -247,18 +247,21 @@ void Grid::rebuild(int screenRow)
                     std::make_move_iterator(above.rend()));
     }
     m_source.goTo(current);
+    // A model reset forgets the current cell: the cursor keeps its column.
+    const int column = currentColumn();
     m_syncing = true;
     m_model->setRows(std::move(rows));
     m_syncing = false;
-    selectScreenRow(std::clamp(cursor, 0, rowsOnScreen() - 1));
+    selectScreenRow(std::clamp(cursor, 0, rowsOnScreen() - 1), column);
 }
 
-void Grid::selectScreenRow(int row)
+void Grid::selectScreenRow(int row, int column)
 {
     if (row < 0 || row >= rowsOnScreen())
         return;
     m_cursor = row;
-    const int column = std::max(0, currentColumn());
+    if (column < 0)
+        column = std::max(0, currentColumn());
     m_syncing = true;
     m_view->setCurrentIndex(m_model->index(row, column));
     m_syncing = false;

@@ -91,7 +91,8 @@ protected:
 private:
     void rebuild(int screenRow);
     void moveCursorBy(int rows);
-    void selectScreenRow(int row);
+    // column < 0: the current one.
+    void selectScreenRow(int row, int column = -1);
     void syncScrollBar();
     void onScrollAction(int action);
     void applyLineStyle();

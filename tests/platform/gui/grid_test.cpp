@@ -394,3 +394,21 @@ TEST_F(GridOverTable, AQueuedKeyIsHandledAfterTheHandlerReturns)
     grid.reset(); // a queued key dies with its grid
     QTest::qWait(20);
 }
+
+// A refit to another number of rows on screen (a resize, the view's late layout) rebuilds the
+// model: the cursor's cell keeps its column, so a key typed next edits the cell the user chose.
+TEST_F(GridOverTable, ARefitToOtherRowsKeepsTheCurrentColumn)
+{
+    open(1);
+    grid->setCurrentColumn(1);
+    const int rowsBefore = grid->rowsOnScreen();
+    grid->resize(400, 500);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this, rowsBefore] {
+            return grid->rowsOnScreen() != rowsBefore &&
+                   grid->rowsOnScreen() == grid->visibleRowCount();
+        },
+        2000));
+    EXPECT_EQ(grid->currentColumn(), 1);
+    EXPECT_EQ(shownRecord(), 1);
+}
