@@ -130,6 +130,28 @@ QString notRegenerated(const QString &table)
 
 } // namespace
 
+std::uint32_t generatedRowOf(table::WorkArea &ledger, const QString &type, const xbase::Date &date,
+                             int number, const QString &letter, int customer)
+{
+    seekGenerated(ledger, LedgerFields(ledger), type, date, number, letter, customer);
+    return ledger.eof() ? 0 : ledger.recordNumber();
+}
+
+std::vector<std::pair<QString, xbase::Value>>
+generatedRowFields(const QString &type, const xbase::Date &date, int number, const QString &letter,
+                   double total, int customer, const QString &customerName)
+{
+    return {{QStringLiteral("DATAREG"), date},
+            {QStringLiteral("CODCLI"), customer},
+            {QStringLiteral("DESCLI"), customerName},
+            {QStringLiteral("DOCTIPO"), type},
+            {QStringLiteral("DOCDEL"), date},
+            {QStringLiteral("DOCNUM"), number},
+            {QStringLiteral("DOCLET"), letter},
+            {QStringLiteral("TOTDOC"), withSign(type == QLatin1String("N") ? -1 : 1, total)},
+            {QStringLiteral("LINK"), kGenerated}};
+}
+
 bool AGG_CONT(int mode, const QString &type, const xbase::Date &date, int number,
               const QString &letter, double total, int customer, const QString &customerName,
               const xbase::Date &oldDate, int oldNumber, const QString &oldLetter,
@@ -139,26 +161,27 @@ bool AGG_CONT(int mode, const QString &type, const xbase::Date &date, int number
     if (!ledger)
         return false;
     table::WorkArea &area = ledger.area();
-    const LedgerFields fields(area);
     if (mode == 2 || mode == 3) {
-        seekGenerated(area, fields, type, oldDate, oldNumber, oldLetter, oldCustomer);
-        if (!area.eof()) {
+        const std::uint32_t old =
+            generatedRowOf(area, type, oldDate, oldNumber, oldLetter, oldCustomer);
+        if (old != 0) {
             // Not removed means not replaced either: the document keeps exactly one row.
+            area.goTo(old);
             if (!framework::R_LOCK(ledger.alias()))
                 return false;
-            const std::uint32_t record = area.recordNumber();
             area.markDeleted();
             area.commit();
-            area.unlockRecord(record);
+            area.unlockRecord(old);
         }
     }
     if (mode == 1 || mode == 2) {
         if (!area.append())
             return false;
-        const PostedDocument document{date,     number,
-                                      letter,   withSign(type == QLatin1String("N") ? -1 : 1, total),
-                                      customer, customerName};
-        if (!writeGenerated(area, fields, type, document)) {
+        bool written = true;
+        for (const auto &[field, value] :
+             generatedRowFields(type, date, number, letter, total, customer, customerName))
+            written = area.setValue(field, value) && written;
+        if (!written) {
             area.markDeleted(); // no half-written row
             area.commit();
             return false;

@@ -1,9 +1,14 @@
 #pragma once
 
 #include "platform/xbase/date.h"
+#include "platform/xbase/value.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace gui {
 class Meter;
@@ -31,6 +36,16 @@ bool AGG_CONT(int mode, const QString &type, const xbase::Date &date, int number
               const QString &letter, double total, int customer, const QString &customerName,
               const xbase::Date &oldDate, int oldNumber, const QString &oldLetter,
               int oldCustomer);
+
+// The generated row of one document in an open CONTACLI, as AGG_CONT finds it: its record, 0
+// when the document has none. Moves the area.
+std::uint32_t generatedRowOf(table::WorkArea &ledger, const QString &type, const xbase::Date &date,
+                             int number, const QString &letter, int customer);
+// The fields of a document's generated row as AGG_CONT writes them (the total negated for a
+// credit note), by field name.
+std::vector<std::pair<QString, xbase::Value>>
+generatedRowFields(const QString &type, const xbase::Date &date, int number, const QString &letter,
+                   double total, int customer, const QString &customerName);
 
 // `VER_CONT`: writes every generated row again from the invoice and credit-note headers, with
 // the rebuild's label and meter. Reads FATTURE and NOTACRE first and holds CONTACLI exclusive

@@ -354,12 +354,6 @@ SaveOutcome DocumentDialog::saveInPlace()
     const SaveOutcome outcome = saveDocument(m_kind, m_mode, m_state, this);
     if (outcome == SaveOutcome::Saved)
         return outcome;
-    if (outcome == SaveOutcome::WrittenInPart && m_mode == 1) {
-        // What was written is now the document this dialog updates.
-        m_mode = 2;
-        if (m_action)
-            m_action->setText(QStringLiteral("&AGGIORNA"));
-    }
     for (gui::EditField *field : findChildren<gui::EditField *>())
         field->refresh();
     return outcome;

@@ -16,7 +16,8 @@ class QWidget;
 
 namespace table {
 struct TableSchema;
-}
+class WorkArea;
+} // namespace table
 namespace framework {
 class EditBuffers;
 }
@@ -24,6 +25,7 @@ class EditBuffers;
 namespace documents {
 
 struct DocumentState;
+struct SavePlan;
 
 // One row of a document's line grid (the rows every kind keeps in memory while its dialog is
 // open). A kind uses the parts it has: an invoice code, description, VAT code, quantity, price
@@ -79,15 +81,17 @@ struct HeldNumber
     QString refusal; // not empty: no number; nothing is written and this is told
 };
 
-// What a save did to the tables it keeps in step with the document.
+// What a save tells after its own message about the tables it keeps in step with the document.
 struct EffectsOutcome
 {
-    QString failure; // not empty: something was not written (the save is told as unfinished)
     QString warning; // told after the save's own message
 };
 
 // Other tables a kind's save keeps in step with the document (job cards: the warehouse unloads
-// and the job-accounting charge), under the engine's all-or-nothing rule.
+// and the job-accounting charge; invoices and credit notes: the customer-ledger row), under the
+// engine's all-or-nothing rule: everything they will change is held before the save writes
+// anything, and what they write is part of the save's plan, so a save cut short is finished
+// with them.
 class SaveEffects
 {
 public:
@@ -96,11 +100,15 @@ public:
     // locks every record the effects will change or remove (modes 2 and 3). Empty when all is
     // held; otherwise why not, and then nothing is written.
     virtual QString hold(int mode) = 0;
-    // Lets go of everything held (a refused save).
+    // Lets go of everything held (a refused save, or the end of the save).
     virtual void release() = 0;
-    // After the document is written: mode 1 or 2 writes the document's current content in
-    // place of what was held, mode 3 only removes it. Releases everything.
-    virtual EffectsOutcome apply(int mode, const DocumentState &state) = 0;
+    // The records they remove and append for the document as the buffers and rows now hold it
+    // (mode 1 or 2: its current content in place of what was held; mode 3: only removals).
+    virtual void plan(int mode, const DocumentState &state, SavePlan &plan) = 0;
+    // Their open table of this name (the save writes the planned records through it).
+    virtual table::WorkArea *area(const QString &table) = 0;
+    // After every planned record is written: what follows from them (the stock counters).
+    virtual EffectsOutcome finish(int mode, const DocumentState &state) = 0;
 };
 
 // What a document kind is to the engine: its tables and keys, the row shape it stores, its

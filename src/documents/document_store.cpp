@@ -1,8 +1,12 @@
 #include "documents/document_store.h"
 
+#include "documents/save_journal.h"
 #include "platform/gui/message_box.h"
+#include "platform/os/wait.h"
+#include "platform/table/table_error.h"
 #include "platform/table/table_schema.h"
 #include "platform/table/work_area.h"
+#include "platform/xbase/dates.h"
 #include "platform/xbase/text.h"
 #include "masterdata/emidoc.h"
 #include "accounts/movcli.h"
@@ -11,7 +15,10 @@
 #include "framework/register_names.h"
 #include "framework/zefofw.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
+#include <functional>
 
 namespace documents {
 
@@ -19,6 +26,8 @@ namespace {
 
 const QString kOld = QStringLiteral("O");
 const QString kBuffer = QStringLiteral("A");
+// How long a save past its point of no return waits for another appender.
+constexpr qint64 kAppendWaitMs = 30000;
 
 QString programTitle()
 {
@@ -81,6 +90,197 @@ HeldNumber holdNumber(const DocumentKind &kind, const framework::EditBuffers &bu
     held.letter = series.number.letter;
     held.counter = std::move(series.counter);
     return held;
+}
+
+// The fields of area's table that buffers named "A" + field hold: what storeTo() writes.
+FieldValues bufferedFields(const framework::EditBuffers &buffers, const table::WorkArea &area)
+{
+    FieldValues fields;
+    for (int i = 0; i < area.fieldCount(); ++i) {
+        const QString &name = area.field(i).name();
+        if (buffers.has(kBuffer + name))
+            fields.emplace_back(name, buffers.value(kBuffer + name));
+    }
+    return fields;
+}
+
+// How the user knows the document: "Fattura N. 15/A del 03-02-2025 - ROSSI MARIO".
+QString documentText(const DocumentKind &kind, const framework::EditBuffers &buffers)
+{
+    const QString letter =
+        kind.letterField.isEmpty() ? QString() : buffers.value(kBuffer + kind.letterField).text();
+    QString text = kind.singular + QStringLiteral(" N. ") +
+                   numberText(int(buffers.value(kBuffer + kind.numberField).number()), letter);
+    const xbase::Date date = buffers.value(kBuffer + kind.dateField).date();
+    if (!date.isEmpty())
+        text += QStringLiteral(" del ") + xbase::dtoc(date);
+    if (!kind.partyCopied.isEmpty()) {
+        const QString party = buffers.value(kBuffer + kind.partyCopied.front()).text().trimmed();
+        if (!party.isEmpty())
+            text += QStringLiteral(" - ") + party;
+    }
+    return text;
+}
+
+// The customer-ledger row of an invoice or a credit note, kept in step with it.
+class LedgerEffects final : public SaveEffects
+{
+public:
+    LedgerEffects(const DocumentKind &kind, const DocumentState &state)
+        : m_kind(kind), m_state(state)
+    {}
+
+    QString hold(int mode) override
+    {
+        m_ledger = framework::APRI_DB(kLedger);
+        if (!m_ledger)
+            return busyTable(kLedger);
+        if (mode != 2 && mode != 3)
+            return {};
+        table::WorkArea &area = m_ledger.area();
+        const framework::EditBuffers &buffers = m_state.buffers;
+        m_old = accounts::generatedRowOf(
+            area, m_kind.ledgerType, buffers.value(kOld + m_kind.dateField).date(),
+            int(buffers.value(kOld + m_kind.numberField).number()), letter(kOld),
+            int(buffers.value(kOld + m_kind.partyField).number()));
+        if (m_old == 0)
+            return {};
+        if (!lockAll(area, {m_old}))
+            return lockedRecord(kLedger);
+        m_oldFields = storedFields(area);
+        return {};
+    }
+
+    void release() override
+    {
+        if (m_ledger) {
+            m_ledger.area().unlockAll();
+            m_ledger.area().unlockAppend();
+        }
+        m_ledger.close();
+    }
+
+    void plan(int mode, const DocumentState &state, SavePlan &plan) override
+    {
+        if (m_old != 0)
+            plan.removals.push_back({kLedger, m_old, m_oldFields, {}});
+        if (mode != 1 && mode != 2)
+            return;
+        const framework::EditBuffers &buffers = state.buffers;
+        plan.appends.push_back(
+            {kLedger,
+             0,
+             accounts::generatedRowFields(
+                 m_kind.ledgerType, buffers.value(kBuffer + m_kind.dateField).date(),
+                 int(buffers.value(kBuffer + m_kind.numberField).number()), letter(kBuffer),
+                 buffers.value(kBuffer + m_kind.totalField).number(),
+                 int(buffers.value(kBuffer + m_kind.partyField).number()),
+                 buffers.value(QStringLiteral("ADESCLI")).text()),
+             {QStringLiteral("LINK"), QStringLiteral("DOCTIPO"), QStringLiteral("DOCDEL"),
+              QStringLiteral("DOCNUM"), QStringLiteral("DOCLET"), QStringLiteral("CODCLI")}});
+    }
+
+    table::WorkArea *area(const QString &table) override
+    {
+        return m_ledger && table == kLedger ? &m_ledger.area() : nullptr;
+    }
+
+    EffectsOutcome finish(int, const DocumentState &) override { return {}; }
+
+private:
+    QString letter(const QString &prefix) const
+    {
+        return m_kind.letterField.isEmpty()
+                   ? QString()
+                   : m_state.buffers.value(prefix + m_kind.letterField).text();
+    }
+
+    inline static const QString kLedger = QStringLiteral("CONTACLI");
+    const DocumentKind &m_kind;
+    const DocumentState &m_state;
+    framework::OpenTable m_ledger;
+    std::uint32_t m_old = 0;
+    FieldValues m_oldFields;
+};
+
+// Everything the save will do: the old header, lines and the effects' old records removed; the
+// new header, lines and effects' records appended (modes 1 and 2); the number's counter.
+SavePlan planSave(const DocumentKind &kind, int mode, const DocumentState &state,
+                  table::WorkArea &headers, table::WorkArea &lines,
+                  const std::vector<std::uint32_t> &oldHeaders,
+                  const std::vector<std::uint32_t> &oldLines,
+                  const std::vector<std::unique_ptr<SaveEffects>> &effects, const HeldNumber &held)
+{
+    const framework::EditBuffers &buffers = state.buffers;
+    SavePlan plan;
+    plan.headerTable = tableName(kind.header);
+    plan.mode = mode;
+    plan.document = documentText(kind, buffers);
+    const auto removeAll = [&plan](table::WorkArea &area, const QString &table,
+                                   const std::vector<std::uint32_t> &records) {
+        for (std::uint32_t record : records) {
+            area.goTo(record);
+            plan.removals.push_back({table, record, storedFields(area), {}});
+        }
+    };
+    removeAll(headers, tableName(kind.header), oldHeaders);
+    removeAll(lines, tableName(kind.lines), oldLines);
+    if (mode == 1 || mode == 2) {
+        const QStringList key = {kind.dateField, kind.numberField, kind.partyField};
+        plan.appends.push_back({tableName(kind.header), 0, bufferedFields(buffers, headers), key});
+        for (const LineRow &row : state.rows) {
+            if (kind.isSaved(row))
+                plan.appends.push_back({tableName(kind.lines), 0,
+                                        bufferedFields(lineBuffers(kind, buffers, row), lines),
+                                        key});
+        }
+    }
+    for (const std::unique_ptr<SaveEffects> &effect : effects)
+        effect->plan(mode, state, plan);
+    if (held.counter.held())
+        plan.counter =
+            CounterChange{held.counter.tableName(), held.counter.record(), held.counter.field(),
+                          int(buffers.value(kBuffer + kind.numberField).number())};
+    return plan;
+}
+
+// The plan's writes through the save's open tables: the removals (their records locked since
+// they were found), then each table's appends together under its append lock, the first
+// record's number noted in the save record before the first append.
+void writePlan(const SavePlan &plan, SaveJournal &journal,
+               const std::function<table::WorkArea &(const QString &)> &areaOf)
+{
+    for (const RecordChange &removal : plan.removals) {
+        table::WorkArea &area = areaOf(removal.table);
+        area.goTo(removal.record);
+        area.markDeleted();
+        area.commit();
+    }
+    for (const RecordChange &removal : plan.removals)
+        areaOf(removal.table).unlockAll();
+    for (std::size_t i = 0; i < plan.appends.size();) {
+        const QString &table = plan.appends[i].table;
+        table::WorkArea &area = areaOf(table);
+        // Other appenders hold it for a moment only; the save is past the point where it could
+        // give up, so it waits.
+        QElapsedTimer waited;
+        waited.start();
+        while (!area.holdsAppendLock() && !area.lockAppend()) {
+            if (waited.elapsed() > kAppendWaitMs)
+                throw table::TableError(table, QStringLiteral("the append lock stays held"));
+            os::waitKeepingEvents(10);
+        }
+        journal.noteAppends(table, area.recordCount() + 1);
+        for (; i < plan.appends.size() && plan.appends[i].table == table; ++i) {
+            if (!area.append())
+                throw table::TableError(table, QStringLiteral("cannot append"));
+            for (const auto &[field, value] : plan.appends[i].fields)
+                area.setValue(field, value);
+            area.commit();
+            area.unlockRecord(area.recordNumber());
+        }
+        area.unlockAppend();
+    }
 }
 
 } // namespace
@@ -276,9 +476,15 @@ SaveOutcome saveDocument(const DocumentKind &kind, int mode, DocumentState &stat
         }
     }
 
-    // The kind's other tables (a question it asks comes before anything is opened).
-    std::unique_ptr<SaveEffects> effects =
-        kind.saveEffects ? kind.saveEffects(mode, state, parent) : nullptr;
+    // The kind's other tables (a question it asks comes before anything is opened), and the
+    // customer-ledger row of the kinds that post one.
+    std::vector<std::unique_ptr<SaveEffects>> effects;
+    if (kind.saveEffects) {
+        if (std::unique_ptr<SaveEffects> made = kind.saveEffects(mode, state, parent))
+            effects.push_back(std::move(made));
+    }
+    if (!kind.ledgerType.isEmpty())
+        effects.push_back(std::make_unique<LedgerEffects>(kind, state));
 
     // Every table open, every old record locked, before anything is written.
     const framework::OpenTable headerTable = framework::APRI_DB(tableName(kind.header));
@@ -312,18 +518,21 @@ SaveOutcome saveDocument(const DocumentKind &kind, int mode, DocumentState &stat
         }
     }
     HeldNumber held; // let go before a refusal is told: its message waits for the user
-    auto giveUp = [&](const QString &why) {
+    auto releaseAll = [&] {
         held.counter.release();
         headers.unlockAll();
         lines.unlockAll();
         headers.unlockAppend();
-        if (effects)
-            effects->release();
+        for (const std::unique_ptr<SaveEffects> &effect : effects)
+            effect->release();
+    };
+    auto giveUp = [&](const QString &why) {
+        releaseAll();
         tellNotDone(kind, mode, why, parent);
         return SaveOutcome::NotSaved;
     };
-    if (effects) {
-        const QString why = effects->hold(mode);
+    for (const std::unique_ptr<SaveEffects> &effect : effects) {
+        const QString why = effect->hold(mode);
         if (!why.isEmpty())
             return giveUp(why);
     }
@@ -335,15 +544,26 @@ SaveOutcome saveDocument(const DocumentKind &kind, int mode, DocumentState &stat
     const int shownNumber = int(buffers.value(numberBuffer).number());
     const QString shownLetter =
         letterBuffer.isEmpty() ? QString() : buffers.value(letterBuffer).text();
+    if (mode == 1) {
+        held = holdNumber(kind, buffers);
+        if (!held.refusal.isEmpty())
+            return giveUp(held.refusal);
+        buffers.set(numberBuffer, xbase::Value(held.number));
+        if (!letterBuffer.isEmpty())
+            buffers.set(letterBuffer, xbase::Value(held.letter));
+    }
+
+    // A save of this kind cut short elsewhere is finished first (by the number of the records
+    // it wrote, which this save must not move); its counter is held now, so no number is taken
+    // twice meanwhile.
+    const QString interrupted = interruptedSaveOf(tableName(kind.header));
+    if (!interrupted.isEmpty())
+        return giveUp(QStringLiteral("Il salvataggio di ") + interrupted +
+                      QStringLiteral(" si è interrotto e va completato prima: eseguire "
+                                     "\"Utility\" > \"Verifica Archivi\" quando nessun altro "
+                                     "usa il programma."));
+
     if (writes) {
-        if (mode == 1) {
-            held = holdNumber(kind, buffers);
-            if (!held.refusal.isEmpty())
-                return giveUp(held.refusal);
-            buffers.set(numberBuffer, xbase::Value(held.number));
-            if (!letterBuffer.isEmpty())
-                buffers.set(letterBuffer, xbase::Value(held.letter));
-        }
         // No other document may get the new key: held from this check to the append.
         framework::RegisterNames names;
         names.table = tableName(kind.header);
@@ -391,111 +611,59 @@ SaveOutcome saveDocument(const DocumentKind &kind, int mode, DocumentState &stat
                 return giveUp(QStringLiteral("Il valore di ") + lineMisfit.mid(1) +
                               QStringLiteral(" di un rigo non è ammesso."));
         }
-        // Nothing can refuse the save any more: the number is taken now.
+    }
+
+    // Nothing can refuse the save any more. What it does is written down and synced before the
+    // first change: a save cut short from here on is finished by the recovery.
+    const SavePlan plan =
+        planSave(kind, mode, state, headers, lines, oldHeaders, oldLines, effects, held);
+    SaveJournal journal;
+    if (!journal.begin(plan))
+        return giveUp(QStringLiteral("Il file del salvataggio non si può scrivere nella cartella "
+                                     "dei dati: non è stato scritto nulla."));
+    const auto areaOf = [&](const QString &name) -> table::WorkArea & {
+        if (name == tableName(kind.header))
+            return headers;
+        if (name == tableName(kind.lines))
+            return lines;
+        for (const std::unique_ptr<SaveEffects> &effect : effects)
+            if (table::WorkArea *area = effect->area(name))
+                return *area;
+        throw table::TableError(name, QStringLiteral("not open for the save"));
+    };
+    QString warning;
+    try {
         if (held.counter.held() && !held.counter.take(int(buffers.value(numberBuffer).number())))
-            return giveUp(QStringLiteral("Il numero del documento non è stato preso: il "
-                                         "progressivo non lo accetta."));
-    }
-
-    // The writes: the old document goes, the new one is appended.
-    for (std::uint32_t record : oldHeaders) {
-        headers.goTo(record);
-        headers.markDeleted();
-        headers.commit();
-    }
-    for (std::uint32_t record : oldLines) {
-        lines.goTo(record);
-        lines.markDeleted();
-        lines.commit();
-    }
-    headers.unlockAll();
-    lines.unlockAll();
-    bool headerWritten = false;
-    bool linesWritten = true;
-    if (writes) {
-        if (headers.append()) {
-            headerWritten = buffers.storeTo(headers);
-            headers.commit();
-            if (!headerWritten) {
-                headers.markDeleted();
-                headers.commit();
+            throw table::TableError(held.counter.tableName(),
+                                    QStringLiteral("the number's counter cannot be written"));
+        writePlan(plan, journal, areaOf);
+        for (const std::unique_ptr<SaveEffects> &effect : effects) {
+            const QString told = effect->finish(mode, state).warning;
+            if (!told.isEmpty())
+                warning += (warning.isEmpty() ? QString() : QStringLiteral("\n")) + told;
+        }
+        journal.finish();
+    } catch (...) {
+        journal.abandon(); // left for the recovery, which may take it once this lets go
+        // What a write fault left pending is dropped: nothing is written after the fault, so
+        // the tables stand as a cut save leaves them, and closing them cannot fault again.
+        for (const QString &name : plan.tables()) {
+            try {
+                areaOf(name).discardChanges();
+            } catch (const table::TableError &) {
+                // the counter's table: its hold dropped its own change
             }
         }
-        headers.unlockAll();
-        headers.unlockAppend();
-        if (headerWritten) {
-            for (const LineRow &row : state.rows) {
-                if (!kind.isSaved(row))
-                    continue;
-                if (!lines.append()) {
-                    linesWritten = false;
-                    break;
-                }
-                const bool stored = lineBuffers(kind, buffers, row).storeTo(lines);
-                lines.commit();
-                lines.unlockAll();
-                if (!stored) {
-                    linesWritten = false;
-                    break;
-                }
-            }
+        try {
+            releaseAll();
+        } catch (const table::TableError &) {
+            // the first fault is the one told
         }
+        throw;
     }
-
-    // The kind's other tables follow what the tables hold now: a document whose header could
-    // not be written in an update is gone, so only its old rows go.
-    EffectsOutcome effectsOutcome;
-    if (effects) {
-        const int effectsMode = (writes && !headerWritten) ? (mode == 2 ? 3 : 0) : mode;
-        if (effectsMode != 0)
-            effectsOutcome = effects->apply(effectsMode, state);
-        else
-            effects->release();
-    }
-
-    // The ledger follows what the tables hold now.
-    bool posted = true;
-    if (!kind.ledgerType.isEmpty()) {
-        const QString letter = kind.letterField.isEmpty()
-                                   ? QString()
-                                   : buffers.value(kBuffer + kind.letterField).text();
-        const QString oldLetter = kind.letterField.isEmpty()
-                                      ? QString()
-                                      : buffers.value(kOld + kind.letterField).text();
-        const int ledgerMode = (writes && !headerWritten) ? (mode == 2 ? 3 : 0) : mode;
-        if (ledgerMode != 0)
-            posted = accounts::AGG_CONT(
-                ledgerMode, kind.ledgerType, buffers.value(kBuffer + kind.dateField).date(),
-                int(buffers.value(kBuffer + kind.numberField).number()), letter,
-                buffers.value(kBuffer + kind.totalField).number(),
-                int(buffers.value(kBuffer + kind.partyField).number()),
-                buffers.value(QStringLiteral("ADESCLI")).text(),
-                buffers.value(kOld + kind.dateField).date(),
-                int(buffers.value(kOld + kind.numberField).number()), oldLetter,
-                int(buffers.value(kOld + kind.partyField).number()));
-    }
-
-    if (writes && !(headerWritten && linesWritten && effectsOutcome.failure.isEmpty())) {
-        // What the tables hold is now the document to update.
-        for (const QString &field : kind.copiedToLines)
-            buffers.set(kOld + field, buffers.value(kBuffer + field));
-        QString what = !headerWritten  ? QStringLiteral("La testata non è stata registrata.")
-                       : !linesWritten ? QStringLiteral("Alcuni righi non sono stati registrati.")
-                                       : effectsOutcome.failure;
-        gui::msgStop(kind.notDoneMessages[mode - 1] + QStringLiteral("\n\n") + what +
-                         QStringLiteral("\nPremere \"AGGIORNA\" per registrarlo di nuovo."),
-                     programTitle(), parent);
-        return SaveOutcome::WrittenInPart;
-    }
+    releaseAll();
 
     state.NOK = 2;
-    QString warning;
-    if (!posted)
-        warning = QStringLiteral("Il movimento del cliente non è stato aggiornato: lo "
-                                 "ricostruisce \"Verifica Archivi\".");
-    for (const QString &told : {effectsOutcome.failure, effectsOutcome.warning})
-        if (!told.isEmpty())
-            warning += (warning.isEmpty() ? QString() : QStringLiteral("\n")) + told;
     QString done = kind.doneMessages[mode - 1];
     const int savedNumber = int(buffers.value(numberBuffer).number());
     const QString savedLetter =

@@ -41,18 +41,18 @@ bool readPartyAgain(const DocumentKind &kind, framework::EditBuffers &buffers);
 
 
 // `*_REG`: the lock-first delete-and-append save of mode 1 (new), 2 (update) or 3 (delete).
-// Nothing is written until every table is open, every old header and line is locked (modes 2
-// and 3), the number is held (mode 1), the date is there, no other document has the new key
-// and the values fit; a refusal writes nothing and takes no number, is told, and the dialog
-// stays. A new document's number is taken only then; one found in use under the same key is
-// passed over, and a number other than the one shown is told under the saved message. A failure after
-// the first write is told as such: the dialog stays open as an update of what was written. A
-// ledger row that could not be posted is told after the save's own message.
-enum class SaveOutcome
-{
+// Nothing is written until every table is open, every old record is locked (modes 2 and 3), the
+// number is held (mode 1), the date is there, no other document has the new key and the values
+// fit; a refusal writes nothing and takes no number, is told, and the dialog stays. A new
+// document's number is taken only then; one found in use under the same key is passed over,
+// and a number other than the one shown is told under the saved message. Then the save writes
+// its plan into a save record (see save_journal.h) and changes the tables: old header, lines
+// and effects removed, then the new ones appended, so a colleague never loads the document with
+// its lines twice. A save cut short is finished by the next start or "Verifica Archivi"; until
+// then the saves of the same kind are refused. A write fault is thrown, the record left behind.
+enum class SaveOutcome {
     Saved,
-    NotSaved,      // nothing written
-    WrittenInPart, // the state is now an update (mode 2) of what the tables hold
+    NotSaved, // nothing written
 };
 SaveOutcome saveDocument(const DocumentKind &kind, int mode, DocumentState &state,
                          QWidget *parent = nullptr);

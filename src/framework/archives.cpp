@@ -117,7 +117,7 @@ table::OpenResult openWithRetry(table::WorkArea &area, const QString &name, bool
 }
 
 std::vector<TableRebuild> rebuildArchive(const Archive &archive, gui::MeterLabel &label,
-                                         gui::Meter &meter)
+                                         gui::Meter &meter, const QStringList &kept)
 {
     std::vector<TableRebuild> done;
     for (const ArchiveTable &entry : archive.tables) {
@@ -125,7 +125,12 @@ std::vector<TableRebuild> rebuildArchive(const Archive &archive, gui::MeterLabel
         TableRebuild outcome{name};
         // Held before anything is erased: a refused table keeps the index others are using.
         table::WorkArea area;
-        if (openWithRetry(area, name, true, table::IndexUse::Ignore) == table::OpenResult::Opened) {
+        if (kept.contains(name, Qt::CaseInsensitive)) {
+            if (area.open(name, false, QString(), table::IndexUse::Ignore) ==
+                table::OpenResult::Opened)
+                outcome.count = area.visibleCount();
+        } else if (openWithRetry(area, name, true, table::IndexUse::Ignore) ==
+                   table::OpenResult::Opened) {
             if (matchesSchema(area, *entry.schema)) {
                 outcome.count = rebuildHeld(area, entry, label, meter);
                 outcome.rebuilt = true;

@@ -70,9 +70,10 @@ struct TableRebuild
 // exclusive first, then erase its index file, pack it through a new file, count it and create
 // its tags in order, moving the meter in steps of 100 / (tags + 1). A table that cannot be held,
 // or whose fields are not its schema's, is left untouched, its index file too (rebuilt = false);
-// the others go on.
+// the others go on. The tables named in kept are left the same way, unopened (an interrupted
+// document save still to be finished finds its records there by number).
 std::vector<TableRebuild> rebuildArchive(const Archive &archive, gui::MeterLabel &label,
-                                         gui::Meter &meter);
+                                         gui::Meter &meter, const QStringList &kept = {});
 
 // A step run after the tables, with the rebuild dialog's label and meter. It returns what it
 // could not do, one short Italian text per item naming the table ("Giacenze non ricalcolate:

@@ -8,7 +8,12 @@ namespace framework {
 
 OpenTable::~OpenTable()
 {
-    close();
+    try {
+        close();
+    } catch (...) {
+        // A destructor cannot report (a fault unwinding a save would end the program); what
+        // could not be written is dropped by the table's close, and close() reports it.
+    }
 }
 
 OpenTable::OpenTable(OpenTable &&other) noexcept

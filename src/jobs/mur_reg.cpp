@@ -2,6 +2,7 @@
 
 #include "jobs/mureno.h"
 #include "documents/document_store.h"
+#include "documents/save_journal.h"
 #include "platform/gui/message_box.h"
 #include "platform/table/work_area.h"
 #include "warehouse/magazzino.h"
@@ -42,12 +43,12 @@ public:
 
     QString hold(int mode) override
     {
-        m_unloads = framework::APRI_DB(QStringLiteral("SCARICO"));
+        m_unloads = framework::APRI_DB(kUnloads);
         if (!m_unloads)
-            return documents::busyTable(QStringLiteral("SCARICO"));
-        m_charges = framework::APRI_DB(QStringLiteral("CONTAMUR"));
+            return documents::busyTable(kUnloads);
+        m_charges = framework::APRI_DB(kCharges);
         if (!m_charges)
-            return documents::busyTable(QStringLiteral("CONTAMUR"));
+            return documents::busyTable(kCharges);
         if (mode != 2 && mode != 3)
             return {};
         table::WorkArea &unloads = m_unloads.area();
@@ -56,7 +57,7 @@ public:
                                                   {QStringLiteral("MURNUM"), m_old.number},
                                                   {QStringLiteral("CODCLI"), m_old.customer}});
         if (!documents::lockAll(unloads, m_oldUnloads))
-            return documents::lockedRecord(QStringLiteral("SCARICO"));
+            return documents::lockedRecord(kUnloads);
         // Only the card's own generated charge: receipts entered by hand carry no link.
         table::WorkArea &charges = m_charges.area();
         const std::vector<std::uint32_t> found = documents::recordsWithKey(
@@ -69,82 +70,99 @@ public:
         if (!found.empty()) {
             m_oldCharge = found.front();
             if (!documents::lockAll(charges, {m_oldCharge}))
-                return documents::lockedRecord(QStringLiteral("CONTAMUR"));
+                return documents::lockedRecord(kCharges);
         }
         return {};
     }
 
     void release() override
     {
-        if (m_unloads)
-            m_unloads.area().unlockAll();
-        if (m_charges)
-            m_charges.area().unlockAll();
-        m_unloads.close();
-        m_charges.close();
+        for (framework::OpenTable *table : {&m_unloads, &m_charges}) {
+            if (*table) {
+                table->area().unlockAll();
+                table->area().unlockAppend();
+            }
+            table->close();
+        }
     }
 
-    documents::EffectsOutcome apply(int mode, const documents::DocumentState &state) override
-    {
-        documents::EffectsOutcome outcome;
-        AGG_MUR(mode, state, outcome);
-        AGG_CMUR(mode, state, outcome);
-        release();
-        return outcome;
-    }
-
-private:
-    struct Moved
-    {
-        QString code;
-        double quantity = 0;
-    };
-
-    // `AGG_MUR`: the old unload rows go and are taken off the stock; every line with an article
-    // code and a quantity is unloaded anew and added to it.
-    void AGG_MUR(int mode, const documents::DocumentState &state,
-                 documents::EffectsOutcome &outcome)
+    // `AGG_MUR` and `AGG_CMUR` as records: the old unload rows and the card's one charge go;
+    // every line with an article code and a quantity is unloaded anew, and the charge carries
+    // the current total.
+    void plan(int mode, const documents::DocumentState &state, documents::SavePlan &plan) override
     {
         table::WorkArea &unloads = m_unloads.area();
-        std::vector<Moved> removed;
         for (std::uint32_t record : m_oldUnloads) {
             unloads.goTo(record);
-            removed.push_back({unloads.value(u"CODART").text(), unloads.value(u"QT").number()});
-            unloads.markDeleted();
-            unloads.commit();
+            m_removed.push_back({unloads.value(u"CODART").text(), unloads.value(u"QT").number()});
+            plan.removals.push_back({kUnloads, record, documents::storedFields(unloads), {}});
         }
-        unloads.unlockAll();
-
+        if (m_oldCharge != 0) {
+            table::WorkArea &charges = m_charges.area();
+            charges.goTo(m_oldCharge);
+            plan.removals.push_back({kCharges, m_oldCharge, documents::storedFields(charges), {}});
+        }
+        if (mode != 1 && mode != 2)
+            return;
         const framework::EditBuffers &buffers = state.buffers;
         const JobKey key = keyOf(buffers, QStringLiteral("A"));
-        std::vector<Moved> added;
-        if (mode == 1 || mode == 2) {
-            for (const documents::LineRow &row : state.rows) {
-                if (row.code.trimmed().isEmpty() || row.quantity == 0)
-                    continue;
-                if (!unloads.append()) {
-                    outcome.failure = QStringLiteral("Lo scarico di magazzino non è stato "
-                                                     "registrato del tutto.");
-                    break;
-                }
-                unloads.setValue(u"DATAREG", key.date);
-                unloads.setValue(u"CODART", row.code);
-                unloads.setValue(u"DESART", row.description);
-                unloads.setValue(u"QT", row.quantity);
-                unloads.setValue(u"PU", row.price);
-                unloads.setValue(u"IMP", row.amount);
-                unloads.setValue(u"MANODOP", row.labour);
-                unloads.setValue(u"CONSUMO", row.material);
-                unloads.setValue(u"DESCLI", buffers.value(QStringLiteral("ADESCLI")));
-                unloads.setValue(u"MURDEL", key.date);
-                unloads.setValue(u"MURNUM", key.number);
-                unloads.setValue(u"CODCLI", key.customer);
-                unloads.commit();
-                unloads.unlockAll();
-                added.push_back({row.code, row.quantity});
-            }
+        const QStringList jobKey = {QStringLiteral("MURDEL"), QStringLiteral("MURNUM"),
+                                    QStringLiteral("CODCLI")};
+        for (const documents::LineRow &row : state.rows) {
+            if (row.code.trimmed().isEmpty() || row.quantity == 0)
+                continue;
+            plan.appends.push_back(
+                {kUnloads,
+                 0,
+                 {{QStringLiteral("DATAREG"), key.date},
+                  {QStringLiteral("CODART"), row.code},
+                  {QStringLiteral("DESART"), row.description},
+                  {QStringLiteral("QT"), row.quantity},
+                  {QStringLiteral("PU"), row.price},
+                  {QStringLiteral("IMP"), row.amount},
+                  {QStringLiteral("MANODOP"), row.labour},
+                  {QStringLiteral("CONSUMO"), row.material},
+                  {QStringLiteral("DESCLI"), buffers.value(QStringLiteral("ADESCLI"))},
+                  {QStringLiteral("MURDEL"), key.date},
+                  {QStringLiteral("MURNUM"), key.number},
+                  {QStringLiteral("CODCLI"), key.customer}},
+                 jobKey});
+            m_added.push_back({row.code, row.quantity});
         }
+        const QString site = buffers.value(QStringLiteral("AMURDES")).text();
+        plan.appends.push_back(
+            {kCharges,
+             0,
+             {{QStringLiteral("LINK"), QStringLiteral("X")},
+              {QStringLiteral("DATAREG"), key.date},
+              {QStringLiteral("CODCLI"), key.customer},
+              {QStringLiteral("DESCLI"), buffers.value(QStringLiteral("ADESCLI"))},
+              {QStringLiteral("DOCTIPO"), kChargeType},
+              {QStringLiteral("DOCDEL"), key.date},
+              {QStringLiteral("DOCNUM"), key.number},
+              // Receipts pair with the charge by this letter: the site's first two characters.
+              {QStringLiteral("DOCLET"), site.left(2)},
+              {QStringLiteral("MURDES"), site},
+              {QStringLiteral("TOTDOC"), buffers.value(QStringLiteral("ATOTFAT"))}},
+             {QStringLiteral("LINK"), QStringLiteral("DOCTIPO"), QStringLiteral("DOCDEL"),
+              QStringLiteral("DOCNUM"), QStringLiteral("CODCLI")}});
+        m_newDate = key.date;
+    }
 
+    table::WorkArea *area(const QString &table) override
+    {
+        if (table == kUnloads && m_unloads)
+            return &m_unloads.area();
+        if (table == kCharges && m_charges)
+            return &m_charges.area();
+        return nullptr;
+    }
+
+    // The stock counters follow the unload rows: the removed ones taken off, the new ones
+    // added. A save cut short before this has its counters recounted by the rebuild that
+    // finishes it.
+    documents::EffectsOutcome finish(int, const documents::DocumentState &) override
+    {
         QStringList notUpdated;
         const framework::OpenTable articles = framework::APRI_DB(QStringLiteral("ARTICOLI"));
         auto update = [&](const Moved &moved, const QString &operation, const xbase::Date &day) {
@@ -155,56 +173,33 @@ private:
                 if (!notUpdated.contains(moved.code.trimmed()))
                     notUpdated.push_back(moved.code.trimmed());
         };
-        for (const Moved &moved : removed)
+        for (const Moved &moved : m_removed)
             update(moved, QStringLiteral("S-"), {});
-        for (const Moved &moved : added)
-            update(moved, QStringLiteral("S+"), key.date);
+        for (const Moved &moved : m_added)
+            update(moved, QStringLiteral("S+"), m_newDate);
+        documents::EffectsOutcome outcome;
         if (!notUpdated.isEmpty())
             outcome.warning = warehouse::stockNotUpdatedMessage(notUpdated);
+        return outcome;
     }
 
-    // `AGG_CMUR`: the card's one charge in job accounting, replaced by the current total.
-    void AGG_CMUR(int mode, const documents::DocumentState &state,
-                  documents::EffectsOutcome &outcome)
+private:
+    struct Moved
     {
-        table::WorkArea &charges = m_charges.area();
-        if (m_oldCharge != 0) {
-            charges.goTo(m_oldCharge);
-            charges.markDeleted();
-            charges.commit();
-        }
-        charges.unlockAll();
-        if (mode != 1 && mode != 2)
-            return;
-        const framework::EditBuffers &buffers = state.buffers;
-        const JobKey key = keyOf(buffers, QStringLiteral("A"));
-        if (!charges.append()) {
-            if (outcome.failure.isEmpty())
-                outcome.failure = QStringLiteral("L'addebito nella Contabilità Mureno non è "
-                                                 "stato registrato.");
-            return;
-        }
-        const QString site = buffers.value(QStringLiteral("AMURDES")).text();
-        charges.setValue(u"LINK", QStringLiteral("X"));
-        charges.setValue(u"DATAREG", key.date);
-        charges.setValue(u"CODCLI", key.customer);
-        charges.setValue(u"DESCLI", buffers.value(QStringLiteral("ADESCLI")));
-        charges.setValue(u"DOCTIPO", kChargeType);
-        charges.setValue(u"DOCDEL", key.date);
-        charges.setValue(u"DOCNUM", key.number);
-        // Receipts pair with the charge by this letter: the site's first two characters.
-        charges.setValue(u"DOCLET", site.left(2));
-        charges.setValue(u"MURDES", site);
-        charges.setValue(u"TOTDOC", buffers.value(QStringLiteral("ATOTFAT")));
-        charges.commit();
-        charges.unlockAll();
-    }
+        QString code;
+        double quantity = 0;
+    };
 
+    inline static const QString kUnloads = QStringLiteral("SCARICO");
+    inline static const QString kCharges = QStringLiteral("CONTAMUR");
     JobKey m_old;
     framework::OpenTable m_unloads;
     framework::OpenTable m_charges;
     std::vector<std::uint32_t> m_oldUnloads;
     std::uint32_t m_oldCharge = 0;
+    std::vector<Moved> m_removed;
+    std::vector<Moved> m_added;
+    xbase::Date m_newDate;
 };
 
 } // namespace

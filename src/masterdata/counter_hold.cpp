@@ -60,7 +60,13 @@ bool CounterHold::take(int used)
         release();
         return false;
     }
-    area.commit();
+    try {
+        area.commit();
+    } catch (...) {
+        area.discardChanges(); // nothing left to write when the lock and the table go
+        release();
+        throw;
+    }
     release();
     return true;
 }

@@ -1,5 +1,6 @@
 #include "setup/crea_db.h"
 
+#include "documents/save_journal.h"
 #include "framework/archives.h"
 #include "framework/program.h"
 #include "framework/zefofw.h"
@@ -124,9 +125,11 @@ int GEN_DBF()
         sum += framework::createArchive(archive);
     // A table made by something else is left alone: its missing index starts no rebuild. A
     // rebuild cut short may have left an index without all its tags, or the stock counted
-    // only in part: it is done again.
+    // only in part: it is done again. A document save cut short is finished by the rebuild,
+    // which also makes again the index the cut left out of date.
     const QStringList foreign = foreignTables();
-    if (tableMissing || anyIndexFileMissing(foreign) || QFileInfo::exists(rebuildMarker())) {
+    if (tableMissing || anyIndexFileMissing(foreign) || QFileInfo::exists(rebuildMarker()) ||
+        documents::interruptedSavesPresent()) {
         GEN_CDX(); // names the tables it left alone for their fields
     } else if (!foreign.isEmpty()) {
         gui::msgAlert(foreignTablesMessage(foreign), framework::program().PRG_TIT,

@@ -74,8 +74,13 @@ RebuildOutcome rebuildAll(QWidget *parent)
         auto dialog = std::make_unique<gui::MeterDialog>(parent, kCaption, 8, 55);
         gui::MeterLabel &label = *dialog->label();
         gui::Meter &meter = *dialog->meter();
+        // Saves cut short are finished first: they find their records by number, before any
+        // table is packed, and the stock recount and the ledger rows below see them whole.
+        label.say(QStringLiteral("Completamento dei salvataggi interrotti in corso ..."));
+        outcome.recovery = documents::finishInterruptedSaves();
         for (const framework::Archive *archive : archivesInRebuildOrder()) {
-            for (const framework::TableRebuild &table : framework::rebuildArchive(*archive, label, meter)) {
+            for (const framework::TableRebuild &table :
+                 framework::rebuildArchive(*archive, label, meter, outcome.recovery.keptTables)) {
                 outcome.counts[table.name] = table.count;
                 if (table.foreign)
                     outcome.foreign.append(table.name);
@@ -92,6 +97,9 @@ RebuildOutcome rebuildAll(QWidget *parent)
     // A table left alone for its fields is not half done: the next start needs no rebuild
     // for it (a missing index file of its own still asks for one).
     marker.remove();
+    const QString recovered = documents::recoveryMessage(outcome.recovery);
+    if (!recovered.isEmpty())
+        gui::msgAlert(recovered, kCaption, parent);
     if (!outcome.notRebuilt.isEmpty() || !outcome.notDone.isEmpty() || !outcome.foreign.isEmpty()) {
         gui::msgAlert(rebuildProblemsMessage(outcome.notRebuilt, outcome.notDone, outcome.foreign),
                       kCaption, parent);

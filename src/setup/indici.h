@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/save_journal.h"
 #include "framework/program.h"
 #include "platform/table/work_area.h"
 #include "setup/archive_list.h"
@@ -30,16 +31,19 @@ std::uint32_t rebuildArchive(const char *prefix, gui::MeterLabel &label, gui::Me
 // are not the program's, and what the follow-up steps could not do.
 struct RebuildOutcome
 {
+    documents::Recovery recovery; // the interrupted document saves it finished first
     std::map<QString, std::uint32_t> counts;
     QStringList notRebuilt;
     QStringList foreign;
     QStringList notDone;
 };
 
-// The whole rebuild with its progress dialog "Verifica Archivi" over parent: every archive in
-// rebuild order, then VER_MAG and VER_CONT. Tables that could not be held and what the
-// follow-up steps could not do are named to the user in one message at the end. While it runs the file named by rebuildMarker() stands in the
-// folder, so a rebuild cut short by a crash is run again at the next start.
+// The whole rebuild with its progress dialog "Verifica Archivi" over parent: first the document
+// saves cut short are finished (and told), then every archive in rebuild order, then VER_MAG and
+// VER_CONT. Tables that could not be held and what the
+// follow-up steps could not do are named to the user in one message at the end. While it runs the
+// file named by rebuildMarker() stands in the folder, so a rebuild cut short by a crash is run
+// again at the next start.
 RebuildOutcome rebuildAll(QWidget *parent);
 
 // "VERIFICA.TMP": present only while a rebuild runs or after one was cut short.

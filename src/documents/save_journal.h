@@ -1,0 +1,129 @@
+#pragma once
+
+#include "platform/table/os_file.h"
+#include "platform/xbase/value.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace table {
+class WorkArea;
+}
+
+// The save record of a document save. A document is several tables (header, lines, the ledger
+// row, a job card's unloads and charge, the number's counter) and the engine's own crash safety
+// ends at one table; so a save first writes down everything it is going to do, syncs it, and
+// only then changes the tables. A workstation that dies half way leaves the record behind, and
+// the next start or "Verifica Archivi" finishes the save from it: the whole new document with
+// all its effects, never half of it.
+//
+// The record is a file "SAL<id>.JRN" in the data folder. Its writer holds an exclusive lock on
+// it for as long as the save runs; the lock goes with the process, so a record whose lock can
+// be taken belongs to a save that will never finish by itself. The file is written under
+// another name and renamed only once complete and locked, so a record under its own name is
+// always whole. What a save did is found again by record number: old records are marked
+// deleted (checked against their stored fields first), and each table's new records follow the
+// first record number noted just before they were appended (under the table's append lock, so
+// they are contiguous). Recovery is idempotent: a record already written is written again with
+// the same fields, one already deleted stays deleted.
+namespace documents {
+
+using FieldValues = std::vector<std::pair<QString, xbase::Value>>;
+
+// Every field of the current record but its memos, as it holds them.
+FieldValues storedFields(const table::WorkArea &area);
+
+// One record a save removes (mark deleted) or appends.
+struct RecordChange
+{
+    QString table;
+    // Removal: the record, and every field as it was read under its lock (the record is
+    // removed only while it still holds them). Append: every field written.
+    std::uint32_t record = 0;
+    FieldValues fields;
+    // Append: the fields that tell that a record is this one (its key); a record whose fields
+    // of these are all empty is a blank just appended.
+    QStringList identity;
+};
+
+// The counter a new document's number came from: field := number + 1 unless already beyond.
+struct CounterChange
+{
+    QString table;
+    std::uint32_t record = 0;
+    QString field;
+    int number = 0;
+};
+
+// Everything one save does, in order: the removals, then the appends (each table's appends
+// together), and the counter.
+struct SavePlan
+{
+    QString headerTable; // the kind's header table: what a later save of the kind waits on
+    int mode = 1;        // 1 new, 2 update, 3 delete
+    QString document;    // how the user knows it: "Fattura N. 15/A del 03-02-2025 - ROSSI MARIO"
+    std::vector<RecordChange> removals;
+    std::vector<RecordChange> appends;
+    std::optional<CounterChange> counter;
+
+    QStringList tables() const;
+};
+
+// The record of one running save, from begin() to finish().
+class SaveJournal final
+{
+public:
+    SaveJournal() = default;
+    ~SaveJournal(); // a save left without finish() leaves its record for the recovery
+    SaveJournal(const SaveJournal &) = delete;
+    SaveJournal &operator=(const SaveJournal &) = delete;
+
+    // Writes the plan, syncs it and puts it in place under its lock: from now on the save
+    // will be finished, by this process or by the recovery. False when the file cannot be
+    // written (nothing was changed).
+    bool begin(const SavePlan &plan);
+    // Before a table's appends, under its append lock: the record the first one gets.
+    void noteAppends(const QString &table, std::uint32_t first);
+    // All done: the record goes, its lock with it.
+    void finish();
+    // Cut short (a write fault): the record stays, unlocked, for the recovery.
+    void abandon();
+    bool active() const { return m_file.isOpen(); }
+
+private:
+    table::OsFile m_file;
+    QString m_path;
+};
+
+// What the recovery did with the save records it found.
+struct Recovery
+{
+    QStringList completed; // "Salvataggio interrotto completato (...): Fattura N. ..."
+    QStringList waiting;   // records it could not finish now (a table in use elsewhere)
+    // Tables that save records still to be finished refer to by record number (waiting ones,
+    // and those of saves still running): they must not be packed meanwhile.
+    QStringList keptTables;
+    QStringList faults; // records that could not be read
+};
+
+// Finishes every save record whose writer is gone, holding its tables exclusive while it
+// works, and removes it. Run before the rebuild packs any table, so that the rebuild's stock
+// recount and ledger rows see the finished documents. Saves still running are left alone.
+Recovery finishInterruptedSaves();
+
+// True when the data folder holds a save record whose writer is gone.
+bool interruptedSavesPresent();
+
+// The document of a save record of this header table whose writer is gone (the save of the
+// same kind must wait for it to be finished), empty when none.
+QString interruptedSaveOf(const QString &headerTable);
+
+// The messages of a recovery, empty when there is nothing to tell.
+QString recoveryMessage(const Recovery &recovery);
+
+} // namespace documents
