@@ -423,6 +423,43 @@ TEST_F(SaveRecoveryTest, TheNextStartFinishesTheCutSaveTellsItAndRebuilds)
     framework::rebuildFollowUps() = {};
 }
 
+// "Verifica Archivi" finishes a cut save the same way, before it packs anything, and tells it
+// before its summary.
+TEST_F(SaveRecoveryTest, VerificaArchiviFinishesTheCutSaveBeforeItsSummary)
+{
+    framework::rebuildFollowUps().VER_CONT = &accounts::VER_CONT;
+    setup::GEN_DBF();
+    documents::DocumentState first = invoice("15-03-2026", 3);
+    ASSERT_EQ(save(1, first), SaveOutcome::Saved);
+    documents::DocumentState changed = load(7);
+    changed.rows.erase(changed.rows.begin());
+    {
+        LoseWritesFrom faults(9);
+        const Injected injected(faults);
+        documents::invoiceKind().totals(changed.rows, changed.buffers);
+        EXPECT_THROW(documents::FAT_REG(2, changed), table::TableError);
+    }
+    table::workAreas().closeAll();
+    ASSERT_EQ(saveRecords().size(), 1u);
+
+    SeenBox told;
+    SeenBox summary;
+    modals()
+        .answer(QStringLiteral("Sì"))
+        .answer(QStringLiteral("OK"), &told)
+        .answer(QStringLiteral("OK"), &summary);
+    setup::IND_DBF();
+    EXPECT_TRUE(told.text.contains(
+        QStringLiteral("Fattura N. 7/A del 15-03-2026 - ROSSI MARIO (aggiornamento)")))
+        << told.text.toStdString();
+    EXPECT_TRUE(summary.text.contains(QStringLiteral("1 FATTURE"))) << summary.text.toStdString();
+    EXPECT_EQ(headers(),
+              (std::vector<StoredHeader>{{7, "A", day("15-03-2026"), 1, "ROSSI MARIO", 61}}));
+    EXPECT_EQ(lines().size(), 2u);
+    EXPECT_EQ(posted(), (std::vector<PostedRow>{{"F", 7, "A", day("15-03-2026"), 1, 61}}));
+    framework::rebuildFollowUps() = {};
+}
+
 // Until a cut save is finished, the saves of its kind are refused, naming it (they would move
 // the records it finds by number); other kinds go on.
 TEST_F(SaveRecoveryTest, ASaveOfTheKindWaitsForTheCutOneToBeFinished)
