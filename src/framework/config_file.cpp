@@ -355,8 +355,9 @@ QString Settings::optionsProblem() const
 }
 
 ConfigReader::ConfigReader(const QString &folder)
-    : m_values(ConfigFile::read(folder, &m_problem))
 {
+    // In the body: the reading fills m_problem, which must exist by then.
+    m_values = ConfigFile::read(folder, &m_problem);
 }
 
 QString ConfigReader::text(const QString &name, const QString &fallback) const
