@@ -30,7 +30,7 @@ std::uint32_t rebuildHeld(table::WorkArea &area, const ArchiveTable &entry, gui:
     // Held: no other workstation can be using the index we erase now.
     const QString cdx = table::siblingFilePath(area.path(), QStringLiteral("CDX"));
     if (QFileInfo::exists(cdx) && !QFile::remove(cdx))
-        throw table::TableError(cdx, QStringLiteral("cannot erase the index file"));
+        throw table::TableError(cdx, QStringLiteral("impossibile cancellare il file indice"));
     label.say(QString::fromUtf8(entry.rebuildLabel));
     meter.set(0);
     area.pack();

@@ -34,7 +34,7 @@ OpenTable APRI_DB(const QString &name, int mode)
     const bool exclusive = mode == 1;
     auto opening = areas.open(name, exclusive);
     if (opening.area == 0)
-        throw table::TableError(name, QStringLiteral("no free work area"));
+        throw table::TableError(name, QStringLiteral("nessuna area di lavoro libera"));
     if (opening.result == table::OpenResult::Refused) {
         gui::retryWhileBusy(
             [&] {
@@ -47,14 +47,14 @@ OpenTable APRI_DB(const QString &name, int mode)
     }
     if (opening.result == table::OpenResult::Missing)
         throw table::TableError(table::tableFilePath(name, QStringLiteral("DBF")),
-                                QStringLiteral("open error: no such table"));
+                                QStringLiteral("l'archivio non esiste"));
     return OpenTable(opening.alias, opening.isOpen());
 }
 
 bool R_LOCK(const QString &alias)
 {
     if (!table::workAreas().find(alias))
-        throw table::TableError(alias, QStringLiteral("alias does not exist"));
+        throw table::TableError(alias, QStringLiteral("l'alias non esiste"));
     bool closed = false;
     const bool locked = gui::retryWhileBusy(
         [&] {

@@ -83,7 +83,7 @@ void writeCode(CodeRows &rows, const xbase::Value &code, bool restoring)
         if (!restoring)
             rows.written = int(i) + 1;
         if (!area.setValue(rows.field, value))
-            throw table::TableError(rows.table, QStringLiteral("code not stored"));
+            throw table::TableError(rows.table, QStringLiteral("codice non registrato"));
         area.commit();
     }
 }

@@ -40,7 +40,7 @@ std::unique_ptr<gui::WaitBox> waitBox(const QString &line)
 void rename(const QString &from, const QString &to)
 {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        throw table::TableError(to, QStringLiteral("cannot replace the file with ") + from);
+        throw table::TableError(to, QStringLiteral("impossibile sostituire il file con ") + from);
 }
 
 // Fills a new copy with the live articles and their tags, puts it in place of the held old one
@@ -57,7 +57,7 @@ framework::TemporaryCopy replaceTemporary(table::WorkArea &held)
 
     auto copy = std::make_unique<table::WorkArea>();
     if (copy->open(building, true) != table::OpenResult::Opened)
-        throw table::TableError(building, QStringLiteral("the new copy cannot be opened"));
+        throw table::TableError(building, QStringLiteral("impossibile aprire la nuova copia"));
     const QString articlesName = QStringLiteral("ARTICOLI");
     framework::OpenTable opened = framework::APRI_DB(articlesName);
     if (!opened) {
@@ -77,7 +77,7 @@ framework::TemporaryCopy replaceTemporary(table::WorkArea &held)
     articles.setOrder(0);
     for (articles.goTop(); !articles.eof(); articles.skip()) {
         if (!copy->append())
-            throw table::TableError(building, QStringLiteral("cannot append"));
+            throw table::TableError(building, QStringLiteral("impossibile aggiungere un record"));
         for (const auto &[from, to] : fields)
             copy->setValue(to, articles.value(from));
     }

@@ -68,7 +68,7 @@ RebuildOutcome rebuildAll(QWidget *parent)
     RebuildOutcome outcome;
     QFile marker(rebuildMarker());
     if (!marker.open(QIODevice::WriteOnly))
-        throw table::TableError(rebuildMarker(), marker.errorString());
+        throw table::TableError(rebuildMarker(), QStringLiteral("impossibile creare il file"));
     marker.close();
     {
         auto dialog = std::make_unique<gui::MeterDialog>(parent, kCaption, 8, 55);

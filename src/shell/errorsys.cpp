@@ -72,6 +72,23 @@ QString elapsedText(qint64 milliseconds)
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
+// The calls that are routines of the program, from the one that failed outwards: the code of
+// shared libraries and the standard library's templates is left out, and so is a call that
+// nothing names.
+std::vector<os::StackFrame> programCalls(std::vector<os::StackFrame> stack)
+{
+    std::vector<os::StackFrame> own;
+    for (const os::StackFrame &frame : stack) {
+        if (frame.own)
+            own.push_back(frame);
+    }
+    if (!own.empty())
+        return own;
+    // A program built without debug information: the calls its symbols name are all there is.
+    std::erase_if(
+        stack, [](const os::StackFrame &frame) { return frame.function == QStringLiteral("?"); });
+    return stack;
+}
 
 QString typeName(const std::type_info *type)
 {
@@ -145,7 +162,7 @@ QString variablesSection(const ErrorInfo &error)
     text += QStringLiteral("   Procedure     Type   Value") + kEol;
     text += QStringLiteral("   ==========================") + kEol;
     for (const auto &frame : error.stack)
-        text += QStringLiteral("   ") + frame.function + kEol;
+        text += QStringLiteral("   ") + os::routineName(frame.function) + kEol;
     return text;
 }
 
@@ -305,7 +322,7 @@ QStringList stackLines(const ErrorInfo &error)
     QStringList lines;
     for (const auto &frame : error.stack) {
         lines.append(QStringLiteral("   Called from: ") + QFileInfo(frame.file).fileName() +
-                     QStringLiteral(" => ") + frame.function +
+                     QStringLiteral(" => ") + os::routineName(frame.function) +
                      QStringLiteral("(%1)").arg(frame.line));
     }
     return lines;
@@ -331,7 +348,7 @@ QString errorReport(const ErrorInfo &error)
 ErrorInfo errorFromException(std::exception_ptr exception)
 {
     ErrorInfo error;
-    error.stack = os::lastThrowStack();
+    error.stack = programCalls(os::lastThrowStack());
     try {
         std::rethrow_exception(exception);
     } catch (const table::TableError &fault) {
@@ -342,6 +359,8 @@ ErrorInfo errorFromException(std::exception_ptr exception)
         const QString prefix = fault.file() + QStringLiteral(": ");
         if (what.startsWith(prefix))
             what.remove(0, prefix.size());
+        if (fault.remedy() == table::TableError::Remedy::RebuildIndexes)
+            what += QStringLiteral("; eseguire \"Utility\" > \"Verifica Archivi\"");
         error.description = what;
         error.filename = fault.file();
         error.canRetry = true;

@@ -86,7 +86,7 @@ bool AGG_ART(const QString &alias, const QString &operation, const QString &code
     }
     table::WorkArea *articles = table::workAreas().find(articlesAlias);
     if (!articles)
-        throw table::TableError(articlesAlias, QStringLiteral("alias does not exist"));
+        throw table::TableError(articlesAlias, QStringLiteral("l'alias non esiste"));
     if (!seekArticle(*articles, wanted))
         return true;
 
@@ -150,7 +150,7 @@ table::WorkArea &articlesUnder(const QString &alias)
 {
     table::WorkArea *articles = table::workAreas().find(alias);
     if (!articles)
-        throw table::TableError(alias, QStringLiteral("alias does not exist"));
+        throw table::TableError(alias, QStringLiteral("l'alias non esiste"));
     return *articles;
 }
 

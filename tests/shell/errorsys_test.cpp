@@ -1,8 +1,10 @@
 #include "shell_fixture.h"
 
+#include "framework/zefofw.h"
 #include "platform/gui/tmenu.h"
 #include "platform/gui/user_action.h"
 #include "platform/table/table_error.h"
+#include "platform/table/table_files.h"
 #include "platform/xbase/numbers.h"
 #include "shell/application.h"
 #include "shell/errorsys.h"
@@ -61,6 +63,9 @@ protected:
             m_errorLine = dialog.findChild<QPlainTextEdit *>()->toPlainText();
             auto *stack = dialog.findChild<QListWidget *>("stackList");
             m_stackRows = stack->count();
+            m_stack.clear();
+            for (int row = 0; row < stack->count(); ++row)
+                m_stack << stack->item(row)->text();
             m_firstSelected = stack->currentRow() == 0;
             buttonNamed(&dialog, button)->click();
         });
@@ -72,6 +77,7 @@ protected:
     QStringList m_buttons;
     QString m_errorLine;
     int m_stackRows = 0;
+    QStringList m_stack;
     bool m_firstSelected = false;
 };
 
@@ -133,6 +139,52 @@ TEST_F(ErrorSysTest, ExceptionInMenuActionWritesLogAndAsks)
         EXPECT_TRUE(log.contains("\r\n" + line)) << line.toStdString();
     EXPECT_TRUE(log.contains(QRegularExpression("\r\n      \\S+ Static variables\r\n\r\n")));
     EXPECT_FALSE(log.contains(QRegularExpression("[^\\r]\\n"))) << "every line ends in CR LF";
+}
+
+// A table whose index a killed save left marked, as the next workstation finds it.
+TEST_F(ErrorSysTest, AStaleIndexIsToldInItalianWithTheRoutinesThatMetIt)
+{
+    table::WorkArea::create("PROVA", {{"CODICE", 'C', 6, 0}});
+    {
+        table::WorkArea area;
+        ASSERT_EQ(area.open("PROVA", true), table::OpenResult::Opened);
+        area.createTag("CODICE", "CODICE");
+    }
+    const QString cdx = table::tableFilePath("PROVA", "CDX");
+    {
+        QFile index(cdx);
+        ASSERT_TRUE(index.open(QIODevice::ReadWrite));
+        index.seek(16); // the save mark
+        index.write("\x01", 1);
+    }
+    answer("&CONTINUA");
+    runGuarded([] { (void)framework::APRI_DB("PROVA"); });
+
+    const QString line = "ERRORE: Error DBFCDX/???  l'indice non è aggiornato (un salvataggio è "
+                         "stato interrotto); eseguire \"Utility\" > \"Verifica Archivi\": " +
+                         cdx;
+    EXPECT_EQ(m_errorLine, line);
+    EXPECT_EQ(m_buttons, QStringList({"Mostra errore.log", "&TERMINA", "&RIPROVA", "&CONTINUA"}));
+    const QString log = readLog();
+    EXPECT_TRUE(log.contains("\r\n   " + line + "\r\n")) << "the log has the dialog's line";
+
+    // The calls are the program's routines, innermost first, each with its file and line.
+    ASSERT_FALSE(m_stack.isEmpty());
+    EXPECT_TRUE(m_stack.first().startsWith("   Called from: work_area_maintenance.cpp => "
+                                           "table::WorkArea::checkIndexAgainstLastRecords("))
+        << m_stack.first().toStdString();
+    const QRegularExpression call("^   Called from: \\w+\\.(cpp|h) => (\\S.*)\\(([1-9][0-9]*)\\)$");
+    QStringList routines;
+    for (const QString &row : m_stack) {
+        const QRegularExpressionMatch match = call.match(row);
+        EXPECT_TRUE(match.hasMatch()) << row.toStdString();
+        routines << match.captured(2);
+        EXPECT_TRUE(log.contains(row + "\r\n")) << row.toStdString();
+    }
+    EXPECT_TRUE(routines.contains("framework::APRI_DB")) << routines.join(", ").toStdString();
+    EXPECT_TRUE(routines.contains("shell::runGuarded")) << routines.join(", ").toStdString();
+    EXPECT_FALSE(log.contains("?(0)"));
+    EXPECT_TRUE(log.contains("\r\n   framework::APRI_DB\r\n")) << "and so do the variables";
 }
 
 // Stands in for the desktop's text viewer.

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace os {
 
@@ -45,20 +46,49 @@ QString demangle(const char *name)
 struct Resolved
 {
     std::vector<StackFrame> *frames;
+    bool inProgram = false;
     bool found = false;
 };
+
+// A header of the system (the standard library's templates, Qt's inline code) is no routine of
+// the program even where the compiler put its code into the program.
+bool systemFile(const char *file)
+{
+    return file && std::strncmp(file, "/usr/", 5) == 0;
+}
 
 int onPcInfo(void *data, uintptr_t, const char *file, int line, const char *function)
 {
     auto *resolved = static_cast<Resolved *>(data);
     if (!function)
         return 0;
-    resolved->frames->push_back({QString::fromUtf8(file ? file : ""), demangle(function), line});
+    resolved->frames->push_back({QString::fromUtf8(file ? file : ""), demangle(function), line,
+                                 resolved->inProgram && file && !systemFile(file)});
     resolved->found = true;
     return 0;
 }
 
+void onSymInfo(void *data, uintptr_t, const char *name, uintptr_t, uintptr_t)
+{
+    auto *resolved = static_cast<Resolved *>(data);
+    if (!name)
+        return;
+    resolved->frames->push_back({QString(), demangle(name), 0, false});
+    resolved->found = true;
+}
+
 void onError(void *, const char *, int) {}
+
+// Where the program's own code was loaded: this file is part of it.
+const void *programBase()
+{
+    static const void *base = [] {
+        Dl_info info{};
+        return dladdr(reinterpret_cast<const void *>(&debugState), &info) ? info.dli_fbase
+                                                                          : nullptr;
+    }();
+    return base;
+}
 
 std::vector<StackFrame> resolve(void *const *pcs, int count, int skip)
 {
@@ -66,23 +96,43 @@ std::vector<StackFrame> resolve(void *const *pcs, int count, int skip)
     for (int i = skip; i < count && int(frames.size()) < kMaxFrames; ++i) {
         // A return address points after the call: step back into it.
         const auto pc = reinterpret_cast<uintptr_t>(pcs[i]) - 1;
-        Resolved resolved{&frames};
-        if (debugState())
-            backtrace_pcinfo(debugState(), pc, onPcInfo, onError, &resolved);
-        if (resolved.found)
-            continue;
         Dl_info info{};
-        if (dladdr(pcs[i], &info) && info.dli_sname) {
-            frames.push_back({QString::fromUtf8(info.dli_fname ? info.dli_fname : ""),
-                              demangle(info.dli_sname), 0});
-        } else if (info.dli_fname) {
-            frames.push_back({QString::fromUtf8(info.dli_fname), QStringLiteral("?"), 0});
+        const bool loaded = dladdr(pcs[i], &info) != 0;
+        Resolved resolved{&frames, loaded && info.dli_fbase == programBase()};
+        // The debug information names file, routine and line, inlined calls too; without it
+        // the program's symbol table still names the routine.
+        if (debugState()) {
+            backtrace_pcinfo(debugState(), pc, onPcInfo, onError, &resolved);
+            if (!resolved.found && resolved.inProgram)
+                backtrace_syminfo(debugState(), pc, onSymInfo, onError, &resolved);
         }
+        if (resolved.found || !loaded)
+            continue;
+        const QString object = QString::fromUtf8(info.dli_fname ? info.dli_fname : "");
+        frames.push_back(
+            {object, info.dli_sname ? demangle(info.dli_sname) : QStringLiteral("?"), 0, false});
     }
     return frames;
 }
 
 } // namespace
+
+QString routineName(const QString &function)
+{
+    // The parameter list is the last parenthesised group, before any qualifiers after it
+    // ("open(QString const&, bool) const").
+    qsizetype end = function.lastIndexOf(QLatin1Char(')'));
+    if (end < 0)
+        return function;
+    int depth = 0;
+    for (qsizetype i = end; i >= 0; --i) {
+        if (function.at(i) == QLatin1Char(')'))
+            ++depth;
+        else if (function.at(i) == QLatin1Char('(') && --depth == 0)
+            return i > 0 ? function.left(i) : function;
+    }
+    return function;
+}
 
 std::vector<StackFrame> lastThrowStack()
 {

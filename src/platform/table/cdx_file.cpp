@@ -72,9 +72,9 @@ void CdxFile::create(const QString &path)
 {
     close();
     if (QFile::exists(path) && !QFile::remove(path))
-        throw TableError(path, QStringLiteral("cannot replace the index file"));
+        throw TableError(path, QStringLiteral("impossibile sostituire il file indice"));
     if (!m_file.open(path, OsFile::Mode::CreateNew))
-        throw TableError(path, QStringLiteral("cannot create the index file"));
+        throw TableError(path, QStringLiteral("impossibile creare il file indice"));
     m_readOnly = false;
     m_store = std::make_unique<CdxPageStore>(m_file);
     writeHeader(*m_store, 0, kDirectoryRoot, kTagNameLength, kFileOptions, KeyType::Unknown, {},
@@ -91,12 +91,12 @@ bool CdxFile::open(const QString &path, OsFile::Mode mode)
     m_readOnly = mode == OsFile::Mode::ReadOnly;
     try {
         if (m_file.size() < kHeaderSize + kPageSize)
-            throw TableError(path, QStringLiteral("index file too short"));
+            throw indexFault(path, QStringLiteral("indice danneggiato: file troppo corto"));
         m_store = std::make_unique<CdxPageStore>(m_file);
         const std::uint8_t *header = m_store->read(0).data();
         if (!(header[kHeaderOptions] & kOptionCompact) ||
             get16(header + kHeaderKeyLength) != kTagNameLength)
-            throw TableError(path, QStringLiteral("not a compact compound index"));
+            throw indexFault(path, QStringLiteral("indice danneggiato: non è un indice composto"));
         m_directory = std::make_unique<CdxTree>(*m_store, 0, KeyType::Character);
         loadTags();
     } catch (...) {
@@ -139,18 +139,20 @@ void CdxFile::loadTags()
         info.headerOffset = c.entry().record;
         if (info.headerOffset < kHeaderSize || info.headerOffset % kPageSize != 0 ||
             info.headerOffset + kHeaderSize > m_store->fileSize())
-            throw TableError(file, QStringLiteral("bad header offset %1 of tag %2")
+            throw indexFault(file, QStringLiteral("indice danneggiato: l'intestazione del tag %2 "
+                                                  "alla posizione %1 non è valida")
                                        .arg(info.headerOffset)
                                        .arg(info.name));
         if (tags.size() > static_cast<std::size_t>(m_store->fileSize() / kHeaderSize))
-            throw TableError(file, QStringLiteral("too many tags"));
+            throw indexFault(file, QStringLiteral("indice danneggiato: troppi tag"));
         const CdxPage fields = m_store->read(info.headerOffset);
         const CdxPage &pool = m_store->read(info.headerOffset + kPageSize);
         info.keyLength = get16(fields.data() + kHeaderKeyLength);
         if (info.keyLength < 1 || info.keyLength > kMaxKeyLength)
-            throw TableError(
-                file,
-                QStringLiteral("bad key length %1 of tag %2").arg(info.keyLength).arg(info.name));
+            throw indexFault(file, QStringLiteral("indice danneggiato: lunghezza della chiave %1 "
+                                                  "del tag %2 non valida")
+                                       .arg(info.keyLength)
+                                       .arg(info.name));
         info.options = fields[kHeaderOptions];
         info.descending = get16(fields.data() + kHeaderDescending) != 0;
         if (fields[kHeaderTypeMark] == 'M' && fields[kHeaderTypeMark + 1] == 'R')
@@ -159,8 +161,9 @@ void CdxFile::loadTags()
             if (length <= 0)
                 return QString();
             if (offset < 0 || offset + length > kPoolSize)
-                throw TableError(file,
-                                 QStringLiteral("bad expression pool of tag %1").arg(info.name));
+                throw indexFault(file, QStringLiteral("indice danneggiato: espressioni del tag %1 "
+                                                      "illeggibili")
+                                           .arg(info.name));
             const char *text = reinterpret_cast<const char *>(pool.data()) + offset;
             return QString::fromLatin1(text, static_cast<qsizetype>(strnlen(text, length)));
         };

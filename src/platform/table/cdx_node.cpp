@@ -220,9 +220,9 @@ bool CdxNode::encodeIfFits(std::uint8_t *page) const
 
 static TableError damagedNode(const QString &file, std::int64_t offset, const char *what)
 {
-    return TableError(file, QStringLiteral("damaged index node at offset %1: %2")
+    return indexFault(file, QStringLiteral("indice danneggiato: nodo alla posizione %1: %2")
                                 .arg(offset)
-                                .arg(QString::fromLatin1(what)));
+                                .arg(QString::fromUtf8(what)));
 }
 
 namespace {
@@ -244,9 +244,9 @@ public:
         m_entryBytes = page[kLeafEntryBytes];
         if (m_entryBytes < 1 || m_entryBytes > 8 || m_recordBits > 32 ||
             m_recordBits + m_duplicateBits + page[kLeafTrailBits] > 8 * m_entryBytes)
-            throw damagedNode(file, offset, "bad bit widths");
+            throw damagedNode(file, offset, "ampiezze dei campi di bit non valide");
         if (m_count * m_entryBytes > kLeafSpace)
-            throw damagedNode(file, offset, "too many keys");
+            throw damagedNode(file, offset, "troppe chiavi");
         m_entriesEnd = kLeafEntries + m_count * m_entryBytes;
     }
 
@@ -265,11 +265,11 @@ public:
         const int duplicate = static_cast<int>((v >> m_recordBits) & m_duplicateMask);
         const int trail = static_cast<int>((v >> (m_recordBits + m_duplicateBits)) & m_trailMask);
         if (duplicate + trail > m_keyLength || (!previous && duplicate != 0))
-            throw damagedNode(m_file, m_offset, "bad key compression counts");
+            throw damagedNode(m_file, m_offset, "compressione delle chiavi non valida");
         const int fresh = m_keyLength - duplicate - trail;
         m_end -= fresh;
         if (m_end < m_entriesEnd)
-            throw damagedNode(m_file, m_offset, "keys overrun the entries");
+            throw damagedNode(m_file, m_offset, "le chiavi invadono le voci");
         if (duplicate && previous != key)
             std::memcpy(key, previous, duplicate);
         std::memcpy(key + duplicate, m_page + m_end, fresh);
@@ -298,7 +298,7 @@ bool CdxNode::pageIsLeaf(const std::uint8_t *page, const QString &file, std::int
 {
     const std::uint16_t attribute = get16(page + kNodeAttribute);
     if (attribute > (kAttributeLeaf | kAttributeRoot))
-        throw damagedNode(file, offset, "bad node attribute");
+        throw damagedNode(file, offset, "tipo di nodo non valido");
     return attribute & kAttributeLeaf;
 }
 
@@ -308,7 +308,7 @@ int CdxNode::searchInterior(const std::uint8_t *page, int keyLength, KeyView key
 {
     const int n = get16(page + kNodeKeyCount);
     if (n > interiorCapacity(keyLength))
-        throw damagedNode(file, offset, "too many keys");
+        throw damagedNode(file, offset, "troppe chiavi");
     const int entrySize = keyLength + 8;
     const std::uint8_t *entries = page + kInteriorEntries;
     int low = 0;
@@ -356,7 +356,7 @@ CdxNode CdxNode::decode(const std::uint8_t *page, int keyLength, char filler, co
     const int n = get16(page + kNodeKeyCount);
     if (!leaf) {
         if (n > interiorCapacity(keyLength))
-            throw damagedNode(file, offset, "too many keys");
+            throw damagedNode(file, offset, "troppe chiavi");
         node.m_keys.resize(static_cast<std::size_t>(n) * keyLength);
         node.m_records.resize(n);
         node.m_children.resize(n);
@@ -379,7 +379,7 @@ CdxNode CdxNode::decode(const std::uint8_t *page, int keyLength, char filler, co
     }
     // A count changed by damage reads other keys, or fewer: the free space gives it away.
     if (get16(page + kLeafFree) != reader.unusedBytes())
-        throw damagedNode(file, offset, "its free space does not match its entries");
+        throw damagedNode(file, offset, "lo spazio libero non corrisponde alle voci");
     return node;
 }
 

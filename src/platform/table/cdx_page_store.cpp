@@ -27,12 +27,15 @@ const CdxPage &CdxPageStore::read(std::int64_t offset)
     if (found != m_cache.end())
         return *found->second;
     if (offset < 0 || offset % kPageSize != 0)
-        throw TableError(path(), QStringLiteral("bad page offset %1").arg(offset));
+        throw indexFault(
+            path(),
+            QStringLiteral("indice danneggiato: posizione di pagina %1 non valida").arg(offset));
     if (offset + kPageSize > m_fileSize)
         m_fileSize = std::max(m_fileSize, m_file.size());
     if (offset + kPageSize > m_fileSize)
-        throw TableError(path(),
-                         QStringLiteral("page offset %1 is past the end of the file").arg(offset));
+        throw indexFault(path(), QStringLiteral("indice danneggiato: la pagina alla posizione %1 è "
+                                                "oltre la fine del file")
+                                     .arg(offset));
     auto page = std::make_unique<CdxPage>();
     m_file.readExactlyAt(offset, page->data(), kPageSize);
     return keep(offset, std::move(page));
@@ -74,7 +77,9 @@ void CdxPageStore::readAround(std::int64_t offset, bool forward)
 void CdxPageStore::write(std::int64_t offset, const CdxPage &page)
 {
     if (offset < 0 || offset % kPageSize != 0)
-        throw TableError(path(), QStringLiteral("bad page offset %1").arg(offset));
+        throw indexFault(
+            path(),
+            QStringLiteral("indice danneggiato: posizione di pagina %1 non valida").arg(offset));
     m_file.writeAt(offset, page.data(), kPageSize);
     m_fileSize = std::max(m_fileSize, offset + kPageSize);
     if (offset != 0) // the file header holds no node: cursors and decoded nodes stay valid
@@ -156,7 +161,9 @@ void CdxPageStore::returnUnused(std::int64_t offset, int count)
 void CdxPageStore::writeRun(std::int64_t offset, const std::uint8_t *pages, int count)
 {
     if (offset <= 0 || offset % kPageSize != 0)
-        throw TableError(path(), QStringLiteral("bad page offset %1").arg(offset));
+        throw indexFault(
+            path(),
+            QStringLiteral("indice danneggiato: posizione di pagina %1 non valida").arg(offset));
     const std::int64_t bytes = static_cast<std::int64_t>(count) * kPageSize;
     m_file.writeAt(offset, pages, bytes);
     m_fileSize = std::max(m_fileSize, offset + bytes);

@@ -37,9 +37,11 @@ CdxTree::CdxTree(CdxPageStore &store, std::int64_t headerOffset, KeyType type)
     const std::uint8_t *header = m_store.read(headerOffset).data();
     m_keyLength = header[kHeaderKeyLength] | (header[kHeaderKeyLength + 1] << 8);
     if (m_keyLength < 1 || m_keyLength > kMaxKeyLength)
-        throw TableError(m_store.path(), QStringLiteral("bad key length %1 in the tag header at %2")
-                                             .arg(m_keyLength)
-                                             .arg(headerOffset));
+        throw indexFault(m_store.path(),
+                         QStringLiteral("indice danneggiato: lunghezza della chiave "
+                                        "%1 non valida nel tag alla posizione %2")
+                             .arg(m_keyLength)
+                             .arg(headerOffset));
 }
 
 std::int64_t CdxTree::maxSteps() const
@@ -87,7 +89,9 @@ void CdxTree::writeEncoded(std::int64_t offset, const CdxPage &page, const CdxNo
 const CdxPage &CdxTree::readPage(std::int64_t offset) const
 {
     if (offset < kHeaderSize || (offset >= m_headerOffset && offset < m_headerOffset + kHeaderSize))
-        throw TableError(m_store.path(), QStringLiteral("bad node offset %1").arg(offset));
+        throw indexFault(
+            m_store.path(),
+            QStringLiteral("indice danneggiato: posizione di nodo %1 non valida").arg(offset));
     return m_store.read(offset);
 }
 
@@ -96,8 +100,9 @@ std::int64_t CdxTree::root() const
     const std::int64_t offset = get32(m_store.read(m_headerOffset).data() + kHeaderRoot);
     // A header pointing into the tree would walk a subtree as if it were the whole.
     if (!(get16(readPage(offset).data() + kNodeAttribute) & kAttributeRoot))
-        throw TableError(m_store.path(),
-                         QStringLiteral("the root node at offset %1 is not marked as a root")
+        throw indexFault(m_store.path(),
+                         QStringLiteral("indice danneggiato: la radice alla posizione %1 non è "
+                                        "segnata come radice")
                              .arg(offset));
     return offset;
 }
@@ -115,7 +120,9 @@ std::vector<CdxTree::Step> CdxTree::descend(KeyView key, std::uint32_t record) c
     std::int64_t offset = root();
     for (int depth = 0;; ++depth) {
         if (depth >= kMaxDepth)
-            throw TableError(m_store.path(), QStringLiteral("index tree too deep (a cycle?)"));
+            throw indexFault(
+                m_store.path(),
+                QStringLiteral("indice danneggiato: albero troppo profondo (un ciclo?)"));
         NodePtr node = readNode(offset);
         if (node->isLeaf()) {
             const int index = node->lowerBound(key, record);
@@ -123,8 +130,10 @@ std::vector<CdxTree::Step> CdxTree::descend(KeyView key, std::uint32_t record) c
             return path;
         }
         if (node->count() == 0)
-            throw TableError(m_store.path(),
-                             QStringLiteral("empty interior node at offset %1").arg(offset));
+            throw indexFault(
+                m_store.path(),
+                QStringLiteral("indice danneggiato: nodo interno vuoto alla posizione %1")
+                    .arg(offset));
         const int index = std::min(node->lowerBound(key, record), node->count() - 1);
         const std::int64_t child = node->child(index);
         path.push_back({offset, std::move(node), index});
@@ -389,8 +398,8 @@ static void checkOrder(const QString &file, const CdxNode &node, int index, cons
         return;
     const int c = compareEntries(node.key(index), node.record(index), bound->key, bound->record);
     if (c * direction <= 0)
-        throw TableError(file, QStringLiteral("index entries out of order in the node at "
-                                              "offset %1 (damaged sibling links?)")
+        throw indexFault(file, QStringLiteral("indice danneggiato: voci fuori ordine nel nodo alla "
+                                              "posizione %1 (collegamenti tra nodi danneggiati?)")
                                    .arg(offset));
 }
 
@@ -400,13 +409,17 @@ CdxTree::Cursor CdxTree::first() const
     NodePtr node;
     for (int depth = 0;; ++depth) {
         if (depth >= kMaxDepth)
-            throw TableError(m_store.path(), QStringLiteral("index tree too deep (a cycle?)"));
+            throw indexFault(
+                m_store.path(),
+                QStringLiteral("indice danneggiato: albero troppo profondo (un ciclo?)"));
         node = readNode(offset);
         if (node->isLeaf())
             break;
         if (node->count() == 0)
-            throw TableError(m_store.path(),
-                             QStringLiteral("empty interior node at offset %1").arg(offset));
+            throw indexFault(
+                m_store.path(),
+                QStringLiteral("indice danneggiato: nodo interno vuoto alla posizione %1")
+                    .arg(offset));
         offset = node->child(0);
     }
     Cursor cursor;
@@ -423,13 +436,17 @@ CdxTree::Cursor CdxTree::last() const
     NodePtr node;
     for (int depth = 0;; ++depth) {
         if (depth >= kMaxDepth)
-            throw TableError(m_store.path(), QStringLiteral("index tree too deep (a cycle?)"));
+            throw indexFault(
+                m_store.path(),
+                QStringLiteral("indice danneggiato: albero troppo profondo (un ciclo?)"));
         node = readNode(offset);
         if (node->isLeaf())
             break;
         if (node->count() == 0)
-            throw TableError(m_store.path(),
-                             QStringLiteral("empty interior node at offset %1").arg(offset));
+            throw indexFault(
+                m_store.path(),
+                QStringLiteral("indice danneggiato: nodo interno vuoto alla posizione %1")
+                    .arg(offset));
         offset = node->child(node->count() - 1);
     }
     Cursor cursor;
@@ -451,7 +468,9 @@ CdxTree::Cursor CdxTree::seekAtLeast(KeyView key, std::uint32_t record) const
     std::int64_t offset = root();
     for (int depth = 0;; ++depth) {
         if (depth >= kMaxDepth)
-            throw TableError(m_store.path(), QStringLiteral("index tree too deep (a cycle?)"));
+            throw indexFault(
+                m_store.path(),
+                QStringLiteral("indice danneggiato: albero troppo profondo (un ciclo?)"));
         const std::uint8_t *page = readPage(offset).data();
         if (CdxNode::pageIsLeaf(page, m_store.path(), offset)) {
             Cursor cursor;
@@ -502,19 +521,22 @@ void CdxTree::stepForward(Cursor &cursor) const
             return;
         }
         if (steps > limit)
-            throw TableError(m_store.path(),
-                             QStringLiteral("the chain of index leaves does not end"));
+            throw indexFault(
+                m_store.path(),
+                QStringLiteral("indice danneggiato: la catena delle foglie non finisce"));
         const std::int64_t from = leaf;
         leaf = right;
         m_store.readAround(leaf, true);
         node = readNode(leaf);
         if (!node->isLeaf())
-            throw TableError(m_store.path(),
-                             QStringLiteral("leaf sibling at offset %1 is not a leaf").arg(leaf));
+            throw indexFault(m_store.path(),
+                             QStringLiteral("indice danneggiato: il nodo vicino alla "
+                                            "posizione %1 non è una foglia")
+                                 .arg(leaf));
         if (node->left() != from)
-            throw TableError(m_store.path(),
-                             QStringLiteral("the leaves at offsets %1 and %2 do not link to each "
-                                            "other")
+            throw indexFault(m_store.path(),
+                             QStringLiteral("indice danneggiato: le foglie alle posizioni %1 e %2 "
+                                            "non sono collegate tra loro")
                                  .arg(from)
                                  .arg(leaf));
         index = 0;
@@ -543,19 +565,22 @@ void CdxTree::stepBackward(Cursor &cursor) const
             return;
         }
         if (steps > limit)
-            throw TableError(m_store.path(),
-                             QStringLiteral("the chain of index leaves does not end"));
+            throw indexFault(
+                m_store.path(),
+                QStringLiteral("indice danneggiato: la catena delle foglie non finisce"));
         const std::int64_t from = leaf;
         leaf = left;
         m_store.readAround(leaf, false);
         node = readNode(leaf);
         if (!node->isLeaf())
-            throw TableError(m_store.path(),
-                             QStringLiteral("leaf sibling at offset %1 is not a leaf").arg(leaf));
+            throw indexFault(m_store.path(),
+                             QStringLiteral("indice danneggiato: il nodo vicino alla "
+                                            "posizione %1 non è una foglia")
+                                 .arg(leaf));
         if (node->right() != from)
-            throw TableError(m_store.path(),
-                             QStringLiteral("the leaves at offsets %1 and %2 do not link to each "
-                                            "other")
+            throw indexFault(m_store.path(),
+                             QStringLiteral("indice danneggiato: le foglie alle posizioni %1 e %2 "
+                                            "non sono collegate tra loro")
                                  .arg(leaf)
                                  .arg(from));
         index = node->count() - 1;
@@ -613,13 +638,16 @@ std::uint64_t CdxTree::count() const
         if (node->right() == kNoPage)
             return total;
         if (steps > limit)
-            throw TableError(m_store.path(),
-                             QStringLiteral("the chain of index leaves does not end"));
+            throw indexFault(
+                m_store.path(),
+                QStringLiteral("indice danneggiato: la catena delle foglie non finisce"));
         leaf = node->right();
         node = readNode(leaf);
         if (!node->isLeaf())
-            throw TableError(m_store.path(),
-                             QStringLiteral("leaf sibling at offset %1 is not a leaf").arg(leaf));
+            throw indexFault(m_store.path(),
+                             QStringLiteral("indice danneggiato: il nodo vicino alla "
+                                            "posizione %1 non è una foglia")
+                                 .arg(leaf));
     }
 }
 
@@ -633,7 +661,8 @@ void CdxTree::clear()
         std::vector<std::int64_t> level{top};
         for (int depth = 0; !level.empty(); ++depth) {
             if (depth >= kMaxDepth)
-                throw TableError(m_store.path(), QStringLiteral("index tree too deep"));
+                throw indexFault(m_store.path(),
+                                 QStringLiteral("indice danneggiato: albero troppo profondo"));
             std::vector<std::int64_t> below;
             for (std::int64_t offset : level) {
                 NodePtr node = readNode(offset);
@@ -641,7 +670,9 @@ void CdxTree::clear()
                     continue;
                 for (int i = 0; i < node->count(); ++i) {
                     if (!seen.insert(node->child(i)).second)
-                        throw TableError(m_store.path(), QStringLiteral("node used twice"));
+                        throw indexFault(
+                            m_store.path(),
+                            QStringLiteral("indice danneggiato: nodo usato due volte"));
                     below.push_back(node->child(i));
                     pages.push_back(node->child(i));
                 }
@@ -798,15 +829,16 @@ void CdxTree::check() const
 {
     const QString &file = m_store.path();
     const auto fail = [&](const QString &what, std::int64_t offset) {
-        return TableError(
-            file, QStringLiteral("index check: %1 (node at offset %2)").arg(what).arg(offset));
+        return indexFault(file, QStringLiteral("indice danneggiato: %1 (nodo alla posizione %2)")
+                                    .arg(what)
+                                    .arg(offset));
     };
     std::unordered_set<std::int64_t> seen;
     std::vector<std::int64_t> offsets{root()};
     std::vector<IndexEntry> separators; // expected last entry of each node of the level
     for (int depth = 0; !offsets.empty(); ++depth) {
         if (depth >= kMaxDepth)
-            throw fail(QStringLiteral("tree too deep"), offsets.front());
+            throw fail(QStringLiteral("albero troppo profondo"), offsets.front());
         std::vector<std::int64_t> below;
         std::vector<IndexEntry> belowSeparators;
         std::optional<IndexEntry> previous;
@@ -814,25 +846,25 @@ void CdxTree::check() const
         for (std::size_t j = 0; j < offsets.size(); ++j) {
             const std::int64_t offset = offsets[j];
             if (!seen.insert(offset).second)
-                throw fail(QStringLiteral("node reached twice"), offset);
+                throw fail(QStringLiteral("nodo raggiunto due volte"), offset);
             NodePtr node = readNode(offset);
             if (j == 0)
                 leaves = node->isLeaf();
             else if (node->isLeaf() != leaves)
-                throw fail(QStringLiteral("leaves and interior nodes on one level"), offset);
+                throw fail(QStringLiteral("foglie e nodi interni sullo stesso livello"), offset);
             if (node->isRoot() != (depth == 0))
-                throw fail(QStringLiteral("wrong root mark"), offset);
+                throw fail(QStringLiteral("segno di radice errato"), offset);
             const std::uint32_t left = j ? static_cast<std::uint32_t>(offsets[j - 1]) : kNoPage;
             const std::uint32_t right =
                 j + 1 < offsets.size() ? static_cast<std::uint32_t>(offsets[j + 1]) : kNoPage;
             if (node->left() != left || node->right() != right)
-                throw fail(QStringLiteral("wrong sibling links"), offset);
+                throw fail(QStringLiteral("collegamenti tra nodi vicini errati"), offset);
             if (node->count() == 0 && depth > 0)
-                throw fail(QStringLiteral("empty node"), offset);
+                throw fail(QStringLiteral("nodo vuoto"), offset);
             for (int i = 0; i < node->count(); ++i) {
                 if (previous && compareEntries(previous->key, previous->record, node->key(i),
                                                node->record(i)) >= 0)
-                    throw fail(QStringLiteral("entries out of order"), offset);
+                    throw fail(QStringLiteral("voci fuori ordine"), offset);
                 previous = node->entry(i);
                 if (!node->isLeaf()) {
                     below.push_back(node->child(i));
@@ -840,7 +872,8 @@ void CdxTree::check() const
                 }
             }
             if (depth > 0 && node->entry(node->count() - 1) != separators[j])
-                throw fail(QStringLiteral("parent entry differs from the last entry"), offset);
+                throw fail(QStringLiteral("la voce del nodo superiore differisce dall'ultima voce"),
+                           offset);
         }
         offsets = std::move(below);
         separators = std::move(belowSeparators);

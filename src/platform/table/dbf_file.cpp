@@ -33,7 +33,7 @@ static bool validFieldName(const QString &name)
 void DbfFile::create(const QString &path, const std::vector<FieldSpec> &fields)
 {
     if (fields.empty() || fields.size() > 255)
-        throw TableError(path, QStringLiteral("a table needs 1 to 255 fields"));
+        throw TableError(path, QStringLiteral("un archivio deve avere da 1 a 255 campi"));
     QByteArray header(dbf::kHeaderSize + int(fields.size()) * dbf::kFieldSize + 2, '\0');
     auto *h = reinterpret_cast<unsigned char *>(header.data());
     int recordLength = 1;
@@ -42,18 +42,19 @@ void DbfFile::create(const QString &path, const std::vector<FieldSpec> &fields)
         FieldSpec f = fields[i];
         f.name = f.name.toUpper();
         if (!validFieldName(f.name))
-            throw TableError(path, QStringLiteral("invalid field name \"%1\"").arg(f.name));
+            throw TableError(path, QStringLiteral("nome di campo \"%1\" non valido").arg(f.name));
         switch (f.type) {
         case 'C':
             if (f.length < 1 || f.length > 254)
-                throw TableError(path, QStringLiteral("field %1: width 1 to 254").arg(f.name));
+                throw TableError(path,
+                                 QStringLiteral("campo %1: larghezza da 1 a 254").arg(f.name));
             f.decimals = 0;
             break;
         case 'N':
             if (f.length < 1 || f.length > 20 || f.decimals < 0 ||
                 (f.decimals > 0 && f.decimals > f.length - 2))
-                throw TableError(path,
-                                 QStringLiteral("field %1: bad width or decimals").arg(f.name));
+                throw TableError(
+                    path, QStringLiteral("campo %1: larghezza o decimali non validi").arg(f.name));
             break;
         case 'D':
             f.length = 8; // also when the field list says 10
@@ -69,11 +70,11 @@ void DbfFile::create(const QString &path, const std::vector<FieldSpec> &fields)
             memo = true;
             break;
         default:
-            throw TableError(path, QStringLiteral("field %1: unknown type").arg(f.name));
+            throw TableError(path, QStringLiteral("campo %1: tipo sconosciuto").arg(f.name));
         }
         for (size_t j = 0; j < i; ++j) {
             if (fields[j].name.compare(f.name, Qt::CaseInsensitive) == 0)
-                throw TableError(path, QStringLiteral("field %1 appears twice").arg(f.name));
+                throw TableError(path, QStringLiteral("il campo %1 compare due volte").arg(f.name));
         }
         unsigned char *d = h + dbf::kHeaderSize + i * dbf::kFieldSize;
         const QByteArray name = f.name.toLatin1();
@@ -86,7 +87,7 @@ void DbfFile::create(const QString &path, const std::vector<FieldSpec> &fields)
     }
     if (recordLength > dbf::kMaxRecordLength)
         throw TableError(path,
-                         QStringLiteral("records longer than %1 bytes").arg(dbf::kMaxRecordLength));
+                         QStringLiteral("record più lunghi di %1 byte").arg(dbf::kMaxRecordLength));
     h[dbf::kVersionOffset] = memo ? dbf::kVersionFoxMemo : dbf::kVersionPlain;
     putToday(h + dbf::kUpdateOffset);
     put32(h + dbf::kCountOffset, 0);
@@ -98,13 +99,13 @@ void DbfFile::create(const QString &path, const std::vector<FieldSpec> &fields)
 
     OsFile file;
     if (!file.open(path, OsFile::Mode::CreateNew))
-        throw TableError(path, QStringLiteral("the file already exists"));
+        throw TableError(path, QStringLiteral("il file esiste già"));
     file.writeAt(0, header.constData(), header.size());
 }
 
 void DbfFile::damaged(const QString &what) const
 {
-    throw TableError(m_file.path(), QStringLiteral("damaged table: ") + what);
+    throw TableError(m_file.path(), QStringLiteral("archivio danneggiato: ") + what);
 }
 
 DbfFile::~DbfFile()
@@ -130,7 +131,7 @@ bool DbfFile::open(const QString &path)
         return false;
     unsigned char h[dbf::kHeaderSize];
     if (m_file.readAt(0, h, sizeof h) != sizeof h)
-        damaged(QStringLiteral("shorter than a header"));
+        damaged(QStringLiteral("più corto di un'intestazione"));
     m_version = h[dbf::kVersionOffset];
     m_flags = h[dbf::kFlagsOffset];
     m_codePage = codePageFromMark(h[dbf::kCodePageOffset]);
@@ -145,14 +146,14 @@ bool DbfFile::open(const QString &path)
     case dbf::kVersionVisualFoxAuto:
         break;
     default:
-        damaged(
-            QStringLiteral("unknown version byte 0x%1").arg(m_version, 2, 16, QLatin1Char('0')));
+        damaged(QStringLiteral("byte di versione 0x%1 sconosciuto")
+                    .arg(m_version, 2, 16, QLatin1Char('0')));
     }
     if (m_headerLength < dbf::kHeaderSize + dbf::kFieldSize + 1 || m_recordLength < 2)
-        damaged(QStringLiteral("bad header or record length"));
+        damaged(QStringLiteral("lunghezza dell'intestazione o dei record non valida"));
     const std::int64_t size = m_file.size();
     if (m_headerLength > size)
-        damaged(QStringLiteral("header longer than the file"));
+        damaged(QStringLiteral("intestazione più lunga del file"));
 
     QByteArray descriptors(m_headerLength - dbf::kHeaderSize, '\0');
     m_file.readExactlyAt(dbf::kHeaderSize, descriptors.data(), descriptors.size());
@@ -163,11 +164,11 @@ bool DbfFile::open(const QString &path)
     int at = 0;
     for (;;) {
         if (at >= descriptors.size())
-            damaged(QStringLiteral("field list without its end mark"));
+            damaged(QStringLiteral("elenco dei campi senza il segno di fine"));
         if (d[at] == dbf::kFieldTerminator)
             break;
         if (at + dbf::kFieldSize > descriptors.size())
-            damaged(QStringLiteral("field list without its end mark"));
+            damaged(QStringLiteral("elenco dei campi senza il segno di fine"));
         const unsigned char *f = d + at;
         FieldSpec spec;
         int nameLength = 0;
@@ -183,11 +184,11 @@ bool DbfFile::open(const QString &path)
             spec.decimals = 0;
         }
         if (spec.name.isEmpty() || spec.length == 0)
-            damaged(QStringLiteral("field %1 has no name or no width").arg(m_fields.size() + 1));
+            damaged(QStringLiteral("il campo %1 non ha nome o larghezza").arg(m_fields.size() + 1));
         // The types of the dBase and FoxPro families; any other byte is damage.
         static const char kKnownTypes[] = "CNFDLMGBPIYTVQW0";
         if (spec.type == 0 || !std::strchr(kKnownTypes, spec.type))
-            damaged(QStringLiteral("field %1 has an unknown type (byte 0x%2)")
+            damaged(QStringLiteral("il campo %1 ha un tipo sconosciuto (byte 0x%2)")
                         .arg(spec.name)
                         .arg(unsigned(f[dbf::kFieldTypeOffset]), 2, 16, QLatin1Char('0')));
         DbfField field(spec, offset, m_codePage);
@@ -197,18 +198,18 @@ bool DbfFile::open(const QString &path)
         at += dbf::kFieldSize;
     }
     if (m_fields.empty())
-        damaged(QStringLiteral("no fields"));
+        damaged(QStringLiteral("nessun campo"));
     if (offset > m_recordLength)
-        damaged(QStringLiteral("fields longer than the record length"));
+        damaged(QStringLiteral("campi più lunghi del record"));
     // Only the deletion flag and the fields make a record.
     if (offset < m_recordLength)
-        damaged(QStringLiteral("the field widths add up to %1 bytes, the record length says %2")
+        damaged(QStringLiteral("i campi occupano %1 byte, la lunghezza dei record dice %2")
                     .arg(offset - 1)
                     .arg(m_recordLength - 1));
     const std::int64_t needed = m_headerLength + std::int64_t(m_count) * m_recordLength;
     if (needed > size)
         damaged(
-            QStringLiteral("the header counts %1 records but the file is shorter").arg(m_count));
+            QStringLiteral("l'intestazione conta %1 record ma il file è più corto").arg(m_count));
     return true;
 }
 
@@ -239,7 +240,7 @@ std::uint32_t DbfFile::refreshRecordCount()
     m_file.readExactlyAt(dbf::kCountOffset, b, 4);
     const std::uint32_t count = get32(b);
     if (count != m_count && m_headerLength + std::int64_t(count) * m_recordLength > m_file.size())
-        damaged(QStringLiteral("the header counts %1 records but the file is shorter").arg(count));
+        damaged(QStringLiteral("l'intestazione conta %1 record ma il file è più corto").arg(count));
     m_count = count;
     return m_count;
 }

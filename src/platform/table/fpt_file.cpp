@@ -34,7 +34,7 @@ void FptFile::create(const QString &path, int blockSize)
     header[fpt::kBlockSizeOffset + 1] = (unsigned char)(blockSize & 0xFF);
     OsFile file;
     if (!file.open(path, OsFile::Mode::CreateNew))
-        throw TableError(path, QStringLiteral("the file already exists"));
+        throw TableError(path, QStringLiteral("il file esiste già"));
     file.writeAt(0, header, sizeof header);
 }
 
@@ -44,12 +44,12 @@ bool FptFile::open(const QString &path)
         return false;
     unsigned char header[8];
     if (m_file.readAt(0, header, sizeof header) != sizeof header)
-        throw TableError(path, QStringLiteral("damaged memo file: no header"));
+        throw TableError(path, QStringLiteral("file dei memo danneggiato: manca l'intestazione"));
     m_blockSize = header[fpt::kBlockSizeOffset] << 8 | header[fpt::kBlockSizeOffset + 1];
     if (m_blockSize == 0)
         m_blockSize = fpt::kHeaderSize; // some writers leave 0 for 512-byte blocks
     if (m_blockSize < 1)
-        throw TableError(path, QStringLiteral("damaged memo file: block size 0"));
+        throw TableError(path, QStringLiteral("file dei memo danneggiato: blocchi di 0 byte"));
     return true;
 }
 
@@ -59,19 +59,23 @@ QByteArray FptFile::read(std::uint32_t block) const
         return QByteArray();
     if (block == DbfField::kDamagedMemoBlock)
         throw TableError(m_file.path(),
-                         QStringLiteral("damaged memo pointer in the table: not a block number"));
+                         QStringLiteral("riferimento a un memo danneggiato nell'archivio: "
+                                        "non è un numero di blocco"));
     const std::int64_t offset = std::int64_t(block) * m_blockSize;
     unsigned char head[fpt::kBlockHeaderSize];
     const std::int64_t size = m_file.size();
     if (offset < fpt::kHeaderSize || offset + fpt::kBlockHeaderSize > size)
-        throw TableError(m_file.path(),
-                         QStringLiteral("damaged memo file: block %1 outside the file").arg(block));
+        throw TableError(
+            m_file.path(),
+            QStringLiteral("file dei memo danneggiato: blocco %1 fuori dal file").arg(block));
     m_file.readExactlyAt(offset, head, sizeof head);
     const std::uint32_t length = be32(head + 4);
     if (offset + fpt::kBlockHeaderSize + std::int64_t(length) > size)
         throw TableError(
             m_file.path(),
-            QStringLiteral("damaged memo file: memo at block %1 runs past the end").arg(block));
+            QStringLiteral("file dei memo danneggiato: il memo al blocco %1 va oltre la fine del "
+                           "file")
+                .arg(block));
     QByteArray bytes(qsizetype(length), '\0');
     m_file.readExactlyAt(offset + fpt::kBlockHeaderSize, bytes.data(), length);
     return bytes;
@@ -94,14 +98,15 @@ std::uint32_t FptFile::write(const QByteArray &bytes, bool exclusive)
         // Writing at a pointer past the end would grow the file by the distance: damage.
         const std::int64_t end = m_file.size();
         if (std::int64_t(block) * m_blockSize > (end + m_blockSize - 1) / m_blockSize * m_blockSize)
-            throw TableError(m_file.path(),
-                             QStringLiteral("damaged memo file: the next free block %1 is past "
-                                            "the end of the file")
-                                 .arg(block));
+            throw TableError(
+                m_file.path(),
+                QStringLiteral("file dei memo danneggiato: il primo blocco libero %1 è "
+                               "oltre la fine del file")
+                    .arg(block));
         const std::int64_t total = fpt::kBlockHeaderSize + bytes.size();
         const std::int64_t blocks = (total + m_blockSize - 1) / m_blockSize;
         if (std::int64_t(block) + blocks > 0xFFFFFFFFll)
-            throw TableError(m_file.path(), QStringLiteral("memo file full"));
+            throw TableError(m_file.path(), QStringLiteral("file dei memo pieno"));
         QByteArray data(qsizetype(blocks * m_blockSize), '\0');
         auto *d = reinterpret_cast<unsigned char *>(data.data());
         putBe32(d, fpt::kTypeText);

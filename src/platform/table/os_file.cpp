@@ -29,9 +29,49 @@ std::uint64_t OsFile::changesMade()
     return changes.load(std::memory_order_relaxed);
 }
 
+// The system's reason in Italian (the C library speaks the locale of the machine, often
+// English); an uncommon one is told by its number.
 static QString systemError()
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    const int code = errno;
+    switch (code) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("permesso negato");
+    case ENOENT:
+        return QStringLiteral("file o cartella inesistente");
+    case ENOSPC:
+        return QStringLiteral("spazio esaurito sul disco");
+    case EDQUOT:
+        return QStringLiteral("quota del disco superata");
+    case EIO:
+        return QStringLiteral("errore di input/output");
+    case EROFS:
+        return QStringLiteral("disco in sola lettura");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("troppi file aperti");
+    case ENOLCK:
+        return QStringLiteral("nessun blocco disponibile");
+    case EAGAIN:
+        return QStringLiteral("risorsa momentaneamente non disponibile");
+    case EDEADLK:
+        return QStringLiteral("blocco incrociato evitato");
+    case ESTALE:
+        return QStringLiteral("file di rete non più valido");
+    case ETIMEDOUT:
+        return QStringLiteral("tempo scaduto");
+    case EFBIG:
+        return QStringLiteral("file troppo grande");
+    case EISDIR:
+        return QStringLiteral("è una cartella");
+    case ENAMETOOLONG:
+        return QStringLiteral("nome troppo lungo");
+    case ENOMEM:
+        return QStringLiteral("memoria insufficiente");
+    default:
+        return QStringLiteral("errore di sistema %1").arg(code);
+    }
 }
 
 OsFile::~OsFile()
@@ -82,7 +122,7 @@ bool OsFile::open(const QString &path, Mode mode)
     if (fd < 0) {
         if (errno == ENOENT || (mode == Mode::CreateNew && errno == EEXIST))
             return false;
-        throw TableError(path, QStringLiteral("cannot open: ") + systemError());
+        throw TableError(path, QStringLiteral("impossibile aprire il file: ") + systemError());
     }
     m_fd = fd;
     m_path = path;
@@ -152,7 +192,7 @@ std::int64_t OsFile::readAt(std::int64_t offset, void *data, std::int64_t size) 
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            throw TableError(m_path, QStringLiteral("read error: ") + systemError());
+            throw TableError(m_path, QStringLiteral("errore di lettura: ") + systemError());
         }
         if (n == 0)
             break;
@@ -164,7 +204,7 @@ std::int64_t OsFile::readAt(std::int64_t offset, void *data, std::int64_t size) 
 void OsFile::readExactlyAt(std::int64_t offset, void *data, std::int64_t size) const
 {
     if (readAt(offset, data, size) != size)
-        throw TableError(m_path, QStringLiteral("file is shorter than expected"));
+        throw TableError(m_path, QStringLiteral("il file è più corto del previsto"));
 }
 
 void OsFile::writeUnseenAt(std::int64_t offset, const void *data, std::int64_t size)
@@ -189,14 +229,14 @@ void OsFile::writeAt(std::int64_t offset, const void *data, std::int64_t size)
     while (done < size) {
         if (fault.error && done >= fault.written) {
             errno = fault.error;
-            throw TableError(m_path, QStringLiteral("write error: ") + systemError());
+            throw TableError(m_path, QStringLiteral("errore di scrittura: ") + systemError());
         }
         const std::int64_t allowed = fault.error ? fault.written - done : size - done;
         const ssize_t n = ::pwrite(m_fd, bytes + done, size_t(allowed), off_t(offset + done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            throw TableError(m_path, QStringLiteral("write error: ") + systemError());
+            throw TableError(m_path, QStringLiteral("errore di scrittura: ") + systemError());
         }
         done += n;
         changes.fetch_add(1, std::memory_order_relaxed);
@@ -208,21 +248,24 @@ std::int64_t OsFile::size() const
     checkReads();
     struct stat st;
     if (::fstat(m_fd, &st) != 0)
-        throw TableError(m_path, QStringLiteral("cannot read the file size: ") + systemError());
+        throw TableError(m_path, QStringLiteral("impossibile leggere la dimensione del file: ") +
+                                     systemError());
     return st.st_size;
 }
 
 void OsFile::truncate(std::int64_t size)
 {
     if (::ftruncate(m_fd, off_t(size)) != 0)
-        throw TableError(m_path, QStringLiteral("cannot change the file size: ") + systemError());
+        throw TableError(m_path, QStringLiteral("impossibile cambiare la dimensione del file: ") +
+                                     systemError());
     changes.fetch_add(1, std::memory_order_relaxed);
 }
 
 void OsFile::sync()
 {
     if (::fdatasync(m_fd) != 0)
-        throw TableError(m_path, QStringLiteral("cannot flush the file: ") + systemError());
+        throw TableError(m_path, QStringLiteral("impossibile scrivere il file sul disco: ") +
+                                     systemError());
 }
 
 static struct flock lockRange(short type, std::int64_t offset, std::int64_t length)
@@ -244,7 +287,7 @@ bool OsFile::tryLock(std::int64_t offset, std::int64_t length, LockKind kind)
         return true;
     if (errno == EAGAIN || errno == EACCES)
         return false;
-    throw TableError(m_path, QStringLiteral("lock error: ") + systemError());
+    throw TableError(m_path, QStringLiteral("errore di blocco: ") + systemError());
 }
 
 void OsFile::lock(std::int64_t offset, std::int64_t length, LockKind kind)
@@ -252,7 +295,7 @@ void OsFile::lock(std::int64_t offset, std::int64_t length, LockKind kind)
     auto range = lockRange(kind == LockKind::Shared ? F_RDLCK : F_WRLCK, offset, length);
     while (::fcntl(m_fd, F_OFD_SETLKW, &range) != 0) {
         if (errno != EINTR)
-            throw TableError(m_path, QStringLiteral("lock error: ") + systemError());
+            throw TableError(m_path, QStringLiteral("errore di blocco: ") + systemError());
     }
 }
 
@@ -260,7 +303,7 @@ void OsFile::unlock(std::int64_t offset, std::int64_t length)
 {
     auto range = lockRange(F_UNLCK, offset, length);
     if (::fcntl(m_fd, F_OFD_SETLK, &range) != 0)
-        throw TableError(m_path, QStringLiteral("unlock error: ") + systemError());
+        throw TableError(m_path, QStringLiteral("errore di sblocco: ") + systemError());
 }
 
 } // namespace table

@@ -6,18 +6,32 @@
 
 namespace table {
 
-// A run-time fault of the table engine: I/O failure or a damaged file. The message names the file.
+// A run-time fault of the table engine: I/O failure or a damaged file. The message names the file;
+// its text is Italian, as it reaches the user's error report.
 class TableError : public std::runtime_error
 {
 public:
-    TableError(const QString &file, const QString &what)
-        : std::runtime_error((file + QStringLiteral(": ") + what).toStdString()), m_file(file)
+    // What mends the fault: nothing the engine knows of, or a rebuild of the table's indexes (an
+    // index that is damaged or no longer matches its table).
+    enum class Remedy { None, RebuildIndexes };
+
+    TableError(const QString &file, const QString &what, Remedy remedy = Remedy::None)
+        : std::runtime_error((file + QStringLiteral(": ") + what).toStdString()), m_file(file),
+          m_remedy(remedy)
     {
     }
     const QString &file() const { return m_file; }
+    Remedy remedy() const { return m_remedy; }
 
 private:
     QString m_file;
+    Remedy m_remedy;
 };
+
+// A damaged or out-of-date index of file: rebuilding the indexes mends it.
+inline TableError indexFault(const QString &file, const QString &what)
+{
+    return TableError(file, what, TableError::Remedy::RebuildIndexes);
+}
 
 } // namespace table

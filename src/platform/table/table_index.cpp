@@ -176,11 +176,10 @@ void TableIndex::loadTags(const xbase::ExpressionFields &fields)
         // Another program's descending or unique tag cannot be kept by this engine: walking or
         // writing it as an ordinary tag would give wrong answers.
         if (info.descending || (info.options & cdx::kOptionUnique))
-            throw TableError(m_cdx->path(),
-                             QStringLiteral("tag %1 is %2, which this program does not keep: "
-                                            "rebuild the indexes")
-                                 .arg(info.name, info.descending ? QStringLiteral("descending")
-                                                                 : QStringLiteral("unique")));
+            throw indexFault(m_cdx->path(),
+                             QStringLiteral("il tag %1 è %2, un tipo che il programma non gestisce")
+                                 .arg(info.name, info.descending ? QStringLiteral("discendente")
+                                                                 : QStringLiteral("univoco")));
         TagInfo tag;
         tag.name = info.name;
         tag.keyText = info.keyExpression;
@@ -191,25 +190,28 @@ void TableIndex::loadTags(const xbase::ExpressionFields &fields)
             if (info.hasFor())
                 tag.condition = xbase::Expression::compile(info.forExpression, &fields);
         } catch (const xbase::ExpressionError &e) {
-            throw TableError(m_cdx->path(), QStringLiteral("tag %1 does not suit the table: %2")
-                                                .arg(info.name, QString::fromStdString(e.what())));
+            throw indexFault(m_cdx->path(),
+                             QStringLiteral("il tag %1 non corrisponde all'archivio: %2")
+                                 .arg(info.name, QString::fromStdString(e.what())));
         }
         if (!tag.condition.isNull() && tag.condition.type() != xbase::ValueType::Logical)
-            throw TableError(
+            throw indexFault(
                 m_cdx->path(),
-                QStringLiteral("tag %1: the FOR condition is not logical").arg(info.name));
+                QStringLiteral("tag %1: la condizione FOR non è logica").arg(info.name));
         tag.keyType = keyTypeOf(tag.key.type());
         if (info.keyType == KeyType::Unknown && tag.keyType != KeyType::Unknown)
             m_cdx->setKeyType(i, tag.keyType);
         else if (info.keyType != tag.keyType)
-            throw TableError(
-                m_cdx->path(),
-                QStringLiteral("tag %1: its keys are not of its expression's type").arg(info.name));
+            throw indexFault(m_cdx->path(),
+                             QStringLiteral("tag %1: le chiavi non sono del tipo della sua "
+                                            "espressione")
+                                 .arg(info.name));
         if ((tag.keyType == KeyType::Numeric || tag.keyType == KeyType::Date) &&
             tag.keyLength != kNumericKeyLength)
-            throw TableError(
-                m_cdx->path(),
-                QStringLiteral("tag %1: bad key length %2").arg(info.name).arg(tag.keyLength));
+            throw indexFault(m_cdx->path(), QStringLiteral("tag %1: lunghezza della chiave %2 non "
+                                                           "valida")
+                                                .arg(info.name)
+                                                .arg(tag.keyLength));
         findPlainField(tag);
         m_tags.push_back(std::move(tag));
     }
@@ -620,7 +622,8 @@ void TableIndex::settle()
 void TableIndex::beginRebuild()
 {
     if (!m_exclusive)
-        throw TableError(path(), QStringLiteral("rebuilding the index needs exclusive use"));
+        throw TableError(path(),
+                         QStringLiteral("la ricostruzione dell'indice richiede l'uso esclusivo"));
     if (!m_cdx->saveMarkOnDisk()) {
         m_cdx->setSaveMark(true);
         m_changesAtMark = OsFile::changesMade();
@@ -678,13 +681,14 @@ TagInfo TableIndex::compileTag(const TagDefinition &definition,
     }
     tag.keyType = keyTypeOf(tag.key.type());
     if (tag.name.isEmpty() || tag.name.size() > cdx::kTagNameLength)
-        throw TableError(path(), QStringLiteral("bad tag name \"%1\"").arg(definition.name));
+        throw TableError(path(),
+                         QStringLiteral("nome di tag \"%1\" non valido").arg(definition.name));
     for (const TagInfo &existing : m_tags) {
         if (existing.name == tag.name)
-            throw TableError(path(), QStringLiteral("tag %1 exists already").arg(tag.name));
+            throw TableError(path(), QStringLiteral("il tag %1 esiste già").arg(tag.name));
     }
     if (definition.keyText.toLatin1().size() + tag.forText.toLatin1().size() + 2 > cdx::kPoolSize)
-        throw TableError(path(), QStringLiteral("tag %1: expressions too long").arg(tag.name));
+        throw TableError(path(), QStringLiteral("tag %1: espressioni troppo lunghe").arg(tag.name));
     switch (tag.keyType) {
     case KeyType::Character:
         // 0: not known yet (the expression gives no width, e.g. a piece of a memo)

@@ -60,7 +60,7 @@ OpenResult WorkArea::open(const QString &name, bool exclusive, const QString &al
             if (fpt->open(fptPath))
                 m_fpt = std::move(fpt);
             else
-                throw TableError(fptPath, QStringLiteral("the memo file is missing"));
+                throw TableError(fptPath, QStringLiteral("manca il file dei memo"));
         }
         if (index == IndexUse::Attach)
             openIndex(false);
@@ -516,9 +516,9 @@ void WorkArea::positionOnEntry(const std::optional<IndexEntry> &start, bool forw
         // appended since.
         if (entry->record < 1 ||
             (entry->record > m_dbf->recordCount() && entry->record > m_dbf->refreshRecordCount()))
-            throw TableError(m_index->path(),
-                             QStringLiteral("the index is out of date (tag %1 points at "
-                                            "record %2): rebuild the indexes")
+            throw indexFault(m_index->path(),
+                             QStringLiteral("l'indice non è aggiornato (il tag %1 rimanda al "
+                                            "record %2, che non esiste)")
                                  .arg(m_index->tag(tag).name)
                                  .arg(entry->record));
         load(entry->record, reading);
@@ -947,8 +947,9 @@ bool WorkArea::isLocked(std::uint32_t record) const
 void WorkArea::requireExclusive(const char *what) const
 {
     if (!isExclusive())
-        throw TableError(
-            path(), QStringLiteral("%1 needs the table open exclusive").arg(QLatin1String(what)));
+        throw TableError(path(),
+                         QStringLiteral("%1: l'archivio deve essere aperto in uso esclusivo")
+                             .arg(QLatin1String(what)));
 }
 
 } // namespace table

@@ -23,7 +23,7 @@ void WorkArea::pack()
     {
         OsFile out;
         if (!out.open(temporary, OsFile::Mode::CreateNew))
-            throw TableError(temporary, QStringLiteral("cannot create the packed copy"));
+            throw TableError(temporary, QStringLiteral("impossibile creare la copia compattata"));
         QByteArray header(m_dbf->headerLength(), '\0');
         m_dbf->file().readExactlyAt(0, header.data(), header.size());
         out.writeAt(0, header.constData(), header.size());
@@ -65,16 +65,17 @@ void WorkArea::pack()
     // Lock the copy before it takes the table's name, so no other opening slips in between.
     auto packed = std::make_unique<DbfFile>();
     if (!packed->open(temporary))
-        throw TableError(temporary, QStringLiteral("the packed copy vanished"));
+        throw TableError(temporary, QStringLiteral("la copia compattata è scomparsa"));
     packed->setExclusive(true);
     auto locks = std::make_unique<TableLocks>(packed->file());
     if (!locks->claimOpen(true))
-        throw TableError(temporary, QStringLiteral("the packed copy is in use"));
+        throw TableError(temporary, QStringLiteral("la copia compattata è in uso"));
     if (std::rename(QFile::encodeName(temporary).constData(),
                     QFile::encodeName(path).constData()) != 0) {
         if (m_index)
             m_index->settle(); // the table is as it was
-        throw TableError(path, QStringLiteral("cannot replace the table with its packed copy"));
+        throw TableError(
+            path, QStringLiteral("impossibile sostituire l'archivio con la sua copia compattata"));
     }
     m_locks->releaseAll();
     m_locks = std::move(locks);
@@ -191,9 +192,9 @@ void WorkArea::checkIndexAgainstLastRecords()
     // are all there or none is.
     const IndexRead reading(m_index.get());
     if (m_index->saveInterrupted())
-        throw TableError(m_index->path(),
-                         QStringLiteral("the index is out of date (a save was interrupted): "
-                                        "rebuild the indexes"));
+        throw indexFault(m_index->path(),
+                         QStringLiteral("l'indice non è aggiornato (un salvataggio è stato "
+                                        "interrotto)"));
     // Records appended by a program that does not keep our index show up at the end of the
     // table; a cheap look at the last few finds most such stale indexes at open time.
     const std::uint32_t count = m_dbf->refreshRecordCount();
@@ -208,9 +209,9 @@ void WorkArea::checkIndexAgainstLastRecords()
                 continue;
             const auto entry = m_index->atLeast(tag, *key, r);
             if (!entry || entry->key != *key || entry->record != r)
-                throw TableError(m_index->path(),
-                                 QStringLiteral("the index is out of date (tag %1 lacks record "
-                                                "%2): rebuild the indexes")
+                throw indexFault(m_index->path(),
+                                 QStringLiteral("l'indice non è aggiornato (al tag %1 manca il "
+                                                "record %2)")
                                      .arg(m_index->tag(tag).name)
                                      .arg(r));
         }

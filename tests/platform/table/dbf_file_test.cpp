@@ -43,6 +43,7 @@ protected:
         } catch (const TableError &e) {
             EXPECT_TRUE(e.file().endsWith(name));
             EXPECT_NE(std::string(e.what()).find(what), std::string::npos) << e.what();
+            EXPECT_EQ(e.remedy(), TableError::Remedy::None) << "a rebuild cannot mend a table";
         }
     }
 };
@@ -191,31 +192,31 @@ TEST_F(DbfFileTest, DamagedFilesNameTheFile)
     const QByteArray good = readAll("GOOD.DBF");
 
     writeAll("SHORT.DBF", good.left(20));
-    expectDamaged("SHORT.DBF", "shorter than a header");
+    expectDamaged("SHORT.DBF", "più corto di un'intestazione");
 
     QByteArray version = good;
     version[0] = char(0x42);
     writeAll("VERSION.DBF", version);
-    expectDamaged("VERSION.DBF", "unknown version");
+    expectDamaged("VERSION.DBF", "byte di versione");
 
     QByteArray noEnd = good;
     noEnd[64] = 'X'; // the terminator
     noEnd[65] = 'X';
     writeAll("NOEND.DBF", noEnd);
-    expectDamaged("NOEND.DBF", "end mark");
+    expectDamaged("NOEND.DBF", "segno di fine");
 
     QByteArray counted = good;
     counted[4] = 5; // five records that are not there
     writeAll("COUNT.DBF", counted);
-    expectDamaged("COUNT.DBF", "counts 5 records");
+    expectDamaged("COUNT.DBF", "conta 5 record");
 
     QByteArray longFields = good;
     longFields[10] = 3; // record length shorter than the fields
     writeAll("FIELDS.DBF", longFields);
-    expectDamaged("FIELDS.DBF", "longer than the record");
+    expectDamaged("FIELDS.DBF", "più lunghi del record");
 
     writeAll("EMPTY.DBF", QByteArray());
-    expectDamaged("EMPTY.DBF", "shorter than a header");
+    expectDamaged("EMPTY.DBF", "più corto di un'intestazione");
 }
 
 // A Visual FoxPro table as VFP lays it out: version 0x30, 263-byte backlink, binary memo

@@ -291,7 +291,8 @@ TEST_F(IndexTest, AStaleIndexIsReportedAndReindexRestoresIt)
         FAIL() << "stale index not reported";
     } catch (const table::TableError &e) {
         EXPECT_TRUE(e.file().endsWith("ANAGR.CDX"));
-        EXPECT_NE(std::string(e.what()).find("out of date"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("non è aggiornato"), std::string::npos);
+        EXPECT_EQ(e.remedy(), table::TableError::Remedy::RebuildIndexes);
     }
     // The rebuild: erase the index, open exclusive, create the tags again.
     ASSERT_TRUE(QFile::remove("ANAGR.CDX"));
@@ -365,7 +366,7 @@ TEST_F(IndexTest, DescendingOrUniqueTagsOfOtherProgramsAreRefused)
         const char *what;
     };
     for (const Patch &patch :
-         {Patch{header + 502, 1, "descending"}, Patch{header + 14, 0x21, "unique"}}) {
+         {Patch{header + 502, 1, "discendente"}, Patch{header + 14, 0x21, "univoco"}}) {
         QFile::remove("ANAGR.CDX");
         ASSERT_TRUE(QFile::copy("SAVED.CDX", "ANAGR.CDX"));
         QFile cdx("ANAGR.CDX");
@@ -380,6 +381,7 @@ TEST_F(IndexTest, DescendingOrUniqueTagsOfOtherProgramsAreRefused)
         } catch (const table::TableError &e) {
             EXPECT_TRUE(e.file().endsWith("ANAGR.CDX"));
             EXPECT_NE(std::string(e.what()).find(patch.what), std::string::npos) << e.what();
+            EXPECT_EQ(e.remedy(), table::TableError::Remedy::RebuildIndexes);
         }
     }
 }
