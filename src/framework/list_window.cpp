@@ -14,7 +14,6 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTimer>
 #include <QToolButton>
 
 namespace framework {
@@ -171,20 +170,7 @@ ListWindow::~ListWindow()
 
 void ListWindow::runCommand(const std::function<void()> &command)
 {
-    // Counted down also when the command ends in a run-time error.
-    struct Running
-    {
-        ListWindow &window;
-        explicit Running(ListWindow &w) : window(w) { ++window.m_running; }
-        ~Running()
-        {
-            if (--window.m_running == 0 && window.m_closePending) {
-                window.m_closePending = false;
-                QTimer::singleShot(0, &window, [w = &window] { w->closeWindow(); });
-            }
-        }
-    } running(*this);
-    command();
+    m_closeGuard.run(command);
 }
 
 void ListWindow::closeWindow()
@@ -197,12 +183,10 @@ void ListWindow::closeWindow()
 
 void ListWindow::closeEvent(QCloseEvent *event)
 {
-    if (m_running == 0) {
+    if (!m_closeGuard.holdClose(event)) {
         QWidget::closeEvent(event);
         return;
     }
-    event->ignore();
-    m_closePending = true;
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
         sub->hide();
     else

@@ -3,6 +3,7 @@
 #include "framework/list_column.h"
 #include "framework/open_table.h"
 #include "framework/window_record.h"
+#include "platform/gui/close_guard.h"
 #include "platform/gui/grid_column.h"
 
 #include <QColor>
@@ -116,8 +117,7 @@ private:
     gui::Grid *m_grid = nullptr; // child
     gui::TBar *m_bar = nullptr;  // child
     bool m_shown = false;
-    int m_running = 0;
-    bool m_closePending = false;
+    gui::CloseGuard m_closeGuard{*this, [this] { closeWindow(); }};
 };
 
 } // namespace framework

@@ -155,12 +155,12 @@ void TPreview::buildMenu()
 {
     m_menu = std::make_unique<gui::TMenu>(false, this, true);
     gui::TMenu &printer = m_menu->AddPopup(QStringLiteral("Stampante"));
-    auto add = [](gui::TMenu &menu, const QString &prompt, const char *bitmap,
-                  std::function<void()> action) -> QAction * {
+    auto add = [this](gui::TMenu &menu, const QString &prompt, const char *bitmap,
+                      std::function<void()> action) -> QAction * {
         gui::TMenuItem item;
         item.prompt = prompt;
         item.bitmap = QString::fromUtf8(bitmap);
-        item.action = std::move(action);
+        item.action = command(std::move(action));
         return menu.Add(std::move(item)).qaction;
     };
     add(printer, QStringLiteral("Stampa"), "FW_MSTAMPA", [this] { PrintPage(); });
@@ -174,7 +174,11 @@ void TPreview::buildMenu()
     add(printer, QStringLiteral("Imposta Stampante"), "FW_MSETSTA",
         [this] { m_device->Setup(this); });
     printer.AddSeparator();
-    add(printer, QStringLiteral("&Uscita"), "FW_MCHIUDI", [this] { close(); });
+    gui::TMenuItem closing;
+    closing.prompt = QStringLiteral("&Uscita");
+    closing.bitmap = QStringLiteral("FW_MCHIUDI");
+    closing.action = [this] { close(); }; // no command: it must not wait for itself
+    printer.Add(std::move(closing));
 
     gui::TMenu &page = m_menu->AddPopup(QStringLiteral("&Pagina"));
     add(page, QStringLiteral("Prima pagina"), "FW_MTOP", [this] { TopPage(); });
@@ -233,8 +237,11 @@ void TPreview::buildBar()
     for (const Button &b : buttons) {
         if (!b.present)
             continue;
-        QToolButton *button = m_bar->AddButton(QString::fromUtf8(b.bitmap),
-                                               QString::fromUtf8(b.tip), b.action, b.group);
+        // Closing is no command: it must not wait for itself.
+        const bool closing = QString::fromUtf8(b.bitmap) == QStringLiteral("FW_BCHIUDI");
+        QToolButton *button =
+            m_bar->AddButton(QString::fromUtf8(b.bitmap), QString::fromUtf8(b.tip),
+                             closing ? b.action : command(b.action), b.group);
         button->setCursor(Qt::PointingHandCursor);
         if (QString::fromUtf8(b.bitmap) == QStringLiteral("FW_BZOOM"))
             m_zoomButton = button;
@@ -254,6 +261,11 @@ void TPreview::buildBar()
     m_combo->setFont(gui);
     m_combo->setGeometry(425 + 35 * exportButtons(), 5, 35, 24);
     connect(m_combo, &QComboBox::activated, this, [this](int index) { SetFactor(index + 1); });
+}
+
+std::function<void()> TPreview::command(std::function<void()> action)
+{
+    return [this, action = std::move(action)] { m_closeGuard.run(action); };
 }
 
 int TPreview::exportButtons() const
@@ -326,6 +338,10 @@ void TPreview::Activate()
 
 void TPreview::closeEvent(QCloseEvent *event)
 {
+    // Not under a dialog of its own that still runs (an assistive technology can press
+    // "Uscita" past the dialog's modality): the preview closes once the dialog has returned.
+    if (m_closeGuard.holdClose(event))
+        return;
     m_exit = true;
     QMainWindow::closeEvent(event);
 }

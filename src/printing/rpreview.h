@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/gui/close_guard.h"
 #include "printing/page_range_dialog.h"
 
 #include <QMainWindow>
@@ -111,6 +112,9 @@ private:
     QList<int> pagesFor(int choice, int from, int to) const;
     void scroll(QScrollBar *bar, bool vertical, int direction, bool page, int position);
     void setZoomRanges();
+    // A command of the bar or the menu: it may wait in a dialog of the window, which therefore
+    // stays until it returns.
+    std::function<void()> command(std::function<void()> action);
 
     std::unique_ptr<TPrinter> m_device;
     std::shared_ptr<TXReport> m_report;
@@ -136,6 +140,7 @@ private:
     bool m_excel = false;
     bool m_word = false;
     bool m_repXls = false;
+    gui::CloseGuard m_closeGuard{*this};
 };
 
 } // namespace printing

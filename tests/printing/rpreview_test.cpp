@@ -6,7 +6,10 @@
 #include "printing/page_view.h"
 #include "printing/rpreview.h"
 #include "printing/rptbuild.h"
+#include "support/modal_answerer.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
@@ -321,6 +324,61 @@ TEST_F(PreviewTest, ClosingDeletesEveryPageFile)
     for (const QString &file : m_files)
         EXPECT_FALSE(QFileInfo::exists(file));
 }
+
+// A screen reader can press "Uscita" past the modality of the preview's own "Stampa" dialog.
+// The preview stays until the dialog has returned, then closes; the dialog's answer still
+// prints from it.
+struct ExitCase
+{
+    const char *how;
+    std::function<void(TPreview &)> exit;
+};
+
+class PreviewExit : public PreviewTest, public ::testing::WithParamInterface<ExitCase>
+{
+};
+
+TEST_P(PreviewExit, UnderItsOwnRangeDialogWaitsForTheDialogThenCloses)
+{
+    TPreview::setRangeAsker(m_oldAsker); // the real dialog
+    TPreview *p = open(4);
+    bool aliveUnderDialog = false;
+    modals().then<PageRangeDialog>([&](PageRangeDialog &dialog) {
+        GetParam().exit(*p);
+        QTest::qWait(300); // an accessible press clicks from a timer
+        aliveUnderDialog = !m_preview.isNull() && dialog.isVisible();
+        dialog.rangeButton()->click();
+        dialog.fromField()->setText(QStringLiteral("2"));
+        dialog.toField()->setText(QStringLiteral("3"));
+        for (QPushButton *button : dialog.findChildren<QPushButton *>())
+            if (button->text() == QStringLiteral("STAMPA"))
+                button->click();
+    });
+    QTimer::singleShot(0, p->barButton(QStringLiteral("Stampa")), &QToolButton::click);
+    QTRY_VERIFY_WITH_TIMEOUT(modals().done() && m_preview.isNull(), 10000);
+    EXPECT_TRUE(aliveUnderDialog) << GetParam().how;
+    ASSERT_EQ(m_recorder->pageCount(), 2) << "pages 2 and 3 printed from the living preview";
+    EXPECT_EQ(textsOf(m_recorder->page(0)), QStringList{QStringLiteral("Pagina 2")});
+    for (const QString &file : m_files)
+        EXPECT_FALSE(QFileInfo::exists(file)) << "the closed preview left its page files";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, PreviewExit,
+    ::testing::Values(ExitCase{"the bar button, through the accessibility interface",
+                               [](TPreview &preview) {
+                                   QAccessibleInterface *button =
+                                       QAccessible::queryAccessibleInterface(
+                                           preview.barButton(QStringLiteral("Uscita")));
+                                   ASSERT_TRUE(button && button->actionInterface());
+                                   button->actionInterface()->doAction(
+                                       QAccessibleActionInterface::pressAction());
+                               }},
+                      ExitCase{"the menu item", [](TPreview &preview) {
+                                   QAction *item = preview.menuAction(QStringLiteral("&Uscita"));
+                                   ASSERT_TRUE(item);
+                                   item->activate(QAction::Trigger);
+                               }}));
 
 TEST_F(PreviewTest, ListPrintPreviewIsModalAndOffersTheWorksheet)
 {
