@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <execinfo.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -136,8 +137,15 @@ QString routineName(const QString &function)
 
 std::vector<StackFrame> lastThrowStack()
 {
-    // Frame 0 is the throw hook itself.
-    return resolve(g_lastThrow.pcs, g_lastThrow.count, 1);
+    // The capture begins in the throw hook, or in a sanitizer's wrapper of the capture above it:
+    // the stack starts at the hook's caller.
+    std::vector<StackFrame> frames = resolve(g_lastThrow.pcs, g_lastThrow.count, 0);
+    const auto hook = std::find_if(frames.begin(), frames.end(), [](const StackFrame &frame) {
+        return frame.function == QLatin1String("__cxa_throw");
+    });
+    if (hook != frames.end())
+        frames.erase(frames.begin(), hook + 1);
+    return frames;
 }
 
 std::vector<StackFrame> currentStack()
