@@ -36,12 +36,12 @@ protected:
 
     // A new movement typed in the window's dialog and saved.
     void saveNew(framework::ListWindow *window, const QString &heading, const QString &date,
-                 const QString &amount)
+                 const QString &amount, const costs::LedgerSide &side = costs::costSide())
     {
         modals().answerEveryBox("OK");
         modals().then([&](QWidget &dialog) {
-            EXPECT_EQ(dialog.windowTitle(), "Nuovo Movimento Costo");
-            type(field(dialog, "ASRCCOS"), heading);
+            EXPECT_EQ(dialog.windowTitle(), "Nuovo " + side.movements.singular);
+            type(field(dialog, side.searchBuffer), heading);
             type(field(dialog, "ADATAREG"), date);
             type(field(dialog, "ADES1"), "NUOVO");
             type(field(dialog, "AIMPORTO"), amount);
@@ -177,4 +177,32 @@ TEST_F(Movements, TheListPrintCarriesTheBalanceAndTotalsTheAmountOnce)
     EXPECT_TRUE(totalled);
     EXPECT_EQ(picture, "@ZE 999,999,999.99");
     EXPECT_EQ(amounts, (std::vector<double>{100, 200, 50}));
+}
+
+// An amount typed as the field shows amounts, or with a point for the decimals, is stored as
+// meant; a point is a thousands separator only where what follows says so.
+TEST_F(Movements, AmountsAreStoredAsTyped)
+{
+    const struct
+    {
+        const char *typed;
+        double stored;
+    } cases[] = {{"1.234,56", 1234.56}, {"12.500", 12500}, {"12.5", 12.5},
+                 {"3.10", 3.1},         {"12,5", 12.5},    {"1.234.567,891", 1234567.89}};
+    for (const costs::LedgerSide *side : {&costSide(), &revenueSide()}) {
+        framework::ListWindow *window = activate(costs::openMovements(*side));
+        ASSERT_TRUE(window);
+        const QString heading = side == &costSide() ? "5" : "2";
+        for (const auto &c : cases) {
+            const std::size_t mark = modals().seen.size();
+            saveNew(window, heading, "15032011", c.typed, *side);
+            ASSERT_EQ(boxesSince(mark).size(), 1u) << c.typed;
+            EXPECT_EQ(boxesSince(mark)[0].text, side->movements.singular + " Salvato !");
+            table::WorkArea area;
+            ASSERT_EQ(area.open(side->movements.table, false), table::OpenResult::Opened);
+            area.goTo(area.recordCount());
+            EXPECT_EQ(area.value(u"IMPORTO").number(), c.stored) << c.typed;
+        }
+        closeListWindows();
+    }
 }

@@ -7,6 +7,7 @@
 #include "support/accessible_names.h"
 #include "support/cell_script.h"
 #include "support/document_dialog.h"
+#include "support/key_script.h"
 
 #include <QPushButton>
 #include <QTableView>
@@ -82,6 +83,26 @@ TEST_F(InvoiceDialogTest, AnEmptyCodeGoesToTheDescriptionAndAFreeLineIsSaved)
     EXPECT_EQ(headers(), (std::vector<StoredHeader>{
                              {7, "A", day("15-03-2026"), 1, "ROSSI MARIO", 36.6}}));
     EXPECT_EQ(lines().size(), 1u);
+}
+
+// The withholding fields entered again, by a click or by Tab: the typing replaces them.
+TEST_F(InvoiceDialogTest, WithholdingTypedAgainIsStoredAsTyped)
+{
+    open({priced("", "LAVORO", 22, 1, 300, 300)});
+    playKeys("{@ARITENU}20{TAB}50{@ARITENU}12,5{TAB}80");
+    EXPECT_EQ(shown("ARITENU"), QStringLiteral("12,50"));
+    EXPECT_EQ(shown("ARITIMP"), QStringLiteral("80,00"));
+
+    SeenBox saved;
+    modals().answer(QStringLiteral("OK"), &saved);
+    dialog->actionButton()->click();
+    EXPECT_EQ(saved.text, QStringLiteral("FATTURA SALVATA !"));
+    table::WorkArea area;
+    ASSERT_EQ(area.open("FATTURE", false), table::OpenResult::Opened);
+    area.goTop();
+    ASSERT_FALSE(area.eof());
+    EXPECT_EQ(area.value(u"RITENU").number(), 12.5);
+    EXPECT_EQ(area.value(u"RITIMP").number(), 80);
 }
 
 TEST_F(InvoiceDialogTest, AFifthVatCodeIsRefusedInItsCell)

@@ -288,8 +288,8 @@ protected:
         auto *field = dialog.findChild<gui::EditField *>(QStringLiteral("AANNO"));
         ASSERT_TRUE(field);
         field->setFocus();
-        // Del clears the number, then the digits fill it.
-        QTest::keyClick(field, Qt::Key_Delete);
+        // Ctrl+A selects the year, the digits replace it (also in a field that kept the focus).
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(field, QString::fromLatin1(year));
         EXPECT_EQ(field->value().number(), QByteArray(year).toInt());
     }

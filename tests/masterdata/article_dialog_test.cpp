@@ -2,6 +2,7 @@
 
 #include "masterdata/article_dialog.h"
 #include "framework/register_dialog.h"
+#include "support/key_script.h"
 
 #include <QCheckBox>
 
@@ -88,6 +89,36 @@ TEST_F(ArticleEdit, ModifyingWritesItsFieldsAndLeavesEveryCounter)
         {u"INIQT2", 3},      {u"SCACOL2", 4},     {u"CODIVA", 22}};
     for (const auto &[field, value] : kept)
         EXPECT_EQ(area.value(field).number(), value) << QString::fromUtf16(field).toStdString();
+}
+
+// Prices and quantities typed on a field's first visit and typed again after leaving it, by
+// Shift+Tab, Tab or a click: the second typing replaces the first.
+TEST_F(ArticleEdit, FieldsTypedAgainHoldTheSecondTyping)
+{
+    masterdata::ART_BRW();
+    framework::ListWindow *window = openedList();
+    ASSERT_TRUE(window);
+    QStringList shown;
+    script->then([&](QWidget &modal) {
+        auto *perPackage = modal.findChild<gui::EditField *>("AQTCF");
+        auto *price = modal.findChild<gui::EditField *>("APRVEN");
+        ASSERT_TRUE(perPackage && price);
+        playKeys("{@AQTCF}12,5{TAB}3,10{BTAB}7{TAB}4");
+        shown << perPackage->text() << price->text();
+        playKeys("{TAB}{@APRVEN}4,5{@AQTCF}12.500");
+        shown << perPackage->text() << price->text();
+        buttonOf(modal, "&AGGIORNA")->click();
+    });
+    script->answer("OK");
+    EXPECT_TRUE(framework::callEdit(window->record(), 2));
+    EXPECT_TRUE(script->done());
+    EXPECT_EQ(shown, (QStringList{"  7,000", "      4,00", " 12,500", "      4,50"}));
+
+    table::WorkArea area;
+    ASSERT_EQ(area.open("ARTICOLI", false), table::OpenResult::Opened);
+    area.goTop();
+    EXPECT_EQ(area.value(u"QTCF").number(), 12.5);
+    EXPECT_EQ(area.value(u"PRVEN").number(), 4.5);
 }
 
 TEST_F(ArticleEdit, CountCaptionFollowsSaveAndDelete)

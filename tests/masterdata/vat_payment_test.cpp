@@ -2,6 +2,7 @@
 
 #include "framework/zefofw.h"
 #include "platform/xbase/text.h"
+#include "support/key_script.h"
 
 #include <QHeaderView>
 
@@ -203,4 +204,40 @@ TEST_F(VatCodes, ListWindowCaptionAndColumns)
     EXPECT_EQ(grid.cellText(3), "  SUPER RIDOTTA");
     grid.skip(1);
     EXPECT_EQ(grid.cellText(2), "  40 %  ");
+}
+
+// A rate typed, left, entered again and typed again is replaced, not added to.
+TEST_F(VatCodes, ARateTypedAgainAfterLeavingItIsTheOneStored)
+{
+    masterdata::IVA_BRW();
+    framework::ListWindow *window = openedList();
+    ASSERT_TRUE(window);
+    QStringList shown;
+    script->then([&](QWidget &dialog) {
+        auto *rate = dialog.findChild<gui::EditField *>("AALIQUOTA");
+        ASSERT_TRUE(rate);
+        dialog.findChild<gui::EditField *>("ACODIVA")->setFocus(Qt::OtherFocusReason);
+        playKeys("5{TAB}5{TAB}{BTAB}4");
+        shown << rate->text();
+        playKeys("{TAB}ALIQUOTA CINQUE{BTAB}22{TAB}{BTAB}10");
+        shown << rate->text();
+        playKeys("{TAB}{BTAB}4");
+        shown << rate->text();
+        for (QPushButton *candidate : dialog.findChildren<QPushButton *>())
+            if (candidate->text() == "&SALVA")
+                candidate->click();
+    });
+    script->answer("OK");
+    EXPECT_TRUE(framework::callEdit(window->record(), 1));
+    EXPECT_TRUE(script->done());
+    EXPECT_EQ(shown, (QStringList{" 4 %", "10 %", " 4 %"}));
+    ASSERT_FALSE(script->seen.empty());
+    EXPECT_EQ(script->seen.back().text, "Codice IVA Salvato !");
+
+    table::WorkArea area;
+    ASSERT_EQ(area.open("CODIVA", false), table::OpenResult::Opened);
+    area.setOrder(1);
+    ASSERT_TRUE(area.seek(xbase::Value(5)));
+    EXPECT_EQ(area.value(u"ALIQUOTA").number(), 4);
+    EXPECT_EQ(area.value(u"DESIVA").text().trimmed(), "ALIQUOTA CINQUE");
 }

@@ -13,6 +13,7 @@
 #include "masterdata/comuni.h"
 #include "support/data_folder.h"
 #include "support/form_layout.h"
+#include "support/key_script.h"
 #include "support/modal_answerer.h"
 #include "support/qt_print.h"
 
@@ -179,6 +180,31 @@ TEST_F(ConfigDialogTest, TheSavedSettingsAreShown)
     });
     EXPECT_TRUE(setup::CFG_PRG("noPAS"));
     EXPECT_TRUE(shown);
+}
+
+// The options typed again over the saved ones, the field entered by a click or by Tab: what was
+// typed replaces what was there (decimal point fields keep "." as their decimal key).
+TEST_F(ConfigDialogTest, OptionsTypedAgainAreStoredAsTyped)
+{
+    Settings saved;
+    saved.lunlib = 75;
+    saved.ricbase = 30;
+    QString error;
+    ASSERT_TRUE(ConfigFile::write(folder(), saved.toValues(), &error)) << error.toStdString();
+
+    whenDialogUp([&](ConfigDialog &dialog) {
+        dialog.folder()->setCurrentIndex(1);
+        QApplication::processEvents();
+        playKeys("{@C_RICBASE}12.5{@C_LUNLIB}66{@C_RICBASE}{TAB}{BTAB}40");
+        button(dialog, "&SALVA")->click();
+    });
+    modals().answer("OK");
+    EXPECT_TRUE(setup::CFG_PRG("noPAS"));
+    ASSERT_FALSE(modals().seen.empty());
+    EXPECT_EQ(modals().seen.back().text, "Configurazione Salvata !");
+    const Settings stored = Settings::fromValues(ConfigFile::read(folder()));
+    EXPECT_EQ(stored.lunlib, 66);
+    EXPECT_EQ(stored.ricbase, 40);
 }
 
 TEST_F(ConfigDialogTest, OptionsThatWouldBreakLaterWorkAreNotSaved)

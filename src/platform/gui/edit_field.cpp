@@ -5,13 +5,46 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>
+#include <QToolTip>
+
+#include <utility>
 
 namespace gui {
 
 namespace {
 const char *const kSkipsValidation = "skipsValidation";
 const char *const kChecksPendingFields = "checksPendingFields";
+
+// Taking the focus this way enters the field; the others (another window closing, a menu)
+// only give it back.
+bool entersField(Qt::FocusReason reason)
+{
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+           reason != Qt::MenuBarFocusReason;
 }
+
+// What a user is told when a digit has no room.
+QString refusalText(const xbase::PictureEditState &state)
+{
+    const int integers = state.integerPlaces();
+    const int decimals = state.decimalPlaces();
+    switch (state.refusal()) {
+    case xbase::Refusal::TooManyIntegerDigits:
+        return decimals == 0
+                   ? QStringLiteral("Il campo accetta al massimo %1 cifre.").arg(integers)
+                   : QStringLiteral("Il campo accetta al massimo %1 cifre prima dei decimali.")
+                         .arg(integers);
+    case xbase::Refusal::TooManyDecimals:
+        if (decimals == 0)
+            return QStringLiteral("Il campo non accetta decimali.");
+        return decimals == 1
+                   ? QStringLiteral("Il campo accetta al massimo 1 decimale.")
+                   : QStringLiteral("Il campo accetta al massimo %1 decimali.").arg(decimals);
+    default:
+        return {};
+    }
+}
+} // namespace
 
 EditField::EditField(ValueRef value, const QString &picture, QWidget *parent, int width,
                      int decimals)
@@ -61,7 +94,10 @@ void EditField::restart()
     xbase::Value start = m_value.get();
     if (start.isNil() || start.isLogical())
         start = xbase::Value(QString());
+    const bool insert = m_state && m_state->isInsertMode();
     m_state.emplace(m_picture, start, m_width, m_decimals);
+    if (insert)
+        m_state->press(xbase::EditKey::Insert);
     showState();
 }
 
@@ -81,7 +117,10 @@ void EditField::showState()
 {
     const bool blocked = blockSignals(true);
     setText(m_state->text());
-    setCursorPosition(m_state->cursor());
+    if (m_state->isAllSelected())
+        setSelection(0, int(text().size()));
+    else
+        setCursorPosition(m_state->cursor());
     blockSignals(blocked);
 }
 
@@ -151,6 +190,11 @@ void EditField::keyPressEvent(QKeyEvent *event)
         QLineEdit::keyPressEvent(event);
         return;
     }
+    if (event->matches(QKeySequence::SelectAll)) {
+        m_state->selectAll();
+        showState();
+        return;
+    }
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
         event->ignore(); // mnemonics and shortcuts
         return;
@@ -179,14 +223,25 @@ void EditField::keyPressEvent(QKeyEvent *event)
         m_state->press(xbase::EditKey::Insert);
         break;
     default: {
-        const QString typed = event->text();
+        QString typed = event->text();
         if (typed.isEmpty() || !typed[0].isPrint()) {
             event->ignore();
             return;
         }
+        // The keypad's decimal key is the decimal key whatever the layout makes it type.
+        if (m_state->isNumber() && event->modifiers() & Qt::KeypadModifier &&
+            (typed == u"." || typed == u","))
+            typed = m_state->decimalKey();
+        QString refusal;
         for (QChar ch : typed) {
-            if (!m_state->type(ch))
+            if (!m_state->type(ch)) {
                 beep();
+                refusal = refusalText(*m_state);
+            }
+        }
+        if (!refusal.isEmpty()) {
+            showState();
+            QToolTip::showText(mapToGlobal(cursorRect().bottomLeft()), refusal, this);
         }
         break;
     }
@@ -203,24 +258,40 @@ void EditField::keyPressEvent(QKeyEvent *event)
 void EditField::mousePressEvent(QMouseEvent *event)
 {
     QLineEdit::mousePressEvent(event);
-    m_state->setCursor(cursorPosition());
+    // The click that enters a field that clears on entry is an entry like any other; a click
+    // in the field being typed in, or in a text typed over in place, places the caret.
+    if (!std::exchange(m_enteredByClick, false) || !m_state->clearsOnEntry())
+        m_state->setCursor(cursorPosition());
     showState();
 }
 
 void EditField::mouseReleaseEvent(QMouseEvent *event)
 {
     QLineEdit::mouseReleaseEvent(event);
-    deselect();
-    setCursorPosition(m_state->cursor());
+    showState();
+}
+
+void EditField::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QLineEdit::mouseDoubleClickEvent(event);
+    showState(); // no word selection: the caret stays where the click put it
 }
 
 void EditField::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
-    if (m_caretAfterFirst && !m_state->text().trimmed().isEmpty())
-        m_state->setCursor(1);
-    deselect();
-    setCursorPosition(m_state->cursor());
+    // Every entry starts the same way (the first key replaces the value where the picture says
+    // so); a field given the focus back after its validation refused it goes on as it was.
+    // The first focus of a window just shown comes as its activation.
+    const bool entering = (entersField(event->reason()) || !m_entered) && !m_refusedLeaving;
+    m_entered = true;
+    if (entering) {
+        m_state->enter();
+        m_enteredByClick = event->reason() == Qt::MouseFocusReason;
+        if (m_caretAfterFirst && !m_state->text().trimmed().isEmpty())
+            m_state->setCursor(1);
+    }
+    showState();
 }
 
 void EditField::focusOutEvent(QFocusEvent *event)
@@ -228,20 +299,31 @@ void EditField::focusOutEvent(QFocusEvent *event)
     QLineEdit::focusOutEvent(event);
     // Keys that leave the field were checked in keyPressEvent; a click elsewhere is checked
     // here. Focus lost to another window (a picker opened by the validation) is not leaving.
-    if (event->reason() != Qt::MouseFocusReason || m_validating || isReadOnly())
+    m_enteredByClick = false;
+    if (!entersField(event->reason()) || m_validating)
         return;
     QWidget *next = QApplication::focusWidget();
-    if (next && next->property(kSkipsValidation).toBool())
-        return;
     if (next && next->window() != window())
         return;
-    if (next && next->property(kChecksPendingFields).toBool())
-        return; // the button's press checks this field before it acts
-    if (!tryLeave(EndKey::Click)) {
-        QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
+    m_entered = false;
+    const bool checked = event->reason() == Qt::MouseFocusReason && !isReadOnly() &&
+                         !(next && next->property(kSkipsValidation).toBool()) &&
+                         // a button's press checks this field before it acts
+                         !(next && next->property(kChecksPendingFields).toBool());
+    if (checked && !tryLeave(EndKey::Click)) {
+        m_entered = true;
+        QTimer::singleShot(0, this, [this] {
+            m_refusedLeaving = true;
+            setFocus(Qt::OtherFocusReason);
+            m_refusedLeaving = false;
+        });
         return;
     }
-    emit left(EndKey::Click);
+    // Left: a number shows as the picture lays it out (no zeros in front, no lone sign).
+    if (m_state->isNumber() && m_value.get() == m_state->value())
+        restart();
+    if (checked)
+        emit left(EndKey::Click);
 }
 
 } // namespace gui

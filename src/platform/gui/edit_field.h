@@ -66,6 +66,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
@@ -83,6 +84,9 @@ private:
     bool m_caretAfterFirst = false;
     bool m_validating = false;
     bool m_pending = false;
+    bool m_entered = false;        // the focus is in the field, or only in another window
+    bool m_enteredByClick = false; // the focus came with the mouse press being handled
+    bool m_refusedLeaving = false; // the focus comes back after a refused click elsewhere
 };
 
 } // namespace gui

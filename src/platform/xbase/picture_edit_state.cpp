@@ -20,9 +20,10 @@ PictureEditState::PictureEditState(const Picture &picture, const Value &value, i
     case ValueType::Number: {
         m_layout = picture.layoutFor(m_type, width, decimals);
         NumberDigits digits = splitNumber(value.number(), decimalCount(m_layout));
-        m_negative = digits.negative;
-        m_integerDigits = std::move(digits.integerDigits);
-        m_decimalDigits = std::move(digits.decimalDigits);
+        m_number.negative = digits.negative;
+        m_number.integerDigits = std::move(digits.integerDigits);
+        m_number.decimalDigits = std::move(digits.decimalDigits);
+        m_number.integerCaret = int(m_number.integerDigits.size());
         renderNumber();
         return;
     }
@@ -39,16 +40,28 @@ PictureEditState::PictureEditState(const Picture &picture, const Value &value, i
     m_cursor = nextEditable(0);
 }
 
+bool PictureEditState::clearsOnEntry() const
+{
+    return m_type != ValueType::Text || m_picture.clearsOnFirstKey();
+}
+
+int PictureEditState::integerPlaces() const
+{
+    return integerSlotCount(m_layout);
+}
+
 Value PictureEditState::value() const
 {
     if (m_untouched && m_type != ValueType::Text)
         return m_initial;
     if (isNumber()) {
-        const QString digits = (m_negative ? QStringLiteral("-") : QString()) +
-                               (m_integerDigits.isEmpty() ? QStringLiteral("0") : m_integerDigits) +
-                               u'.' + m_decimalDigits + u'0';
-        const double number = digits.toDouble();
-        return Value(number == 0.0 ? 0.0 : number); // no negative zero from a lone '-'
+        const NumberEdit &number = m_number;
+        const QString digits =
+            (number.negative ? QStringLiteral("-") : QString()) +
+            (number.integerDigits.isEmpty() ? QStringLiteral("0") : number.integerDigits) + u'.' +
+            number.decimalDigits + u'0';
+        const double result = digits.toDouble();
+        return Value(result == 0.0 ? 0.0 : result); // no negative zero from a lone '-'
     }
     return m_picture.parse(m_text, m_type);
 }
@@ -72,9 +85,26 @@ bool PictureEditState::accepts(int position, QChar ch) const
     return m_picture.acceptedChar(m_layout[position], ch, m_type).has_value();
 }
 
+bool PictureEditState::replacing() const
+{
+    return m_selected || (m_fresh && clearsOnEntry());
+}
+
+bool PictureEditState::refuse(Refusal why)
+{
+    m_refusal = why;
+    return false;
+}
+
 bool PictureEditState::type(QChar ch)
 {
-    return isNumber() ? typeInNumber(ch) : typeInText(ch);
+    m_refusal = Refusal::None;
+    const bool typed = isNumber() ? typeInNumber(ch) : typeInText(ch);
+    if (typed) {
+        m_fresh = false;
+        m_selected = false;
+    }
+    return typed;
 }
 
 void PictureEditState::press(EditKey key)
@@ -83,72 +113,207 @@ void PictureEditState::press(EditKey key)
         m_insert = !m_insert;
         return;
     }
+    const bool selected = std::exchange(m_selected, false);
+    m_fresh = false;
+    if (selected && (key == EditKey::Backspace || key == EditKey::Delete)) {
+        clearValue();
+        return;
+    }
     if (isNumber())
         pressInNumber(key);
     else
         pressInText(key);
-    m_untouched = false;
 }
 
 void PictureEditState::setCursor(int position)
 {
+    m_fresh = false;
+    m_selected = false;
+    if (!isNumber()) {
+        m_cursor = nextEditable(std::clamp(position, 0, int(m_text.size())));
+        return;
+    }
+    NumberEdit &number = m_number;
+    number.separatorPending = false;
+    number.decimalsRefused = false;
+    const int point = decimalPointIndex(m_layout);
+    number.inDecimals = point >= 0 && position > point;
+    if (number.inDecimals) {
+        number.decimalIndex = 0;
+        for (int i = point + 1; i < position && i < m_layout.size(); ++i)
+            number.decimalIndex += isNumberSlot(m_layout[i]) ? 1 : 0;
+    } else {
+        // Before the first digit shown at or after the position.
+        const int count = int(number.integerDigits.size());
+        number.integerCaret = count;
+        for (int digit = 0; digit < count; ++digit) {
+            if (integerSlot(count - 1 - digit) >= position) {
+                number.integerCaret = digit;
+                break;
+            }
+        }
+    }
+    renderNumber();
+}
+
+void PictureEditState::enter()
+{
+    m_fresh = true;
+    m_selected = false;
+    if (!isNumber()) {
+        m_cursor = nextEditable(0);
+        return;
+    }
+    NumberEdit &number = m_number;
+    number.integerCaret = int(number.integerDigits.size());
+    number.inDecimals = false;
+    number.decimalIndex = 0;
+    number.separatorPending = false;
+    number.thousandsSeen = false;
+    number.decimalsRefused = false;
+    renderNumber();
+}
+
+void PictureEditState::clearValue()
+{
     m_untouched = false;
     if (isNumber()) {
-        const int point = decimalPointIndex(m_layout);
-        m_inDecimals = point >= 0 && position > point;
-        m_decimalIndex = 0;
-        for (int i = point + 1; m_inDecimals && i < position && i < m_layout.size(); ++i)
-            m_decimalIndex += isNumberSlot(m_layout[i]) ? 1 : 0;
+        NumberEdit cleared;
+        cleared.decimalDigits = QString(m_number.decimalDigits.size(), u'0');
+        m_number = cleared;
         renderNumber();
         return;
     }
-    m_cursor = nextEditable(std::clamp(position, 0, int(m_text.size())));
+    for (int i = 0; i < m_text.size(); ++i) {
+        if (isEditable(i))
+            m_text[i] = u' ';
+    }
+    m_cursor = nextEditable(0);
 }
 
 bool PictureEditState::typeInNumber(QChar ch)
 {
-    const int count = int(m_decimalDigits.size());
-    if (ch == u'.' || ch == u',') {
-        if (count == 0)
-            return false;
-        m_inDecimals = true;
-        m_decimalIndex = 0;
-    } else if (ch.isDigit() || ch == u'-') {
-        const bool negative = m_negative;
-        const QString integerDigits = m_integerDigits;
-        const QString decimalDigits = m_decimalDigits;
-        const bool inDecimals = m_inDecimals;
-        const int decimalIndex = m_decimalIndex;
-        if (m_untouched) {
-            m_negative = false;
-            m_integerDigits.clear();
-            m_decimalDigits.fill(u'0');
-            m_inDecimals = false;
-            m_decimalIndex = 0;
-        }
-        bool accepted = true;
-        if (ch == u'-') {
-            m_negative = true;
-        } else if (m_inDecimals) {
-            accepted = m_decimalIndex < count;
-            if (accepted)
-                m_decimalDigits[m_decimalIndex++] = ch;
-        } else if (!(m_integerDigits.isEmpty() && ch == u'0')) {
-            m_integerDigits += ch;
-        }
-        if (!accepted || layoutNumber(m_layout, m_picture.isEuropean(), m_negative, m_integerDigits,
-                                      m_decimalDigits)
-                             .isEmpty()) {
-            m_negative = negative;
-            m_integerDigits = integerDigits;
-            m_decimalDigits = decimalDigits;
-            m_inDecimals = inDecimals;
-            m_decimalIndex = decimalIndex;
-            return false;
-        }
-    } else {
-        return false;
+    const bool decimalSeparator = ch == decimalKey();
+    const bool otherSeparator = ch == (m_picture.isEuropean() ? u'.' : u',');
+    if (!decimalSeparator && !otherSeparator && !ch.isDigit() && ch != u'-')
+        return refuse(Refusal::NotAccepted);
+    NumberEdit number = m_number;
+    if (replacing()) {
+        number.negative = false;
+        number.integerDigits.clear();
+        number.decimalDigits.fill(u'0');
+        number.integerCaret = 0;
+        number.inDecimals = false;
+        number.decimalIndex = 0;
+        number.separatorPending = false;
+        number.thousandsSeen = false;
     }
+    const int decimals = int(number.decimalDigits.size());
+    if (ch.isDigit())
+        return typeDigit(number, ch) && commitNumber(number);
+    number.decimalsRefused = false;
+    if (ch == u'-') {
+        number.negative = true;
+        return fits(number) ? commitNumber(number) : refuse(Refusal::TooManyIntegerDigits);
+    }
+    // A separator after digits taken as decimals on probation: that one separated thousands.
+    if (number.separatorPending) {
+        if (!foldIntoInteger(number))
+            return refuse(Refusal::TooManyIntegerDigits);
+        number.thousandsSeen = true;
+    }
+    if (decimalSeparator) {
+        if (decimals == 0) {
+            m_number.decimalsRefused = true;
+            return refuse(Refusal::TooManyDecimals);
+        }
+        number.inDecimals = true;
+        number.decimalIndex = 0;
+        return commitNumber(number);
+    }
+    if (number.inDecimals)
+        return refuse(Refusal::NotAccepted); // a thousands separator among the decimals
+    if (decimals == 0 || number.thousandsSeen) {
+        number.thousandsSeen = true; // shown by the layout itself
+        return commitNumber(number);
+    }
+    number.separatorPending = number.integerCaret >= number.integerDigits.size();
+    number.inDecimals = true;
+    number.decimalIndex = 0;
+    return commitNumber(number);
+}
+
+bool PictureEditState::typeDigit(NumberEdit &number, QChar digit)
+{
+    const int decimals = int(number.decimalDigits.size());
+    if (number.decimalsRefused)
+        return refuse(Refusal::TooManyDecimals);
+    if (number.inDecimals && number.decimalIndex >= decimals && number.separatorPending) {
+        // More digits than decimals: the separator was a thousands separator.
+        if (!foldIntoInteger(number))
+            return refuse(Refusal::TooManyIntegerDigits);
+        number.thousandsSeen = true;
+    }
+    if (number.inDecimals) {
+        int &index = number.decimalIndex;
+        const bool pushesOne = m_insert && decimals > 0 && number.decimalDigits.back() != u'0';
+        if (index >= decimals || pushesOne)
+            return refuse(Refusal::TooManyDecimals);
+        if (m_insert) {
+            number.decimalDigits.insert(index, digit);
+            number.decimalDigits.chop(1);
+        } else {
+            number.decimalDigits[index] = digit;
+        }
+        ++index;
+        return true;
+    }
+    QString &digits = number.integerDigits;
+    int &caret = number.integerCaret;
+    if (caret >= digits.size()) {
+        while (digits.startsWith(u'0'))
+            digits.remove(0, 1);
+        if (!(digits.isEmpty() && digit == u'0'))
+            digits += digit;
+        caret = int(digits.size());
+    } else if (m_insert) {
+        digits.insert(caret++, digit);
+    } else {
+        digits[caret++] = digit;
+    }
+    // Zeros left in front by overwriting take no room.
+    while (!fits(number) && digits.startsWith(u'0') && caret > 0) {
+        digits.remove(0, 1);
+        --caret;
+    }
+    if (!fits(number))
+        return refuse(Refusal::TooManyIntegerDigits);
+    return true;
+}
+
+bool PictureEditState::foldIntoInteger(NumberEdit &number) const
+{
+    number.integerDigits += number.decimalDigits.left(number.decimalIndex);
+    while (number.integerDigits.startsWith(u'0'))
+        number.integerDigits.remove(0, 1);
+    number.decimalDigits.fill(u'0');
+    number.integerCaret = int(number.integerDigits.size());
+    number.inDecimals = false;
+    number.decimalIndex = 0;
+    number.separatorPending = false;
+    return fits(number);
+}
+
+bool PictureEditState::fits(const NumberEdit &number) const
+{
+    return !layoutNumber(m_layout, m_picture.isEuropean(), number.negative, number.integerDigits,
+                         number.decimalDigits)
+                .isEmpty();
+}
+
+bool PictureEditState::commitNumber(const NumberEdit &number)
+{
+    m_number = number;
     m_untouched = false;
     renderNumber();
     return true;
@@ -156,66 +321,123 @@ bool PictureEditState::typeInNumber(QChar ch)
 
 void PictureEditState::pressInNumber(EditKey key)
 {
-    const bool hasDecimals = !m_decimalDigits.isEmpty();
+    NumberEdit number = m_number;
+    const int decimals = int(number.decimalDigits.size());
+    const int count = int(number.integerDigits.size());
+    QString &decimalDigits = number.decimalDigits;
+    int &caret = number.integerCaret;
+    int &index = number.decimalIndex;
+    bool changed = false;
+    number.decimalsRefused = false;
+    // Only Backspace over digits just typed keeps a separator on probation.
+    const bool pending = std::exchange(number.separatorPending, false);
     switch (key) {
     case EditKey::Left:
-    case EditKey::Home:
-        m_inDecimals = false;
-        break;
-    case EditKey::Right:
-    case EditKey::End:
-        if (hasDecimals && !m_inDecimals) {
-            m_inDecimals = true;
-            m_decimalIndex = 0;
+        if (!number.inDecimals) {
+            caret = std::max(caret - 1, 0);
+        } else if (index > 0) {
+            --index;
+        } else {
+            number.inDecimals = false;
+            caret = count;
         }
         break;
+    case EditKey::Right:
+        if (number.inDecimals) {
+            index = std::min(index + 1, decimals);
+        } else if (caret < count) {
+            ++caret;
+        } else if (decimals > 0) {
+            number.inDecimals = true;
+            index = 0;
+        }
+        break;
+    case EditKey::Home:
+        number.inDecimals = false;
+        caret = 0;
+        break;
+    case EditKey::End:
+        number.inDecimals = decimals > 0;
+        index = decimals;
+        caret = count;
+        break;
     case EditKey::Backspace:
-        if (m_inDecimals && m_decimalIndex > 0)
-            m_decimalDigits[--m_decimalIndex] = u'0';
-        else if (m_inDecimals)
-            m_inDecimals = false;
-        else if (!m_integerDigits.isEmpty())
-            m_integerDigits.chop(1);
-        else
-            m_negative = false;
+        if (number.inDecimals && index > 0) {
+            decimalDigits.remove(--index, 1);
+            decimalDigits += u'0';
+            number.separatorPending = pending;
+            changed = true;
+        } else if (number.inDecimals) {
+            number.inDecimals = false; // only undoes the decimal key
+            caret = count;
+        } else if (caret > 0) {
+            number.integerDigits.remove(--caret, 1);
+            changed = true;
+        } else if (number.negative) {
+            number.negative = false;
+            changed = true;
+        }
         break;
     case EditKey::Delete:
-        m_negative = false;
-        m_integerDigits.clear();
-        m_decimalDigits.fill(u'0');
-        m_inDecimals = false;
-        m_decimalIndex = 0;
+        if (number.inDecimals || caret >= count) {
+            const int from = number.inDecimals ? index : 0;
+            if (from < decimals) {
+                decimalDigits.remove(from, 1);
+                decimalDigits += u'0';
+                changed = true;
+            }
+        } else {
+            number.integerDigits.remove(caret, 1);
+            changed = true;
+        }
         break;
     case EditKey::Insert:
         break;
     }
-    m_untouched = false;
+    if (changed && !number.inDecimals && caret == 0) {
+        while (number.integerDigits.startsWith(u'0'))
+            number.integerDigits.remove(0, 1);
+    }
+    m_number = number;
+    if (changed)
+        m_untouched = false;
     renderNumber();
+}
+
+int PictureEditState::integerSlot(int fromRight) const
+{
+    const int point = decimalPointIndex(m_layout);
+    const int integerEnd = point < 0 ? int(m_layout.size()) : point;
+    for (int i = integerEnd - 1; i >= 0; --i) {
+        if (isNumberSlot(m_layout[i]) && fromRight-- == 0)
+            return i;
+    }
+    return -1;
 }
 
 void PictureEditState::renderNumber()
 {
-    const bool zero = !m_negative && m_integerDigits.isEmpty() &&
-                      m_decimalDigits.count(u'0') == m_decimalDigits.size();
+    const NumberEdit &number = m_number;
+    const bool zero = !number.negative && number.integerDigits.isEmpty() &&
+                      number.decimalDigits.count(u'0') == number.decimalDigits.size();
     if (m_untouched && zero && m_picture.isBlankWhenZero()) {
         m_text = QString(m_layout.size(), u' ');
     } else {
-        m_text = layoutNumber(m_layout, m_picture.isEuropean(), m_negative, m_integerDigits,
-                              m_decimalDigits);
+        m_text = layoutNumber(m_layout, m_picture.isEuropean(), number.negative,
+                              number.integerDigits, number.decimalDigits);
         if (m_text.isEmpty())
             m_text = QString(m_layout.size(), u'*');
     }
-    // The caret stands after the integer part, or before the next decimal to overwrite.
     const int point = decimalPointIndex(m_layout);
-    if (!m_inDecimals) {
-        const int integerEnd = point < 0 ? int(m_layout.size()) : point;
-        m_cursor = integerEnd;
-        for (int i = integerEnd - 1; i >= 0; --i) {
-            if (isNumberSlot(m_layout[i])) {
-                m_cursor = i + 1;
-                break;
-            }
-        }
+    if (!number.inDecimals) {
+        // Before the digit the caret stands before, or after the last integer position.
+        const int count = int(number.integerDigits.size());
+        const int digitSlot =
+            number.integerCaret < count ? integerSlot(count - 1 - number.integerCaret) : -1;
+        const int lastSlot = integerSlot(0);
+        m_cursor = digitSlot >= 0  ? digitSlot
+                   : lastSlot >= 0 ? lastSlot + 1
+                                   : (point < 0 ? int(m_layout.size()) : point);
         return;
     }
     int seen = 0;
@@ -223,7 +445,7 @@ void PictureEditState::renderNumber()
     for (int i = point + 1; i < m_layout.size(); ++i) {
         if (!isNumberSlot(m_layout[i]))
             continue;
-        if (seen++ == m_decimalIndex) {
+        if (seen++ == number.decimalIndex) {
             m_cursor = i;
             return;
         }
@@ -235,8 +457,8 @@ bool PictureEditState::typeInText(QChar ch)
 {
     QString text = m_text;
     int cursor = m_cursor;
-    // A date typed over another starts afresh, so a two-digit year leaves no old digits behind.
-    if (m_untouched && (m_picture.clearsOnFirstKey() || m_type == ValueType::Date)) {
+    // Replacing blanks the whole field, so a two-digit year leaves no old digits behind.
+    if (replacing()) {
         for (int i = 0; i < text.size(); ++i) {
             if (isEditable(i))
                 text[i] = u' ';
@@ -244,14 +466,14 @@ bool PictureEditState::typeInText(QChar ch)
         cursor = nextEditable(0);
     }
     if (cursor >= text.size())
-        return false;
+        return refuse(Refusal::NotAccepted);
     const std::optional<QChar> stored = m_picture.acceptedChar(m_layout[cursor], ch, m_type);
     if (!stored)
-        return false;
+        return refuse(Refusal::NotAccepted);
     if (m_insert) {
         // Inserting shifts the rest right; a character pushed off the end would be lost.
         if (hasLiteral() || !text.endsWith(u' '))
-            return false;
+            return refuse(Refusal::NotAccepted);
         text.insert(cursor, u' ');
         text.chop(1);
     }
@@ -292,12 +514,15 @@ void PictureEditState::pressInText(EditKey key)
         if (previous >= 0) {
             shiftLeftFrom(previous);
             m_cursor = previous;
+            m_untouched = false;
         }
         break;
     }
     case EditKey::Delete:
-        if (m_cursor < m_text.size())
+        if (m_cursor < m_text.size()) {
             shiftLeftFrom(m_cursor);
+            m_untouched = false;
+        }
         break;
     case EditKey::Insert:
         break;

@@ -10,17 +10,39 @@ namespace xbase {
 // The keys an edit field hands over besides typed characters.
 enum class EditKey { Left, Right, Home, End, Backspace, Delete, Insert };
 
+// Why the last typed character was refused.
+enum class Refusal {
+    None,
+    NotAccepted,          // the position takes no such character (a letter in a number)
+    TooManyIntegerDigits, // the number would not fit before the decimals
+    TooManyDecimals,      // no decimal left for the digit (none at all in some fields)
+};
+
 // Editing one value under a picture, as typed, without widgets: the text shown, the caret
 // (0 = before the first character) and the value the text stands for.
+//
+// A new state is a field just entered (enter() enters it again): the first printable key typed
+// replaces a number, a date or an "@K" text; moving the caret or deleting first keeps the content
+// and edits it in place. selectAll() makes the next printable key replace the value in any field,
+// and Backspace or Delete clear it.
 //
 // Texts and dates are edited in place: the caret skips literal positions, a typed character
 // goes where the caret is (overwriting, or inserting after Insert) and the caret moves to the
 // next editable position; a full field refuses further characters (no skip to the next field).
-// Numbers are edited the xBase way: the first digit or '-' typed replaces the value, digits fill
-// the integer part from the right, the decimal key ('.' or ',') moves to the decimals, which
-// are then overwritten from the left; '-' makes the value negative.
-// "@K" (and every date): the first character typed clears the field; moving the caret or
-// deleting first keeps the content.
+//
+// Numbers: the caret stands between the digits of the integer part or of the decimals. A digit
+// typed at the end of the integer part joins it (the digits fill it from the right); inside it
+// the digit overwrites the one after the caret (after Insert it goes in before it); in the
+// decimals it overwrites the next decimal. '-' makes the value negative. The decimal key
+// (',' under "@E", else '.') moves to the decimals. The other separator does too, unless what
+// follows shows that it separated thousands: the decimal key or that separator again, or more
+// digits than the field has decimals (those digits then join the integer part); after one
+// thousands separator every other one is a thousands separator too. A digit with no room is
+// refused (refusal() says why): no digit shown is ever dropped.
+// Home goes before the first digit, End after the last decimal, Left and Right one digit (from
+// the integer part into the decimals and back). Backspace removes the digit before the caret
+// (at the first decimal it goes back to the integer part, before the first digit it removes the
+// sign); Delete removes the digit after it (the decimals after it move left, a 0 comes in last).
 class PictureEditState
 {
 public:
@@ -31,6 +53,10 @@ public:
     const QString &text() const { return m_text; }
     int cursor() const { return m_cursor; }
     bool isInsertMode() const { return m_insert; }
+    bool isNumber() const { return m_type == ValueType::Number; }
+    // The first printable key after entering replaces the value (numbers, dates, "@K").
+    bool clearsOnEntry() const;
+    bool isAllSelected() const { return m_selected; }
     // The value the text stands for; an untouched field gives back the value it started with.
     Value value() const;
 
@@ -38,19 +64,55 @@ public:
     bool isEditable(int position) const;
     bool accepts(int position, QChar ch) const;
 
-    // Types one character; false when it is refused (the caller beeps) and nothing changed.
+    // Types one character; false when it is refused (the caller signals it, see refusal()):
+    // nothing shown changed.
     bool type(QChar ch);
     void press(EditKey key);
     // Puts the caret at the nearest editable position at or after position (a mouse click).
     void setCursor(int position);
+    // The field is entered again: as a new state, with the content kept and the caret at the
+    // start (a number: after its integer part).
+    void enter();
+    // Selects the whole value (Ctrl+A).
+    void selectAll() { m_selected = true; }
+
+    // Why the last character typed was refused, and the room the number has.
+    Refusal refusal() const { return m_refusal; }
+    QChar decimalKey() const { return m_picture.isEuropean() ? u',' : u'.'; }
+    int integerPlaces() const;
+    int decimalPlaces() const { return int(m_number.decimalDigits.size()); }
 
 private:
-    bool isNumber() const { return m_type == ValueType::Number; }
+    // A number being typed.
+    struct NumberEdit
+    {
+        bool negative = false;
+        QString integerDigits; // leading zeros only while overwritten in place
+        QString decimalDigits; // as many as the layout has
+        int integerCaret = 0;  // before that integer digit; its size: after the integer part
+        bool inDecimals = false;
+        int decimalIndex = 0; // next decimal to overwrite
+        // The decimals were entered by the other separator, and only digits followed: it may
+        // still turn out to separate thousands.
+        bool separatorPending = false;
+        bool thousandsSeen = false;
+        // The decimal key was refused (no decimals): the digits after it are refused too.
+        bool decimalsRefused = false;
+    };
+
+    bool replacing() const;
+    bool refuse(Refusal why);
     bool typeInNumber(QChar ch);
+    bool typeDigit(NumberEdit &number, QChar digit);
+    bool foldIntoInteger(NumberEdit &number) const;
+    bool fits(const NumberEdit &number) const;
+    bool commitNumber(const NumberEdit &number);
     void pressInNumber(EditKey key);
+    void clearValue();
     bool typeInText(QChar ch);
     void pressInText(EditKey key);
     void renderNumber();
+    int integerSlot(int fromRight) const;   // layout index of an integer digit position, or -1
     int nextEditable(int from) const;       // at or after from; m_text.size() when none
     int previousEditable(int before) const; // -1 when none
     void shiftLeftFrom(int position);
@@ -63,14 +125,11 @@ private:
     QString m_text;
     int m_cursor = 0;
     bool m_insert = false;
-    bool m_untouched = true; // no key handled yet: the first key may replace the content
-
-    // Numbers only.
-    bool m_negative = false;
-    QString m_integerDigits; // without leading zeros
-    QString m_decimalDigits; // as many as the layout has
-    bool m_inDecimals = false;
-    int m_decimalIndex = 0; // next decimal to overwrite
+    bool m_untouched = true; // the content is the starting value
+    bool m_fresh = true;     // no key handled since the field was entered
+    bool m_selected = false; // the whole value is selected: the next key replaces it
+    Refusal m_refusal = Refusal::None;
+    NumberEdit m_number; // numbers only
 };
 
 } // namespace xbase

@@ -86,7 +86,7 @@ const EditCase kNumberCases[] = {
     {"@E 999,999.99", Value(0.0), -1, -1, "1234", "  1.234,00", Value(1234.0), 0, 7},
     {"@E 999,999.99", Value(0.0), -1, -1, "1234,", "  1.234,00", Value(1234.0), 0, 8},
     {"@E 999,999.99", Value(0.0), -1, -1, "12,34", "     12,34", Value(12.34), 0, 10},
-    {"@E 999,999.99", Value(12.0), -1, -1, ",5", "     12,50", Value(12.5)},
+    {"@E 999,999.99", Value(12.0), -1, -1, ",5", "      0,50", Value(0.5)},
     {"@E 999,999.99", Value(0.0), -1, -1, "-12,34", "    -12,34", Value(-12.34)},
     {"@E 999,999.99", Value(0.0), -1, -1, "12-", "    -12,00", Value(-12.0)},
     {"@E 999,999.99", Value(0.0), -1, -1, "1234567", "123.456,00", Value(123456.0), 1},
@@ -99,7 +99,31 @@ const EditCase kNumberCases[] = {
     {"@E 999,999.99", Value(12.34), -1, -1, "{R}9", "     12,94", Value(12.94)},
     {"@E 999,999.99", Value(0.0), -1, -1, "12,3{B}{B}4", "    124,00", Value(124.0)},
     {"@E 999,999.99", Value(-5.0), -1, -1, "{B}{B}", "      0,00", Value(0.0)},
-    {"@E 999,999.99", Value(5.0), -1, -1, "{D}", "      0,00", Value(0.0)},
+    // Delete takes one digit: the one after the caret (the decimals move left).
+    {"@E 999,999.99", Value(5.25), -1, -1, "{D}", "      5,50", Value(5.5)},
+    {"@E 999,999.99", Value(1234.5), -1, -1, "{H}{D}", "    234,50", Value(234.5)},
+    {"@E 999,999.99", Value(1234.5), -1, -1, "{H}{R}{D}", "    134,50", Value(134.5)},
+    {"@E 999,999.99", Value(12.34), -1, -1, "{E}{L}{D}", "     12,30", Value(12.3)},
+    // Home and the arrows move over the digits; typing overwrites the digit after the caret.
+    {"@E 9999", Value(2026.0), -1, -1, "{H}2025", "2025", Value(2025.0), 0, 4},
+    {"@E 9999", Value(2026.0), -1, -1, "{H}{R}{R}1", "2016", Value(2016.0), 0, 3},
+    {"@E 9999", Value(2026.0), -1, -1, "{H}0", "0026", Value(26.0), 0, 1},
+    {"@E 9999", Value(2026.0), -1, -1, "{H}{I}1", "2026", Value(2026.0), 1},
+    {"@E 999,999.99", Value(12.34), -1, -1, "{E}5", "     12,34", Value(12.34), 1, 10},
+    {"@E 999,999.99", Value(12.34), -1, -1, "{L}{L}{L}{R}{R}{R}8", "     12,84", Value(12.84)},
+    {"@E 999,999.99", Value(12.5), -1, -1, "{L}3", "     13,50", Value(13.5), 0, 7},
+    // The other separator: decimals, unless what follows makes it a thousands separator.
+    {"@E 999,999,999.99", Value(0.0), -1, -1, "12.5", "         12,50", Value(12.5)},
+    {"@E 999,999,999.99", Value(0.0), -1, -1, "12.500", "     12.500,00", Value(12500.0)},
+    {"@E 999,999,999.99", Value(0.0), -1, -1, "1.2,5", "         12,50", Value(12.5)},
+    {"@E 999,999,999.99", Value(0.0), -1, -1, "1.234,56", "      1.234,56", Value(1234.56)},
+    {"@E 999,999,999.99", Value(0.0), -1, -1, "1.234.567,891", "  1.234.567,89", Value(1234567.89),
+     1},
+    {"@E 999,999,999.99", Value(0.0), -1, -1, "12.5{B}75", "         12,75", Value(12.75)},
+    {"@E 999,999,999.99", Value(0.0), -1, -1, "12.5{L}{R}00", "         12,50", Value(12.5), 1},
+    {"@E 999.999", Value(0.0), -1, -1, "1.234.5", "  1,234", Value(1.234), 2},
+    {"@E 999,999", Value(0.0), -1, -1, "12,5", "     12", Value(12.0), 2},
+    {"9,999.99", Value(0.0), -1, -1, "1,234.5", "1,234.50", Value(1234.5)},
     {"@E 999,999.99", Value(1e7), -1, -1, "", "**********", Value(1e7)},
     {"@E 999,999.99", Value(1e7), -1, -1, "3", "      3,00", Value(3.0)},
     {"@ZE 999,999.99", Value(0.0), -1, -1, "", "          ", Value(0.0)},
@@ -213,9 +237,71 @@ TEST(PictureEditState, ClickPutsTheCaretOnAnEditablePosition)
     number.setCursor(9);
     EXPECT_TRUE(number.type(u'7'));
     EXPECT_EQ(number.text(), QStringLiteral("     12,37"));
-    number.setCursor(0);
+    number.setCursor(0); // before the first digit: typing overwrites it
     EXPECT_TRUE(number.type(u'5'));
-    EXPECT_EQ(number.value(), Value(125.37));
+    EXPECT_EQ(number.value(), Value(52.37));
+}
+
+TEST(PictureEditState, EnteringAgainReplacesOnTheFirstKey)
+{
+    PictureEditState number(Picture(u"@E 99 %"), Value(0.0));
+    EXPECT_TRUE(number.type(u'5'));
+    number.enter();
+    EXPECT_TRUE(number.type(u'4'));
+    EXPECT_EQ(number.value(), Value(4.0));
+
+    PictureEditState code(Picture(u"@K!"), Value(QStringLiteral("MI")));
+    EXPECT_TRUE(code.type(u'p'));
+    code.enter();
+    EXPECT_TRUE(code.type(u'c'));
+    EXPECT_EQ(code.text(), QStringLiteral("C "));
+
+    PictureEditState name(Picture(u"@!"), Value(QStringLiteral("ROSSI")));
+    name.press(EditKey::End);
+    name.enter();
+    EXPECT_EQ(name.cursor(), 0);
+    EXPECT_TRUE(name.type(u'b'));
+    EXPECT_EQ(name.text(), QStringLiteral("BOSSI")) << "other texts are typed over in place";
+}
+
+TEST(PictureEditState, SelectAllMakesTheNextKeyReplaceAndDeletingClear)
+{
+    PictureEditState number(Picture(u"@E 999,999.99"), Value(12.34));
+    number.press(EditKey::Left);
+    number.selectAll();
+    EXPECT_TRUE(number.isAllSelected());
+    EXPECT_TRUE(number.type(u'7'));
+    EXPECT_FALSE(number.isAllSelected());
+    EXPECT_EQ(number.value(), Value(7.0));
+    number.selectAll();
+    number.press(EditKey::Backspace);
+    EXPECT_EQ(number.value(), Value(0.0));
+
+    PictureEditState name(Picture(u"@!"), Value(QStringLiteral("ROSSI")));
+    name.selectAll();
+    EXPECT_TRUE(name.type(u'b'));
+    EXPECT_EQ(name.text(), QStringLiteral("B    "));
+    name.selectAll();
+    name.press(EditKey::Right);
+    EXPECT_FALSE(name.isAllSelected()) << "moving the caret drops the selection";
+    EXPECT_TRUE(name.type(u'i'));
+    EXPECT_EQ(name.text(), QStringLiteral("B I  "));
+}
+
+TEST(PictureEditState, RefusalSaysWhyTheDigitHasNoRoom)
+{
+    PictureEditState amount(Picture(u"@E 999,999.99"), Value(0.0));
+    EXPECT_EQ(play(amount, QStringLiteral("12,345")), 1);
+    EXPECT_EQ(amount.refusal(), xbase::Refusal::TooManyDecimals);
+    EXPECT_EQ(amount.decimalPlaces(), 2);
+    EXPECT_EQ(play(amount, QStringLiteral("{H}{I}9")), 0);
+    EXPECT_EQ(play(amount, QStringLiteral("8888")), 1);
+    EXPECT_EQ(amount.refusal(), xbase::Refusal::TooManyIntegerDigits);
+    EXPECT_EQ(amount.integerPlaces(), 6);
+    EXPECT_FALSE(amount.type(u'x'));
+    EXPECT_EQ(amount.refusal(), xbase::Refusal::NotAccepted);
+    EXPECT_EQ(amount.decimalKey(), u',');
+    EXPECT_EQ(PictureEditState(Picture(u"999.99"), Value(0.0)).decimalKey(), u'.');
 }
 
 TEST(PictureEditState, LoneMinusGivesAPlainZero)

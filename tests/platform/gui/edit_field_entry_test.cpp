@@ -1,0 +1,227 @@
+// Entering an edit field and typing into it, through a real dialog: what the field shows and
+// what its buffer holds after each way of getting in (Tab, Shift+Tab, Enter, a click), the
+// editing keys and the separators.
+
+#include "platform/gui/dialog.h"
+#include "platform/gui/edit_field.h"
+#include "platform/gui/font_registry.h"
+#include "platform/xbase/date.h"
+
+#include "support/key_script.h"
+#include "support/qt_print.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QToolTip>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using gui::Dialog;
+using gui::EditField;
+using gui::ValueRef;
+using xbase::Date;
+using xbase::Value;
+
+namespace {
+
+struct EntryCase
+{
+    const char *picture;
+    Value start;
+    // Keys for playKeys, starting in the field before the one tested; {CLICK} clicks the
+    // middle of the tested field, {CLICKn} its character position n.
+    const char *script;
+    const char *shown;
+    Value value;
+    const char *sign = nullptr; // the tooltip a refused last key leaves, when there is one
+};
+
+void PrintTo(const EntryCase &c, std::ostream *os)
+{
+    *os << '"' << c.picture << "\" from ";
+    xbase::PrintTo(c.start, os);
+    *os << " by " << c.script;
+}
+
+class FieldEntry : public testing::TestWithParam<EntryCase>
+{
+protected:
+    void SetUp() override
+    {
+        const EntryCase &c = GetParam();
+        tested = c.start;
+        dialog = std::make_unique<Dialog>(nullptr, gui::FontRegistry::font("Arial", 20));
+        before = dialog->add(new EditField(ValueRef::of(first), "@!"), 1, 5, 120, 12);
+        field = dialog->add(new EditField(ValueRef::of(tested), QString::fromUtf8(c.picture)), 2, 5,
+                            120, 12);
+        after = dialog->add(new EditField(ValueRef::of(last), "@!"), 3, 5, 120, 12);
+        dialog->setExtent(0, 0, 10, 45);
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+        before->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        QToolTip::hideText();
+    }
+
+    void TearDown() override { QToolTip::hideText(); }
+
+    // The point of the field over which the caret goes to position.
+    QPoint pointOf(int position) const
+    {
+        for (int x = 0; x < field->width(); ++x) {
+            const QPoint point(x, field->height() / 2);
+            if (field->cursorPositionAt(point) == position)
+                return point;
+        }
+        ADD_FAILURE() << "no point puts the caret at " << position;
+        return field->rect().center();
+    }
+
+    void play(const QString &script)
+    {
+        playKeys(script, [this](const QString &name) {
+            ASSERT_TRUE(name.startsWith("CLICK")) << name.toStdString();
+            const QString at = name.mid(5);
+            QTest::mouseClick(field, Qt::LeftButton, {},
+                              at.isEmpty() ? field->rect().center() : pointOf(at.toInt()));
+        });
+    }
+
+    Value first{"          "};
+    Value tested;
+    Value last{"          "};
+    std::unique_ptr<Dialog> dialog;
+    EditField *before = nullptr;
+    EditField *field = nullptr;
+    EditField *after = nullptr;
+};
+
+TEST_P(FieldEntry, ShowsAndHoldsWhatWasTyped)
+{
+    const EntryCase &c = GetParam();
+    play(QString::fromUtf8(c.script));
+    EXPECT_EQ(field->text(), QString::fromUtf8(c.shown));
+    EXPECT_EQ(tested, c.value) << "the buffer holds what the field shows";
+    if (c.sign) {
+        EXPECT_TRUE(QToolTip::isVisible()) << "a refused digit is shown to the user";
+        EXPECT_EQ(QToolTip::text(), QString::fromUtf8(c.sign));
+    }
+}
+
+Value text(const char *utf8)
+{
+    return Value(QString::fromUtf8(utf8));
+}
+
+// Every entry starts the same way: the first printable key replaces a number, a date or an
+// "@K" text, whether the field was entered the first time or again, by any key or a click.
+const EntryCase kEntering[] = {
+    // First entry.
+    {"@E 99 %", Value(0.0), "{TAB}5", " 5 %", Value(5.0)},
+    {"@E 999,999.99", Value(2.75), "{TAB}3,10", "      3,10", Value(3.1)},
+    // Entered again by Shift+Tab, by Tab and by Enter.
+    {"@E 99 %", Value(0.0), "{TAB}5{TAB}{BTAB}4", " 4 %", Value(4.0)},
+    {"@E 99 %", Value(0.0), "{TAB}22{TAB}{BTAB}10", "10 %", Value(10.0)},
+    {"@E 999,999.99", Value(0.0), "{TAB}7{BTAB}{TAB}8", "      8,00", Value(8.0)},
+    {"@E 999,999.99", Value(0.0), "{TAB}7{BTAB}{ENTER}8", "      8,00", Value(8.0)},
+    {"@E 9999", Value(2026.0), "{TAB}{HOME}{TAB}{BTAB}2025", "2025", Value(2025.0)},
+    // Entered by a click, anywhere in the field.
+    {"999.99", Value(30.0), "{CLICK}40", " 40.00", Value(40.0)},
+    {"999999", Value(75.0), "{CLICK}66", "    66", Value(66.0)},
+    {"@E 999.99", Value(20.0), "{CLICK}12,5", " 12,50", Value(12.5)},
+    {"@E 999.99", Value(1.0), "{CLICK5}4", "  4,00", Value(4.0)},
+    {"@E 999,999.99", Value(3.1), "{CLICK9}4", "      4,00", Value(4.0)},
+    {"@E 999.999", Value(12.5), "{CLICK5}7", "  7,000", Value(7.0)},
+    {"@E 999.999", Value(12.5), "{TAB}{BTAB}{CLICK5}7", "  7,000", Value(7.0)},
+    // A click inside the field that has the focus only places the caret.
+    {"@E 999,999.99", Value(12.34), "{TAB}{CLICK9}7", "     12,37", Value(12.37)},
+    {"@E 999,999.99", Value(12.34), "{CLICK}{CLICK5}9", "     92,34", Value(92.34)},
+    {"@!", text("VIA ROMA  "), "{TAB}{CLICK4}P", "VIA POMA  ", text("VIA POMA  ")},
+    // "@K" texts and dates clear on the first key of every entry; "@!" upper-cases.
+    {"@K!", text("MI"), "{TAB}pv{TAB}{BTAB}co", "CO", text("CO")},
+    {"@K", text("Via Roma  "), "{CLICK4}Corso", "Corso     ", text("Corso     ")},
+    {"", Value(Date::fromYmd(2026, 3, 5)), "{TAB}{END}{TAB}{BTAB}02042026", "02-04-2026",
+     Value(Date::fromYmd(2026, 4, 2))},
+    {"", Value(Date::fromYmd(2026, 3, 5)), "{CLICK7}020426", "02-04-26  ",
+     Value(Date::fromYmd(2026, 4, 2))},
+    // Other texts are overtyped from the start of the field on every entry.
+    {"@!", text("VIA ROMA  "), "{TAB}{END}1{TAB}{BTAB}x", "XIA ROMA1 ", text("XIA ROMA1 ")},
+    {"@!", text("VIA ROMA  "), "{TAB}x", "XIA ROMA  ", text("XIA ROMA  ")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Entering, FieldEntry, testing::ValuesIn(kEntering));
+
+// The editing keys in a number: the caret moves over the digits and typing overwrites the digit
+// under it (Insert inserts); Delete and Backspace take one digit away.
+const EntryCase kEditingKeys[] = {
+    {"@E 9999", Value(2026.0), "{TAB}{HOME}2025", "2025", Value(2025.0)},
+    {"@E 9999", Value(2026.0), "{TAB}{HOME}{DEL}", "  26", Value(26.0)},
+    {"@E 9999", Value(2026.0), "{TAB}{DEL}", "2026", Value(2026.0)},
+    {"@E 9999", Value(2026.0), "{TAB}{BS}{BS}35", "2035", Value(2035.0)},
+    {"@E 9999", Value(2026.0), "{TAB}{HOME}{RIGHT}{RIGHT}1", "2016", Value(2016.0)},
+    {"@E 9999", Value(2026.0), "{TAB}{HOME}{INS}1", "2026", Value(2026.0),
+     "Il campo accetta al massimo 4 cifre."},
+    {"@E 9999", Value(26.0), "{TAB}{HOME}{INS}1", " 126", Value(126.0)},
+    {"@E 999,999.99", Value(12.5), "{TAB}{LEFT}3", "     13,50", Value(13.5)},
+    {"@E 999,999.99", Value(12.5), "{TAB}{RIGHT}{RIGHT}7", "     12,57", Value(12.57)},
+    {"@E 999,999.99", Value(1234.5), "{TAB}{HOME}{DEL}", "    234,50", Value(234.5)},
+    {"@E 999,999.99", Value(12.34), "{TAB}{DEL}", "     12,40", Value(12.4)},
+    {"@E 999,999.99", Value(12.34), "{TAB}{END}{BS}9", "     12,39", Value(12.39)},
+    {"@E 999,999.99", Value(12.34), "{TAB}{END}9", "     12,34", Value(12.34),
+     "Il campo accetta al massimo 2 decimali."},
+    {"@E 999,999.99", Value(1234.5), "{TAB}{BS}", "    123,50", Value(123.5)},
+    {"@E 999,999.99", Value(-5.0), "{TAB}{BS}{BS}", "      0,00", Value(0.0)},
+    {"@E 999,999.99", Value(0.0), "{TAB}12,3{BS}{BS}4", "    124,00", Value(124.0)},
+    // Ctrl+A selects the whole value: typing replaces it, Delete or Backspace clear it.
+    {"@E 999,999.99", Value(12.34), "{TAB}{LEFT}{CTRLA}7", "      7,00", Value(7.0)},
+    {"@E 999,999.99", Value(12.34), "{TAB}{LEFT}{CTRLA}{DEL}", "      0,00", Value(0.0)},
+    {"@E 9999", Value(2026.0), "{TAB}{HOME}{CTRLA}{BS}2030", "2030", Value(2030.0)},
+    {"@!", text("ROSSI     "), "{TAB}{CTRLA}bi", "BI        ", text("BI        ")},
+    {"@!", text("ROSSI     "), "{TAB}{CTRLA}{DEL}", "          ", text("          ")},
+    {"", Value(Date::fromYmd(2026, 3, 5)), "{TAB}{RIGHT}{CTRLA}{BS}", "  -  -    ", Value(Date())},
+};
+
+INSTANTIATE_TEST_SUITE_P(EditingKeys, FieldEntry, testing::ValuesIn(kEditingKeys));
+
+// The separators. Under a decimal comma, "," and the keypad's decimal key always go to the
+// decimals; "." does too unless what follows shows it was a thousands separator (a "," or
+// another "." after it, or more digits than the field has decimals), and after one thousands
+// separator every "." is one. Under a decimal point the roles swap.
+const EntryCase kSeparators[] = {
+    {"@E 999,999,999.99", Value(0.0), "{TAB}1.234,56", "      1.234,56", Value(1234.56)},
+    {"@E 999,999,999.99", Value(0.0), "{TAB}12,5", "         12,50", Value(12.5)},
+    {"@E 999,999,999.99", Value(0.0), "{TAB}3.10", "          3,10", Value(3.1)},
+    {"@E 999,999,999.99", Value(0.0), "{TAB}12.5", "         12,50", Value(12.5)},
+    {"@E 999,999,999.99", Value(0.0), "{TAB}12{KP.}5", "         12,50", Value(12.5)},
+    {"@E 999,999,999.99", Value(0.0), "{TAB}12.500", "     12.500,00", Value(12500.0)},
+    {"@E 999,999,999.99", Value(0.0), "{TAB}1.234.567", "  1.234.567,00", Value(1234567.0)},
+    {"@E 999,999,999.99", Value(0.0), "{TAB}1.234.567,891", "  1.234.567,89", Value(1234567.89),
+     "Il campo accetta al massimo 2 decimali."},
+    {"@E 999,999,999.99", Value(0.0), "{TAB}12{KP.}500", "         12,50", Value(12.5),
+     "Il campo accetta al massimo 2 decimali."},
+    {"@E 999,999,999.99", Value(0.0), "{TAB}12,5.", "         12,50", Value(12.5)},
+    {"@E 999,999,999.99", Value(99.0), "{TAB},5", "          0,50", Value(0.5)},
+    {"@E 999,999,999.99", Value(99.0), "{TAB}.5", "          0,50", Value(0.5)},
+    {"@E 999,999.99", Value(0.0), "{TAB}1234567", "123.456,00", Value(123456.0),
+     "Il campo accetta al massimo 6 cifre prima dei decimali."},
+    // Three decimals: three digits after a "." are still decimals.
+    {"@E 999.999", Value(0.0), "{TAB}12.500", " 12,500", Value(12.5)},
+    {"@E 999.999", Value(0.0), "{TAB}1.2345", "  1,234", Value(1.234),
+     "Il campo accetta al massimo 3 cifre prima dei decimali."},
+    // No decimals: "." separates thousands, "," has nowhere to go.
+    {"@E 999,999", Value(0.0), "{TAB}1.234", "  1.234", Value(1234.0)},
+    {"@E 999,999", Value(0.0), "{TAB}12,5", "     12", Value(12.0),
+     "Il campo non accetta decimali."},
+    // A decimal point: "." is the decimal key, "," a thousands separator when that is certain.
+    {"999.99", Value(30.0), "{TAB}40.5", " 40.50", Value(40.5)},
+    {"999.99", Value(30.0), "{TAB}40{KP.}5", " 40.50", Value(40.5)},
+    {"999.99", Value(0.0), "{TAB}1,5", "  1.50", Value(1.5)},
+    {"9,999.99", Value(0.0), "{TAB}1,234.5", "1,234.50", Value(1234.5)},
+    {"999999", Value(0.0), "{TAB}75.5", "    75", Value(75.0), "Il campo non accetta decimali."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Separators, FieldEntry, testing::ValuesIn(kSeparators));
+
+} // namespace
