@@ -6,8 +6,12 @@
 
 #include "platform/gui/grid.h"
 #include "platform/gui/record_source.h"
+#include "platform/gui/work_area_source.h"
+#include "platform/table/work_area.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QTableView>
 
@@ -154,6 +158,103 @@ void BM_GridRefresh(benchmark::State &state)
     state.counters["records_read"] = double(reads);
 }
 BENCHMARK(BM_GridRefresh)->Unit(benchmark::kMicrosecond);
+
+// A list window's grid over a shared table of MURENO_BENCH_ROWS records (1,000,000 by default)
+// in an index order: a repaint while the table stands, and one after another opening saved a
+// record. "records_read" counts the records the grid's opening read per repaint.
+class ListTable
+{
+public:
+    ListTable()
+    {
+        QDir::setCurrent(bench::folder());
+        const int rows = bench::rowCount();
+        const QString name = QStringLiteral("GRIGLIA%1").arg(rows);
+        if (!QFileInfo::exists(name + QStringLiteral(".CDX"))) {
+            table::WorkArea::create(name, {{"CODICE", 'N', 7, 0}, {"NOME", 'C', 30, 0}});
+            table::WorkArea writer;
+            writer.open(name, true);
+            for (int i = 1; i <= rows; ++i) {
+                writer.append();
+                writer.setValue(u"CODICE", xbase::Value(i));
+                writer.setValue(u"NOME", xbase::Value(QStringLiteral("NOME %1").arg(i)));
+            }
+            writer.createTag(QStringLiteral("CODICE1"), QStringLiteral("CODICE"));
+            writer.close();
+        }
+        area.open(name, false);
+        other.open(name, false);
+        area.setOrder(1);
+        area.seek(xbase::Value(rows / 3));
+        grid = std::make_unique<gui::Grid>(
+            source, std::vector<gui::GridColumn>{
+                        {"Codice", [this] { return area.value(u"CODICE").text(); }, 90, true, {}},
+                        {"Nome", [this] { return area.value(u"NOME").text(); }, 300, false, {}}});
+        grid->resize(800, 600);
+        grid->show();
+        QApplication::processEvents();
+        repaint(); // the view settles its size (and the rows it fits) at its first paints
+        repaint();
+    }
+    ~ListTable()
+    {
+        grid.reset();
+        area.close();
+        other.close();
+    }
+    void repaint()
+    {
+        grid->view()->viewport()->repaint();
+        QApplication::processEvents();
+    }
+    // Another opening (another window, another workstation) saves the record on screen.
+    void saveElsewhere(int round)
+    {
+        other.goTo(area.recordNumber());
+        other.lockRecord();
+        other.setValue(u"NOME", xbase::Value(QStringLiteral("CAMBIATO %1").arg(round)));
+        other.unlockAll();
+    }
+
+    table::WorkArea area;
+    table::WorkArea other;
+    gui::WorkAreaSource source{area};
+    std::unique_ptr<gui::Grid> grid;
+};
+
+void BM_ListRepaintUnchanged(benchmark::State &state)
+{
+    ListTable list;
+    std::uint64_t reads = 0;
+    std::int64_t repaints = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = list.area.recordsRead();
+        list.repaint();
+        reads += list.area.recordsRead() - before;
+        ++repaints;
+    }
+    state.counters["records_read"] = double(reads) / double(std::max<std::int64_t>(1, repaints));
+}
+BENCHMARK(BM_ListRepaintUnchanged)->Unit(benchmark::kMicrosecond);
+
+void BM_ListRepaintAfterAnotherSave(benchmark::State &state)
+{
+    ListTable list;
+    std::uint64_t reads = 0;
+    std::int64_t repaints = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        list.saveElsewhere(int(repaints));
+        state.ResumeTiming();
+        const std::uint64_t before = list.area.recordsRead();
+        list.repaint();
+        reads += list.area.recordsRead() - before;
+        ++repaints;
+    }
+    state.counters["records_read"] = double(reads) / double(std::max<std::int64_t>(1, repaints));
+    state.counters["rows_on_screen"] = list.grid->rowsOnScreen();
+}
+BENCHMARK(BM_ListRepaintAfterAnotherSave)->Unit(benchmark::kMicrosecond);
 
 // The reference: what reading the table through would cost.
 void BM_WholeTable(benchmark::State &state)

@@ -170,6 +170,22 @@ ListWindow::~ListWindow()
 
 void ListWindow::runCommand(const std::function<void()> &command)
 {
+    // The grid does not read its rows again by itself meanwhile: the command works on its
+    // current record. Released also when the command ends in a run-time error.
+    struct HeldGrid
+    {
+        gui::Grid *grid;
+        explicit HeldGrid(gui::Grid *held) : grid(held)
+        {
+            if (grid)
+                grid->holdCatchUp();
+        }
+        ~HeldGrid()
+        {
+            if (grid)
+                grid->releaseCatchUp();
+        }
+    } held(m_grid);
     m_closeGuard.run(command);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/gui/grid_model.h"
 #include "platform/gui/virtual_key.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -124,7 +125,7 @@ Grid::Grid(RecordSource &source, std::vector<GridColumn> columns, QWidget *paren
 
     applyLineStyle();
     changeEvent(nullptr);
-    rebuild(0);
+    rebuild(0, m_source.changeStamp());
 }
 
 Grid::~Grid()
@@ -203,8 +204,9 @@ int Grid::rowsOnScreen() const
     return int(m_model->rows().size());
 }
 
-void Grid::rebuild(int screenRow)
+void Grid::rebuild(int screenRow, Stamp stamp)
 {
+    m_readStamp = stamp;
     std::vector<GridModel::Row> rows;
     if (m_source.isEmpty()) {
         m_builtRows = visibleRowCount();
@@ -309,27 +311,30 @@ void Grid::moveCursorBy(int rows)
 
 void Grid::goTop()
 {
+    const Stamp stamp = m_source.changeStamp();
     m_source.goTop();
-    rebuild(0);
+    rebuild(0, stamp);
 }
 
 void Grid::goBottom()
 {
+    const Stamp stamp = m_source.changeStamp();
     m_source.goBottom();
-    rebuild(visibleRowCount() - 1);
+    rebuild(visibleRowCount() - 1, stamp);
 }
 
 std::int64_t Grid::skip(std::int64_t rows)
 {
     if (m_cursor < 0)
         return 0;
+    const Stamp stamp = m_source.changeStamp();
     const std::int64_t moved = m_source.skip(rows);
     const std::int64_t target = m_cursor + moved;
     if (target >= 0 && target < rowsOnScreen() &&
         m_model->rows()[size_t(target)].record == m_source.recordNumber())
         selectScreenRow(int(target));
     else
-        rebuild(int(std::clamp<std::int64_t>(target, 0, visibleRowCount() - 1)));
+        rebuild(int(std::clamp<std::int64_t>(target, 0, visibleRowCount() - 1)), stamp);
     return moved;
 }
 
@@ -341,8 +346,9 @@ void Grid::pageDown()
         selectScreenRow(rowsOnScreen() - 1);
         return;
     }
+    const Stamp stamp = m_source.changeStamp();
     if (m_source.skip(visibleRowCount() - 1) != 0)
-        rebuild(m_cursor);
+        rebuild(m_cursor, stamp);
 }
 
 void Grid::pageUp()
@@ -353,14 +359,16 @@ void Grid::pageUp()
         selectScreenRow(0);
         return;
     }
+    const Stamp stamp = m_source.changeStamp();
     if (m_source.skip(-(visibleRowCount() - 1)) != 0)
-        rebuild(0);
+        rebuild(0, stamp);
 }
 
 void Grid::refresh()
 {
+    const Stamp stamp = m_source.changeStamp();
     m_source.refresh();
-    rebuild(std::max(0, m_cursor));
+    rebuild(std::max(0, m_cursor), stamp);
 }
 
 void Grid::refreshCurrentRow()
@@ -374,6 +382,51 @@ void Grid::refreshCurrentRow()
     if (m_rowColours)
         row.colours = m_rowColours();
     m_model->replaceRow(m_cursor, std::move(row));
+}
+
+bool Grid::mayCatchUp() const
+{
+    if (m_catchUpHeld > 0)
+        return false;
+    const QWidget *modal = QApplication::activeModalWidget();
+    return !modal || modal->isAncestorOf(this);
+}
+
+void Grid::refreshIfChanged()
+{
+    if (!mayCatchUp())
+        return;
+    const Stamp stamp = m_source.changeStamp();
+    if (stamp && m_readStamp && *stamp == *m_readStamp)
+        return;
+    refresh();
+}
+
+void Grid::queueCatchUp()
+{
+    if (m_catchUpQueued)
+        return;
+    m_catchUpQueued = true;
+    // Not inside the paint or focus event that asks: the rows are replaced once it is over.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_catchUpQueued = false;
+            if (m_view)
+                refreshIfChanged();
+        },
+        Qt::QueuedConnection);
+}
+
+void Grid::holdCatchUp()
+{
+    ++m_catchUpHeld;
+}
+
+void Grid::releaseCatchUp()
+{
+    if (m_catchUpHeld > 0 && --m_catchUpHeld == 0)
+        queueCatchUp();
 }
 
 int Grid::currentColumn() const
@@ -469,8 +522,9 @@ void Grid::onScrollAction(int action)
         break;
     case QAbstractSlider::SliderMove: {
         const double place = double(m_scroll->sliderPosition()) / kScrollRange;
+        const Stamp stamp = m_source.changeStamp();
         m_source.goToPosition(place);
-        rebuild(int(std::lround(place * (visibleRowCount() - 1))));
+        rebuild(int(std::lround(place * (visibleRowCount() - 1))), stamp);
         return; // the slider stays where the user drags it
     }
     default:
@@ -538,14 +592,23 @@ bool Grid::eventFilter(QObject *watched, QEvent *event)
         return QWidget::eventFilter(watched, event);
     if (watched == m_view && event->type() == QEvent::KeyPress)
         return handleKey(static_cast<QKeyEvent *>(event));
+    if (watched == m_view && event->type() == QEvent::FocusIn)
+        queueCatchUp();
     if (watched == m_view->viewport()) {
+        // A paint of rows older than the source's last change reads them again; while nothing
+        // changed it costs the look at the stamp.
+        if (event->type() == QEvent::Paint && !m_catchUpQueued && mayCatchUp()) {
+            const Stamp stamp = m_source.changeStamp();
+            if (stamp && stamp != m_readStamp)
+                queueCatchUp();
+        }
         if (event->type() == QEvent::Wheel) {
             const int steps = static_cast<QWheelEvent *>(event)->angleDelta().y() / 120;
             moveCursorBy(-3 * steps);
             return true;
         }
         if (event->type() == QEvent::Resize && visibleRowCount() != m_builtRows)
-            rebuild(std::max(0, m_cursor));
+            rebuild(std::max(0, m_cursor), m_readStamp);
         // The view settles its scroll bars and header lazily, sometimes without a resize
         // event reaching us: the first paint after such a change refits the window of rows.
         if (event->type() == QEvent::Paint && visibleRowCount() != m_builtRows && !m_refitQueued) {
@@ -555,7 +618,7 @@ bool Grid::eventFilter(QObject *watched, QEvent *event)
                 [this] {
                     m_refitQueued = false;
                     if (visibleRowCount() != m_builtRows)
-                        rebuild(std::max(0, m_cursor));
+                        rebuild(std::max(0, m_cursor), m_readStamp);
                 },
                 Qt::QueuedConnection);
         }
@@ -572,7 +635,7 @@ void Grid::changeEvent(QEvent *event)
         m_view->verticalHeader()->setDefaultSectionSize(height);
         m_view->verticalHeader()->setMinimumSectionSize(height);
         if (event)
-            rebuild(std::max(0, m_cursor));
+            rebuild(std::max(0, m_cursor), m_readStamp);
     }
     if (event)
         QWidget::changeEvent(event);

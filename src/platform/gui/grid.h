@@ -5,7 +5,9 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QScrollBar;
@@ -20,6 +22,9 @@ class GridModel;
 // grid moves the cursor, and after the program moves the cursor (seek, skip, order change)
 // refresh() brings the grid to it. The vertical scroll bar shows the source's approximate
 // position, so opening, End and Page Down cost one screen of rows whatever the table's size.
+// The grid shows what the source holds when it paints and when it gets the focus: when the
+// source's change stamp moved since the rows were read (another workstation or another window
+// saved), the rows on screen are read again; while it stands, a paint reads nothing.
 class Grid final : public QWidget
 {
     Q_OBJECT
@@ -61,6 +66,14 @@ public:
     void refresh();
     // Re-reads the selected row only.
     void refreshCurrentRow();
+    // refresh() when the source changed since the rows on screen were read, or cannot tell.
+    // Does nothing while held, or while a modal window other than the grid's own runs (a
+    // dialog may be working on the current row).
+    void refreshIfChanged();
+    // While held (nested), the grid does not read its rows again by itself: its owner is working
+    // on the source's current row. The last release looks for changes.
+    void holdCatchUp();
+    void releaseCatchUp();
 
     int selectedRow() const { return m_cursor; } // on screen, 0-based; -1 when empty
     int currentColumn() const;
@@ -89,7 +102,11 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void rebuild(int screenRow);
+    using Stamp = std::optional<std::uint64_t>;
+    // stamp: the source's change stamp taken before the rows were moved to or read.
+    void rebuild(int screenRow, Stamp stamp);
+    bool mayCatchUp() const;
+    void queueCatchUp();
     void moveCursorBy(int rows);
     // column < 0: the current one.
     void selectScreenRow(int row, int column = -1);
@@ -114,6 +131,9 @@ private:
     int m_builtRows = 0;
     bool m_syncing = false;
     bool m_refitQueued = false;
+    Stamp m_readStamp; // of the oldest row on screen
+    int m_catchUpHeld = 0;
+    bool m_catchUpQueued = false;
 };
 
 } // namespace gui

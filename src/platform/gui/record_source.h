@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace gui {
 
@@ -30,6 +31,11 @@ public:
     virtual void goToPosition(double place) = 0;
     // Takes other workstations' changes into account before the rows are read again.
     virtual void refresh() {}
+    // A number that moves whenever the rows may have changed under the grid (another
+    // workstation's or another window's save); asked at every paint, so it must be cheap.
+    // Nullopt when the source cannot tell. An array changes only through its owner, who
+    // refreshes the grid itself: it stands still.
+    virtual std::optional<std::uint64_t> changeStamp() { return 0; }
 };
 
 } // namespace gui

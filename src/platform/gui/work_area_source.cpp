@@ -114,4 +114,12 @@ void WorkAreaSource::refresh()
     settle(m_area);
 }
 
+std::optional<std::uint64_t> WorkAreaSource::changeStamp()
+{
+    const std::optional<std::uint32_t> stamp = m_area.changeStamp();
+    if (!stamp)
+        return std::nullopt;
+    return *stamp;
+}
+
 } // namespace gui

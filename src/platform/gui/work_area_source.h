@@ -27,6 +27,7 @@ public:
     double position() const override;
     void goToPosition(double place) override;
     void refresh() override;
+    std::optional<std::uint64_t> changeStamp() override;
 
 private:
     table::WorkArea &m_area;

@@ -385,16 +385,7 @@ bool TableIndex::beginReadFromMemory(OsFile &records)
     // The mark first: a save sets it with its first write, before the counter moves.
     if (__atomic_load_n(m_header + cdx::kHeaderSaveMark, __ATOMIC_ACQUIRE) != 0)
         return false;
-    std::uint32_t stored;
-    static_assert(cdx::kHeaderChangeCounter % 4 == 0);
-    stored = __atomic_load_n(reinterpret_cast<const std::uint32_t *>(m_header +
-                                                                     cdx::kHeaderChangeCounter),
-                             __ATOMIC_ACQUIRE);
-    // Stored big-endian.
-    const auto *bytes = reinterpret_cast<const std::uint8_t *>(&stored);
-    const std::uint32_t counter = (std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16) |
-                                  (std::uint32_t(bytes[2]) << 8) | bytes[3];
-    if (counter != *m_readCounter)
+    if (mappedChangeCounter() != *m_readCounter)
         return false;
     m_reading = 1;
     m_fromMemory = true;
@@ -439,6 +430,37 @@ void TableIndex::beforeRead()
 std::uint32_t TableIndex::changeCounter()
 {
     return m_cdx->changeCounter();
+}
+
+std::uint32_t TableIndex::mappedChangeCounter() const
+{
+    static_assert(cdx::kHeaderChangeCounter % 4 == 0);
+    const std::uint32_t stored = __atomic_load_n(
+        reinterpret_cast<const std::uint32_t *>(m_header + cdx::kHeaderChangeCounter),
+        __ATOMIC_ACQUIRE);
+    // Stored big-endian.
+    const auto *bytes = reinterpret_cast<const std::uint8_t *>(&stored);
+    return (std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16) |
+           (std::uint32_t(bytes[2]) << 8) | bytes[3];
+}
+
+std::uint32_t TableIndex::currentChangeCounter()
+{
+    if (m_header)
+        return mappedChangeCounter();
+    // Nobody else writes an exclusive table, and a reader or writer under the lock is current.
+    if (m_exclusive || m_updating || m_reading > 0)
+        return m_cdx->changeCounter();
+    beginRead();
+    std::uint32_t counter;
+    try {
+        counter = m_cdx->changeCounter();
+    } catch (...) {
+        endRead();
+        throw;
+    }
+    endRead();
+    return counter;
 }
 
 void TableIndex::endRead() noexcept

@@ -103,6 +103,10 @@ public:
     // The CDX change counter as last read. Every shared write bumps it (see beginUpdate()), so
     // a reader whose counter is unchanged since it read records knows they are still current.
     std::uint32_t changeCounter();
+    // The change counter as the file holds it now, for a reader that only wants to know whether
+    // anything was written since an earlier look: from the mapped header (no system call), else
+    // read under the read lock. A save that is running has moved it already (its mark).
+    std::uint32_t currentChangeCounter();
 
     std::optional<IndexEntry> first(int tag);
     std::optional<IndexEntry> last(int tag);
@@ -157,6 +161,7 @@ public:
 private:
     void beforeRead() override;
     void stopHolding();
+    std::uint32_t mappedChangeCounter() const;
     void loadTags(const xbase::ExpressionFields &fields);
     void findPlainField(TagInfo &tag) const;
     bool rawKey(const TagInfo &tag, const char *record, std::string &key) const;

@@ -682,6 +682,13 @@ std::uint32_t WorkArea::visibleCount()
     return visibleRecords;
 }
 
+std::optional<std::uint32_t> WorkArea::changeStamp()
+{
+    if (!m_index)
+        return std::nullopt;
+    return m_index->currentChangeCounter();
+}
+
 bool WorkArea::isDeleted() const
 {
     return !m_eof && !m_buffer.isEmpty() && m_buffer[0] == dbf::kDeletedFlag;

@@ -123,6 +123,12 @@ public:
     // How many times a record was read into this opening's buffer (navigation, goTo, seeks):
     // what a walk over the records costs in reads.
     std::uint64_t recordsRead() const { return m_recordsRead; }
+    // A number that any write to the table moves, by this opening, another one of the process
+    // or another workstation: a reader that finds it where it stood when it read its records
+    // knows they are still what the file holds. Costs no system call on a local file system
+    // (one read under the lock on a network share). Nullopt for a table without an index, where
+    // nothing tells.
+    std::optional<std::uint32_t> changeStamp();
     bool isDeleted() const;
 
     // Fields of the current record; at end of file the type's empty value. Memo fields read their

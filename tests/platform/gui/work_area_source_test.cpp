@@ -4,8 +4,13 @@
 #include "platform/table/work_area.h"
 #include "support/data_folder.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +64,54 @@ protected:
         QTest::qWait(20);
     }
     int code() const { return int(area.value(u"CODICE").number()); }
+
+    // The names on screen from row first (to the last when count is -1), joined by "|".
+    QString shownNames(int first = 0, int count = -1) const
+    {
+        QStringList names;
+        const QAbstractItemModel *model = grid->view()->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            names << model->index(row, 1).data().toString().trimmed();
+        if (first < 0)
+            first = std::max<qsizetype>(0, names.size() + first);
+        return names.mid(first, count).join(QLatin1Char('|'));
+    }
+    // The grid paints, and what that paint asks for runs.
+    void repaint()
+    {
+        grid->view()->viewport()->repaint();
+        QApplication::processEvents();
+    }
+
+    // Another opening of the table saves: what another window of the program does, or another
+    // workstation (the engine's locks and change counter are the same for both).
+    void renameElsewhere(std::uint32_t record, const QString &name)
+    {
+        WorkArea other;
+        ASSERT_EQ(other.open("CODICI", false), OpenResult::Opened);
+        other.goTo(record);
+        ASSERT_TRUE(other.lockRecord());
+        ASSERT_TRUE(other.setValue(u"NOME", Value(name)));
+        other.unlockAll();
+    }
+    void deleteElsewhere(std::uint32_t record)
+    {
+        WorkArea other;
+        ASSERT_EQ(other.open("CODICI", false), OpenResult::Opened);
+        other.goTo(record);
+        ASSERT_TRUE(other.lockRecord());
+        other.markDeleted();
+        other.unlockAll();
+    }
+    void appendElsewhere(int code, const QString &name)
+    {
+        WorkArea other;
+        ASSERT_EQ(other.open("CODICI", false), OpenResult::Opened);
+        ASSERT_TRUE(other.append());
+        ASSERT_TRUE(other.setValue(u"CODICE", Value(code)));
+        ASSERT_TRUE(other.setValue(u"NOME", Value(name)));
+        other.unlockAll();
+    }
 
     WorkArea area;
     WorkAreaSource source{area};
@@ -129,4 +182,87 @@ TEST_F(GridOverWorkArea, ScrollBarDragLandsOnAVisibleRecord)
     EXPECT_NEAR(source.position(), 105.0 / 499.0, 1e-9);
 }
 
+TEST_F(GridOverWorkArea, APaintShowsWhatAnotherOpeningSavedAndReadsNothingWhileTheTableStands)
+{
+    area.goTo(10);
+    openGrid();
+    ASSERT_EQ(shownNames(0, 3), "N10|N11|N12");
+    repaint(); // the view settles its size (and the rows it fits) at its first paints
+    repaint();
+    const std::uint64_t before = area.recordsRead();
+    for (int i = 0; i < 5; ++i)
+        repaint();
+    EXPECT_EQ(area.recordsRead(), before) << "an unchanged table costs no read";
+
+    renameElsewhere(10, "CAMBIATO");
+    deleteElsewhere(11);
+    renameElsewhere(12, "ANCHE");
+    repaint();
+    EXPECT_EQ(shownNames(0, 3), "CAMBIATO|ANCHE|N13");
+    EXPECT_EQ(code(), 10) << "the selected row stays";
+    EXPECT_EQ(grid->cellText(1).trimmed(), "CAMBIATO");
+
+    const std::uint64_t after = area.recordsRead();
+    repaint();
+    EXPECT_EQ(area.recordsRead(), after) << "read once, then nothing until the next change";
+}
+
+TEST_F(GridOverWorkArea, RegainingTheFocusShowsRowsAnotherOpeningAppendedOrDeleted)
+{
+    area.goTo(496);
+    openGrid();
+    QLineEdit elsewhere;
+    elsewhere.show();
+    QApplication::setActiveWindow(grid.get());
+    grid->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(shownNames(-3), "N498|N499|N500");
+
+    QApplication::setActiveWindow(&elsewhere);
+    elsewhere.setFocus();
+    QApplication::processEvents();
+    appendElsewhere(501, "N501");
+    deleteElsewhere(499);
+    QApplication::setActiveWindow(grid.get());
+    QApplication::processEvents();
+    ASSERT_TRUE(grid->view()->hasFocus());
+    EXPECT_EQ(shownNames(-3), "N498|N500|N501");
+    EXPECT_EQ(code(), 496) << "the selected row stays";
+}
+
+TEST_F(GridOverWorkArea, WhileHeldOrUnderAnotherModalWindowTheGridKeepsItsRowAndItsRows)
+{
+    area.goTo(10);
+    openGrid();
+    grid->holdCatchUp();
+    deleteElsewhere(10);
+    renameElsewhere(12, "ANCHE");
+    repaint();
+    grid->view()->clearFocus();
+    grid->view()->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(code(), 10) << "a held grid does not move its owner's record";
+    EXPECT_EQ(shownNames(0, 3), "N10|N11|N12");
+    grid->releaseCatchUp();
+    QApplication::processEvents();
+    EXPECT_EQ(shownNames(0, 2), "N11|ANCHE");
+    EXPECT_EQ(code(), 11) << "the deleted row gave way to the next one";
+
+    // A modal dialog (an edit dialog over the current row) runs: paints read nothing.
+    renameElsewhere(11, "CAMBIATO");
+    QString shownUnderTheDialog;
+    std::uint32_t recordUnderTheDialog = 0;
+    QDialog dialog;
+    QTimer::singleShot(0, &dialog, [&] {
+        repaint();
+        shownUnderTheDialog = shownNames(0, 1);
+        recordUnderTheDialog = area.recordNumber();
+        dialog.accept();
+    });
+    dialog.exec();
+    EXPECT_EQ(shownUnderTheDialog, "N11");
+    EXPECT_EQ(recordUnderTheDialog, 11u);
+    repaint();
+    EXPECT_EQ(shownNames(0, 1), "CAMBIATO");
+}
 } // namespace

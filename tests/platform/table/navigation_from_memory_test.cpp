@@ -154,4 +154,53 @@ TEST_F(NavigationFromMemoryTest, ACommitWhileACommandRunsStartsItAgainUnderTheLo
     EXPECT_EQ(reader.recordNumber(), 2u);
 }
 
+TEST_F(NavigationFromMemoryTest, TheChangeStampMovesWithEveryWriteOfAnyOpeningAndCostsNoRead)
+{
+    WorkArea reader, writer;
+    ASSERT_EQ(reader.open("CODES", false), OpenResult::Opened);
+    ASSERT_EQ(writer.open("CODES", false), OpenResult::Opened);
+    const std::optional<std::uint32_t> start = reader.changeStamp();
+    ASSERT_TRUE(start);
+
+    CountReads counter;
+    {
+        const CountingReads counting(counter);
+        for (int i = 0; i < 50; ++i) {
+            EXPECT_EQ(reader.changeStamp(), start);
+        }
+    }
+    if (m_local) {
+        EXPECT_EQ(counter.reads, 0) << "the mapped header tells, without a system call";
+    }
+    reader.skip(30);
+    writer.goTo(500);
+    EXPECT_EQ(reader.changeStamp(), start) << "reading moves nothing";
+
+    // A change that leaves every key as it was, an append and a deletion: each moves it.
+    std::optional<std::uint32_t> last = start;
+    const auto moved = [&] {
+        const std::optional<std::uint32_t> now = reader.changeStamp();
+        const bool differs = now && now != last;
+        last = now;
+        return differs;
+    };
+    writer.goTo(7);
+    ASSERT_TRUE(writer.lockRecord());
+    ASSERT_TRUE(writer.setValue(u"DESCR", Value(QStringLiteral("CAMBIATA"))));
+    writer.unlockAll();
+    EXPECT_TRUE(moved()) << "a change of a field outside the keys";
+    ASSERT_TRUE(writer.append());
+    ASSERT_TRUE(writer.setValue(u"CODICE", Value(QStringLiteral("K9999"))));
+    writer.unlockAll();
+    EXPECT_TRUE(moved()) << "an append";
+    deleteRecord(writer, 9);
+    EXPECT_TRUE(moved()) << "a deletion";
+    reader.goTop();
+    EXPECT_FALSE(moved()) << "the reader's own steps";
+
+    WorkArea::create("SENZATAG", {{"CODICE", 'C', 6, 0}});
+    WorkArea plain;
+    ASSERT_EQ(plain.open("SENZATAG", false), OpenResult::Opened);
+    EXPECT_FALSE(plain.changeStamp()) << "without an index nothing tells";
+}
 } // namespace
