@@ -57,7 +57,9 @@ framework::ListWindowSpec documentListWindow(
     window.buttons.push_back({printBitmap, QStringLiteral("Stampa   "),
                               QStringLiteral("Stampa ") + names.singular,
                               [print = std::move(printDocument)](framework::WindowRecord &record) {
-                                  print(record);
+                                  // The document as saved now, not as the grid last read it.
+                                  if (framework::readCurrentAgain(record))
+                                      print(record);
                               }});
     return window;
 }

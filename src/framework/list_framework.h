@@ -88,6 +88,14 @@ std::function<double()> fieldFigure(const WindowRecord &record, const QString &f
 // printed (the grid's cells, or the table's fields). False when no report could be started.
 bool printGridRows(WindowRecord &record, ListReport &report);
 
+// Reads the window's current record again from the file, for a change, a deletion, a view or
+// a choice: the grid may show it as it was before another workstation or another window saved
+// it. The grid's row shows it as read. False when it was deleted meanwhile: the grid drops the
+// row and the user is told. True also when there is no current record.
+bool readCurrentAgain(WindowRecord &record);
+// A picker list's choice of its current row, read again from the file: the dialog closes
+// accepted. False (the list stays open) when the row was deleted meanwhile.
+bool chooseCurrentRow(WindowRecord &record);
 // The picker list's key handler: true only when the key chose the current row (Enter), which
 // also closes the picker's dialog.
 bool SEL_KEY(WindowRecord &record, int key);

@@ -5,6 +5,7 @@
 #include "framework/register_functions.h"
 #include "framework/window_record.h"
 #include "platform/gui/grid.h"
+#include "platform/gui/message_box.h"
 #include "platform/gui/popup_menu.h"
 #include "platform/gui/virtual_key.h"
 #include "platform/table/work_area.h"
@@ -36,13 +37,6 @@ void closeWindow(const WindowRecord &record)
         window->close();
 }
 
-// Chooses the picker's current row: its dialog closes accepted.
-void choose(const WindowRecord &record)
-{
-    if (auto *dialog = qobject_cast<QDialog *>(record.window.data()))
-        dialog->accept();
-}
-
 bool hasSearch(const WindowRecord &record)
 {
     return !record.names.search.trimmed().isEmpty();
@@ -67,6 +61,33 @@ void addEditItems(gui::PopupMenu &menu, WindowRecord &record)
 }
 
 } // namespace
+
+bool readCurrentAgain(WindowRecord &record)
+{
+    table::WorkArea *area = record.area();
+    if (!area || area->eof())
+        return true;
+    area->goTo(area->recordNumber());
+    if (!area->isDeleted()) {
+        if (record.grid)
+            record.grid->refreshCurrentRow();
+        return true;
+    }
+    if (record.grid)
+        record.grid->refresh(); // the row goes, the next one is current
+    gui::msgStop(QStringLiteral("Il Record è stato cancellato da un altro utente !"),
+                 program().PRG_TIT, record.window);
+    return false;
+}
+
+bool chooseCurrentRow(WindowRecord &record)
+{
+    if (!readCurrentAgain(record))
+        return false;
+    if (auto *dialog = qobject_cast<QDialog *>(record.window.data()))
+        dialog->accept();
+    return true;
+}
 
 void switchOrder(WindowRecord &record)
 {
@@ -128,7 +149,12 @@ QString TIPS(int button, const WindowRecord &record)
 bool callEdit(WindowRecord &record, int mode)
 {
     const EditFunction *edit = RegisterFunctions::instance().edit(record.names.prefix + "GET");
-    return edit && (*edit)(mode, record);
+    if (!edit)
+        return false;
+    // A change, a deletion or a view starts from the record as the file holds it now.
+    if (mode != 1 && !readCurrentAgain(record))
+        return false;
+    return (*edit)(mode, record);
 }
 
 bool callListPrint(WindowRecord &record, bool preview)
@@ -233,10 +259,9 @@ bool SEL_KEY(WindowRecord &record, int key)
         return false;
     if (key == gui::vk::Space)
         switchOrder(record);
-    else if (key == gui::vk::Return) {
-        choose(record);
-        return true;
-    } else if (gui::isLetterOrDigitKey(key) && hasSearch(record))
+    else if (key == gui::vk::Return)
+        return chooseCurrentRow(record);
+    else if (gui::isLetterOrDigitKey(key) && hasSearch(record))
         callSearch(record, key);
     return false;
 }
@@ -251,10 +276,8 @@ bool SEL_POP(WindowRecord &record, int row, int column, QPoint global)
     menu.addSeparator();
     menu.addItem(QStringLiteral("&Ricerca\tF8"), 167, [&record] { callSearch(record, 0); });
     menu.addSeparator();
-    menu.addItem(QStringLiteral("&Seleziona\tINVIO"), 168, [&record, &chosen] {
-        chosen = true;
-        choose(record);
-    });
+    menu.addItem(QStringLiteral("&Seleziona\tINVIO"), 168,
+                 [&record, &chosen] { chosen = chooseCurrentRow(record); });
     menu.activate(global);
     return chosen;
 }

@@ -99,7 +99,7 @@ PickerDialog::PickerDialog(const PickerSpec &spec, const QString &alias, QWidget
     });
     m_grid->setRightClickHandler(
         [this](int row, int column, QPoint global) { SEL_POP(m_record, row, column, global); });
-    m_grid->setDoubleClickHandler([this] { accept(); });
+    m_grid->setDoubleClickHandler([this] { chooseCurrentRow(m_record); });
     setFocusProxy(m_grid);
 }
 

@@ -139,7 +139,7 @@ bool XRET_KEY(framework::WindowRecord &record, int key)
 bool RET_GIA(framework::WindowRecord &record)
 {
     table::WorkArea *area = record.area();
-    if (!area || area->eof())
+    if (!area || area->eof() || !framework::readCurrentAgain(record))
         return false;
     // The figures of the record as it is now: what the count is compared with.
     StockCount count;

@@ -4,6 +4,7 @@
 #include "framework/picker.h"
 
 #include <QMenu>
+#include <QMessageBox>
 
 using gui::EndKey;
 using xbase::Value;
@@ -127,6 +128,45 @@ TEST_F(PickerFixture, EnterChoosesTheCurrentRow)
     });
     EXPECT_TRUE(pick(QStringLiteral("ros")));
     EXPECT_EQ(bufferCode(), 15); // VERDI, after ROSSI
+}
+
+// Another opening of the table (another workstation) changes or deletes a record by its code.
+void changeElsewhere(int code, const char *name, bool deleted = false)
+{
+    table::WorkArea other;
+    ASSERT_EQ(other.open(QStringLiteral("VOCI"), false), table::OpenResult::Opened);
+    other.setOrder(1);
+    ASSERT_TRUE(other.seek(Value(code)));
+    ASSERT_TRUE(other.lockRecord());
+    if (deleted)
+        other.markDeleted();
+    else
+        ASSERT_TRUE(other.setValue(u"NOME", Value(name)));
+    other.unlockAll();
+}
+
+TEST_F(PickerFixture, AChoiceIsTheRowAsSavedNowAndARowDeletedMeanwhileIsNotChosen)
+{
+    QString told;
+    bool stillOpen = false;
+    inList([&](framework::PickerDialog &dialog) {
+        ASSERT_EQ(dialog.grid()->cellText(1), "12");
+        changeElsewhere(12, "", true);
+        modals().then<QMessageBox>([&](QMessageBox &box) {
+            told = box.text();
+            box.accept();
+        });
+        key(dialog, Qt::Key_Return);
+        stillOpen = dialog.isVisible();
+        EXPECT_EQ(dialog.grid()->cellText(1), "15") << "the deleted row gave way";
+        changeElsewhere(15, "VERDONI");
+        key(dialog, Qt::Key_Return);
+    });
+    EXPECT_TRUE(pick(QStringLiteral("ros")));
+    EXPECT_EQ(told, "Il Record è stato cancellato da un altro utente !");
+    EXPECT_TRUE(stillOpen) << "nothing chosen: the list stays";
+    EXPECT_EQ(bufferCode(), 15);
+    EXPECT_EQ(buffers.value("ANOME").text().trimmed(), "VERDONI") << "the row as saved now";
 }
 
 TEST_F(PickerFixture, DoubleClickChooses)
