@@ -102,14 +102,17 @@ std::vector<StackFrame> resolve(void *const *pcs, int count, int skip)
         Resolved resolved{&frames, loaded && info.dli_fbase == programBase()};
         // The debug information names file, routine and line, inlined calls too; without it
         // the program's symbol table still names the routine.
+        const QString object = QString::fromUtf8(loaded && info.dli_fname ? info.dli_fname : "");
         if (debugState()) {
             backtrace_pcinfo(debugState(), pc, onPcInfo, onError, &resolved);
-            if (!resolved.found && resolved.inProgram)
+            if (!resolved.found && resolved.inProgram) {
                 backtrace_syminfo(debugState(), pc, onSymInfo, onError, &resolved);
+                if (resolved.found)
+                    frames.back().file = object; // no source file known: the program's file
+            }
         }
         if (resolved.found || !loaded)
             continue;
-        const QString object = QString::fromUtf8(info.dli_fname ? info.dli_fname : "");
         frames.push_back(
             {object, info.dli_sname ? demangle(info.dli_sname) : QStringLiteral("?"), 0, false});
     }
