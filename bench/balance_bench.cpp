@@ -1,8 +1,11 @@
 // The balance's totals (both movement tables read in date order, every code totalled) and the
 // cost summary's totals (the cost movements of the headings still in COSTI) beside a plain read
 // of the same files in order 1, in the same run. Sizes: 1,000,000 movements, 600,000 costs and
-// 400,000 revenues over 200 headings a side; MURENO_BENCH_SCALE divides them (default 1). The
-// ratios are printed after the table.
+// 400,000 revenues over 200 headings a side; MURENO_BENCH_SCALE divides them (default 1).
+// Then the balance as the user runs it, under its progress dialog whose meter follows the
+// record numbers, over 100,000 movements (60,000 costs, 40,000 revenues) stored out of date
+// order beside the same rows stored in date order (target: at most 1.5 times). The ratios are
+// printed after the table.
 
 #include "bench_support.h"
 #include "program_tables.h"
@@ -19,8 +22,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <random>
+#include <vector>
 
 using table::WorkArea;
 using xbase::Date;
@@ -159,8 +165,105 @@ void BM_Read_CostTable(benchmark::State &state)
     }
 }
 
+// The same movements stored in date order or out of it, each set in a folder of its own.
+constexpr int kOrderCosts = 60000;
+constexpr int kOrderRevenues = 40000;
+
+struct Movement
+{
+    Date date;
+    int number;
+    int heading;
+};
+
+std::vector<Movement> movementsFor(int count, bool inDateOrder)
+{
+    std::vector<Movement> rows;
+    rows.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i)
+        rows.push_back(
+            {Date::fromYmd(2010, 1, 1).addDays(i * 13 % 3650), i, i * 7 % kHeadings + 1});
+    if (inDateOrder)
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const Movement &a, const Movement &b) { return a.date < b.date; });
+    else
+        std::shuffle(rows.begin(), rows.end(), std::mt19937(38));
+    return rows;
+}
+
+void writeRows(const costs::LedgerSide &side, const std::vector<Movement> &rows)
+{
+    WorkArea area;
+    area.open(side.movements.table, true);
+    const int date = area.fieldIndex(u"DATAREG"), description = area.fieldIndex(u"DES1"),
+              amount = area.fieldIndex(u"IMPORTO"), code = area.fieldIndex(side.codeField),
+              name = area.fieldIndex(side.nameField);
+    for (const Movement &row : rows) {
+        area.append();
+        area.setValue(date, Value(row.date));
+        area.setValue(description, Value(QStringLiteral("MOVIMENTO %1").arg(row.number)));
+        area.setValue(amount, Value(double(row.number % 100000) / 100 - 200));
+        area.setValue(code, Value(row.heading));
+        area.setValue(name, Value(QStringLiteral("VOCE %1").arg(row.heading)));
+    }
+}
+
+// The folder of one storage order, made once (kept with MURENO_BENCH_DIR).
+QString orderFolder(bool inDateOrder)
+{
+    const QString path = bench::inFolder(inDateOrder ? QStringLiteral("balance-in-date-order")
+                                                     : QStringLiteral("balance-out-of-date-order"));
+    if (QFile::exists(QDir(path).filePath(QStringLiteral("MOVCOS.DBF"))))
+        return path;
+    QDir().mkpath(path);
+    QDir::setCurrent(path);
+    for (const table::TableSchema *schema :
+         {&costs::COSTI, &costs::RICAVI, &costs::MOVCOS, &costs::MOVRIC})
+        createTable(*schema);
+    writeHeadings(costs::costSide());
+    writeHeadings(costs::revenueSide());
+    writeRows(costs::costSide(), movementsFor(kOrderCosts, inDateOrder));
+    writeRows(costs::revenueSide(), movementsFor(kOrderRevenues, inDateOrder));
+    for (const table::TableSchema *schema :
+         {&costs::COSTI, &costs::RICAVI, &costs::MOVCOS, &costs::MOVRIC})
+        createTags(*schema);
+    return path;
+}
+
+void shownBalance(benchmark::State &state, bool inDateOrder)
+{
+    QDir::setCurrent(orderFolder(inDateOrder));
+    const costs::BalancePeriod period =
+        costs::BalancePeriod::startingOn(Date::fromYmd(2019, 12, 31));
+    const auto totals = bench::timeEachRun(
+        state, inDateOrder ? "shown/in order" : "shown/out of order", "tables not opened",
+        [&period] { return costs::balanceTotalsShown(period); });
+    if (totals)
+        benchmark::DoNotOptimize(totals->costs.total + totals->revenues.total);
+    QDir::setCurrent(bench::folder());
+}
+
+void BM_Balance_Shown_InDateOrder(benchmark::State &state)
+{
+    shownBalance(state, true);
+}
+
+void BM_Balance_Shown_OutOfDateOrder(benchmark::State &state)
+{
+    shownBalance(state, false);
+}
+
 } // namespace
 
+// Runs of tens of milliseconds: more of them, for steadier medians.
+BENCHMARK(BM_Balance_Shown_InDateOrder)
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Balance_Shown_OutOfDateOrder)
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Read_BothTables)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Balance_Totals)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Read_CostTable)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
@@ -177,5 +280,10 @@ int main(int argc, char **argv)
                                "balance", "read both", "both only read");
     bench::timings().printPair("cost summary totals / plain read of MOVCOS in order 1", "summary",
                                "read costs", "both only read");
+    std::printf("\n%d cost movements, %d revenue movements, under the progress dialog\n",
+                kOrderCosts, kOrderRevenues);
+    bench::timings().printPair("balance, movements stored out of date order / in date order "
+                               "(target: at most 1.5)",
+                               "shown/out of order", "shown/in order", "both only read");
     return 0;
 }

@@ -293,17 +293,19 @@ void drawBalance(printing::TPrinter &printer, const QString &company, const QStr
     printing::PAGEEND();
 }
 
+std::optional<BalanceTotals> balanceTotalsShown(const BalancePeriod &period)
+{
+    gui::MeterDialog progress(QApplication::activeWindow(), QStringLiteral("Bilancio Contabile"));
+    progress.label()->say(period.title());
+    progress.show();
+    QApplication::processEvents();
+    return balanceTotals(period, progress.meter());
+}
+
 bool printBalance(const BalancePeriod &period)
 {
     const QString title = period.title();
-    std::optional<BalanceTotals> totals;
-    {
-        gui::MeterDialog progress(QApplication::activeWindow(), QStringLiteral("Bilancio Contabile"));
-        progress.label()->say(title);
-        progress.show();
-        QApplication::processEvents();
-        totals = balanceTotals(period, progress.meter());
-    }
+    const std::optional<BalanceTotals> totals = balanceTotalsShown(period);
     if (!totals)
         return false;
     const QString company = companyLine();

@@ -45,6 +45,9 @@ struct BalanceTotals
     SideTotals revenues;
 };
 std::optional<BalanceTotals> balanceTotals(const BalancePeriod &period, gui::Meter *meter = nullptr);
+// The same under the progress dialog "Bilancio Contabile" (the title and a meter), as the
+// balance reads them.
+std::optional<BalanceTotals> balanceTotalsShown(const BalancePeriod &period);
 
 // Draws the balance on the current print job's pages (PAGEBEGIN to PAGEEND) on the 60 x 80
 // grid: the company line and the title, the two sides' frames and headings, a row per heading

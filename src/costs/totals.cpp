@@ -7,7 +7,6 @@
 #include "framework/open_table.h"
 #include "framework/zefofw.h"
 
-#include <QApplication>
 #include <QDir>
 
 #include <unordered_map>
@@ -41,12 +40,11 @@ std::optional<SideTotals> totalByHeading(const LedgerSide &side, const DateTest 
         meter->set(0);
     for (area.goTop(); !area.eof(); area.skip()) {
         if (meter && records > 0) {
-            // The meter moves (and the window answers) once per percent.
+            // The meter moves once per percent; moving it lets the windows answer.
             const int percent = int(100.0 / records * area.recordNumber());
             if (percent != shown) {
                 shown = percent;
                 meter->set(percent);
-                QApplication::processEvents();
             }
         }
         if (counts && !counts(area.value(date).date()))

@@ -49,8 +49,7 @@ std::vector<int> meterPositions(const char *prefix)
     gui::MeterLabel label;
     gui::Meter meter;
     std::vector<int> positions;
-    QObject::connect(&meter, &QProgressBar::valueChanged,
-                     [&](int value) { positions.push_back(value); });
+    QObject::connect(&meter, &gui::Meter::moved, [&](int value) { positions.push_back(value); });
     meter.set(50); // a position left over from the table before
     positions.clear();
     setup::rebuildArchive(prefix, label, meter);

@@ -410,12 +410,11 @@ TEST_F(VerificaArchivi, RestoresGarbledCountersPassingThroughTheMeterPositions)
     QStringList labels;
     framework::rebuildFollowUps().VER_MAG = [&](gui::MeterLabel &label, gui::Meter &meter) {
         // The positions and the label's texts, read as the meter moves.
-        const auto moved =
-            QObject::connect(&meter, &QProgressBar::valueChanged, [&](int tenths) {
-                positions.push_back(tenths);
-                if (labels.isEmpty() || labels.back() != label.text())
-                    labels << label.text();
-            });
+        const auto moved = QObject::connect(&meter, &gui::Meter::moved, [&](int tenths) {
+            positions.push_back(tenths);
+            if (labels.isEmpty() || labels.back() != label.text())
+                labels << label.text();
+        });
         const QStringList notDone = registered(label, meter);
         QObject::disconnect(moved);
         return notDone;

@@ -8,6 +8,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using gui::ReportProgressDialog;
@@ -17,6 +22,9 @@ namespace {
 TEST(Meter, ProcessesEventsOnlyWhenItMoves)
 {
     gui::Meter meter;
+    // Each move comes after the least time between repaints.
+    qint64 now = 0;
+    meter.setClock([&now] { return now += gui::Meter::kRepaintInterval; });
     int timerRuns = 0;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] { ++timerRuns; });
@@ -32,6 +40,54 @@ TEST(Meter, ProcessesEventsOnlyWhenItMoves)
     meter.set(250.0); // clamped: still 100
     EXPECT_EQ(meter.dispatchCount(), before);
     EXPECT_DOUBLE_EQ(meter.position(), 100.0);
+}
+
+// Counts the paint events of a widget.
+class PaintCounter final : public QObject
+{
+public:
+    explicit PaintCounter(QWidget &widget) { widget.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+TEST(Meter, FollowingShuffledRecordsRepaintsAFewTimesASecondAndShowsTheEnd)
+{
+    gui::MeterDialog dialog(nullptr, "Bilancio Contabile");
+    gui::Meter &meter = *dialog.meter();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    PaintCounter counter(meter);
+    // 100,000 records read in an order other than their numbers', one millisecond each: the
+    // meter follows the record number, as the balance's does.
+    constexpr int kRecords = 100000;
+    std::vector<int> records(kRecords);
+    std::iota(records.begin(), records.end(), 1);
+    std::shuffle(records.begin(), records.end(), std::mt19937(38));
+    qint64 now = 0;
+    meter.setClock([&now] { return now; });
+    int moves = 0;
+    int endsReached = 0; // each repainted at once, and so is the move after it
+    for (const int record : records) {
+        ++now;
+        const int before = meter.tenths();
+        meter.set(100.0 / kRecords * record);
+        moves += meter.tenths() != before;
+        endsReached += meter.tenths() == 1000 && before != 1000;
+    }
+    meter.set(100);
+    const int bound = int(kRecords / gui::Meter::kRepaintInterval) + 1 + 2 * endsReached + 1;
+    EXPECT_GT(moves, kRecords / 2) << "the value follows every record";
+    EXPECT_LE(meter.dispatchCount(), bound);
+    EXPECT_GE(meter.dispatchCount(), bound / 2) << "it still repaints as time goes by";
+    EXPECT_LE(counter.paints, bound);
+    EXPECT_EQ(meter.value(), 1000) << "the end is shown";
 }
 
 TEST(MeterDialog, HandsOutItsLabelAndMeter)
