@@ -7,6 +7,7 @@
 #include <QDate>
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 namespace table {
@@ -121,6 +122,10 @@ void DbfFile::close()
 {
     flushAppends();
     m_file.close();
+    m_aheadStream = {};
+    m_aheadStreamBytes.reset();
+    m_aheadKept = {};
+    m_aheadSlab.reset();
 }
 
 bool DbfFile::open(const QString &path)
@@ -265,13 +270,47 @@ void DbfFile::readRecord(std::uint32_t record, char *buffer)
     m_file.readExactlyAt(recordOffset(record), buffer, m_recordLength);
 }
 
-void DbfFile::readRecordAhead(std::uint32_t record, char *buffer, bool forward)
+namespace {
+
+constexpr int kBlockBytes = 16 * 1024;
+// An index order whose records lie scattered over the file visits each block many times: such
+// blocks are kept, up to this much, so that each is read about once.
+constexpr std::size_t kKeptBytes = 16 * 1024 * 1024;
+
+} // namespace
+
+void DbfFile::SlabDeleter::operator()(char *slab) const
 {
-    if (m_aheadCount && record >= m_aheadFirst && record - m_aheadFirst < m_aheadCount) {
-        std::memcpy(buffer, m_ahead.constData() + qsizetype(record - m_aheadFirst) * m_recordLength,
-                    size_t(m_recordLength));
-        return;
+    std::free(slab);
+}
+
+DbfFile::AheadBlock *DbfFile::aheadBlockFor(std::uint32_t number, std::size_t blockBytes)
+{
+    // A walk from block to block reads into one buffer; a block away from the last one read is
+    // kept in its slot among the others.
+    const bool next =
+        !m_aheadMissed || (number + 1 >= m_aheadLastMiss && number <= m_aheadLastMiss + 1);
+    if (!next && m_aheadKept.empty()) {
+        // One piece of memory, its pages taken only as blocks are read into it.
+        const std::size_t slotCount = std::max<std::size_t>(1, kKeptBytes / blockBytes);
+        m_aheadSlab.reset(static_cast<char *>(std::malloc(slotCount * blockBytes)));
+        if (m_aheadSlab) {
+            m_aheadKept.resize(slotCount);
+            for (std::size_t slot = 0; slot < slotCount; ++slot)
+                m_aheadKept[slot].data = m_aheadSlab.get() + slot * blockBytes;
+        }
     }
+    if (!next && !m_aheadKept.empty())
+        return &m_aheadKept[number % m_aheadKept.size()];
+    if (!m_aheadStream.data) {
+        m_aheadStreamBytes.reset(static_cast<char *>(std::malloc(blockBytes)));
+        m_aheadStream.data = m_aheadStreamBytes.get();
+    }
+    return m_aheadStream.data ? &m_aheadStream : nullptr;
+}
+
+void DbfFile::readRecordAhead(std::uint32_t record, char *buffer)
+{
     // Only records the header counts, and none still gathered in memory.
     std::uint32_t last = m_count;
     if (!m_appended.isEmpty())
@@ -280,27 +319,44 @@ void DbfFile::readRecordAhead(std::uint32_t record, char *buffer, bool forward)
         readRecord(record, buffer);
         return;
     }
-    constexpr int kBlockBytes = 16 * 1024;
-    const std::uint32_t block = std::uint32_t(std::max(1, kBlockBytes / m_recordLength));
-    const std::uint32_t first = forward ? record : (record > block ? record - block + 1 : 1);
-    const std::uint32_t end = std::uint32_t(std::min<std::uint64_t>(last, std::uint64_t(first) + block - 1));
-    dropReadAhead(); // a read that fails or is held leaves no half-made block
-    m_ahead.resize(qsizetype(end - first + 1) * m_recordLength);
-    const std::int64_t got = m_file.readAt(recordOffset(first), m_ahead.data(), m_ahead.size());
-    m_aheadFirst = first;
-    m_aheadCount = std::uint32_t(std::max<std::int64_t>(got, 0) / m_recordLength);
-    if (record - first >= m_aheadCount) {
-        dropReadAhead();
-        readRecord(record, buffer); // a short file: reported as readRecord reports it
-        return;
+    const std::uint32_t perBlock = std::uint32_t(std::max(1, kBlockBytes / m_recordLength));
+    const std::uint32_t number = (record - 1) / perBlock;
+    const std::uint32_t first = number * perBlock + 1;
+    const std::size_t at = record - first;
+    auto holds = [&](const AheadBlock *block) {
+        return block && block->generation == m_aheadGeneration && block->number == number &&
+               at < block->records;
+    };
+    AheadBlock *block = &m_aheadStream;
+    if (!holds(block))
+        block = m_aheadKept.empty() ? nullptr : &m_aheadKept[number % m_aheadKept.size()];
+    if (!holds(block)) {
+        block = aheadBlockFor(number, std::size_t(perBlock) * std::size_t(m_recordLength));
+        if (!block) {
+            readRecord(record, buffer); // no memory to read ahead into
+            return;
+        }
+        m_aheadMissed = true;
+        m_aheadLastMiss = number;
+        const std::uint32_t end = std::min(last, first + perBlock - 1);
+        block->generation = 0; // a read that fails or is held leaves no half-made block
+        const std::int64_t got = m_file.readAt(recordOffset(first), block->data,
+                                               std::int64_t(end - first + 1) * m_recordLength);
+        block->records = std::size_t(std::max<std::int64_t>(got, 0)) / m_recordLength;
+        if (at >= block->records) {
+            readRecord(record, buffer); // a short file: reported as readRecord reports it
+            return;
+        }
+        block->number = number;
+        block->generation = m_aheadGeneration;
     }
-    std::memcpy(buffer, m_ahead.constData() + qsizetype(record - first) * m_recordLength,
-                size_t(m_recordLength));
+    std::memcpy(buffer, block->data + at * std::size_t(m_recordLength), size_t(m_recordLength));
 }
 
 void DbfFile::dropReadAhead()
 {
-    m_aheadCount = 0;
+    // The blocks' memory stays for the next reads; only their contents are forgotten.
+    ++m_aheadGeneration;
 }
 
 std::uint32_t DbfFile::countLive(std::uint32_t count)

@@ -5,9 +5,11 @@
 #include "platform/table/field_spec.h"
 #include "platform/table/os_file.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace table {
@@ -59,11 +61,11 @@ public:
 
     // Requires: 1 <= record <= the file's record count; buffer holds recordLength() bytes.
     void readRecord(std::uint32_t record, char *buffer);
-    // Navigation reads: the record comes with a block of about 16 KB of its neighbours (after
-    // it when forward, before it otherwise), kept until dropReadAhead() or any write through
-    // this object, so that walking contiguous records costs one read per block. The caller
-    // drops the block whenever another workstation may have written since it was read.
-    void readRecordAhead(std::uint32_t record, char *buffer, bool forward);
+    // Navigation reads: the record comes with the block of about 16 KB of records it lies in,
+    // kept (up to 16 MB of blocks) until dropReadAhead() or any write through this object, so
+    // that walking records in any order costs about one read per block. The caller drops the
+    // blocks whenever another workstation may have written since they were read.
+    void readRecordAhead(std::uint32_t record, char *buffer);
     void dropReadAhead();
     // How many of records 1..count are not deleted, from their delete flags read in large
     // sequential pieces.
@@ -88,6 +90,10 @@ private:
         return m_headerLength + std::int64_t(record - 1) * m_recordLength;
     }
     [[noreturn]] void damaged(const QString &what) const;
+    struct AheadBlock;
+    // Where block number is read into: the walking buffer or its slot among the kept blocks;
+    // null when no memory could be had.
+    AheadBlock *aheadBlockFor(std::uint32_t number, std::size_t blockBytes);
 
     OsFile m_file;
     std::vector<DbfField> m_fields;
@@ -99,9 +105,25 @@ private:
     int m_recordLength = 0;
     std::uint32_t m_count = 0;
     bool m_exclusive = false;
-    QByteArray m_ahead; // records read ahead, from m_aheadFirst on
-    std::uint32_t m_aheadFirst = 0;
-    std::uint32_t m_aheadCount = 0;
+    // Blocks of records read ahead: valid while their generation is the current one.
+    struct AheadBlock
+    {
+        std::uint32_t number = 0; // the block's place in the file: records number * n + 1...
+        std::uint64_t generation = 0;
+        std::size_t records = 0;
+        char *data = nullptr;
+    };
+    struct SlabDeleter
+    {
+        void operator()(char *slab) const;
+    };
+    AheadBlock m_aheadStream; // a walk from block to block
+    std::unique_ptr<char, SlabDeleter> m_aheadStreamBytes;
+    std::vector<AheadBlock> m_aheadKept; // scattered blocks, each in the slot of its number
+    std::unique_ptr<char, SlabDeleter> m_aheadSlab;
+    std::uint64_t m_aheadGeneration = 1; // 0 marks a block being read
+    bool m_aheadMissed = false;          // and m_aheadLastMiss is the block read last
+    std::uint32_t m_aheadLastMiss = 0;
     QByteArray m_appended; // records not yet written, from m_firstAppended on
     std::uint32_t m_firstAppended = 0;
 };

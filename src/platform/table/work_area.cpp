@@ -257,7 +257,7 @@ void WorkArea::load(std::uint32_t record, Reading reading)
     if (reading == Reading::Direct)
         m_dbf->readRecord(record, m_buffer.data());
     else
-        m_dbf->readRecordAhead(record, m_buffer.data(), reading == Reading::Forward);
+        m_dbf->readRecordAhead(record, m_buffer.data());
     m_original.clear();
     m_record = record;
     m_eof = false;

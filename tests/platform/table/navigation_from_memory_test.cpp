@@ -10,7 +10,11 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
+#include <numeric>
+#include <random>
+#include <vector>
 
 using table::IoFaults;
 using table::OpenResult;
@@ -23,12 +27,14 @@ namespace {
 class CountReads final : public IoFaults
 {
 public:
-    std::int64_t beforeRead(const QString &, std::int64_t, std::int64_t size) override
+    std::int64_t beforeRead(const QString &path, std::int64_t, std::int64_t size) override
     {
         ++reads;
+        tableReads += path.endsWith(QLatin1String(".DBF"), Qt::CaseInsensitive);
         return size;
     }
     int reads = 0;
+    int tableReads = 0; // of the DBF file
 };
 
 class CountingReads
@@ -203,4 +209,51 @@ TEST_F(NavigationFromMemoryTest, TheChangeStampMovesWithEveryWriteOfAnyOpeningAn
     ASSERT_EQ(plain.open("SENZATAG", false), OpenResult::Opened);
     EXPECT_FALSE(plain.changeStamp()) << "without an index nothing tells";
 }
+
+class ScatteredRecordsTest : public TableFolderTest
+{
+};
+
+TEST_F(ScatteredRecordsTest, AnIndexOrderReadsEachBlockOfRecordsAboutOnce)
+{
+    // 4,000 records of 200 bytes (81 to a block of 16 KB), their codes in shuffled order: the
+    // code order visits the blocks all over the file, as a date order does over movements
+    // typed out of date order.
+    constexpr int kRecords = 4000;
+    WorkArea::create("SPARSE", {{"CODICE", 'C', 6, 0}, {"DESCR", 'C', 193, 0}});
+    std::vector<int> codes(kRecords);
+    std::iota(codes.begin(), codes.end(), 1);
+    std::shuffle(codes.begin(), codes.end(), std::mt19937(38));
+    {
+        WorkArea area;
+        ASSERT_EQ(area.open("SPARSE", true), OpenResult::Opened);
+        for (const int code : codes) {
+            ASSERT_TRUE(area.append());
+            const QString text = QStringLiteral("K%1").arg(code, 4, 10, QLatin1Char('0'));
+            ASSERT_TRUE(area.setValue(u"CODICE", Value(text)));
+            ASSERT_TRUE(area.setValue(u"DESCR", Value(QStringLiteral("RIGA ") + text)));
+        }
+        area.createTag("CODICE1", "CODICE");
+    }
+    WorkArea reader;
+    ASSERT_EQ(reader.open("SPARSE", false), OpenResult::Opened);
+    reader.setOrder(1);
+    CountReads counter;
+    int read = 0;
+    {
+        const CountingReads counting(counter);
+        for (reader.goTop(); !reader.eof(); reader.skip()) {
+            ++read;
+            const QString text = QStringLiteral("K%1").arg(read, 4, 10, QLatin1Char('0'));
+            ASSERT_EQ(reader.value(u"CODICE").text(), text + " ");
+            ASSERT_EQ(reader.value(u"DESCR").text().trimmed(), QStringLiteral("RIGA ") + text);
+            ASSERT_EQ(std::uint32_t(codes[std::size_t(reader.recordNumber() - 1)]),
+                      std::uint32_t(read));
+        }
+    }
+    EXPECT_EQ(read, kRecords);
+    const int blocks = (kRecords + 80) / 81;
+    EXPECT_LE(counter.tableReads, blocks + 5) << "each block read about once, not once a record";
+}
+
 } // namespace
