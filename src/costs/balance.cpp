@@ -88,9 +88,53 @@ struct SideColumns
 constexpr SideColumns kCostColumns{3, 39, 29, 30, 39.7};
 constexpr SideColumns kRevenueColumns{42, 77.5, 68, 69, 78};
 
+// The least room between a text and the figure beside it, in columns.
+constexpr double kClearance = 1;
+// How far a description may be condensed to stay clear of its figure (percent of its width).
+constexpr int kNarrowest = 50;
+
 QString figure(Cents cents)
 {
     return amountText(cents);
+}
+
+// Draws a figure ending at end; returns the column where it starts.
+double sayFigure(printing::FormPage &grid, double row, double end, Cents amount, const QFont &font)
+{
+    const QString text = figure(amount);
+    grid.sayRight(row, end, text, font);
+    return end - grid.columnsOf(text, font);
+}
+
+// A label and its figure: the figure ends where the side's figures end, the label where the
+// side's labels end, or further left when it would touch a wide figure.
+void labelledFigure(BalancePage &page, const SideColumns &side, double row, const QString &label,
+                    Cents amount)
+{
+    const QFont &font = page.fonts().bold;
+    const double figureStart = sayFigure(page.page(), row, side.amountEnd, amount, font);
+    page.page().sayRight(row, std::min(side.labelEnd, figureStart - kClearance), label, font);
+}
+
+// A heading's row: its figure, and its description from the side's text column, condensed
+// (and, past that, cut) where it would run into the figure.
+void headingRow(BalancePage &page, const SideColumns &side, double row, const QString &name,
+                Cents amount)
+{
+    printing::FormPage &grid = page.page();
+    const QFont &font = page.fonts().normal;
+    const double room = sayFigure(grid, row, side.amountEnd, amount, font) - kClearance - side.text;
+    QFont fitted = font;
+    QString text = name;
+    const double width = grid.columnsOf(text, font);
+    if (width > room) {
+        fitted.setStretch(std::max(kNarrowest, int(100 * room / width)));
+        while (!text.isEmpty() && grid.columnsOf(text, fitted) > room) {
+            text.chop(2);
+            text += QChar(0x2026); // an ellipsis marks the cut
+        }
+    }
+    grid.say(row, side.text, text, fitted);
 }
 
 // A total's line and its label and figure in bold; row moves on by one.
@@ -98,8 +142,7 @@ void totalLine(BalancePage &page, const SideColumns &side, double &row, const QS
                Cents amount)
 {
     page.page().line(row - 0.5, side.lineLeft, row - 0.5, side.lineRight);
-    page.page().sayRight(row, side.labelEnd, label, page.fonts().bold);
-    page.page().sayRight(row, side.amountEnd, figure(amount), page.fonts().bold);
+    labelledFigure(page, side, row, label, amount);
     row += 1;
 }
 
@@ -108,8 +151,7 @@ void squaring(BalancePage &page, const SideColumns &side, double &row, const QSt
               Cents difference, Cents squared)
 {
     row += 1;
-    page.page().sayRight(row, side.labelEnd, label, page.fonts().bold);
-    page.page().sayRight(row, side.amountEnd, figure(difference), page.fonts().bold);
+    labelledFigure(page, side, row, label, difference);
     row += 2;
     page.check();
     totalLine(page, side, row, QStringLiteral("TOTALE A PAREGGIO"), squared);
@@ -261,14 +303,11 @@ void drawBalance(printing::TPrinter &printer, const QString &company, const QStr
     for (std::size_t i = 0; i < rows; ++i) {
         // A heading whose movements come to 0 takes no row.
         if (i < costs.size() && costs[i].total != 0) {
-            grid.say(page.costRow, kCostColumns.text, costs[i].name, fonts.normal);
-            grid.sayRight(page.costRow, kCostColumns.amountEnd, figure(costs[i].total), fonts.normal);
+            headingRow(page, kCostColumns, page.costRow, costs[i].name, costs[i].total);
             page.costRow += kRowStep;
         }
         if (i < revenues.size() && revenues[i].total != 0) {
-            grid.say(page.revenueRow, kRevenueColumns.text, revenues[i].name, fonts.normal);
-            grid.sayRight(page.revenueRow, kRevenueColumns.amountEnd, figure(revenues[i].total),
-                          fonts.normal);
+            headingRow(page, kRevenueColumns, page.revenueRow, revenues[i].name, revenues[i].total);
             page.revenueRow += kRowStep;
         }
         page.check();

@@ -22,6 +22,15 @@ void FormPage::sayRight(double row, double column, const QString &text, const QF
     m_printer.Say(row * m_rowHeight, column * m_columnWidth, text, &font, 0, {}, 1, 1);
 }
 
+double FormPage::columnsOf(const QString &text, const QFont &font) const
+{
+    // Measured without changing the printer's default font.
+    const QFont before = m_printer.SetFont();
+    const double width = m_printer.GetTextWidth(text, font);
+    m_printer.SetFont(before);
+    return width / m_columnWidth;
+}
+
 void FormPage::sayCentred(double row, double column, double width, const QString &text,
                           const QFont &font)
 {

@@ -27,6 +27,8 @@ public:
     void say(double row, double column, const QString &text, const QFont &font);
     // A text ending at column.
     void sayRight(double row, double column, const QString &text, const QFont &font);
+    // How many columns a text takes in a font.
+    double columnsOf(const QString &text, const QFont &font) const;
     // A text centred in a cell width columns wide starting at column.
     void sayCentred(double row, double column, double width, const QString &text,
                     const QFont &font);

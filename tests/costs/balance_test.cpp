@@ -261,3 +261,66 @@ TEST(BalancePeriods, TitlesAndDates)
     EXPECT_TRUE(period.accepts(day("01-06-2011")));
     EXPECT_FALSE(period.accepts(day("31-05-2011")));
 }
+
+TEST_F(Balance, SevenDigitFiguresStayClearOfTheirLabelsAndDescriptions)
+{
+    // Descriptions of 50 characters beside 7-digit figures: a loss in 2011, a profit in 2012.
+    const QString longCost = "MANUTENZIONE STRAORDINARIA IMPIANTI E ATTREZZATURE";
+    const QString longRevenue = "PRESTAZIONI DI SERVIZI A CLIENTI PRIVATI E AZIENDE";
+    addMovement(costSide(), "10-03-2011", 5, longCost, 3277211.28);
+    addMovement(revenueSide(), "12-03-2011", 2, longRevenue, 533374.30);
+    addMovement(costSide(), "10-03-2012", 5, longCost, 533374.30);
+    addMovement(revenueSide(), "12-03-2012", 2, longRevenue, 3277211.28);
+    const QString large = "3.277.211,28", small = "533.374,30", difference = "2.743.836,98";
+    struct Pair
+    {
+        QString text, figure;
+        int nth; // which of the equal figures, in drawing order
+    };
+    const struct
+    {
+        const char *year;
+        std::vector<Pair> pairs;
+        double squaringEnd; // where the profit's or the loss's figures end
+    } cases[] = {
+        {"2011",
+         {{longCost, large, 0},
+          {longRevenue, small, 0},
+          {"TOTALE COSTI", large, 1},
+          {"TOTALE RICAVI", small, 1},
+          {"PERDITA D'ESERCIZIO", difference, 0},
+          {"TOTALE A PAREGGIO", large, 2}},
+         77.5},
+        {"2012",
+         {{longCost, small, 0},
+          {longRevenue, large, 0},
+          {"TOTALE COSTI", small, 1},
+          {"TOTALE RICAVI", large, 1},
+          {"UTILE D'ESERCIZIO", difference, 0},
+          {"TOTALE A PAREGGIO", large, 2}},
+         39},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.year);
+        const QString year = QString::fromLatin1(c.year);
+        const std::vector<Page> pages =
+            print(between(qPrintable("01-01-" + year), qPrintable("31-12-" + year)));
+        ASSERT_EQ(pages.size(), 1u);
+        const Page &page = pages[0];
+        for (const Pair &pair : c.pairs) {
+            const print::DrawnItem *text = find(page, pair.text);
+            const print::DrawnItem *figure = find(page, pair.figure, pair.nth);
+            ASSERT_TRUE(text && figure) << pair.text.toStdString();
+            EXPECT_EQ(rowOf(*text), rowOf(*figure)) << pair.text.toStdString();
+            // The text's right edge stays left of the figure's left edge, with room between.
+            EXPECT_LT((text->baseline.x() + text->width) / m_columnWidth,
+                      figure->baseline.x() / m_columnWidth - 0.5)
+                << pair.text.toStdString() << " touches " << pair.figure.toStdString();
+        }
+        // The figures keep their right edges; the descriptions their starting columns.
+        EXPECT_EQ(endColumnOf(*find(page, difference)), c.squaringEnd);
+        EXPECT_EQ(endColumnOf(*find(page, large, 2)), c.squaringEnd);
+        EXPECT_EQ(startColumnOf(*find(page, longCost)), 3);
+        EXPECT_EQ(startColumnOf(*find(page, longRevenue)), 42);
+    }
+}
