@@ -135,6 +135,7 @@ DocumentDialog::DocumentDialog(const DocumentKind &kind, const DocumentLayout &l
         computeTotals();
     if (m_layout.finish)
         m_layout.finish(*this);
+    widenForColumns();
 }
 
 void DocumentDialog::showEvent(QShowEvent *event)
@@ -187,6 +188,7 @@ void DocumentDialog::buildAddressBox()
     auto *box = new gui::GroupBox();
     box->setObjectName(QStringLiteral("addressBox"));
     add(box, 0.3, 0.5, 250, 64);
+    m_addressBox = box;
     for (int line = 0; line < 5; ++line) {
         const QString name = QStringLiteral("NCL%1").arg(line + 1);
         if (!buffers().has(name))
@@ -235,6 +237,7 @@ void DocumentDialog::buildFolder()
     folder->setObjectName(QStringLiteral("folder"));
     folder->setFocusPolicy(Qt::NoFocus);
     add(folder, 5.2, 0.5, 500, 160);
+    m_folder = folder;
 
     m_lines = new framework::LineGrid(framework::LineRows::over(rows()), m_layout.columns(*this));
     m_lines->setObjectName(QStringLiteral("lines"));
@@ -271,6 +274,31 @@ void DocumentDialog::buildTotals()
         line += 1.4;
     }
     fitBefore(labels, figures);
+}
+
+void DocumentDialog::widenForColumns()
+{
+    // Every column shows at its width without scrolling sideways: a kind with more columns
+    // (job cards) gets a wider folder and dialog, and what stands right of the address box
+    // (number, date, the kind's header fields, the totals) keeps its place at the right.
+    const int extra = m_lines->grid().widthForColumns() - m_lines->width();
+    if (extra <= 0)
+        return;
+    // The pages' controls that reach the grid's right edge (the grid, the free text) widen too.
+    const int right = m_lines->geometry().right();
+    for (int index = 0; QWidget *page = m_folder->page(index); ++index) {
+        for (QWidget *control : page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (control->geometry().right() >= right)
+                control->resize(control->width() + extra, control->height());
+    }
+    for (QWidget *control : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (control == m_folder)
+            control->resize(control->width() + extra, control->height());
+        else if (control->x() > m_addressBox->geometry().right())
+            control->move(control->x() + extra, control->y());
+    }
+    setFixedSize(width() + extra, height());
+    centreOnScreen();
 }
 
 void DocumentDialog::fitBefore(const std::vector<QWidget *> &labels, int right)

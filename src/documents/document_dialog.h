@@ -13,6 +13,7 @@ class QPushButton;
 
 namespace gui {
 class EditField;
+class Folder;
 class Grid;
 } // namespace gui
 namespace framework {
@@ -120,6 +121,7 @@ private:
     void buildFolder();
     void buildTotals();
     void buildButtons();
+    void widenForColumns();
     bool mayClose();
     // Labels too long for their place move left to end before right (pixels), on one edge.
     void fitBefore(const std::vector<QWidget *> &labels, int right);
@@ -129,6 +131,8 @@ private:
     int m_mode;
     DocumentState &m_state;
     framework::LineGrid *m_lines = nullptr; // child
+    QWidget *m_addressBox = nullptr;        // child
+    gui::Folder *m_folder = nullptr;        // child
     std::array<gui::EditField *, 5> m_address{};
     std::vector<gui::EditField *> m_totalFields;
     QPushButton *m_action = nullptr;

@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -239,6 +240,31 @@ TEST_F(JobDialogTest, AnArticlesFifthVatCodeIsNotKeptByTheRow)
     EXPECT_EQ(state.rows[4].vatCode, 22);
     EXPECT_DOUBLE_EQ(state.rows[4].amount, 6);
     EXPECT_EQ(shown("ATOTIMP"), QStringLiteral("6,00"));
+}
+
+// The eight columns at their widths (1.154 pixels) show without scrolling sideways, and the
+// dialog, with every control inside it, fits a 1366 x 768 screen with its frame and title.
+TEST_F(JobDialogTest, EveryColumnShowsWithoutScrollingSideways)
+{
+    open();
+    QTableView *view = grid().view();
+    int columns = 0;
+    for (int column = 0; column < view->model()->columnCount(); ++column)
+        columns += view->columnWidth(column);
+    EXPECT_EQ(columns, 114 + 450 + 50 + 100 + 120 + 100 + 100 + 120);
+    EXPECT_GE(view->viewport()->width(), columns);
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0) << "nothing to scroll to";
+    for (QWidget *control : dialog->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        EXPECT_TRUE(dialog->rect().contains(control->geometry()))
+            << control->objectName().toStdString();
+    const QRect lines(grid().mapTo(dialog.get(), QPoint()), grid().size());
+    EXPECT_TRUE(dialog->rect().contains(lines));
+    EXPECT_LE(dialog->width() + 2 * 8, 1366);
+    EXPECT_LE(dialog->height() + 40, 768);
+    // The totals stay at the folder's right, as in the other documents.
+    const QRect folder = dialog->findChild<QWidget *>(QStringLiteral("folder"))->geometry();
+    const QRect total = dialog->findChild<gui::EditField *>(QStringLiteral("ATOTFAT"))->geometry();
+    EXPECT_GT(total.left(), folder.center().x());
 }
 
 TEST_F(JobDialogTest, ModeFourShowsTheStoredTotals)

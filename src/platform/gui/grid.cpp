@@ -487,6 +487,14 @@ int Grid::columnWidth(int column) const
     return m_view->columnWidth(column);
 }
 
+int Grid::widthForColumns() const
+{
+    int columns = 0;
+    for (int column = 0; column < int(m_columns.size()); ++column)
+        columns += m_view->columnWidth(column);
+    return columns + 2 * m_view->frameWidth() + m_scroll->sizeHint().width();
+}
+
 int Grid::letterWidth() const
 {
     return QFontMetrics(m_view->font()).horizontalAdvance(QLatin1Char('B'));

@@ -91,6 +91,9 @@ public:
     QString sourceCellText(int column) const;
     QString header(int column) const;
     int columnWidth(int column) const;
+    // The width that shows every column at its width without scrolling sideways: the columns,
+    // the view's frame and the grid's own scroll bar.
+    int widthForColumns() const;
     int letterWidth() const; // pixel width of "B" in the grid's font
 
     QTableView *view() const { return m_view; }
