@@ -1,5 +1,6 @@
 #include "framework/config_file.h"
 
+#include "platform/os/file_rights.h"
 #include "platform/xbase/text.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 
@@ -277,6 +279,14 @@ bool ConfigFile::write(const QString &folder, const Values &values, QString *err
         return false;
     }
     const QByteArray bytes = encode(values);
+    // The new file takes the old one's group too, not only its mode: a folder shared by a group.
+    if (!os::keepRightsOf(path, file.handle())) {
+        if (error)
+            *error =
+                QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        file.cancelWriting();
+        return false;
+    }
     if (file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)
             *error = QStringLiteral("%1: %2").arg(path, file.errorString());

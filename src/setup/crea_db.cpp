@@ -17,7 +17,6 @@
 #include <QFileInfo>
 #include <QMainWindow>
 
-#include <cstdio>
 #include <memory>
 
 namespace setup {
@@ -35,12 +34,6 @@ bool fileExists(const QString &name, const char *extension)
 std::unique_ptr<gui::WaitBox> waitBox(const QString &line)
 {
     return std::unique_ptr<gui::WaitBox>(framework::BOXMSG(framework::program().PRG_TIT, line));
-}
-
-void rename(const QString &from, const QString &to)
-{
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        throw table::TableError(to, QStringLiteral("impossibile sostituire il file con ") + from);
 }
 
 // Fills a new copy with the live articles and their tags, puts it in place of the held old one
@@ -88,9 +81,9 @@ framework::TemporaryCopy replaceTemporary(table::WorkArea &held)
     copy->commit();
 
     const QString heldPath = held.path();
-    rename(table::tableFilePath(building, QStringLiteral("CDX")),
-           table::siblingFilePath(heldPath, QStringLiteral("CDX")));
-    rename(copy->path(), heldPath);
+    table::replaceFile(table::tableFilePath(building, QStringLiteral("CDX")),
+                       table::siblingFilePath(heldPath, QStringLiteral("CDX")));
+    table::replaceFile(copy->path(), heldPath);
     held.close();
     copy->setOrder(1);
     copy->goTop();

@@ -1,5 +1,7 @@
 #include "framework/config_file.h"
 
+#include "support/file_rights.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -111,6 +113,24 @@ TEST(ConfigFile, WriteReplacesTheFileFoundWhateverItsCase)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("config.mem")});
     EXPECT_EQ(ConfigReader(dir.path()).text(QStringLiteral("C_RAG1")).trimmed(),
               QStringLiteral("NUOVA"));
+}
+
+TEST(ConfigFile, WriteKeepsTheModeAndGroupOfTheFileItReplaces)
+{
+    const UsualUmask umask;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("CONFIG.MEM"));
+    ASSERT_TRUE(ConfigFile::write(dir.path(), Settings().toValues(), nullptr));
+    const FileMode shared{0660, sharedGroup().value_or(unsigned(::getegid()))};
+    ASSERT_TRUE(setMode(path, shared));
+
+    Settings settings;
+    settings.rag1 = QStringLiteral("NUOVA");
+    QString error;
+    ASSERT_TRUE(ConfigFile::write(dir.path(), settings.toValues(), &error)) << error.toStdString();
+    EXPECT_EQ(ConfigReader(dir.path()).text(QStringLiteral("C_RAG1")).trimmed(),
+              QStringLiteral("NUOVA"));
+    EXPECT_EQ(modeOf(path), shared);
 }
 
 TEST(ConfigFile, WriteIntoAFolderThatCannotTakeItFails)

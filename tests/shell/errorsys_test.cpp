@@ -8,6 +8,7 @@
 #include "platform/xbase/numbers.h"
 #include "shell/application.h"
 #include "shell/errorsys.h"
+#include "support/file_rights.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -292,6 +293,20 @@ TEST_F(ErrorSysTest, UnwritableLogStillShowsTheDialog)
     answer("&CONTINUA");
     runGuarded([] { throw std::runtime_error("x"); });
     EXPECT_EQ(m_title, "Report Errore");
+}
+
+TEST_F(ErrorSysTest, TheRewrittenLogKeepsTheModeAndGroupOfTheOldOne)
+{
+    const UsualUmask umask;
+    QFile old("errore.log");
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    const FileMode shared{0660, sharedGroup().value_or(unsigned(::getegid()))};
+    ASSERT_TRUE(setMode("errore.log", shared));
+    answer("&CONTINUA");
+    runGuarded([] { throw std::runtime_error("nuovo errore"); });
+    EXPECT_TRUE(readLog().contains("nuovo errore"));
+    EXPECT_EQ(modeOf("errore.log"), shared);
 }
 
 struct MessageCase

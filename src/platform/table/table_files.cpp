@@ -1,7 +1,13 @@
 #include "platform/table/table_files.h"
 
+#include "platform/os/file_rights.h"
+#include "platform/table/table_error.h"
+
 #include <QDir>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
 
 namespace table {
 
@@ -49,6 +55,14 @@ QString siblingFilePath(const QString &tablePath, const QString &extension)
 {
     const QFileInfo info(tablePath);
     return findInFolder(info.path(), info.completeBaseName() + QLatin1Char('.') + extension);
+}
+
+void replaceFile(const QString &from, const QString &to)
+{
+    if (!os::replaceKeepingRights(from, to))
+        throw TableError(
+            to, QStringLiteral("impossibile sostituire il file con %1: %2")
+                    .arg(QFileInfo(from).fileName(), QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 } // namespace table

@@ -17,4 +17,9 @@ QString tableBaseName(const QString &name);
 // without case as above.
 QString siblingFilePath(const QString &tablePath, const QString &extension);
 
+// Puts the file at from in the place of the file at to by a rename, from first taking the mode
+// and group of the file it replaces: a rewritten file stays usable by everyone who shares the
+// folder. Requires: both in one folder. Throws TableError naming to when nothing was renamed.
+void replaceFile(const QString &from, const QString &to);
+
 } // namespace table

@@ -1,5 +1,6 @@
 #include "platform/table/work_area.h"
 
+#include "platform/os/file_rights.h"
 #include "platform/table/table_error.h"
 #include "platform/table/table_files.h"
 #include "platform/table/table_locks.h"
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cerrno>
+#include <cstring>
 
 namespace table {
 
@@ -80,6 +83,13 @@ void WorkArea::openIndex(bool create)
     index->setLayout(&m_dbf->fields());
     if (create) {
         index->create(cdxPath, true);
+        // A new index is part of its table: whoever may change the table must be able to
+        // keep its index (the rebuild erases and makes again the index of a shared folder).
+        if (!os::copyRights(m_dbf->path(), cdxPath))
+            throw TableError(
+                cdxPath,
+                QStringLiteral("impossibile dare all'indice i permessi del suo archivio: ") +
+                    QString::fromLocal8Bit(std::strerror(errno)));
         m_dbf->setStructuralIndexFlag(true);
     } else if (!index->open(cdxPath, *m_fieldMap, m_locks->isExclusive())) {
         return;

@@ -185,7 +185,8 @@ public:
     bool isLocked(std::uint32_t record) const;
 
     // Exclusive use only. Removes deleted records for good, through a new file that replaces the
-    // old one; rebuilds the tags when an index is attached. Goes to the top.
+    // old one (which keeps the old file's mode and group); rebuilds the tags when an index is
+    // attached. Goes to the top.
     void pack();
     // Exclusive use only. Adds a tag to the table's CDX (created when missing), from its key
     // text and optional FOR text; tags are kept in the order they are created. Throws

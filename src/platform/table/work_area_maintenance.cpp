@@ -1,6 +1,7 @@
 #include "platform/table/work_area.h"
 
 #include "platform/table/table_error.h"
+#include "platform/table/table_files.h"
 #include "platform/table/table_locks.h"
 #include "platform/table/work_area_internal.h"
 
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cstdio>
 
 // Pack, tag building and index checks: the work area's maintenance, apart from its data path.
 namespace table {
@@ -70,12 +70,12 @@ void WorkArea::pack()
     auto locks = std::make_unique<TableLocks>(packed->file());
     if (!locks->claimOpen(true))
         throw TableError(temporary, QStringLiteral("la copia compattata è in uso"));
-    if (std::rename(QFile::encodeName(temporary).constData(),
-                    QFile::encodeName(path).constData()) != 0) {
+    try {
+        replaceFile(temporary, path);
+    } catch (const TableError &) {
         if (m_index)
             m_index->settle(); // the table is as it was
-        throw TableError(
-            path, QStringLiteral("impossibile sostituire l'archivio con la sua copia compattata"));
+        throw;
     }
     m_locks->releaseAll();
     m_locks = std::move(locks);
