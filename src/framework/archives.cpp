@@ -23,10 +23,11 @@ bool fileExists(const QString &name, const char *extension)
     return QFileInfo::exists(table::tableFilePath(name, QString::fromLatin1(extension)));
 }
 
-// Rebuilds one table already held exclusive (its old index not attached).
-std::uint32_t rebuildHeld(table::WorkArea &area, const ArchiveTable &entry, gui::MeterLabel &label,
-                          gui::Meter &meter)
+// Rebuilds one table already held exclusive (its old index not attached) into outcome.
+void rebuildHeld(table::WorkArea &area, const ArchiveTable &entry, gui::MeterLabel &label,
+                 gui::Meter &meter, TableRebuild &outcome)
 {
+    outcome.memoRepaired = area.repairMemoFile();
     // Held: no other workstation can be using the index we erase now.
     const QString cdx = table::siblingFilePath(area.path(), QStringLiteral("CDX"));
     if (QFileInfo::exists(cdx) && !QFile::remove(cdx))
@@ -34,7 +35,7 @@ std::uint32_t rebuildHeld(table::WorkArea &area, const ArchiveTable &entry, gui:
     label.say(QString::fromUtf8(entry.rebuildLabel));
     meter.set(0);
     area.pack();
-    const std::uint32_t count = area.recordCount();
+    outcome.count = area.recordCount();
     const auto &tags = entry.schema->tags;
     const double step = 100.0 / double(tags.size() + 1);
     meter.set(step);
@@ -47,7 +48,7 @@ std::uint32_t rebuildHeld(table::WorkArea &area, const ArchiveTable &entry, gui:
         meter.set(std::size_t(built) + 1 == tags.size() ? 100.0 : step * double(built + 2));
     });
     area.close();
-    return count;
+    outcome.rebuilt = true;
 }
 
 } // namespace
@@ -132,8 +133,7 @@ std::vector<TableRebuild> rebuildArchive(const Archive &archive, gui::MeterLabel
         } else if (openWithRetry(area, name, true, table::IndexUse::Ignore) ==
                    table::OpenResult::Opened) {
             if (matchesSchema(area, *entry.schema)) {
-                outcome.count = rebuildHeld(area, entry, label, meter);
-                outcome.rebuilt = true;
+                rebuildHeld(area, entry, label, meter, outcome);
             } else {
                 outcome.foreign = true; // neither packed nor indexed: named to the user
                 outcome.count = area.visibleCount();

@@ -64,14 +64,16 @@ struct TableRebuild
     bool rebuilt = false;    // false: it could not be held, or is foreign, and kept its index
     bool foreign = false;    // its fields are not its schema's: left as it was
     std::uint32_t count = 0; // records after the pack; when kept, those not deleted if readable
+    bool memoRepaired = false; // its memo file's header was damaged and has been mended
 };
 
 // The rebuilder of every archive (`CLI_IDX`, `DDT_IDX`, ...): for each of its tables, hold it
-// exclusive first, then erase its index file, pack it through a new file, count it and create
-// its tags in order, moving the meter in steps of 100 / (tags + 1). A table that cannot be held,
-// or whose fields are not its schema's, is left untouched, its index file too (rebuilt = false);
-// the others go on. The tables named in kept are left the same way, unopened (an interrupted
-// document save still to be finished finds its records there by number).
+// exclusive first, then mend a damaged memo file header, erase its index file, pack it through
+// a new file, count it and create its tags in order, moving the meter in steps of
+// 100 / (tags + 1). A table that cannot be held, or whose fields are not its schema's, is left
+// untouched, its index file too (rebuilt = false); the others go on. The tables named in kept
+// are left the same way, unopened (an interrupted document save still to be finished finds its
+// records there by number).
 std::vector<TableRebuild> rebuildArchive(const Archive &archive, gui::MeterLabel &label,
                                          gui::Meter &meter, const QStringList &kept = {});
 

@@ -86,6 +86,8 @@ RebuildOutcome rebuildAll(QWidget *parent)
                     outcome.foreign.append(table.name);
                 else if (!table.rebuilt)
                     outcome.notRebuilt.append(table.name);
+                if (table.memoRepaired)
+                    outcome.memoRepaired.append(table.name);
             }
         }
         const framework::RebuildFollowUps &followUps = framework::rebuildFollowUps();
@@ -100,8 +102,10 @@ RebuildOutcome rebuildAll(QWidget *parent)
     const QString recovered = documents::recoveryMessage(outcome.recovery);
     if (!recovered.isEmpty())
         gui::msgAlert(recovered, kCaption, parent);
-    if (!outcome.notRebuilt.isEmpty() || !outcome.notDone.isEmpty() || !outcome.foreign.isEmpty()) {
-        gui::msgAlert(rebuildProblemsMessage(outcome.notRebuilt, outcome.notDone, outcome.foreign),
+    if (!outcome.notRebuilt.isEmpty() || !outcome.notDone.isEmpty() || !outcome.foreign.isEmpty() ||
+        !outcome.memoRepaired.isEmpty()) {
+        gui::msgAlert(rebuildProblemsMessage(outcome.notRebuilt, outcome.notDone, outcome.foreign,
+                                             outcome.memoRepaired),
                       kCaption, parent);
     }
     return outcome;
@@ -167,6 +171,15 @@ QString foreignTablesMessage(const QStringList &tables)
                           "un'altra cartella: alla prossima partenza saranno creati vuoti.");
 }
 
+QString memoRepairedMessage(const QStringList &tables)
+{
+    return QStringLiteral(
+               "Il file delle note (FPT) di questi archivi aveva l'intestazione "
+               "danneggiata ed \u00e8 stato riparato: le note nuove non coprono pi\u00f9 "
+               "quelle esistenti, che restano come sono:\r\n") +
+           tables.join(QStringLiteral(", "));
+}
+
 QStringList foreignTables()
 {
     QStringList names;
@@ -190,9 +203,11 @@ QStringList foreignTables()
 }
 
 QString rebuildProblemsMessage(const QStringList &notRebuilt, const QStringList &notDone,
-                               const QStringList &foreign)
+                               const QStringList &foreign, const QStringList &memoRepaired)
 {
     QStringList parts;
+    if (!memoRepaired.isEmpty())
+        parts << memoRepairedMessage(memoRepaired);
     if (!foreign.isEmpty())
         parts << foreignTablesMessage(foreign);
     if (!notRebuilt.isEmpty())

@@ -28,7 +28,8 @@ std::uint32_t rebuildArchive(const char *prefix, gui::MeterLabel &label, gui::Me
 
 // The outcome of a whole rebuild: record counts by table name (every table), the tables kept
 // as they were because another workstation held them, those left alone because their fields
-// are not the program's, and what the follow-up steps could not do.
+// are not the program's, what the follow-up steps could not do, and the tables whose memo file
+// had a damaged header that the rebuild mended.
 struct RebuildOutcome
 {
     documents::Recovery recovery; // the interrupted document saves it finished first
@@ -36,6 +37,7 @@ struct RebuildOutcome
     QStringList notRebuilt;
     QStringList foreign;
     QStringList notDone;
+    QStringList memoRepaired;
 };
 
 // The whole rebuild with its progress dialog "Verifica Archivi" over parent: first the document
@@ -67,11 +69,14 @@ QString elapsedText(qint64 seconds);
 QString notRebuiltMessage(const QStringList &tables);
 // The message naming the tables whose fields are not the program's, left as they were.
 QString foreignTablesMessage(const QStringList &tables);
-// The closing message of a rebuild that left something undone: the tables left alone for their
-// fields, those that kept their old index and what the follow-up steps could not do (any list
-// may be empty, not all).
+// The message naming the tables whose memo file header was damaged and has been mended.
+QString memoRepairedMessage(const QStringList &tables);
+// The closing message of a rebuild that left something undone or found damage: the tables left
+// alone for their fields, those that kept their old index, what the follow-up steps could not
+// do and the mended memo files (any list may be empty, not all).
 QString rebuildProblemsMessage(const QStringList &notRebuilt, const QStringList &notDone,
-                               const QStringList &foreign = {});
+                               const QStringList &foreign = {},
+                               const QStringList &memoRepaired = {});
 
 // The tables of the folder whose fields are not their schema's (a table held exclusive
 // elsewhere is not read).

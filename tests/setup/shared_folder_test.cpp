@@ -1,4 +1,5 @@
 #include "framework/archives.h"
+#include "platform/gui/message_box.h"
 #include "platform/table/work_area.h"
 #include "setup/crea_db.h"
 #include "setup/indici.h"
@@ -84,4 +85,37 @@ TEST_F(SharedFolder, InAFolderWithTheSetGroupIdBitNewFilesTakeItsGroupAndReplace
         ASSERT_TRUE(setMode(name, {0644, *folderGroup}));
     }
     EXPECT_EQ(filesNotWith({0644, *folderGroup}), QStringList());
+}
+
+TEST_F(SharedFolder, TheRebuildMendsAndNamesAMemoFileWhoseHeaderPointsIntoItself)
+{
+    setup::GEN_DBF();
+    for (int code = 1; code <= 3; ++code)
+        addRecord("CLIENTI", {{"CODCLI", Value(code)},
+                              {"NOTECLI", Value(QStringLiteral("nota %1").arg(code))}});
+    QFile memo("CLIENTI.FPT");
+    ASSERT_TRUE(memo.open(QIODevice::ReadWrite));
+    memo.write(QByteArray(4, '\0')); // the next free block: 0, inside the header
+    memo.close();
+
+    modals().answer("OK");
+    const setup::RebuildOutcome outcome = setup::rebuildAll(nullptr);
+    EXPECT_EQ(outcome.memoRepaired, QStringList{"CLIENTI"});
+    ASSERT_EQ(modals().seen.size(), 1u);
+    EXPECT_EQ(modals().seen[0].caption, "Verifica Archivi");
+    EXPECT_EQ(modals().seen[0].text,
+              gui::messageLines(setup::rebuildProblemsMessage({}, {}, {}, {"CLIENTI"})));
+    EXPECT_EQ(setup::memoRepairedMessage({"CLIENTI"}),
+              QString::fromUtf8("Il file delle note (FPT) di questi archivi aveva l'intestazione "
+                                "danneggiata ed è stato riparato: le note nuove non coprono più "
+                                "quelle esistenti, che restano come sono:\r\nCLIENTI"));
+
+    addRecord("CLIENTI", {{"CODCLI", Value(4)}, {"NOTECLI", Value("una nota nuova")}});
+    WorkArea customers;
+    ASSERT_EQ(customers.open("CLIENTI", false), OpenResult::Opened);
+    customers.setOrder(1);
+    QStringList notes;
+    for (customers.goTop(); !customers.eof(); customers.skip())
+        notes << customers.value(u"NOTECLI").text();
+    EXPECT_EQ(notes, (QStringList{"nota 1", "nota 2", "nota 3", "una nota nuova"}));
 }

@@ -4,6 +4,7 @@
 #include "platform/table/fpt_format.h"
 #include "platform/table/table_error.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace table {
@@ -25,11 +26,16 @@ static void putBe32(unsigned char *b, std::uint32_t v)
     b[3] = (unsigned char)v;
 }
 
+// The first block after the header.
+static std::uint32_t firstBlockAfterHeader(int blockSize)
+{
+    return std::uint32_t((fpt::kHeaderSize + blockSize - 1) / blockSize);
+}
+
 void FptFile::create(const QString &path, int blockSize)
 {
     unsigned char header[fpt::kHeaderSize] = {};
-    const std::uint32_t firstFree = std::uint32_t((fpt::kHeaderSize + blockSize - 1) / blockSize);
-    putBe32(header + fpt::kNextFreeOffset, firstFree);
+    putBe32(header + fpt::kNextFreeOffset, firstBlockAfterHeader(blockSize));
     header[fpt::kBlockSizeOffset] = (unsigned char)(blockSize >> 8);
     header[fpt::kBlockSizeOffset + 1] = (unsigned char)(blockSize & 0xFF);
     OsFile file;
@@ -81,6 +87,31 @@ QByteArray FptFile::read(std::uint32_t block) const
     return bytes;
 }
 
+std::uint32_t FptFile::firstDataBlock() const
+{
+    return firstBlockAfterHeader(m_blockSize);
+}
+
+std::uint32_t FptFile::endBlock() const
+{
+    const std::int64_t blocks = (m_file.size() + m_blockSize - 1) / m_blockSize;
+    return std::uint32_t(std::clamp<std::int64_t>(blocks, firstDataBlock(), 0xFFFFFFFFll));
+}
+
+std::uint32_t FptFile::nextFreeBlock() const
+{
+    unsigned char head[4];
+    m_file.readExactlyAt(fpt::kNextFreeOffset, head, 4);
+    return be32(head);
+}
+
+void FptFile::setNextFreeBlock(std::uint32_t block)
+{
+    unsigned char head[4];
+    putBe32(head, block);
+    m_file.writeAt(fpt::kNextFreeOffset, head, 4);
+}
+
 std::uint32_t FptFile::write(const QByteArray &bytes, bool exclusive)
 {
     if (bytes.isEmpty())
@@ -88,21 +119,26 @@ std::uint32_t FptFile::write(const QByteArray &bytes, bool exclusive)
     if (!exclusive)
         m_file.lock(kAllocationLock, 1, OsFile::LockKind::Exclusive);
     try {
-        unsigned char head[4];
-        m_file.readExactlyAt(fpt::kNextFreeOffset, head, 4);
-        std::uint32_t block = be32(head);
-        const std::uint32_t minimum =
-            std::uint32_t((fpt::kHeaderSize + m_blockSize - 1) / m_blockSize);
-        if (block < minimum)
-            block = minimum;
+        const std::uint32_t next = nextFreeBlock();
+        // Nothing we write leaves the pointer in the header: a damaged header, whose pointer
+        // cannot be trusted to lead past the memos in use either.
+        if (next < firstDataBlock())
+            throw TableError(m_file.path(),
+                             QStringLiteral("file dei memo danneggiato: il primo blocco libero "
+                                            "%1 \u00e8 dentro l'intestazione")
+                                 .arg(next),
+                             TableError::Remedy::RebuildIndexes);
         // Writing at a pointer past the end would grow the file by the distance: damage.
-        const std::int64_t end = m_file.size();
-        if (std::int64_t(block) * m_blockSize > (end + m_blockSize - 1) / m_blockSize * m_blockSize)
-            throw TableError(
-                m_file.path(),
-                QStringLiteral("file dei memo danneggiato: il primo blocco libero %1 è "
-                               "oltre la fine del file")
-                    .arg(block));
+        const std::uint32_t end = endBlock();
+        if (next > end)
+            throw TableError(m_file.path(),
+                             QStringLiteral("file dei memo danneggiato: il primo blocco libero %1 "
+                                            "\u00e8 oltre la fine del file")
+                                 .arg(next),
+                             TableError::Remedy::RebuildIndexes);
+        // At the end of the file, never below it: a pointer left behind by a crash between a
+        // memo and its pointer, or a damaged one, may point at memos in use.
+        const std::uint32_t block = std::max(next, end);
         const std::int64_t total = fpt::kBlockHeaderSize + bytes.size();
         const std::int64_t blocks = (total + m_blockSize - 1) / m_blockSize;
         if (std::int64_t(block) + blocks > 0xFFFFFFFFll)
@@ -115,8 +151,7 @@ std::uint32_t FptFile::write(const QByteArray &bytes, bool exclusive)
         // The memo first, then the pointer to the next free block: a crash in between only
         // leaves unused space.
         m_file.writeAt(std::int64_t(block) * m_blockSize, data.constData(), data.size());
-        putBe32(head, std::uint32_t(block + blocks));
-        m_file.writeAt(fpt::kNextFreeOffset, head, 4);
+        setNextFreeBlock(std::uint32_t(block + blocks));
         if (!exclusive)
             m_file.unlock(kAllocationLock, 1);
         return block;
@@ -125,6 +160,16 @@ std::uint32_t FptFile::write(const QByteArray &bytes, bool exclusive)
             m_file.unlock(kAllocationLock, 1);
         throw;
     }
+}
+
+bool FptFile::repairNextFree()
+{
+    const std::uint32_t next = nextFreeBlock();
+    const std::uint32_t end = endBlock();
+    if (next >= firstDataBlock() && next <= end)
+        return false;
+    setNextFreeBlock(end);
+    return true;
 }
 
 } // namespace table

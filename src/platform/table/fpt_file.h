@@ -9,9 +9,9 @@
 
 namespace table {
 
-// An FPT memo file. Reads any block size; writes new memos at the end (a memo is never
-// rewritten in place, so a reader or a crash never sees half a memo: the record's block number
-// switches to the new memo when the record is written). Faults throw TableError.
+// An FPT memo file. Reads any block size; writes new memos at the end of the file (a memo is
+// never rewritten in place, so a reader or a crash never sees half a memo: the record's block
+// number switches to the new memo when the record is written). Faults throw TableError.
 class FptFile final
 {
 public:
@@ -34,9 +34,21 @@ public:
     // Stores bytes as a new memo; returns its block, 0 for empty bytes (no memo at all).
     // Requires: the caller holds the record's lock or the table exclusively; the file's own
     // allocation lock is taken here unless exclusive is set.
+    // A next-free-block pointer in the header or past the end of the file is damage: the write
+    // is refused and nothing is written.
     std::uint32_t write(const QByteArray &bytes, bool exclusive);
 
+    // Sets a damaged next-free-block pointer (in the header or past the end) to the end of the
+    // file; true when it was damaged. Requires: the table held exclusively.
+    bool repairNextFree();
+
 private:
+    std::uint32_t firstDataBlock() const;
+    // The block after the file's last one (at least the first data block).
+    std::uint32_t endBlock() const;
+    std::uint32_t nextFreeBlock() const;
+    void setNextFreeBlock(std::uint32_t block);
+
     OsFile m_file;
     int m_blockSize = 64;
 };

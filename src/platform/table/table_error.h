@@ -12,7 +12,8 @@ class TableError : public std::runtime_error
 {
 public:
     // What mends the fault: nothing the engine knows of, or a rebuild of the table's indexes (an
-    // index that is damaged or no longer matches its table).
+    // index that is damaged or no longer matches its table; a memo file's damaged header, which
+    // the rebuild mends too).
     enum class Remedy { None, RebuildIndexes };
 
     TableError(const QString &file, const QString &what, Remedy remedy = Remedy::None)

@@ -188,6 +188,10 @@ public:
     // old one (which keeps the old file's mode and group); rebuilds the tags when an index is
     // attached. Goes to the top.
     void pack();
+    // Exclusive use only. Mends a damaged header of the memo file (a next-free-block pointer in
+    // the header or past the end) so that new memos go after every one in use; true when it was
+    // damaged. False for a table without memos.
+    bool repairMemoFile();
     // Exclusive use only. Adds a tag to the table's CDX (created when missing), from its key
     // text and optional FOR text; tags are kept in the order they are created. Throws
     // ExpressionError for bad texts.

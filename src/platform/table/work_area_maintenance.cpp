@@ -89,6 +89,12 @@ void WorkArea::pack()
     goTop();
 }
 
+bool WorkArea::repairMemoFile()
+{
+    requireExclusive("repairing the memo file");
+    return m_fpt && m_fpt->repairNextFree();
+}
+
 void WorkArea::createTag(const QString &name, const QString &keyText, const QString &forText)
 {
     const TagDefinition definition{name, keyText, forText};

@@ -1,9 +1,12 @@
 #include "platform/table/table_error.h"
 #include "platform/table/work_area.h"
 
+#include "support/qt_print.h"
 #include "table_test_support.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <cstring>
 #include <functional>
@@ -199,6 +202,115 @@ TEST_F(DamagedFixtures, ANextFreePointerPastTheEndIsRefusedAndTheMemoFileStaysIt
         ASSERT_EQ(again.open("DANNI", false), OpenResult::Opened);
         again.goTo(3);
         EXPECT_EQ(again.value(u"NOTE").text(), before);
+    }
+}
+
+// The NOTE memo of every record as Debian's dbfread reads the files, in record order.
+QStringList memosReadByDbfread()
+{
+    QProcess process;
+    process.start(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral("import dbfread, json, sys\n"
+                        "t = dbfread.DBF('DANNI.DBF', encoding='cp850', load=True, "
+                        "ignore_missing_memofile=False)\n"
+                        "json.dump([r['NOTE'] or '' for r in t.records], sys.stdout)\n")});
+    process.waitForFinished(60000);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    QStringList memos;
+    for (const auto &memo : QJsonDocument::fromJson(process.readAllStandardOutput()).array())
+        memos.append(memo.toString());
+    return memos;
+}
+
+void putBe32(QByteArray &bytes, qsizetype at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char(value >> (8 * (3 - i)));
+}
+
+// The block of record's memo, from its pointer in the table.
+std::uint32_t memoBlock(int record)
+{
+    const QByteArray dbf = TableFiles::readFile("DANNI.DBF");
+    const qsizetype header = qsizetype(dbf[8] & 0xFF) | qsizetype(dbf[9] & 0xFF) << 8;
+    const qsizetype length = qsizetype(dbf[10] & 0xFF) | qsizetype(dbf[11] & 0xFF) << 8;
+    return dbf.mid(header + (record - 1) * length + 1 + kCodeWidth, 10).trimmed().toUInt();
+}
+
+TEST_F(DamagedFixtures, ANextFreePointerInTheHeaderOrAmongTheMemosNeverCoversAMemo)
+{
+    const QByteArray goodMemo = TableFiles::readFile("DANNI.FPT");
+    const QByteArray goodTable = TableFiles::readFile("DANNI.DBF");
+    // Records 4 and 8 are the memos a write at the first data block, or at record 4's memo,
+    // would cover first.
+    const std::uint32_t fourth = memoBlock(4);
+    ASSERT_EQ(fourth, 8u + 3) << "the memos follow the 512-byte header in 64-byte blocks";
+
+    struct Case
+    {
+        const char *what;
+        std::uint32_t pointer;
+        bool damaged; // refused and named, mended by the rebuild
+    };
+    const Case cases[] = {
+        {"pointer 0", 0, true},
+        {"pointer 1", 1, true},
+        {"pointer 7, the last block of the header", 7, true},
+        {"pointer on record 4's memo", fourth, false},
+        {"pointer left behind by a crash after the last memo", fourth + kRecords - 4, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TableFiles::writeFile("DANNI.DBF", goodTable);
+        QByteArray fpt = goodMemo;
+        putBe32(fpt, 0, c.pointer);
+        TableFiles::writeFile("DANNI.FPT", fpt);
+        const QByteArray damagedMemo = fileHash("DANNI.FPT");
+        QStringList expected;
+        for (int i = 1; i <= kRecords; ++i)
+            expected.append(QStringLiteral("nota %1").arg(i));
+        // A shared opening writes as a workstation does; the memo lock is taken. Gives the file
+        // a refusal names.
+        const auto writeNote = [](int record, const QString &text) {
+            WorkArea area;
+            EXPECT_EQ(area.open("DANNI", false), OpenResult::Opened);
+            area.goTo(std::uint32_t(record));
+            EXPECT_TRUE(area.lockRecord());
+            area.setValue(u"NOTE", Value(text));
+            try {
+                area.commit();
+            } catch (const table::TableError &e) {
+                area.discardChanges();
+                return e.file().section(QLatin1Char('/'), -1);
+            }
+            return QString();
+        };
+        const QString refusal = writeNote(3, QStringLiteral("una nota nuova per il 3"));
+        if (c.damaged) {
+            EXPECT_EQ(refusal, "DANNI.FPT");
+            EXPECT_EQ(fileHash("DANNI.FPT"), damagedMemo) << "nothing written";
+            WorkArea held;
+            ASSERT_EQ(held.open("DANNI", true), OpenResult::Opened);
+            EXPECT_TRUE(held.repairMemoFile());
+            EXPECT_FALSE(held.repairMemoFile()) << "mended once";
+            held.close();
+            EXPECT_EQ(writeNote(3, QStringLiteral("una nota nuova per il 3")), QString());
+        } else {
+            EXPECT_EQ(refusal, QString());
+            WorkArea held;
+            ASSERT_EQ(held.open("DANNI", true), OpenResult::Opened);
+            EXPECT_FALSE(held.repairMemoFile()) << "the engine's own crash order is no damage";
+        }
+        expected[2] = QStringLiteral("una nota nuova per il 3");
+        for (const int record : {9, 12}) {
+            const QString text = QStringLiteral("nota cambiata %1 ").arg(record).repeated(10);
+            EXPECT_EQ(writeNote(record, text), QString());
+            expected[record - 1] = text;
+        }
+        EXPECT_EQ(memosReadByDbfread(), expected);
+        EXPECT_EQ(readEverything(), QString());
     }
 }
 
