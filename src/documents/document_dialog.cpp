@@ -375,6 +375,10 @@ void DocumentDialog::save()
 
 SaveOutcome DocumentDialog::saveInPlace()
 {
+    // A header field typed and not yet checked (a date that does not exist) is checked first,
+    // also when the save comes from closing the dialog rather than from its button.
+    if (editable() && !checkPendingFields())
+        return SaveOutcome::NotSaved;
     if (editable() && m_layout.saveCheck && !m_layout.saveCheck(*this))
         return SaveOutcome::NotSaved;
     if (m_layout.totalsBeforeSave)

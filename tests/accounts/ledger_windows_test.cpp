@@ -3,6 +3,7 @@
 #include "accounts/ledger_dialog.h"
 #include "accounts/ledger_windows.h"
 #include "accounts/movcli.h"
+#include "support/date_entry.h"
 
 using xbase::Date;
 
@@ -125,6 +126,46 @@ TEST_F(MovementsWindow, AnEmptyRegistrationDateClosesTheDialogUnsaved)
     press(window, Qt::Key_F1);
     EXPECT_TRUE(closed);
     EXPECT_TRUE(ledgerRows().empty());
+}
+
+TEST_F(MovementsWindow, AMistypedDateNeitherClosesTheRowNorIsStored)
+{
+    // The customer and the supplier ledgers share the row dialog, as job accounting does.
+    for (const accounts::LedgerBook *book : {&customers(), &suppliers()}) {
+        framework::ListWindow *window = activate(accounts::openMovements(*book, {}));
+        ASSERT_TRUE(window);
+        modals().answerEveryBox("OK");
+        const std::size_t before = modals().seen.size();
+        const QString party = book == &customers() ? "7" : "4";
+        for (const char *buffer : {"ADATAREG", "ADOCDEL"}) {
+            for (DatePress way : everyPress()) {
+                const TypedDate &date = impossibleDates()[1];
+                QString shown;
+                bool open = false;
+                modals().then([&](QWidget &dialog) {
+                    type(field(dialog, "ASRCPAR"), party);
+                    type(field(dialog, "ADES1"), "Acconto");
+                    typeDateThenPress(field(dialog, buffer), date.typed, way,
+                                      button(dialog, "&SALVA"));
+                    open = dialog.isVisible();
+                    shown = field(dialog, buffer)->text();
+                    dialog.close();
+                });
+                press(window, Qt::Key_F1);
+                EXPECT_TRUE(open) << buffer << ' ' << testing::PrintToString(way);
+                EXPECT_EQ(shown, date.shown) << buffer << ": what was typed stays";
+            }
+        }
+        const std::vector<SeenBox> told = boxesSince(before);
+        EXPECT_EQ(told.size(), 2 * everyPress().size());
+        for (const SeenBox &box : told)
+            EXPECT_TRUE(toldImpossibleDate(box, impossibleDates()[1])) << box.text.toStdString();
+        table::WorkArea area;
+        ASSERT_EQ(area.open(book->names.table, false), table::OpenResult::Opened);
+        area.goTop();
+        EXPECT_TRUE(area.eof()) << "nothing stored";
+        delete window;
+    }
 }
 
 TEST_F(MovementsWindow, ModifyAndDeleteOnAnEmptyListOpenNothing)

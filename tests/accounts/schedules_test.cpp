@@ -5,6 +5,7 @@
 #include "framework/zefofw.h"
 #include "masterdata/recorded_prints.h"
 #include "platform/gui/colours.h"
+#include "support/date_entry.h"
 
 #include <QAbstractItemModel>
 
@@ -284,6 +285,41 @@ TEST_F(Schedules, AnEmptyDueDateKeepsTheFocusAndTheNumberTakesSixDigits)
     press(window, Qt::Key_F1);
     EXPECT_TRUE(keptFocus);
     EXPECT_EQ(number, 123456) << "a seventh digit is refused";
+}
+
+TEST_F(Schedules, NoDateThatDoesNotExistIsSaved)
+{
+    framework::ListWindow *window = openSchedule("C");
+    ASSERT_TRUE(window);
+    modals().answerEveryBox("OK");
+    const std::size_t before = modals().seen.size();
+    std::size_t tries = 0;
+    for (const char *buffer : {"ASCADENZA", "ADATAPAG", "ADOCDEL"}) {
+        for (DatePress way : everyPress()) {
+            const TypedDate &date = impossibleDates()[6];
+            QString shown;
+            modals().then([&](QWidget &modal) {
+                type(field(modal, "ASRCCLI"), "7");
+                type(field(modal, "AIMPORTO"), "100");
+                if (QString(buffer) != "ASCADENZA")
+                    type(field(modal, "ASCADENZA"), "17052026");
+                typeDateThenPress(field(modal, buffer), date.typed, way, button(modal, "&SALVA"));
+                shown = modal.isVisible() ? field(modal, buffer)->text() : QString();
+                modal.close();
+            });
+            press(window, Qt::Key_F1);
+            ++tries;
+            EXPECT_EQ(shown, date.shown) << buffer << ' ' << testing::PrintToString(way);
+        }
+    }
+    const std::vector<SeenBox> told = boxesSince(before);
+    EXPECT_EQ(told.size(), tries);
+    for (const SeenBox &box : told)
+        EXPECT_TRUE(toldImpossibleDate(box, impossibleDates()[6])) << box.text.toStdString();
+    table::WorkArea area;
+    ASSERT_EQ(area.open("SCADECLI", false), table::OpenResult::Opened);
+    area.goTop();
+    EXPECT_TRUE(area.eof()) << "nothing stored";
 }
 
 TEST_F(Schedules, ThePrintIsTitledWithTheFilterAndTotalsOnceAtTheEnd)

@@ -1,8 +1,9 @@
 #include "costs_fixture.h"
 
 #include "costs/movements.h"
-#include "support/accessible_names.h"
 #include "platform/gui/tbar.h"
+#include "support/accessible_names.h"
+#include "support/date_entry.h"
 
 #include <QLabel>
 #include <QToolButton>
@@ -130,6 +131,44 @@ TEST_F(Movements, AnEmptyDateClosesTheDialogWithoutSaving)
     EXPECT_TRUE(closed);
     EXPECT_EQ(liveCount("MOVCOS"), 3);
     EXPECT_EQ(window->windowTitle(), "MOVIMENTI COSTI - SALDO € 350,00");
+}
+
+TEST_F(Movements, AMistypedDateNeitherClosesTheDialogNorIsSaved)
+{
+    struct Side
+    {
+        const costs::LedgerSide &side;
+        const char *heading;
+        const char *table;
+    };
+    for (const Side &side : {Side{costSide(), "5", "MOVCOS"}, Side{revenueSide(), "2", "MOVRIC"}}) {
+        framework::ListWindow *window = activate(costs::openMovements(side.side));
+        ASSERT_TRUE(window);
+        const int stored = liveCount(side.table);
+        modals().answerEveryBox("OK");
+        const std::size_t before = modals().seen.size();
+        for (DatePress way : everyPress()) {
+            const TypedDate &date = impossibleDates()[3];
+            QString shown;
+            modals().then([&](QWidget &dialog) {
+                type(field(dialog, side.side.searchBuffer), side.heading);
+                type(field(dialog, "ADES1"), "NUOVO");
+                type(field(dialog, "AIMPORTO"), "10");
+                typeDateThenPress(field(dialog, "ADATAREG"), date.typed, way,
+                                  button(dialog, "&SALVA"));
+                shown = dialog.isVisible() ? field(dialog, "ADATAREG")->text() : QString();
+                dialog.close();
+            });
+            press(window, Qt::Key_F1);
+            EXPECT_EQ(shown, date.shown) << side.table << ' ' << testing::PrintToString(way);
+        }
+        const std::vector<SeenBox> told = boxesSince(before);
+        EXPECT_EQ(told.size(), everyPress().size());
+        for (const SeenBox &box : told)
+            EXPECT_TRUE(toldImpossibleDate(box, impossibleDates()[3])) << box.text.toStdString();
+        EXPECT_EQ(liveCount(side.table), stored) << "nothing saved";
+        delete window;
+    }
 }
 
 TEST_F(Movements, SignedAmountsAddUpToTheCent)

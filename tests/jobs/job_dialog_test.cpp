@@ -8,6 +8,8 @@
 #include "platform/gui/edit_field.h"
 #include "support/accessible_names.h"
 #include "support/cell_script.h"
+#include "support/date_entry.h"
+#include "support/list_windows.h"
 #include "support/document_dialog.h"
 
 #include <QLabel>
@@ -318,6 +320,40 @@ TEST_F(JobDialogTest, LeavingSavesAndARefusedSaveOffersToLeaveWithoutSaving)
     EXPECT_EQ(saved.text, QStringLiteral("MURENO SALVATO !"));
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(count("MURENO"), 1);
+}
+
+TEST_F(JobDialogTest, ADateThatDoesNotExistIsNotSavedByItsButtonNorOnLeaving)
+{
+    open({material("TUBO", 1, 10)});
+    auto *date = dialog->findChild<gui::EditField *>("AMURDEL");
+    ASSERT_TRUE(date);
+    QPushButton *save = button(*dialog, QStringLiteral("&SALVA"));
+    ASSERT_TRUE(save);
+    const TypedDate &impossible = impossibleDates()[0];
+    for (DatePress way : everyPress()) {
+        SeenBox told;
+        modals().answer(QStringLiteral("OK"), &told);
+        typeDateThenPress(date, impossible.typed, way, save);
+        EXPECT_TRUE(toldImpossibleDate(told, impossible))
+            << testing::PrintToString(way) << ": " << told.text.toStdString();
+        EXPECT_TRUE(dialog->isVisible()) << testing::PrintToString(way);
+    }
+
+    // Leaving saves the card: the date is told first, and leaving unsaved stays possible.
+    SeenBox leave;
+    SeenBox told;
+    SeenBox without;
+    modals()
+        .answer(QString::fromUtf8("S\u00ec"), &leave)
+        .answer(QStringLiteral("OK"), &told)
+        .answer(QStringLiteral("No"), &without);
+    QTest::keyClick(date, Qt::Key_Escape);
+    EXPECT_EQ(leave.text, QStringLiteral("Uscire da Mureno ?"));
+    EXPECT_TRUE(toldImpossibleDate(told, impossible)) << told.text.toStdString();
+    EXPECT_EQ(without.text, QStringLiteral("Uscire senza salvare ?"));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(date->text(), QString::fromLatin1(impossible.shown));
+    EXPECT_EQ(count("MURENO"), 0);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #include "articles_fixture.h"
 
-#include "masterdata/article_dialog.h"
 #include "framework/register_dialog.h"
+#include "masterdata/article_dialog.h"
+#include "support/date_entry.h"
 #include "support/key_script.h"
 
 #include <QCheckBox>
@@ -119,6 +120,41 @@ TEST_F(ArticleEdit, FieldsTypedAgainHoldTheSecondTyping)
     area.goTop();
     EXPECT_EQ(area.value(u"QTCF").number(), 12.5);
     EXPECT_EQ(area.value(u"PRVEN").number(), 4.5);
+}
+
+TEST_F(ArticleEdit, TheLastLoadAndUnloadDatesTakeNoDateThatDoesNotExist)
+{
+    masterdata::ART_BRW();
+    framework::ListWindow *window = openedList();
+    ASSERT_TRUE(window);
+    script->answerEveryBox("OK");
+    const std::size_t before = script->seen.size();
+    std::size_t tries = 0;
+    for (const char *buffer : {"AULTCAR", "AULTSCA"}) {
+        for (DatePress way : everyPress()) {
+            const TypedDate &date = impossibleDates()[2];
+            QString shown;
+            script->then([&](QWidget &modal) {
+                typeDateThenPress(modal.findChild<gui::EditField *>(buffer), date.typed, way,
+                                  buttonOf(modal, "&AGGIORNA"));
+                shown = modal.isVisible() ? modal.findChild<gui::EditField *>(buffer)->text()
+                                          : QString();
+                modal.close();
+            });
+            EXPECT_TRUE(framework::callEdit(window->record(), 2));
+            ++tries;
+            EXPECT_EQ(shown, date.shown) << buffer << ' ' << testing::PrintToString(way);
+        }
+    }
+    const std::vector<SeenBox> told = boxesSince(before);
+    EXPECT_EQ(told.size(), tries) << "no \"Modifiche Salvate !\"";
+    for (const SeenBox &box : told)
+        EXPECT_TRUE(toldImpossibleDate(box, impossibleDates()[2])) << box.text.toStdString();
+    table::WorkArea area;
+    ASSERT_EQ(area.open("ARTICOLI", false), table::OpenResult::Opened);
+    area.goTop();
+    EXPECT_TRUE(area.value(u"ULTCAR").date().isEmpty());
+    EXPECT_TRUE(area.value(u"ULTSCA").date().isEmpty());
 }
 
 TEST_F(ArticleEdit, CountCaptionFollowsSaveAndDelete)

@@ -8,6 +8,7 @@
 #include "masterdata/entries.h"
 #include "platform/gui/font_registry.h"
 #include "support/form_layout.h"
+#include "support/read_only_fields.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -225,6 +226,30 @@ TEST_F(PartyTest, ModifyDeleteAndShowUseTheirCaptionsAndMessages)
     EXPECT_EQ(window->windowTitle(), "ARCHIVIO CLIENTI - [ 2 Nominativi ]");
     window->grid()->goTop();
     EXPECT_EQ(window->grid()->cellText(0), "ROSSI MARIO ") << "the deleted row vanished";
+}
+
+TEST_F(PartyTest, DeleteAndShowDrawEveryFieldReadOnlyAndTellItToAScreenReader)
+{
+    addCustomers(threeCustomers());
+    framework::ListWindow *window = openList(customers());
+    ASSERT_TRUE(window);
+    window->grid()->goTop();
+    QStringList edited;
+    script->then([&](QWidget &modal) {
+        edited = editableFields(modal);
+        button(modal, "&ESCI")->click();
+    });
+    press(window, Qt::Key_F2);
+    ASSERT_TRUE(edited.contains("ADESCLI")) << edited.join(' ').toStdString();
+    for (int key : {Qt::Key_F3, Qt::Key_F4}) {
+        std::string inputLooking;
+        script->then([&](QWidget &modal) {
+            inputLooking = inputLookingFields(modal, edited);
+            button(modal, "&ESCI")->click();
+        });
+        press(window, key);
+        EXPECT_EQ(inputLooking, "") << (key == Qt::Key_F3 ? "Cancella" : "Visualizza");
+    }
 }
 
 TEST_F(PartyTest, EmptyNameKeepsTheDialogOpenAndSavesNothing)

@@ -1,6 +1,8 @@
 #include "entry_fixture.h"
 #include "platform/gui/edit_field.h"
 #include "platform/gui/list_dialog.h"
+#include "support/date_entry.h"
+#include "support/list_windows.h"
 #include "support/party_registers.h"
 #include "warehouse/carico.h"
 #include "warehouse/carico_dialog.h"
@@ -308,6 +310,27 @@ TEST_F(GoodsReceived, TheDocumentNumberFillsTheRestOfTheHeader)
     dialog->CHK_CAR(true);
     EXPECT_TRUE(dialog->header().documentDate.isEmpty());
     EXPECT_EQ(dialog->header().invoiceNumber, "F 9") << "the other fields keep their values";
+}
+
+TEST_F(GoodsReceived, NoLoadIsStoredWithADateThatDoesNotExist)
+{
+    modals().answerEveryBox("OK");
+    for (const char *buffer : {"ADATAREG", "ACARDEL", "AFATDEL"}) {
+        for (DatePress way : everyPress()) {
+            const TypedDate &date = impossibleDates()[way == DatePress::Tab ? 2 : 6];
+            auto dialog = openDialog();
+            dialog->rows()[0] = {0, "A1", "ARTICOLO A1", 10, 2, 0, 20};
+            QPushButton *save = button(*dialog, "&REGISTRA CARICO");
+            const std::size_t before = modals().seen.size();
+            typeDateThenPress(dialog->field(buffer), date.typed, way, save);
+            EXPECT_TRUE(dialog->isVisible()) << buffer << ' ' << testing::PrintToString(way);
+            EXPECT_EQ(dialog->field(buffer)->text(), date.shown) << buffer;
+            const std::vector<SeenBox> told = boxesSince(before);
+            ASSERT_EQ(told.size(), 1u) << buffer << ' ' << testing::PrintToString(way);
+            EXPECT_TRUE(toldImpossibleDate(told[0], date)) << told[0].text.toStdString();
+        }
+    }
+    EXPECT_TRUE(liveRows("CARICO").empty());
 }
 
 TEST_F(GoodsReceived, LeavingUnsavedAsksAndAnEmptySaveStillTells)

@@ -1,6 +1,7 @@
 #include "platform/gui/edit_field.h"
 
 #include "platform/gui/message_box.h"
+#include "platform/xbase/dates.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -75,6 +76,7 @@ void EditField::setDisplayOnly(bool on)
 {
     setReadOnly(on);
     setFocusPolicy(on ? Qt::NoFocus : Qt::StrongFocus);
+    showReadOnlyLook();
 }
 
 void EditField::setColours(const QColor &text, const QColor &background)
@@ -86,6 +88,20 @@ void EditField::setColours(const QColor &text, const QColor &background)
         if (background.isValid())
             colours.setColor(group, QPalette::Base, background);
     }
+    m_ownBackground = m_ownBackground || background.isValid();
+    setPalette(colours);
+}
+
+void EditField::showReadOnlyLook()
+{
+    if (m_ownBackground)
+        return;
+    // As the system draws a read-only edit: on the window's colour, not the white of input.
+    const QPalette standard = QApplication::palette(this);
+    QPalette colours = palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        colours.setColor(group, QPalette::Base,
+                         standard.color(group, isReadOnly() ? QPalette::Window : QPalette::Base));
     setPalette(colours);
 }
 
@@ -124,9 +140,42 @@ void EditField::showState()
     blockSignals(blocked);
 }
 
+bool EditField::pending() const
+{
+    return m_pending || !holdsReadableDate();
+}
+
+bool EditField::holdsReadableDate() const
+{
+    if (isReadOnly() || !m_state->value().isDate())
+        return true;
+    const xbase::DateEntry entry = xbase::readDateEntry(m_state->text());
+    return entry == xbase::DateEntry::Empty || entry == xbase::DateEntry::Valid;
+}
+
+bool EditField::acceptsDate()
+{
+    if (holdsReadableDate())
+        return true;
+    const QString typed = m_state->text();
+    const QString text = xbase::readDateEntry(typed) == xbase::DateEntry::Impossible
+                             ? QStringLiteral("La data %1 non esiste.\nCorreggere giorno, mese o "
+                                              "anno.")
+                                   .arg(typed.trimmed())
+                             : QStringLiteral("La data \"%1\" è incompleta.\nScrivere giorno, "
+                                              "mese e anno.")
+                                   .arg(typed);
+    m_validating = true; // the message takes the focus: that is not leaving
+    msgStop(text, QStringLiteral("Controllo Data"), window());
+    m_validating = false;
+    return false;
+}
+
 bool EditField::tryLeave(EndKey key)
 {
     m_endKey = key;
+    if (!acceptsDate())
+        return false;
     if (!m_valid || isReadOnly()) {
         m_pending = false;
         return true;

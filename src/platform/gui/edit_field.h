@@ -27,7 +27,8 @@ public:
 
     void setValid(std::function<bool(EditField &)> valid) { m_valid = std::move(valid); }
     void setPassword(bool on);
-    // Read-only display fields keep the colours they are given.
+    // Display fields take no input, tell a screen reader so and are drawn on the window's
+    // colour, unless they were given a background of their own.
     void setDisplayOnly(bool on);
     void setColours(const QColor &text, const QColor &background);
     // When the field gets the focus holding a non-blank text, the caret goes after the first
@@ -49,11 +50,13 @@ public:
 
     // The key that left the field last (or is leaving it while its validation runs).
     EndKey endKey() const { return m_endKey; }
-    // Runs the validation for leaving with key; false keeps the focus here.
+    // Runs the validation for leaving with key; false keeps the focus here. A date field first
+    // refuses, with a message, digits that form no date: they are never taken for an empty date.
     bool tryLeave(EndKey key);
-    // The value was typed since the validation last passed: leaving the field must check it
-    // (the focus may have left it without a check, taken by a button's shortcut).
-    bool pending() const { return m_pending; }
+    // The value was typed since the validation last passed, or the field shows a date that does
+    // not exist (its value stays the empty date, so no change tells it): leaving the field must
+    // check it (the focus may have left it without a check, taken by a button's shortcut).
+    bool pending() const;
 
 signals:
     // The value changed by typing.
@@ -73,6 +76,10 @@ protected:
 private:
     void showState();
     void restart();
+    // False when the text is a date typed halfway or one that does not exist.
+    bool holdsReadableDate() const;
+    bool acceptsDate();
+    void showReadOnlyLook();
 
     ValueRef m_value;
     xbase::Picture m_picture;
@@ -87,6 +94,7 @@ private:
     bool m_entered = false;        // the focus is in the field, or only in another window
     bool m_enteredByClick = false; // the focus came with the mouse press being handled
     bool m_refusedLeaving = false; // the focus comes back after a refused click elsewhere
+    bool m_ownBackground = false;
 };
 
 } // namespace gui

@@ -1,5 +1,6 @@
 #include "platform/xbase/dates.h"
 
+#include <algorithm>
 #include <array>
 
 namespace xbase {
@@ -97,6 +98,28 @@ Date ctod(QStringView text)
     if (year < 100)
         year += kEpoch;
     return Date::fromYmd(year, month, day);
+}
+
+DateEntry readDateEntry(QStringView text)
+{
+    if (std::none_of(text.begin(), text.end(), isDigit))
+        return DateEntry::Empty;
+    if (!ctod(text).isEmpty())
+        return DateEntry::Valid;
+    // Three parts of digits alone (a blank inside one is a digit missing), the year of one, two
+    // or four digits: a date written in full that the calendar does not have.
+    const QStringView trimmed = text.trimmed();
+    qsizetype pos = 0;
+    for (int part = 0; part < 3; ++part) {
+        const qsizetype start = pos;
+        readNumber(trimmed, pos, part == 2 ? 4 : 2);
+        const qsizetype digits = pos - start;
+        if (digits == 0 || (part == 2 && digits == 3))
+            return DateEntry::Incomplete;
+        if (part < 2 && (pos >= trimmed.size() || !isSeparator(trimmed[pos++])))
+            return DateEntry::Incomplete;
+    }
+    return pos == trimmed.size() ? DateEntry::Impossible : DateEntry::Incomplete;
 }
 
 QString weekdayName(int weekday)

@@ -18,6 +18,12 @@ Date stod(QStringView text);
 QString dtoc(const Date &date);
 Date ctod(QStringView text);
 
+// What a date typed as text stands for. Only a text without digits is the empty date; digits
+// that CTOD cannot read are a date typed halfway (a part missing, a three-digit year) or one
+// that does not exist (31-02, month 13, day 0).
+enum class DateEntry { Empty, Valid, Incomplete, Impossible };
+DateEntry readDateEntry(QStringView text);
+
 // Italian names: weekday 1 = "Lunedì" ... 7 = "Domenica"; month 1 = "Gennaio" ... 12 = "Dicembre".
 // A number out of range (0 from the empty date) gives an empty text.
 QString weekdayName(int weekday);

@@ -6,12 +6,16 @@
 #include "platform/gui/font_registry.h"
 #include "platform/gui/layout.h"
 #include "platform/gui/radio_menu.h"
+#include "platform/xbase/date.h"
+#include "support/date_entry.h"
 
 #include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -200,6 +204,138 @@ TEST_F(PromptFixture, AnExitButtonChecksNothing)
     QTest::keyClick(first, Qt::Key_A, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([this] { return !dialog->isVisible(); }, 1000));
     EXPECT_EQ(checks, 0);
+}
+
+// A dialog with a name, a date (empty, or dated when it opens) as its last field and "&SALVA".
+class DateEntry : public testing::Test
+{
+protected:
+    void open(const xbase::Date &start)
+    {
+        dated = Value(start);
+        dialog = std::make_unique<Dialog>(nullptr, gui::FontRegistry::font("Arial", 20));
+        dialog->add(new EditField(ValueRef::of(name), "@!"), 1, 5, 120, 12);
+        date = dialog->add(new EditField(ValueRef::of(dated), {}), 2, 5, 60, 12);
+        save = dialog->addButton(
+            "&SALVA", 3.2, 7, 37, 14,
+            [this] {
+                saved = dated;
+                dialog->closeAccepted();
+            },
+            true);
+        dialog->setExtent(0, 0, 10, 45);
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+        QApplication::processEvents();
+    }
+
+    Value name{"          "};
+    Value dated;
+    std::optional<Value> saved;
+    std::unique_ptr<Dialog> dialog;
+    EditField *date = nullptr;
+    QPushButton *save = nullptr;
+};
+
+struct DateCase
+{
+    bool startsDated; // the field opened on a date (its value changes), or empty (it does not)
+    TypedDate date;
+    DatePress press;
+};
+
+void PrintTo(const DateCase &c, std::ostream *out)
+{
+    *out << c.date.shown << (c.startsDated ? " over a date, " : " in an empty field, ");
+    PrintTo(c.press, out);
+}
+
+class ImpossibleDate : public DateEntry, public testing::WithParamInterface<DateCase>
+{
+};
+
+TEST_P(ImpossibleDate, IsRefusedWithAMessageAndKeptForCorrection)
+{
+    const DateCase c = GetParam();
+    open(c.startsDated ? xbase::Date::fromYmd(2026, 1, 15) : xbase::Date());
+    SeenBox told;
+    modals().answer("OK", &told);
+    typeDateThenPress(date, c.date.typed, c.press, save);
+    EXPECT_TRUE(told.shown) << "told where it is typed";
+    EXPECT_TRUE(toldImpossibleDate(told, c.date))
+        << told.caption.toStdString() << ": " << told.text.toStdString();
+    EXPECT_FALSE(saved.has_value()) << "the button did nothing";
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->focusWidget(), date) << "the focus stays in the date";
+    EXPECT_EQ(date->text(), QString::fromLatin1(c.date.shown)) << "kept as typed";
+    EXPECT_TRUE(date->pending()) << "still to be checked by the next press";
+}
+
+std::vector<DateCase> impossibleDateCases()
+{
+    std::vector<DateCase> cases;
+    for (const TypedDate &typed : impossibleDates())
+        cases.push_back({false, typed, DatePress::Tab});
+    for (DatePress press : everyPress()) {
+        cases.push_back({false, impossibleDates()[0], press});
+        cases.push_back({true, impossibleDates()[4], press});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWayOfLeaving, ImpossibleDate,
+                         testing::ValuesIn(impossibleDateCases()));
+
+TEST_F(DateEntry, AHalfTypedDateIsRefusedAsIncomplete)
+{
+    open(xbase::Date());
+    SeenBox told;
+    modals().answer("OK", &told);
+    typeDateThenPress(date, "3112", DatePress::Click, save);
+    EXPECT_EQ(told.caption, "Controllo Data");
+    EXPECT_TRUE(told.text.startsWith("La data \"31-12-    \" è incompleta."))
+        << told.text.toStdString();
+    EXPECT_FALSE(saved.has_value());
+    EXPECT_EQ(dialog->focusWidget(), date);
+}
+
+TEST_F(DateEntry, ARealDateATwoDigitYearAndNoDigitsAtAllPass)
+{
+    struct Case
+    {
+        const char *typed;
+        xbase::Date expected;
+    };
+    const Case cases[] = {{"29022028", xbase::Date::fromYmd(2028, 2, 29)},
+                          {"010326", xbase::Date::fromYmd(2026, 3, 1)},
+                          {"311299", xbase::Date::fromYmd(2099, 12, 31)},
+                          {"", xbase::Date()}};
+    for (const Case &c : cases) {
+        for (DatePress press : {DatePress::Enter, DatePress::Click, DatePress::Shortcut}) {
+            open(xbase::Date());
+            saved.reset();
+            const std::size_t boxes = modals().seen.size();
+            typeDateThenPress(date, c.typed, press, save);
+            (void)QTest::qWaitFor([this] { return saved.has_value(); }, 1000);
+            ASSERT_TRUE(saved.has_value()) << c.typed;
+            EXPECT_EQ(saved->date(), c.expected) << c.typed;
+            EXPECT_EQ(modals().seen.size(), boxes) << c.typed << ": no message";
+        }
+    }
+}
+
+TEST_F(DateEntry, AnImpossibleDateCorrectedIsTaken)
+{
+    open(xbase::Date());
+    modals().answer("OK");
+    typeDateThenPress(date, "31022026", DatePress::Tab, save);
+    ASSERT_EQ(dialog->focusWidget(), date);
+    QApplication::setActiveWindow(dialog.get());
+    QTest::keyClick(date, Qt::Key_Home);
+    QTest::keyClicks(date, "28");
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->date(), xbase::Date::fromYmd(2026, 2, 28));
 }
 
 TEST_F(PromptFixture, UpGoesBackToThePreviousField)

@@ -2,6 +2,7 @@
 
 #include "platform/xbase/date.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
@@ -101,6 +102,34 @@ TEST(EditField, DisplayOnlyRefusesTyping)
     QTest::keyClicks(field, "abc");
     EXPECT_EQ(buffer, Value("FISSO"));
     EXPECT_EQ(field->focusPolicy(), Qt::NoFocus);
+}
+
+TEST(EditField, DisplayOnlyLooksAndReadsReadOnlyButKeepsABackgroundOfItsOwn)
+{
+    QWidget window;
+    Value buffer("FISSO");
+    auto *plain = new EditField(ValueRef::of(buffer), "@!", &window);
+    auto *coloured = new EditField(ValueRef::of(buffer), "@!", &window);
+    coloured->setColours(QColor(0, 0, 128), Qt::white);
+    auto *textOnly = new EditField(ValueRef::of(buffer), "@!", &window);
+    textOnly->setDisplayOnly(true);
+    textOnly->setColours(QColor(128, 0, 0), QColor());
+    for (EditField *field : {plain, coloured})
+        field->setDisplayOnly(true);
+    const QPalette standard = QApplication::palette(plain);
+    EXPECT_EQ(plain->palette().color(QPalette::Base), standard.color(QPalette::Window));
+    EXPECT_EQ(textOnly->palette().color(QPalette::Base), standard.color(QPalette::Window));
+    EXPECT_EQ(textOnly->palette().color(QPalette::Text), QColor(128, 0, 0));
+    EXPECT_EQ(coloured->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(coloured->palette().color(QPalette::Text), QColor(0, 0, 128));
+    for (EditField *field : {plain, coloured, textOnly}) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(field);
+        ASSERT_TRUE(accessible);
+        EXPECT_TRUE(accessible->state().readOnly);
+    }
+    plain->setDisplayOnly(false);
+    EXPECT_EQ(plain->palette().color(QPalette::Base), standard.color(QPalette::Base));
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(plain)->state().readOnly);
 }
 
 TEST(EditField, RefreshShowsWhatAPickerWroteIntoTheBuffer)

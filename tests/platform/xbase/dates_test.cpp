@@ -112,6 +112,37 @@ TEST(Dates, TextFormsRoundTripOverTenYears)
     EXPECT_EQ(stod(dtos(Date())), Date());
 }
 
+TEST(Dates, ATypedDateIsEmptyOnlyWithoutDigits)
+{
+    using xbase::DateEntry;
+    struct Case
+    {
+        const char *text;
+        DateEntry expected;
+    };
+    const std::vector<Case> cases = {
+        {"  -  -    ", DateEntry::Empty},
+        {"", DateEntry::Empty},
+        {"14-12-2026", DateEntry::Valid},
+        {"01-03-26  ", DateEntry::Valid}, // two-digit year: 2026
+        {"29-02-2028", DateEntry::Valid},
+        {"31-02-2026", DateEntry::Impossible},
+        {"30-02-2026", DateEntry::Impossible},
+        {"31-04-2026", DateEntry::Impossible},
+        {"31-11-2026", DateEntry::Impossible},
+        {"15-13-2026", DateEntry::Impossible},
+        {"00-00-2026", DateEntry::Impossible},
+        {"29-02-2027", DateEntry::Impossible},
+        {"31-02-27  ", DateEntry::Impossible},
+        {"3 -  -    ", DateEntry::Incomplete},
+        {"31-12-202 ", DateEntry::Incomplete},
+        {"  -  -2026", DateEntry::Incomplete},
+        {"3 -02-2026", DateEntry::Incomplete},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(xbase::readDateEntry(u(c.text)), c.expected) << '"' << c.text << '"';
+}
+
 TEST(Names, ItalianWeekdaysAndMonths)
 {
     const QStringList weekdays = {u("Lunedì"),  u("Martedì"), u("Mercoledì"), u("Giovedì"),
