@@ -254,7 +254,7 @@ void DocumentDialog::buildFolder()
     notes->setObjectName(memo);
     notes->setAccessibleName(QStringLiteral("Descrizione Libera"));
     notes->setFont(valueFont());
-    notes->setReadOnly(!editable());
+    notes->setEditable(editable());
     add(notes, 0.2, 0.2, 494, 146, folder->page(1));
     if (!m_layout.extraPage.isEmpty() && m_layout.extraPageFields)
         m_layout.extraPageFields(*this, folder->page(2));

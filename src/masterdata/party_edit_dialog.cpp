@@ -93,7 +93,7 @@ void PartyEditDialog::buildNotesPage(QWidget *page)
     notes->setObjectName(notesBuffer);
     notes->setAccessibleName(QStringLiteral("ANNOTAZIONI"));
     notes->setFont(gui::FontRegistry::shared(gui::SharedFont::Get));
-    notes->setReadOnly(!editable());
+    notes->setEditable(editable());
     add(notes, 1.6, 1, 342, 149, box);
 }
 

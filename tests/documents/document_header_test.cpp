@@ -1,15 +1,14 @@
 #include "costed_fixture.h"
+#include "document_kinds.h"
 #include "document_print_fixture.h"
 
 #include "documents/ddt.h"
 #include "documents/notacre.h"
-#include "documents/ordfor.h"
-#include "documents/prevent.h"
 #include "masterdata/clienti.h"
 #include "masterdata/fornito.h"
 #include "support/date_entry.h"
-#include "support/list_windows.h"
 #include "support/document_dialog.h"
+#include "support/list_windows.h"
 #include "support/read_only_fields.h"
 
 #include <QPushButton>
@@ -31,46 +30,22 @@ protected:
     }
 };
 
-struct Kind
-{
-    const char *name;
-    const documents::DocumentKind &(*kind)();
-    const documents::DocumentLayout &(*layout)();
-    bool supplier;
-};
-
-const documents::DocumentKind &quoteKind()
-{
-    return documents::quote().kind;
-}
-const documents::DocumentLayout &quoteLayout()
-{
-    return documents::quote().layout;
-}
-const documents::DocumentKind &orderKind()
-{
-    return documents::supplierOrder().kind;
-}
-const documents::DocumentLayout &orderLayout()
-{
-    return documents::supplierOrder().layout;
-}
-
 const Kind kKinds[] = {
-    {"invoice", documents::invoiceKind, documents::invoiceLayout, false},
-    {"credit note", documents::creditNoteKind, documents::creditNoteLayout, false},
-    {"delivery note", documents::deliveryNoteKind, documents::deliveryNoteLayout, false},
-    {"quote", quoteKind, quoteLayout, false},
-    {"supplier order", orderKind, orderLayout, true},
+    {"invoice", documents::invoiceKind, documents::invoiceLayout},
+    {"credit note", documents::creditNoteKind, documents::creditNoteLayout},
+    {"delivery note", documents::deliveryNoteKind, documents::deliveryNoteLayout},
+    {"quote", quoteKind, quoteLayout},
+    {"supplier order", orderKind, orderLayout},
 };
 
 // A new document of kind for its party, dated today, with one priced row and spare rows.
 documents::DocumentState newState(const Kind &kind)
 {
     const documents::DocumentKind &documentKind = kind.kind();
+    const bool supplier = documentKind.party == documents::DocumentKind::Party::Supplier;
     documents::DocumentState state;
     documents::startBlank(documentKind, state);
-    state.buffers.set("A" + documentKind.partyField, kind.supplier ? 4 : 1);
+    state.buffers.set("A" + documentKind.partyField, supplier ? 4 : 1);
     state.buffers.set(framework::EditBuffers::nameFor(documentKind.dateField),
                       xbase::Date::today());
     documents::LineRow row;
@@ -82,7 +57,7 @@ documents::DocumentState newState(const Kind &kind)
     state.rows = {row};
     state.rows.resize(41);
     documentKind.totals(state.rows, state.buffers);
-    if (kind.supplier)
+    if (supplier)
         masterdata::FOR_DATI(state.buffers);
     else
         masterdata::CLI_DATI(state.buffers);
@@ -134,7 +109,8 @@ TEST_F(DocumentDates, DeleteAndShowDrawTheHeaderReadOnlyAndKeepTheStatedColours)
             if (mode == 2) {
                 edited = editableFields(*dialog);
                 EXPECT_TRUE(
-                    edited.contains(framework::EditBuffers::nameFor(documentKind.dateField)))
+                    edited.contains(framework::EditBuffers::nameFor(documentKind.dateField)) &&
+                    edited.contains(framework::EditBuffers::nameFor(documentKind.memoField)))
                     << kind.name << ": " << edited.join(' ').toStdString();
                 continue;
             }

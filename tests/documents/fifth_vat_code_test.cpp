@@ -1,9 +1,7 @@
 #include "costed_fixture.h"
+#include "document_kinds.h"
 
-#include "documents/costed_documents.h"
 #include "documents/notacre.h"
-#include "documents/ordfor.h"
-#include "documents/prevent.h"
 #include "masterdata/clienti.h"
 #include "masterdata/fornito.h"
 #include "support/cell_script.h"
@@ -16,30 +14,6 @@ namespace {
 
 const QString kRefusal =
     QString::fromUtf8("Un documento può avere al massimo quattro codici IVA diversi.");
-
-struct Kind
-{
-    const char *name;
-    const documents::DocumentKind &(*kind)();
-    const documents::DocumentLayout &(*layout)();
-};
-
-const documents::DocumentKind &quoteKind()
-{
-    return documents::quote().kind;
-}
-const documents::DocumentLayout &quoteLayout()
-{
-    return documents::quote().layout;
-}
-const documents::DocumentKind &orderKind()
-{
-    return documents::supplierOrder().kind;
-}
-const documents::DocumentLayout &orderLayout()
-{
-    return documents::supplierOrder().layout;
-}
 
 class FifthVatCode : public CostedTest,
                      protected DocumentEntry,

@@ -10,6 +10,7 @@
 #include "support/accessible_names.h"
 #include "support/data_folder.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -224,7 +225,8 @@ TEST(PeriodDialogTest, ControlsFollowTheKindAndConfirmLeavesTheValues)
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Scheda Carico"));
     EXPECT_EQ(unnamedControls(dialog), "");
     for (gui::DatePicker *picker : {group.start(), group.end()})
-        EXPECT_EQ(picker->findChild<QLineEdit *>()->accessibleName(), picker->accessibleName());
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(picker)->text(QAccessible::Name),
+                  picker->accessibleName());
     EXPECT_EQ(group.start()->accessibleName(), QStringLiteral("Dal"));
     EXPECT_EQ(group.end()->accessibleName(), QStringLiteral("Al"));
     EXPECT_EQ(group.box()->title(), QStringLiteral("Periodo"));

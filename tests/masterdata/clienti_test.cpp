@@ -240,7 +240,8 @@ TEST_F(PartyTest, DeleteAndShowDrawEveryFieldReadOnlyAndTellItToAScreenReader)
         button(modal, "&ESCI")->click();
     });
     press(window, Qt::Key_F2);
-    ASSERT_TRUE(edited.contains("ADESCLI")) << edited.join(' ').toStdString();
+    ASSERT_TRUE(edited.contains("ADESCLI") && edited.contains("ANOTECLI"))
+        << edited.join(' ').toStdString();
     for (int key : {Qt::Key_F3, Qt::Key_F4}) {
         std::string inputLooking;
         script->then([&](QWidget &modal) {

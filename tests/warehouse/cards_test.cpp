@@ -5,6 +5,7 @@
 #include "masterdata/party_register.h"
 #include "platform/gui/edit_field.h"
 #include "platform/xbase/dates.h"
+#include "support/date_entry.h"
 #include "warehouse/entries.h"
 
 #include <QTest>
@@ -156,6 +157,40 @@ TEST_F(CardsTest, TheGoodsReceivedRowRefusesADiscountAboveOneHundred)
     EXPECT_TRUE(focusStayed);
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(rowCount("CARICO"), 0);
+}
+
+TEST_F(CardsTest, NoRowIsSavedWithADateThatDoesNotExist)
+{
+    const std::pair<bool (*)(const warehouse::CardChoice &), const char *> cards[] = {
+        {warehouse::SCH2_CAR, "CARICO"},
+        {warehouse::SCH2_PRO, "PRODUZIO"},
+        {warehouse::SCH2_RET, "RETTIFI"},
+        {warehouse::SCH2_SCA, "SCARICO"}};
+    modals().answerEveryBox("OK");
+    for (const auto &[open, table] : cards) {
+        ASSERT_TRUE(open(everything()));
+        framework::ListWindow *window = lastWindow();
+        ASSERT_TRUE(window);
+        for (DatePress way : everyPress()) {
+            const TypedDate &date = impossibleDates()[way == DatePress::Tab ? 4 : 1];
+            const std::size_t mark = modals().seen.size();
+            bool stayedOpen = false;
+            modals().then<framework::RegisterDialog>([&](framework::RegisterDialog &dialog) {
+                dialog.buffers().set("ACODART", QStringLiteral("A1"));
+                dialog.buffers().set("AQT", 3.0);
+                typeDateThenPress(dialog.field("ADATAREG"), date.typed, way, dialog.actionButton());
+                stayedOpen = dialog.isVisible();
+                dialog.closeAccepted();
+            });
+            framework::callEdit(window->record(), 1);
+            const std::vector<SeenBox> told = boxesSince(mark);
+            ASSERT_EQ(told.size(), 1u) << table << ' ' << testing::PrintToString(way);
+            EXPECT_TRUE(toldImpossibleDate(told[0], date)) << told[0].text.toStdString();
+            EXPECT_TRUE(stayedOpen) << table << ' ' << testing::PrintToString(way);
+        }
+        EXPECT_EQ(rowCount(table), 0) << table;
+        EXPECT_EQ(article("A1"), Counters{}) << table << ": no stock moved";
+    }
 }
 
 TEST_F(CardsTest, ProductionRowFromCaricoToScarico)

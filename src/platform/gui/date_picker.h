@@ -1,29 +1,41 @@
 #pragma once
 
-#include "platform/gui/value_ref.h"
+#include "platform/gui/edit_field.h"
 
-#include <QDateEdit>
+#include <QDate>
+
+class QCalendarWidget;
 
 namespace gui {
 
-// A date picker with a calendar pop-up, "dd-mm-yyyy", bound to a date. It always holds a date
-// (an empty bound date shows today's and writes it back); date fields that may be empty use an
-// edit field with a date value instead.
-class DatePicker final : public QDateEdit
+// A date that must be given, "dd-mm-yyyy", typed as every date field is (a date that does not
+// exist is refused with a message) or chosen on a calendar pop-up: the button at the field's
+// right, Alt+Down or F4. An empty bound date shows today's and writes it back; a field emptied
+// by the user keeps the focus until it holds a date again.
+class DatePicker final : public EditField
 {
     Q_OBJECT
 public:
     explicit DatePicker(ValueRef value, QWidget *parent = nullptr);
+    ~DatePicker() override;
+
+    // Reads the bound date again (today's when it is empty).
     void refresh();
-    // The picker's name is its edit's too: a screen reader reaches the date there.
-    void setAccessibleName(const QString &name);
+    QDate date() const;
+    // Writes date into the bound value and shows it, as a choice on the calendar does.
+    void setDate(const QDate &date);
+    // The calendar pop-up over the field's date; null while it is closed.
+    void showCalendar();
+    QCalendarWidget *calendar() const { return m_calendar; }
 
 protected:
-    // A name given through the base class reaches the edit when the picker shows.
-    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    ValueRef m_value;
+    void fillEmpty();
+
+    ValueRef m_bound;
+    QCalendarWidget *m_calendar = nullptr;
 };
 
 } // namespace gui

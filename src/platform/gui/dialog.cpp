@@ -8,7 +8,6 @@
 #include "platform/gui/form_rows.h"
 
 #include <QCloseEvent>
-#include <QDateEdit>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
@@ -25,9 +24,8 @@ QRect readableArea(const QWidget &control, QRect area)
     // Text must stay readable: fields and buttons are at least one line of their own font
     // high, and labels and buttons are wide enough for their text.
     const QFontMetrics metrics(control.font());
-    const bool fieldLike = qobject_cast<const EditField *>(&control) ||
-                           qobject_cast<const QComboBox *>(&control) ||
-                           qobject_cast<const QDateEdit *>(&control);
+    const bool fieldLike =
+        qobject_cast<const EditField *>(&control) || qobject_cast<const QComboBox *>(&control);
     if (fieldLike) {
         area.setHeight(std::max(area.height(), metrics.height() + 4));
     } else if (qobject_cast<const Bitmap *>(&control)) {
@@ -85,8 +83,7 @@ void Dialog::place(QWidget *control, double row, double column, double width, do
     QWidget *owner = container ? container : this;
     control->setParent(owner);
     const DialogUnits grid = units(owner);
-    const bool fieldLike = qobject_cast<EditField *>(control) ||
-                           qobject_cast<QComboBox *>(control) || qobject_cast<QDateEdit *>(control);
+    const bool fieldLike = qobject_cast<EditField *>(control) || qobject_cast<QComboBox *>(control);
     QRect area = fieldLike ? grid.fieldRect(row, column, width, height)
                            : grid.rect(row, column, width, height);
     area = readableArea(*control, area);
@@ -96,7 +93,6 @@ void Dialog::place(QWidget *control, double row, double column, double width, do
         for (QWidget *other : owner->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
             const bool clearsIt = qobject_cast<EditField *>(other) ||
                                   qobject_cast<QComboBox *>(other) ||
-                                  qobject_cast<QDateEdit *>(other) ||
                                   qobject_cast<QTabWidget *>(other);
             if (other != control && clearsIt && other->geometry().intersects(area) &&
                 other->geometry().top() < area.top())

@@ -1,5 +1,6 @@
 #include "platform/gui/edit_field.h"
 
+#include "platform/gui/colours.h"
 #include "platform/gui/message_box.h"
 #include "platform/xbase/dates.h"
 
@@ -76,7 +77,8 @@ void EditField::setDisplayOnly(bool on)
 {
     setReadOnly(on);
     setFocusPolicy(on ? Qt::NoFocus : Qt::StrongFocus);
-    showReadOnlyLook();
+    if (!m_ownBackground)
+        showReadOnlyLook(*this, on);
 }
 
 void EditField::setColours(const QColor &text, const QColor &background)
@@ -89,19 +91,6 @@ void EditField::setColours(const QColor &text, const QColor &background)
             colours.setColor(group, QPalette::Base, background);
     }
     m_ownBackground = m_ownBackground || background.isValid();
-    setPalette(colours);
-}
-
-void EditField::showReadOnlyLook()
-{
-    if (m_ownBackground)
-        return;
-    // As the system draws a read-only edit: on the window's colour, not the white of input.
-    const QPalette standard = QApplication::palette(this);
-    QPalette colours = palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        colours.setColor(group, QPalette::Base,
-                         standard.color(group, isReadOnly() ? QPalette::Window : QPalette::Base));
     setPalette(colours);
 }
 

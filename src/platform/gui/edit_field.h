@@ -17,7 +17,7 @@ namespace gui {
 // left by Enter, Tab, Shift+Tab, Up, Down or a click elsewhere; the validation runs then, and
 // when it answers false the focus stays in the field. endKey() tells which key left it.
 // Esc is not handled here: it reaches the dialog (or the cell editor), which cancels.
-class EditField final : public QLineEdit
+class EditField : public QLineEdit
 {
     Q_OBJECT
 public:
@@ -79,7 +79,6 @@ private:
     // False when the text is a date typed halfway or one that does not exist.
     bool holdsReadableDate() const;
     bool acceptsDate();
-    void showReadOnlyLook();
 
     ValueRef m_value;
     xbase::Picture m_picture;

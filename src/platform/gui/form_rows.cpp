@@ -7,7 +7,6 @@
 #include "platform/gui/say.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFontMetrics>
 
 #include <algorithm>
@@ -28,8 +27,7 @@ QString spokenText(const QLabel *label)
 
 bool isField(const QWidget *widget)
 {
-    return qobject_cast<const EditField *>(widget) || qobject_cast<const QComboBox *>(widget) ||
-           qobject_cast<const QDateEdit *>(widget);
+    return qobject_cast<const EditField *>(widget) || qobject_cast<const QComboBox *>(widget);
 }
 
 } // namespace

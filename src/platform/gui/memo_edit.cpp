@@ -1,5 +1,7 @@
 #include "platform/gui/memo_edit.h"
 
+#include "platform/gui/colours.h"
+
 namespace gui {
 
 MemoEdit::MemoEdit(ValueRef value, QWidget *parent)
@@ -9,6 +11,12 @@ MemoEdit::MemoEdit(ValueRef value, QWidget *parent)
     refresh();
     connect(this, &QPlainTextEdit::textChanged, this,
             [this] { m_value.set(xbase::Value(toPlainText())); });
+}
+
+void MemoEdit::setEditable(bool on)
+{
+    setReadOnly(!on);
+    showReadOnlyLook(*this, !on);
 }
 
 void MemoEdit::refresh()

@@ -13,6 +13,8 @@ class MemoEdit final : public QPlainTextEdit
 public:
     explicit MemoEdit(ValueRef value, QWidget *parent = nullptr);
     void refresh();
+    // Read-only, it is drawn on the window's colour and still scrolls by keys.
+    void setEditable(bool on);
 
 private:
     ValueRef m_value;

@@ -2,6 +2,7 @@
 #include "platform/gui/colours.h"
 #include "platform/gui/combo_box.h"
 #include "platform/gui/date_picker.h"
+#include "platform/gui/dialog.h"
 #include "platform/gui/font_registry.h"
 #include "platform/gui/mdi_placement.h"
 #include "platform/gui/memo_edit.h"
@@ -10,13 +11,17 @@
 #include "platform/gui/status_bar.h"
 #include "platform/gui/virtual_key.h"
 #include "support/accessible_names.h"
+#include "support/date_entry.h"
 
+#include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -69,7 +74,6 @@ TEST(BoundControls, CheckComboDateAndMemoWriteTheirValues)
     EXPECT_EQ(combo.currentText(), "MARZO");
 
     gui::DatePicker picker(ValueRef::of(when));
-    EXPECT_EQ(picker.displayFormat(), "dd-MM-yyyy");
     EXPECT_EQ(picker.text(), "14-12-2026");
     picker.setDate(QDate(2027, 1, 2));
     EXPECT_EQ(when, Value(Date::fromYmd(2027, 1, 2)));
@@ -82,23 +86,112 @@ TEST(BoundControls, CheckComboDateAndMemoWriteTheirValues)
     EXPECT_EQ(note, Value("riga uno\nriga due"));
 }
 
-TEST(DatePicker, ItsEditCarriesThePickersName)
+TEST(DatePicker, IsNamedAsAFieldAndItsCalendarButtonByItsTip)
 {
     Value when{Value(Date::fromYmd(2026, 12, 14))};
     QWidget window;
     auto *picker = new gui::DatePicker(ValueRef::of(when), &window);
-    auto *edit = picker->findChild<QLineEdit *>();
-    ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(unnamedControls(window), "QLineEdit qt_spinbox_lineedit");
+    picker->setObjectName("Dal");
+    EXPECT_EQ(unnamedControls(window), "gui::DatePicker Dal");
     picker->setAccessibleName(QStringLiteral("Dal"));
-    EXPECT_EQ(edit->accessibleName(), QStringLiteral("Dal"));
     EXPECT_EQ(unnamedControls(window), "");
+}
 
-    // Named through the base class: the edit takes the name when the picker shows.
-    static_cast<QWidget *>(picker)->setAccessibleName(QStringLiteral("Al"));
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    EXPECT_EQ(edit->accessibleName(), QStringLiteral("Al"));
+// A dialog with a date picker starting on 15-01-2026 and "&CONFERMA".
+class PickerDialog : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dialog.add(new gui::EditField(ValueRef::of(name), "@!"), 1, 5, 120, 12);
+        picker = dialog.add(new gui::DatePicker(ValueRef::of(when)), 2, 5, 60, 12);
+        picker->setAccessibleName("Dal");
+        confirm = dialog.addButton(
+            "&CONFERMA", 3.2, 7, 45, 14, [this] { ++confirmed; }, true);
+        dialog.setExtent(0, 0, 10, 45);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        picker->setFocus();
+        QApplication::processEvents();
+    }
+
+    Value name{"          "};
+    Value when{Value(Date::fromYmd(2026, 1, 15))};
+    gui::Dialog dialog;
+    gui::DatePicker *picker = nullptr;
+    QPushButton *confirm = nullptr;
+    int confirmed = 0;
+};
+
+TEST_F(PickerDialog, TypesWhatIsTypedAndRefusesADateThatDoesNotExist)
+{
+    // Typed digits are the date, a leap day included: nothing is moved to a nearby date.
+    for (const auto &[typed, expected] : std::vector<std::pair<const char *, Date>>{
+             {"29022028", Date::fromYmd(2028, 2, 29)}, {"010326", Date::fromYmd(2026, 3, 1)}}) {
+        picker->refresh();
+        picker->setFocus();
+        QTest::keyClicks(picker, typed);
+        QTest::keyClick(picker, Qt::Key_Tab);
+        EXPECT_EQ(when, Value(expected)) << typed;
+    }
+    for (const TypedDate &date : impossibleDates()) {
+        picker->refresh();
+        picker->setFocus();
+        SeenBox told;
+        modals().answer("OK", &told);
+        typeDateThenPress(picker, date.typed, DatePress::Click, confirm);
+        EXPECT_TRUE(toldImpossibleDate(told, date))
+            << date.shown << ": " << told.text.toStdString();
+        EXPECT_EQ(picker->text(), date.shown);
+        EXPECT_EQ(dialog.focusWidget(), picker);
+        QApplication::setActiveWindow(&dialog);
+    }
+    EXPECT_EQ(confirmed, 0);
+}
+
+TEST_F(PickerDialog, AnEmptiedDateKeepsTheFocus)
+{
+    QTest::keyClick(picker, Qt::Key_Home);
+    for (int place = 0; place < 10; ++place) {
+        QTest::keyClick(picker, Qt::Key_Delete);
+        QTest::keyClick(picker, Qt::Key_Right);
+    }
+    ASSERT_EQ(picker->text(), "  -  -    ");
+    QTest::keyClick(picker, Qt::Key_Tab);
+    EXPECT_EQ(dialog.focusWidget(), picker);
+    confirm->click();
+    EXPECT_EQ(confirmed, 0);
+}
+
+TEST_F(PickerDialog, TheCalendarChoosesADate)
+{
+    QTest::keyClick(picker, Qt::Key_F4);
+    QCalendarWidget *calendar = picker->calendar();
+    ASSERT_TRUE(calendar);
+    EXPECT_EQ(calendar->selectedDate(), QDate(2026, 1, 15));
+    EXPECT_EQ(calendar->firstDayOfWeek(), Qt::Monday);
+    calendar->setSelectedDate(QDate(2026, 2, 3));
+    QWidget *days = calendar->findChild<QAbstractItemView *>();
+    ASSERT_TRUE(days);
+    QTest::keyClick(days, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !picker->calendar(); }, 1000));
+    EXPECT_EQ(when, Value(Date::fromYmd(2026, 2, 3)));
+    EXPECT_EQ(picker->text(), "03-02-2026");
+    EXPECT_FALSE(picker->pending());
+
+    // Read-only, it opens no calendar.
+    picker->setDisplayOnly(true);
+    picker->showCalendar();
+    EXPECT_FALSE(picker->calendar());
+}
+
+TEST_F(PickerDialog, APickerDestroyedWithItsCalendarOpenTakesItAlong)
+{
+    picker->showCalendar();
+    QPointer<QCalendarWidget> calendar = picker->calendar();
+    ASSERT_TRUE(calendar);
+    delete picker;
+    EXPECT_TRUE(calendar.isNull());
 }
 
 TEST(Say, ColoursAndTransparency)
