@@ -163,8 +163,10 @@ bool EditField::acceptsDate()
 bool EditField::tryLeave(EndKey key)
 {
     m_endKey = key;
-    if (!acceptsDate())
+    if (!acceptsDate()) {
+        enterAgain();
         return false;
+    }
     if (!m_valid || isReadOnly()) {
         m_pending = false;
         return true;
@@ -177,7 +179,19 @@ bool EditField::tryLeave(EndKey key)
         restart();
     if (ok)
         m_pending = false;
+    else
+        enterAgain();
     return ok;
+}
+
+void EditField::enterAgain()
+{
+    // A refused value is typed again, as on any entry: the first key replaces it (shown
+    // selected), so a user correcting it is not left with digits refused at the field's end.
+    if (isReadOnly())
+        return;
+    m_state->enter();
+    showState();
 }
 
 bool EditField::event(QEvent *event)

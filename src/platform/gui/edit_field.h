@@ -79,6 +79,8 @@ private:
     // False when the text is a date typed halfway or one that does not exist.
     bool holdsReadableDate() const;
     bool acceptsDate();
+    // After a refusal: the field starts again as on entry.
+    void enterAgain();
 
     ValueRef m_value;
     xbase::Picture m_picture;

@@ -338,6 +338,19 @@ TEST_F(DateEntry, AnImpossibleDateCorrectedIsTaken)
     EXPECT_EQ(saved->date(), xbase::Date::fromYmd(2026, 2, 28));
 }
 
+TEST_F(DateEntry, AnImpossibleDateIsReplacedByTheDateTypedAgain)
+{
+    open(xbase::Date());
+    modals().answer("OK");
+    typeDateThenPress(date, "31022026", DatePress::Tab, save);
+    ASSERT_EQ(dialog->focusWidget(), date);
+    QApplication::setActiveWindow(dialog.get());
+    QTest::keyClicks(date, "15122026");
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->date(), xbase::Date::fromYmd(2026, 12, 15));
+}
+
 TEST_F(PromptFixture, UpGoesBackToThePreviousField)
 {
     QTest::keyClick(first, Qt::Key_Tab);

@@ -214,4 +214,21 @@ TEST(EditField, FailedValidationKeepsTheFieldFromBeingLeft)
     EXPECT_EQ(leftCount, 1);
 }
 
+TEST(EditField, ANumberRefusedByItsCheckIsReplacedByTheNextTyping)
+{
+    // A rate of 150 refused: typing 15 gives 15, not digits refused after the old ones.
+    QWidget window;
+    Value rate(0.0);
+    auto *field = new EditField(ValueRef::of(rate), "999.99", &window);
+    field->setValid([](EditField &f) { return f.value().number() <= 100; });
+    window.show();
+    field->setFocus();
+    QTest::keyClicks(field, "150");
+    QTest::keyClick(field, Qt::Key_Tab);
+    ASSERT_EQ(rate, Value(150.0));
+    QTest::keyClicks(field, "15");
+    QTest::keyClick(field, Qt::Key_Tab);
+    EXPECT_EQ(rate, Value(15.0));
+}
+
 } // namespace
