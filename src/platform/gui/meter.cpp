@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 
 namespace gui {
 
@@ -13,7 +14,6 @@ Meter::Meter(QWidget *parent) : QProgressBar(parent)
     setRange(0, 1000);
     setValue(0);
     setTextVisible(false);
-    m_timer.start();
 }
 
 void Meter::set(double position)
@@ -41,6 +41,17 @@ void Meter::set(double position)
     draw();
     ++m_dispatches;
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+qint64 Meter::now() const
+{
+    if (m_clock)
+        return m_clock();
+    // A coarse clock (a few milliseconds fine) is plenty for the interval and costs a fraction
+    // of the precise one: a meter over records read out of order asks on almost every record.
+    timespec time{};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &time);
+    return qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
 }
 
 void Meter::draw()

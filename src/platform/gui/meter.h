@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -31,21 +30,20 @@ public:
     int tenths() const { return m_tenths; }
     // How many times moving it repainted and processed events (for tests and benchmarks).
     int dispatchCount() const { return m_dispatches; }
-    // The clock the repaints are paced by, in milliseconds; a steady clock unless a test sets
-    // its own.
+    // The clock the repaints are paced by, in milliseconds: the coarse monotonic clock unless a
+    // test sets its own.
     void setClock(std::function<qint64()> milliseconds) { m_clock = std::move(milliseconds); }
 
 signals:
     void moved(int tenths);
 
 private:
-    qint64 now() const { return m_clock ? m_clock() : m_timer.elapsed(); }
+    qint64 now() const;
     void draw();
 
     double m_position = 0;
     int m_tenths = 0;
     int m_dispatches = 0;
-    QElapsedTimer m_timer;
     std::function<qint64()> m_clock;
     bool m_drawnOnce = false;
     qint64 m_drawnAt = 0;
