@@ -124,8 +124,7 @@ void LedgerRowDialog::build()
                        makeField(buffer(m_book.protocolField), QStringLiteral("@E 999,999")), 52);
 
     rows.addRow(2.7, QStringLiteral("DESCRIZIONE"), makeField(QStringLiteral("ADES1"), {}), 330);
-    rows.addRow(3.8, QString(), makeField(QStringLiteral("ADES2"), {}), 330)
-        ->setAccessibleName(QStringLiteral("DESCRIZIONE riga 2"));
+    rows.addRow(3.8, QString(), makeField(QStringLiteral("ADES2"), {}), 330);
 
     const QString amounts = QString::fromUtf16(kAmountPicture);
     gui::EditField *amount = nullptr;

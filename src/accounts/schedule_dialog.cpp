@@ -81,8 +81,7 @@ void ScheduleDialog::build()
     due->setValid([](gui::EditField &field) { return !field.value().date().isEmpty(); });
 
     rows.addRow(2.7, QStringLiteral("DESCRIZIONE"), makeField(QStringLiteral("ADES1"), {}), 330);
-    rows.addRow(3.8, QString(), makeField(QStringLiteral("ADES2"), {}), 330)
-        ->setAccessibleName(QStringLiteral("DESCRIZIONE riga 2"));
+    rows.addRow(3.8, QString(), makeField(QStringLiteral("ADES2"), {}), 330);
 
     gui::EditField *type = rows.addRow(4.9, QStringLiteral("RIFERIMENTO"),
                                        makeField(QStringLiteral("ADOCTIP"), QStringLiteral("@K!")), 14);

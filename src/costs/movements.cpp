@@ -179,8 +179,7 @@ void MovementDialog::build()
             closeAccepted();
     });
     rows.addRow(2.7, QStringLiteral("DESCRIZIONE"), makeField(QStringLiteral("ADES1"), {}), 330);
-    rows.addRow(3.8, QString(), makeField(QStringLiteral("ADES2"), {}), 330)
-        ->setAccessibleName(QStringLiteral("DESCRIZIONE riga 2"));
+    rows.addRow(3.8, QString(), makeField(QStringLiteral("ADES2"), {}), 330);
     rows.addRow(4.9, amountLabel, makeField(QStringLiteral("AIMPORTO"), amountPicture()), 100);
 
     addButtons(6.8, 1.5, 14);

@@ -7,6 +7,7 @@
 #include "framework/zefofw.h"
 #include "masterdata/entries.h"
 #include "platform/gui/font_registry.h"
+#include "support/accessible_names.h"
 #include "support/form_layout.h"
 #include "support/read_only_fields.h"
 
@@ -498,7 +499,9 @@ TEST_P(PartyDialogRows, EveryLabelStandsBesideItsField)
     EXPECT_EQ(expectLabelsBesideTheirFields(*folder->widget(0)), 13);
     EXPECT_LE(dialog.field("ACODCLI")->geometry().bottom(), folder->widget(0)->height());
     EXPECT_GT(dialog.actionButton()->y(), folder->geometry().bottom());
-    EXPECT_EQ(dialog.field("ADESAGG")->accessibleName(), QString()) << "no label of its own";
+    // No label of its own: a screen reader names it as the name's second line.
+    EXPECT_EQ(dialog.field("ADESAGG")->accessibleName(), "RAGIONE SOCIALE riga 2");
+    EXPECT_EQ(unnamedControls(dialog), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, PartyDialogRows, testing::Values(1.0, 1.5));

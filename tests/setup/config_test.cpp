@@ -11,6 +11,7 @@
 #include "framework/register_functions.h"
 #include "masterdata/archivi.h"
 #include "masterdata/comuni.h"
+#include "support/accessible_names.h"
 #include "support/data_folder.h"
 #include "support/form_layout.h"
 #include "support/key_script.h"
@@ -176,6 +177,8 @@ TEST_F(ConfigDialogTest, TheSavedSettingsAreShown)
         EXPECT_EQ(field(dialog, "C_LUNLIB")->text().trimmed(), "40");
         EXPECT_EQ(field(dialog, "C_RICBASE")->text().trimmed(), "12.50");
         EXPECT_FALSE(dialog.findChild<gui::CheckBox *>("C_VISRIC")->isChecked());
+        EXPECT_EQ(field(dialog, "C_RAG2")->accessibleName(), "RAGIONE SOCIALE riga 2");
+        EXPECT_EQ(unnamedControls(dialog), "");
         button(dialog, "&ESCI")->click();
     });
     EXPECT_TRUE(setup::CFG_PRG("noPAS"));

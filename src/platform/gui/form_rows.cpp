@@ -95,8 +95,18 @@ QWidget *FormRows::addRow(double row, const QString &label, QWidget *field, doub
     m_row = row;
     field->setFont(m_fieldFont);
     m_dialog.add(field, GET_R(row), m_fieldColumn, pixels, GET_H, m_page);
-    if (!label.isEmpty())
-        levelLabel(addLabel(label, m_labelColumn, m_labelWidth, Qt::AlignRight), field);
+    if (!label.isEmpty()) {
+        QLabel *say = addLabel(label, m_labelColumn, m_labelWidth, Qt::AlignRight);
+        levelLabel(say, field);
+        m_rowLabel = spokenText(say);
+        m_rowLines = 1;
+    } else if (qobject_cast<EditField *>(field) && !m_rowLabel.isEmpty() &&
+               field->accessibleName().isEmpty()) {
+        // A field without a label goes on the one above (a name's second line): a screen
+        // reader says so.
+        field->setAccessibleName(
+            QStringLiteral("%1 riga %2").arg(m_rowLabel).arg(++m_rowLines));
+    }
     m_nextColumn = columnAfter(m_fieldColumn, pixels + kGapPixels);
     return field;
 }

@@ -57,6 +57,8 @@ private:
     double m_labelWidth = 75;
     double m_fieldColumn = 10;
     double m_row = 0;          // of the last control added
+    QString m_rowLabel;        // of the last labelled row
+    int m_rowLines = 1;        // rows under that label so far
     double m_nextColumn = 0;   // just right of it
 };
 
