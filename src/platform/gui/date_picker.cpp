@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygonF>
+#include <QToolButton>
 
 namespace gui {
 
@@ -54,6 +55,9 @@ DatePicker::DatePicker(ValueRef value, QWidget *parent)
         addAction(dropArrow(palette().color(QPalette::Text)), QLineEdit::TrailingPosition);
     open->setToolTip(QStringLiteral("Calendario"));
     connect(open, &QAction::triggered, this, &DatePicker::showCalendar);
+    // The button the field makes for it is named too: a screen reader reaches it on its own.
+    for (QToolButton *button : findChildren<QToolButton *>())
+        button->setAccessibleName(open->toolTip());
 }
 
 DatePicker::~DatePicker()

@@ -14,6 +14,7 @@
 #include "support/date_entry.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QCalendarWidget>
 #include <QFontInfo>
 #include <QKeyEvent>
@@ -24,6 +25,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +97,12 @@ TEST(DatePicker, IsNamedAsAFieldAndItsCalendarButtonByItsTip)
     EXPECT_EQ(unnamedControls(window), "gui::DatePicker Dal");
     picker->setAccessibleName(QStringLiteral("Dal"));
     EXPECT_EQ(unnamedControls(window), "");
+    // What a screen reader says for the calendar's button: its name, not only a tip.
+    auto *calendarButton = picker->findChild<QToolButton *>();
+    ASSERT_TRUE(calendarButton);
+    QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(calendarButton);
+    ASSERT_TRUE(spoken);
+    EXPECT_EQ(spoken->text(QAccessible::Name), "Calendario");
 }
 
 // A dialog with a date picker starting on 15-01-2026 and "&CONFERMA".
