@@ -15,7 +15,7 @@ namespace table {
 
 void WorkArea::pack()
 {
-    requireExclusive("pack");
+    requireExclusive("compattazione");
     commit();
     const QString path = m_dbf->path();
     const QString temporary = path + QStringLiteral(".PACK");
@@ -91,7 +91,7 @@ void WorkArea::pack()
 
 bool WorkArea::repairMemoFile()
 {
-    requireExclusive("repairing the memo file");
+    requireExclusive("riparazione del file dei memo");
     return m_fpt && m_fpt->repairNextFree();
 }
 
@@ -103,7 +103,7 @@ void WorkArea::createTag(const QString &name, const QString &keyText, const QStr
 
 void WorkArea::createTags(std::span<const TagDefinition> tags, const std::function<void(int)> &built)
 {
-    requireExclusive("creating an index tag");
+    requireExclusive("creazione di un indice");
     commit();
     if (!m_index)
         openIndex(true);
@@ -142,7 +142,7 @@ void WorkArea::buildTags(std::span<const TagDefinition> tags, const std::functio
 
 void WorkArea::reindex()
 {
-    requireExclusive("rebuilding the index");
+    requireExclusive("ricostruzione degli indici");
     flush(); // not commit(): a pack in progress keeps its save mark until the tags are rebuilt
     m_dbf->flushAppends();
     if (!m_index)
