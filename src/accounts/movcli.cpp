@@ -7,6 +7,7 @@
 #include "platform/xbase/text.h"
 #include "framework/zefofw.h"
 
+#include <array>
 #include <vector>
 
 namespace accounts {
@@ -22,17 +23,25 @@ bool sameText(const QString &a, const QString &b)
     return xbase::trimRight(a) == xbase::trimRight(b);
 }
 
+// What a generated row holds, field by field, in the order generatedValues gives them.
+const std::array<QString, 9> kGeneratedFields = {
+    QStringLiteral("DATAREG"), QStringLiteral("CODCLI"), QStringLiteral("DESCLI"),
+    QStringLiteral("DOCTIPO"), QStringLiteral("DOCDEL"), QStringLiteral("DOCNUM"),
+    QStringLiteral("DOCLET"),  QStringLiteral("TOTDOC"), QStringLiteral("LINK")};
+
 // The fields of a generated row, resolved once per opening.
 struct LedgerFields
 {
     explicit LedgerFields(const table::WorkArea &area)
-        : link(area.fieldIndex(u"LINK")), date(area.fieldIndex(u"DATAREG")),
-          customer(area.fieldIndex(u"CODCLI")), customerName(area.fieldIndex(u"DESCLI")),
+        : link(area.fieldIndex(u"LINK")), customer(area.fieldIndex(u"CODCLI")),
           type(area.fieldIndex(u"DOCTIPO")), number(area.fieldIndex(u"DOCNUM")),
-          letter(area.fieldIndex(u"DOCLET")), documentDate(area.fieldIndex(u"DOCDEL")),
-          total(area.fieldIndex(u"TOTDOC"))
-    {}
-    int link, date, customer, customerName, type, number, letter, documentDate, total;
+          letter(area.fieldIndex(u"DOCLET")), documentDate(area.fieldIndex(u"DOCDEL"))
+    {
+        for (std::size_t i = 0; i < kGeneratedFields.size(); ++i)
+            written[i] = area.fieldIndex(kGeneratedFields[i]);
+    }
+    int link, customer, type, number, letter, documentDate;
+    std::array<int, kGeneratedFields.size()> written{}; // of kGeneratedFields
 };
 
 // The amount with the sign of its row; a credit note of 0 stores 0, not "-0".
@@ -52,19 +61,29 @@ struct PostedDocument
     QString customerName;
 };
 
+// The values of a document's generated row, in the order of kGeneratedFields.
+std::array<xbase::Value, kGeneratedFields.size()> generatedValues(const QString &type,
+                                                                  const PostedDocument &document)
+{
+    return {xbase::Value(document.date),
+            xbase::Value(document.customer),
+            xbase::Value(document.customerName),
+            xbase::Value(type),
+            xbase::Value(document.date),
+            xbase::Value(document.number),
+            xbase::Value(document.letter),
+            xbase::Value(document.total),
+            xbase::Value(kGenerated)};
+}
+
 // Fills the freshly appended current record. False when a value did not suit its field.
 bool writeGenerated(table::WorkArea &area, const LedgerFields &fields, const QString &type,
                     const PostedDocument &document)
 {
-    bool ok = area.setValue(fields.date, xbase::Value(document.date));
-    ok &= area.setValue(fields.customer, xbase::Value(document.customer));
-    ok &= area.setValue(fields.customerName, xbase::Value(document.customerName));
-    ok &= area.setValue(fields.type, xbase::Value(type));
-    ok &= area.setValue(fields.documentDate, xbase::Value(document.date));
-    ok &= area.setValue(fields.number, xbase::Value(document.number));
-    ok &= area.setValue(fields.letter, xbase::Value(document.letter));
-    ok &= area.setValue(fields.total, xbase::Value(document.total));
-    ok &= area.setValue(fields.link, xbase::Value(kGenerated));
+    const auto values = generatedValues(type, document);
+    bool ok = true;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        ok &= area.setValue(fields.written[i], values[i]);
     return ok;
 }
 
@@ -141,21 +160,19 @@ std::vector<std::pair<QString, xbase::Value>>
 generatedRowFields(const QString &type, const xbase::Date &date, int number, const QString &letter,
                    double total, int customer, const QString &customerName)
 {
-    return {{QStringLiteral("DATAREG"), date},
-            {QStringLiteral("CODCLI"), customer},
-            {QStringLiteral("DESCLI"), customerName},
-            {QStringLiteral("DOCTIPO"), type},
-            {QStringLiteral("DOCDEL"), date},
-            {QStringLiteral("DOCNUM"), number},
-            {QStringLiteral("DOCLET"), letter},
-            {QStringLiteral("TOTDOC"), withSign(type == QLatin1String("N") ? -1 : 1, total)},
-            {QStringLiteral("LINK"), kGenerated}};
+    const PostedDocument document{date,     number,
+                                  letter,   withSign(type == QLatin1String("N") ? -1 : 1, total),
+                                  customer, customerName};
+    const auto values = generatedValues(type, document);
+    std::vector<std::pair<QString, xbase::Value>> fields;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        fields.emplace_back(kGeneratedFields[i], values[i]);
+    return fields;
 }
 
 bool AGG_CONT(int mode, const QString &type, const xbase::Date &date, int number,
               const QString &letter, double total, int customer, const QString &customerName,
-              const xbase::Date &oldDate, int oldNumber, const QString &oldLetter,
-              int oldCustomer)
+              const xbase::Date &oldDate, int oldNumber, const QString &oldLetter, int oldCustomer)
 {
     const framework::OpenTable ledger = framework::APRI_DB(kLedger);
     if (!ledger)
