@@ -267,13 +267,14 @@ void writePlan(const SavePlan &plan, SaveJournal &journal,
         waited.start();
         while (!area.holdsAppendLock() && !area.lockAppend()) {
             if (waited.elapsed() > kAppendWaitMs)
-                throw table::TableError(table, QStringLiteral("the append lock stays held"));
+                throw table::TableError(
+                    table, QStringLiteral("il blocco per aggiungere record resta occupato"));
             os::waitKeepingEvents(10);
         }
         journal.noteAppends(table, area.recordCount() + 1);
         for (; i < plan.appends.size() && plan.appends[i].table == table; ++i) {
             if (!area.append())
-                throw table::TableError(table, QStringLiteral("cannot append"));
+                throw table::TableError(table, QStringLiteral("impossibile aggiungere un record"));
             for (const auto &[field, value] : plan.appends[i].fields)
                 area.setValue(field, value);
             area.commit();
@@ -629,13 +630,14 @@ SaveOutcome saveDocument(const DocumentKind &kind, int mode, DocumentState &stat
         for (const std::unique_ptr<SaveEffects> &effect : effects)
             if (table::WorkArea *area = effect->area(name))
                 return *area;
-        throw table::TableError(name, QStringLiteral("not open for the save"));
+        throw table::TableError(name, QStringLiteral("l'archivio non è aperto per il salvataggio"));
     };
     QString warning;
     try {
         if (held.counter.held() && !held.counter.take(int(buffers.value(numberBuffer).number())))
-            throw table::TableError(held.counter.tableName(),
-                                    QStringLiteral("the number's counter cannot be written"));
+            throw table::TableError(
+                held.counter.tableName(),
+                QStringLiteral("impossibile scrivere il progressivo del numero"));
         writePlan(plan, journal, areaOf);
         for (const std::unique_ptr<SaveEffects> &effect : effects) {
             const QString told = effect->finish(mode, state).warning;

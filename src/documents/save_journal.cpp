@@ -388,7 +388,8 @@ bool finishRecord(FoundRecord &found)
         table::WorkArea &area = *areas[append.table];
         if (place[size_t(i)] > area.recordCount()) {
             if (!area.append())
-                throw table::TableError(append.table, QStringLiteral("cannot append"));
+                throw table::TableError(append.table,
+                                        QStringLiteral("impossibile aggiungere un record"));
         } else {
             area.goTo(place[size_t(i)]);
         }
@@ -468,7 +469,8 @@ bool SaveJournal::begin(const SavePlan &plan)
         return false;
     try {
         if (!m_file.tryLock(0, 1, table::OsFile::LockKind::Exclusive))
-            throw table::TableError(writing, QStringLiteral("cannot lock"));
+            throw table::TableError(writing,
+                                    QStringLiteral("impossibile bloccare il file del salvataggio"));
         // Whoever may write the header table may finish this save.
         const QFileInfo header(table::tableFilePath(plan.headerTable, QStringLiteral("DBF")));
         if (header.exists())
@@ -478,7 +480,8 @@ bool SaveJournal::begin(const SavePlan &plan)
         m_file.sync();
         if (std::rename(QFile::encodeName(writing).constData(),
                         QFile::encodeName(m_path).constData()) != 0)
-            throw table::TableError(writing, QStringLiteral("cannot rename"));
+            throw table::TableError(
+                writing, QStringLiteral("impossibile rinominare il file del salvataggio"));
         m_file.setPath(m_path);
     } catch (const table::TableError &) {
         m_file.close();
