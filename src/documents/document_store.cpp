@@ -275,8 +275,7 @@ void writePlan(const SavePlan &plan, SaveJournal &journal,
         for (; i < plan.appends.size() && plan.appends[i].table == table; ++i) {
             if (!area.append())
                 throw table::TableError(table, QStringLiteral("impossibile aggiungere un record"));
-            for (const auto &[field, value] : plan.appends[i].fields)
-                area.setValue(field, value);
+            writeFields(area, plan.appends[i].fields);
             area.commit();
             area.unlockRecord(area.recordNumber());
         }

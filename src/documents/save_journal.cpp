@@ -1,6 +1,7 @@
 #include "documents/save_journal.h"
 
 #include "framework/archives.h"
+#include "platform/os/file_rights.h"
 #include "platform/table/table_error.h"
 #include "platform/table/table_files.h"
 #include "platform/table/work_area.h"
@@ -282,15 +283,6 @@ bool blankIn(const table::WorkArea &area, const QStringList &names)
     return true;
 }
 
-void writeFields(table::WorkArea &area, const FieldValues &fields)
-{
-    for (const auto &[name, value] : fields) {
-        const int index = area.fieldIndex(name);
-        if (index >= 0)
-            area.setValue(index, value);
-    }
-}
-
 // The recovery's own opening of a table: exclusive, with its index when the index is sound,
 // so the index stays right; without it when a cut save left the index out of date (the
 // rebuild that follows makes it again).
@@ -426,6 +418,15 @@ FieldValues storedFields(const table::WorkArea &area)
     return fields;
 }
 
+void writeFields(table::WorkArea &area, const FieldValues &fields)
+{
+    for (const auto &[name, value] : fields) {
+        const int index = area.fieldIndex(name);
+        if (index >= 0)
+            area.setValue(index, value);
+    }
+}
+
 QStringList SavePlan::tables() const
 {
     QStringList names;
@@ -472,9 +473,9 @@ bool SaveJournal::begin(const SavePlan &plan)
             throw table::TableError(writing,
                                     QStringLiteral("impossibile bloccare il file del salvataggio"));
         // Whoever may write the header table may finish this save.
-        const QFileInfo header(table::tableFilePath(plan.headerTable, QStringLiteral("DBF")));
-        if (header.exists())
-            QFile::setPermissions(writing, header.permissions());
+        const QString header = table::tableFilePath(plan.headerTable, QStringLiteral("DBF"));
+        if (QFileInfo::exists(header))
+            os::copyRights(header, writing);
         const QByteArray text = planToJson(plan) + '\n';
         m_file.writeAt(0, text.constData(), text.size());
         m_file.sync();

@@ -37,6 +37,8 @@ using FieldValues = std::vector<std::pair<QString, xbase::Value>>;
 
 // Every field of the current record but its memos, as it holds them.
 FieldValues storedFields(const table::WorkArea &area);
+// Writes the fields into the current record, by name; a name the table lacks is passed over.
+void writeFields(table::WorkArea &area, const FieldValues &fields);
 
 // One record a save removes (mark deleted) or appends.
 struct RecordChange

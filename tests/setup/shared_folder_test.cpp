@@ -1,3 +1,4 @@
+#include "documents/save_journal.h"
 #include "framework/archives.h"
 #include "platform/gui/message_box.h"
 #include "platform/table/work_area.h"
@@ -118,4 +119,21 @@ TEST_F(SharedFolder, TheRebuildMendsAndNamesAMemoFileWhoseHeaderPointsIntoItself
     for (customers.goTop(); !customers.eof(); customers.skip())
         notes << customers.value(u"NOTECLI").text();
     EXPECT_EQ(notes, (QStringList{"nota 1", "nota 2", "nota 3", "una nota nuova"}));
+}
+
+TEST_F(SharedFolder, ASaveRecordTakesTheModeAndGroupOfItsHeaderTable)
+{
+    // Any user of the group may have to finish a save another one left cut short.
+    setup::GEN_DBF();
+    const FileMode shared{0660, m_group};
+    shareEveryFile(shared);
+    documents::SavePlan plan;
+    plan.headerTable = QStringLiteral("FATTURE");
+    plan.document = QStringLiteral("Fattura N. 1");
+    documents::SaveJournal journal;
+    ASSERT_TRUE(journal.begin(plan));
+    const QStringList records = QDir::current().entryList({QStringLiteral("SAL*.JRN")});
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(modeOf(records.front()), shared);
+    journal.finish();
 }
