@@ -130,6 +130,7 @@ DocumentDialog::DocumentDialog(const DocumentKind &kind, const DocumentLayout &l
     if (m_layout.footerFields)
         m_layout.footerFields(*this);
     setCloseCheck([this] { return mayClose(); });
+    setShowsStoredRecord(mode != 1);
     // A kind that saves the figures of the last grid key shows those it was loaded with.
     if (m_layout.totalsBeforeSave)
         computeTotals();
@@ -375,9 +376,10 @@ void DocumentDialog::save()
 
 SaveOutcome DocumentDialog::saveInPlace()
 {
-    // A header field typed and not yet checked (a date that does not exist) is checked first,
-    // also when the save comes from closing the dialog rather than from its button.
-    if (editable() && !checkPendingFields())
+    // A header field typed and not yet checked (a date that does not exist), or a new
+    // document's field never left, is checked first, also when the save comes from closing the
+    // dialog rather than from its button.
+    if (editable() && !checkFieldsBeforeSave())
         return SaveOutcome::NotSaved;
     if (editable() && m_layout.saveCheck && !m_layout.saveCheck(*this))
         return SaveOutcome::NotSaved;

@@ -3,6 +3,7 @@
 #include "framework/edit_buffers.h"
 #include "framework/list_framework.h"
 #include "framework/zefofw.h"
+#include "platform/gui/dialog.h"
 #include "platform/gui/font_registry.h"
 #include "platform/gui/grid.h"
 #include "platform/gui/resource_registry.h"
@@ -121,7 +122,9 @@ bool runPicker(const PickerSpec &spec, const PickerCall &call)
             return false;
         text = value.trimmed();
     }
-    if (text.isEmpty() && call.acceptEmpty)
+    // A save checking a field nobody typed into opens no list over its empty text.
+    const bool untouched = call.typed && gui::Dialog::checkingUntouchedField();
+    if (text.isEmpty() && (call.acceptEmpty || untouched))
         return true;
 
     OpenTable table = APRI_DB(spec.names.table);

@@ -30,6 +30,7 @@ RegisterDialog::RegisterDialog(int mode, WindowRecord &record, const QStringList
                       nextCode(area, names.codeField, names.textCodes));
     }
     setCloseCheck([] { return true; });
+    setShowsStoredRecord(mode != 1);
 }
 
 gui::EditField *RegisterDialog::field(const QString &buffer) const
@@ -98,9 +99,10 @@ void RegisterDialog::addPicture(double row, double column)
 
 void RegisterDialog::save()
 {
-    // A changed field's checks (VAT number, fiscal code and their duplicates) run before any
-    // write, however the save was reached.
-    if (editable() && (!checkPendingFields() || (m_saveCheck && !m_saveCheck())))
+    // The fields' checks run before any write, however the save was reached: those of a field
+    // typed into (VAT number, fiscal code and their duplicates) and of a new record's field
+    // never left (a required date passed by with the mouse).
+    if (editable() && (!checkFieldsBeforeSave() || (m_saveCheck && !m_saveCheck())))
         return;
     SaveResult result;
     {

@@ -287,6 +287,76 @@ TEST_F(Schedules, AnEmptyDueDateKeepsTheFocusAndTheNumberTakesSixDigits)
     EXPECT_EQ(number, 123456) << "a seventh digit is refused";
 }
 
+// However the row is saved, a due date whose date was passed by is not stored: the save asks
+// the field what leaving it asks, and the focus goes there for the date.
+enum class SaveWay { ClickOnSave, Shortcut, ClickOnAnotherFieldThenSave, EnterOnTheLastField };
+
+void PrintTo(SaveWay way, std::ostream *out)
+{
+    static const char *const names[] = {"click on SALVA", "Alt+S", "click elsewhere, then SALVA",
+                                        "Enter on the last field"};
+    *out << names[int(way)];
+}
+
+TEST_F(Schedules, ARowPassingByItsEmptyDueDateIsSavedByNoWay)
+{
+    for (const QString &partyType : {QStringLiteral("C"), QStringLiteral("F")}) {
+        framework::ListWindow *window = openSchedule(partyType);
+        ASSERT_TRUE(window);
+        modals().answerEveryBox("OK");
+        const QString party = partyType == "F" ? "ASRCFOR" : "ASRCCLI";
+        const std::size_t before = modals().seen.size();
+        for (SaveWay way : {SaveWay::ClickOnSave, SaveWay::Shortcut,
+                            SaveWay::ClickOnAnotherFieldThenSave, SaveWay::EnterOnTheLastField}) {
+            bool refused = false;
+            modals().then([&](QWidget &modal) {
+                type(field(modal, party), partyType == "F" ? "4" : "7");
+                gui::EditField *amount = field(modal, "AIMPORTO");
+                amount->setFocus();
+                QTest::keyClicks(amount, "100");
+                QPushButton *save = button(modal, "&SALVA");
+                switch (way) {
+                case SaveWay::ClickOnSave:
+                    QTest::mouseClick(save, Qt::LeftButton);
+                    break;
+                case SaveWay::Shortcut:
+                    QTest::keyClick(amount, Qt::Key_S, Qt::AltModifier);
+                    break;
+                case SaveWay::ClickOnAnotherFieldThenSave:
+                    QTest::mouseClick(field(modal, "ADES1"), Qt::LeftButton);
+                    QTest::keyClicks(field(modal, "ADES1"), "Rata");
+                    QTest::mouseClick(save, Qt::LeftButton);
+                    break;
+                case SaveWay::EnterOnTheLastField:
+                    field(modal, "ADATAPAG")->setFocus();
+                    QTest::keyClick(field(modal, "ADATAPAG"), Qt::Key_Return);
+                    break;
+                }
+                gui::EditField *due = field(modal, "ASCADENZA");
+                refused = QTest::qWaitFor(
+                    [&] { return QApplication::focusWidget() == due && modal.isVisible(); }, 2000);
+                // The date typed, the same save goes through.
+                type(due, "17052026");
+                save->click();
+            });
+            press(window, Qt::Key_F1);
+            EXPECT_TRUE(refused) << partyType.toStdString() << ", " << testing::PrintToString(way);
+        }
+        const std::vector<SeenBox> told = boxesSince(before);
+        EXPECT_EQ(told.size(), 4u) << "one saved message per row, no other box";
+        table::WorkArea area;
+        ASSERT_EQ(area.open(partyType == "F" ? "SCADEFOR" : "SCADECLI", false),
+                  table::OpenResult::Opened);
+        int rows = 0;
+        for (area.goTop(); !area.eof(); area.skip(1)) {
+            ++rows;
+            EXPECT_EQ(area.value(u"SCADENZA").date(), day("17-05-2026"));
+            EXPECT_EQ(accounts::toCents(area.value(u"IMPORTO").number()), 10000);
+        }
+        EXPECT_EQ(rows, 4);
+    }
+}
+
 TEST_F(Schedules, NoDateThatDoesNotExistIsSaved)
 {
     framework::ListWindow *window = openSchedule("C");

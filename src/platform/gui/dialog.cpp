@@ -16,6 +16,7 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace gui {
 
@@ -147,6 +148,40 @@ QPushButton *Dialog::addButton(const QString &caption, double row, double column
 
 bool Dialog::checkPendingFields()
 {
+    return checkFields(false);
+}
+
+bool Dialog::checkFieldsBeforeSave()
+{
+    return checkFields(true);
+}
+
+namespace {
+bool untouchedFieldChecked = false;
+
+// Marks the check of one field for its length (a validation may throw).
+class UntouchedCheck
+{
+public:
+    explicit UntouchedCheck(bool untouched)
+        : m_outer(std::exchange(untouchedFieldChecked, untouched))
+    {}
+    ~UntouchedCheck() { untouchedFieldChecked = m_outer; }
+    UntouchedCheck(const UntouchedCheck &) = delete;
+    UntouchedCheck &operator=(const UntouchedCheck &) = delete;
+
+private:
+    bool m_outer;
+};
+} // namespace
+
+bool Dialog::checkingUntouchedField()
+{
+    return untouchedFieldChecked;
+}
+
+bool Dialog::checkFields(bool untouchedToo)
+{
     // The field being typed in first, then the others in field order.
     std::vector<EditField *> fields;
     if (auto *focused = qobject_cast<EditField *>(focusWidget()))
@@ -157,9 +192,15 @@ bool Dialog::checkPendingFields()
             fields.push_back(field);
     }
     for (EditField *field : fields) {
-        if (!field->pending() || !field->isEnabled())
+        const bool asked = untouchedToo ? !field->checked() : field->pending();
+        if (!asked || !field->isEnabled() || field->isReadOnly())
             continue;
-        if (field->tryLeave(EndKey::Click)) {
+        bool passed;
+        {
+            const UntouchedCheck marked(!field->pending());
+            passed = field->tryLeave(EndKey::Click);
+        }
+        if (passed) {
             refreshWhens();
             continue;
         }
@@ -289,6 +330,10 @@ void Dialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     m_closing = false;
+    if (m_showsStoredRecord && !std::exchange(m_shownOnce, true)) {
+        for (EditField *field : findChildren<EditField *>())
+            field->acceptValue();
+    }
     refreshWhens();
     // Screen readers read each field by its label.
     nameFieldsByLabels(this);

@@ -69,9 +69,20 @@ public:
     // The font of the push buttons added from now on (measured with it).
     void setButtonFont(const QFont &font) { m_buttonFont = font; }
 
-    // The control is enabled only while condition() holds; checked after every change.
     // Runs the pending validations described at addButton; false when one refused its value.
     bool checkPendingFields();
+    // Before a save: the validation of every field whose value has not passed it, typed or
+    // not (a required field passed by with the mouse is asked too), as leaving it would; false
+    // when one refused its value, which then has the focus.
+    bool checkFieldsBeforeSave();
+    // True while a save runs the check of a field never typed into: a lookup then opens no
+    // list over its empty text (the user asked for none).
+    static bool checkingUntouchedField();
+    // The dialog shows a stored record: the values its fields hold when it is first shown were
+    // checked when the record was saved, and a save asks only what is typed since.
+    void setShowsStoredRecord(bool on) { m_showsStoredRecord = on; }
+
+    // The control is enabled only while condition() holds; checked after every change.
 
     void setWhen(QWidget *control, std::function<bool()> condition);
     void refreshWhens();
@@ -97,6 +108,7 @@ private:
     void onFieldLeft(EditField *field, EndKey key);
     void focusNeighbour(QWidget *from, int direction);
     bool isFocusable(const QWidget *widget) const;
+    bool checkFields(bool untouchedToo);
 
     std::vector<QWidget *> m_order; // children, in field order
     std::vector<std::pair<QWidget *, std::function<bool()>>> m_whens;
@@ -104,6 +116,8 @@ private:
     EndKey m_lastEndKey = EndKey::None;
     bool m_closing = false;
     bool m_textGrid = false;
+    bool m_showsStoredRecord = false;
+    bool m_shownOnce = false;
     std::optional<QFont> m_buttonFont;
 };
 

@@ -134,6 +134,16 @@ bool EditField::pending() const
     return m_pending || !holdsReadableDate();
 }
 
+bool EditField::checked() const
+{
+    return (m_passed || !m_valid) && !pending();
+}
+
+void EditField::acceptValue()
+{
+    m_passed = !pending();
+}
+
 bool EditField::holdsReadableDate() const
 {
     if (isReadOnly() || !m_state->value().isDate())
@@ -169,6 +179,7 @@ bool EditField::tryLeave(EndKey key)
     }
     if (!m_valid || isReadOnly()) {
         m_pending = false;
+        m_passed = true;
         return true;
     }
     m_validating = true;
@@ -177,10 +188,12 @@ bool EditField::tryLeave(EndKey key)
     // The validation may have written this field's buffer (a picker's choice).
     if (m_value.get() != m_state->value())
         restart();
-    if (ok)
+    if (ok) {
         m_pending = false;
-    else
+        m_passed = true;
+    } else {
         enterAgain();
+    }
     return ok;
 }
 

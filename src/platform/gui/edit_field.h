@@ -57,6 +57,11 @@ public:
     // not exist (its value stays the empty date, so no change tells it): leaving the field must
     // check it (the focus may have left it without a check, taken by a button's shortcut).
     bool pending() const;
+    // The value holds what the validation last passed, or the field has none: a save need not
+    // ask it. False for the value the field opened with, until a check passes it.
+    bool checked() const;
+    // The value it holds counts as checked (a stored record's, checked when it was saved).
+    void acceptValue();
 
 signals:
     // The value changed by typing.
@@ -92,6 +97,7 @@ private:
     bool m_caretAfterFirst = false;
     bool m_validating = false;
     bool m_pending = false;
+    bool m_passed = false;         // the validation passed since the field was made
     bool m_entered = false;        // the focus is in the field, or only in another window
     bool m_enteredByClick = false; // the focus came with the mouse press being handled
     bool m_refusedLeaving = false; // the focus comes back after a refused click elsewhere

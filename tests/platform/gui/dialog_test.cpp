@@ -371,6 +371,68 @@ TEST_F(PromptFixture, EscPassesThroughTheCloseCheck)
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
 }
 
+// A save asks every field whose value its validation has not passed, typed into or not (a
+// required field passed by with the mouse); any other button asks only what was typed.
+TEST_F(PromptFixture, ASaveAsksAFieldNeverLeftAndOtherButtonsDoNot)
+{
+    int checks = 0;
+    bool untouchedWhenAsked = false;
+    second->setValid([&](EditField &f) {
+        ++checks;
+        untouchedWhenAsked = Dialog::checkingUntouchedField();
+        return !f.value().text().trimmed().isEmpty();
+    });
+    QTest::keyClicks(first, "rossi");
+    EXPECT_TRUE(dialog->checkPendingFields()) << "a plain button does not ask the untouched field";
+    EXPECT_EQ(checks, 0);
+
+    EXPECT_FALSE(dialog->checkFieldsBeforeSave());
+    EXPECT_EQ(checks, 1);
+    EXPECT_TRUE(untouchedWhenAsked);
+    EXPECT_EQ(QApplication::focusWidget(), second) << "the refused field takes the focus";
+
+    QTest::keyClicks(second, "roma");
+    EXPECT_TRUE(dialog->checkFieldsBeforeSave());
+    EXPECT_EQ(checks, 2);
+    EXPECT_FALSE(untouchedWhenAsked) << "a typed value is asked as leaving asks it";
+    EXPECT_FALSE(Dialog::checkingUntouchedField());
+    EXPECT_TRUE(dialog->checkFieldsBeforeSave());
+    EXPECT_EQ(checks, 2) << "a value passed is not asked again";
+}
+
+TEST_F(PromptFixture, AStoredRecordsValuesAreNotAskedAgainButWhatIsTypedIs)
+{
+    dialog->hide();
+    dialog->setShowsStoredRecord(true);
+    town = Value("MILANO    ");
+    second->refresh();
+    int checks = 0;
+    second->setValid([&](EditField &) {
+        ++checks;
+        return true;
+    });
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    EXPECT_TRUE(dialog->checkFieldsBeforeSave());
+    EXPECT_EQ(checks, 0) << "checked when the record was saved";
+    second->setFocus();
+    QTest::keyClicks(second, "roma");
+    EXPECT_TRUE(dialog->checkFieldsBeforeSave());
+    EXPECT_EQ(checks, 1);
+}
+
+TEST_F(PromptFixture, EscAsksNoFieldNeverLeft)
+{
+    int checks = 0;
+    second->setValid([&](EditField &) {
+        ++checks;
+        return false;
+    });
+    QTest::keyClick(first, Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(checks, 0);
+}
+
 TEST(Dialog, EnterOutsideTheFieldsPressesTheDefaultButton)
 {
     Dialog dialog;
