@@ -6,12 +6,14 @@
 #include "framework/edit_buffers.h"
 #include "framework/line_grid.h"
 #include "masterdata/clienti.h"
+#include "platform/gui/dialog.h"
 #include "platform/gui/edit_field.h"
 #include "platform/gui/virtual_key.h"
 #include "support/cell_script.h"
 #include "support/document_dialog.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
@@ -173,6 +175,39 @@ TEST_F(QuoteTest, BackspaceDoesNothingAndAHundredIsRefused)
     // No cost dialog comes up: a modal would fail the test by the answerer's time limit.
     dialog->lineGrid().handleKey(gui::vk::Back);
     EXPECT_EQ(state.rows[0].cost, 5);
+}
+
+// The mark-up is typed as in any dialog: Tab leaves the field for the buttons, and coming back
+// enters it again, so 3, Tab, Shift+Tab, 5 is a mark-up of 5.
+TEST_F(QuoteTest, TheMarkupFieldIsLeftByTabAndTypedAgainOnComingBack)
+{
+    openNew({costed("", "MERCE", 22, 1, 1.5, 1.5)}, 0);
+    QString title;
+    bool tabLeft = false;
+    modals().then<gui::Dialog>([&](gui::Dialog &asked) {
+        title = asked.windowTitle();
+        auto *field = asked.findChild<gui::EditField *>("valueField");
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, 2000));
+        QTest::keyClicks(field, "3");
+        QTest::keyClick(field, Qt::Key_Tab);
+        QWidget *left = QApplication::focusWidget();
+        tabLeft = left != field && qobject_cast<QPushButton *>(left) &&
+                  static_cast<QPushButton *>(left)->text() == QStringLiteral("&CONFERMA");
+        QTest::keyClick(left, Qt::Key_Backtab);
+        QTest::keyClicks(field, "5");
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+    QPushButton *recalc = nullptr;
+    for (QPushButton *button : dialog->findChildren<QPushButton *>())
+        if (button->text() == QStringLiteral("RICALCOLO"))
+            recalc = button;
+    ASSERT_NE(recalc, nullptr);
+    recalc->click();
+    EXPECT_EQ(title, QStringLiteral("Rincaro Preventivo"));
+    EXPECT_TRUE(tabLeft) << "Tab goes on to the default button";
+    EXPECT_EQ(state.buffers.value("ARICPER").number(), 5);
+    EXPECT_DOUBLE_EQ(state.rows[0].price, 1.58) << "1,50 at 5 %, not at 35 %";
 }
 
 } // namespace

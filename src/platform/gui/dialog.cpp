@@ -258,6 +258,9 @@ void Dialog::focusNeighbour(QWidget *from, int direction)
             return;
         }
     }
+    // The only field (a prompt): the keys move on to the buttons, and coming back enters it
+    // again, as any field is entered.
+    focusNextPrevChild(direction > 0);
 }
 
 void Dialog::onFieldLeft(EditField *field, EndKey key)

@@ -433,6 +433,32 @@ TEST_F(PromptFixture, EscAsksNoFieldNeverLeft)
     EXPECT_EQ(checks, 0);
 }
 
+// A dialog of one field: Tab and Shift+Tab move on to the buttons and back, and coming back
+// enters the field again, so the first key replaces its value.
+TEST(Dialog, TheOnlyFieldIsLeftByTabAndEnteredAgainByShiftTab)
+{
+    Dialog dialog(nullptr, gui::FontRegistry::font("Arial", 20));
+    Value markUp(0.0);
+    auto *field = dialog.add(new EditField(ValueRef::of(markUp), "9999"), 1.6, 16, 90, 12);
+    QPushButton *confirm = dialog.addButton(
+        "&CONFERMA", 3.2, 7, 45, 14, [&] { dialog.closeAccepted(); }, true);
+    dialog.addButton(
+        "&ANNULLA", 3.2, 18, 45, 14, [&] { dialog.reject(); }, false, true);
+    dialog.setTextExtent(10, 20, 18, 55);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    field->setFocus();
+    QTest::keyClicks(field, "3");
+    QTest::keyClick(field, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), confirm);
+    QTest::keyClick(confirm, Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    QTest::keyClicks(field, "5");
+    EXPECT_EQ(markUp, Value(5.0)) << "entered again: 5 replaces 3";
+    QTest::keyClick(field, Qt::Key_Backtab);
+    EXPECT_NE(QApplication::focusWidget(), field);
+}
+
 TEST(Dialog, EnterOutsideTheFieldsPressesTheDefaultButton)
 {
     Dialog dialog;
