@@ -1,5 +1,6 @@
 #include "documents/document_store.h"
 
+#include "documents/figure_words.h"
 #include "documents/save_journal.h"
 #include "platform/gui/message_box.h"
 #include "platform/os/wait.h"
@@ -599,17 +600,19 @@ SaveOutcome saveDocument(const DocumentKind &kind, int mode, DocumentState &stat
                           partyWord(kind) + QLatin1Char('.'));
         }
         readPartyAgain(kind, buffers);
+        // A figure too large for its field is told in the user's words, with its bound.
         const QString misfit = buffers.firstMisfit(headers);
         if (!misfit.isEmpty())
-            return giveUp(QStringLiteral("Il valore di ") + misfit.mid(1) +
-                          QStringLiteral(" non è ammesso."));
-        for (const LineRow &row : state.rows) {
+            return giveUp(misfitText(headers, misfit.mid(1), buffers.value(misfit)));
+        for (std::size_t at = 0; at < state.rows.size(); ++at) {
+            const LineRow &row = state.rows[at];
             if (!kind.isSaved(row))
                 continue;
-            const QString lineMisfit = lineBuffers(kind, buffers, row).firstMisfit(lines);
+            const framework::EditBuffers line = lineBuffers(kind, buffers, row);
+            const QString lineMisfit = line.firstMisfit(lines);
             if (!lineMisfit.isEmpty())
-                return giveUp(QStringLiteral("Il valore di ") + lineMisfit.mid(1) +
-                              QStringLiteral(" di un rigo non è ammesso."));
+                return giveUp(misfitText(lines, lineMisfit.mid(1), line.value(lineMisfit),
+                                         int(at) + 1));
         }
     }
 

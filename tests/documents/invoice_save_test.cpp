@@ -158,6 +158,38 @@ TEST_F(InvoiceSaveTest, FifthVatCodeIsRefused)
     EXPECT_TRUE(seen.text.contains(QStringLiteral("15"))) << seen.text.toStdString();
 }
 
+// A figure too large for its field refuses the save in the user's words, with its value and the
+// field's bound (14 places with 2 decimals: 11 digits before the comma).
+TEST_F(InvoiceSaveTest, AFigureTooLargeIsToldInTheUsersWordsWithItsBound)
+{
+    const struct
+    {
+        std::vector<documents::LineRow> rows;
+        const char *told;
+    } cases[] = {
+        {{priced("", "A", 22, 999999.99, 999999.99, 999999980000.0)},
+         "Il totale imponibile (999.999.980.000,00) supera il massimo ammesso di "
+         "99.999.999.999,99."},
+        // The total fits; the first line does not.
+        {{priced("", "A", 22, 200000, 1000000, 200000000000.0),
+          priced("", "B", 22, -200000, 1000000, -200000000000.0)},
+         "L'importo del rigo 1 (200.000.000.000,00) supera il massimo ammesso di "
+         "99.999.999.999,99."},
+        {{priced("", "A", 22, 1, 1, 1), priced("", "B", 22, -20000, 1000000, -20000000000.0)},
+         "Il totale imponibile (-19.999.999.999,00) è sotto il minimo ammesso di "
+         "-9.999.999.999,99."},
+    };
+    for (const auto &c : cases) {
+        documents::DocumentState state = newInvoice(1, day("15-03-2026"), c.rows);
+        const QByteArray before = tablesHash();
+        SeenBox seen;
+        EXPECT_EQ(save(1, state, &seen), SaveOutcome::NotSaved);
+        EXPECT_EQ(tablesHash(), before);
+        ASSERT_TRUE(seen.shown);
+        EXPECT_EQ(seen.text.toStdString(), std::string("FATTURA NON SALVATA !\n\n") + c.told);
+    }
+}
+
 TEST_F(InvoiceSaveTest, DuplicateKeyIsRefusedOnUpdate)
 {
     documents::DocumentState first = threeLines(1, day("15-03-2026"));

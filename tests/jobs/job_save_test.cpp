@@ -143,6 +143,19 @@ TEST_F(JobSaveTest, AFifthVatCodeIsRefusedAtSave)
     EXPECT_EQ(jobTablesHash(), before);
 }
 
+TEST_F(JobSaveTest, AFigureTooLargeIsToldInTheUsersWords)
+{
+    documents::DocumentState card =
+        newCard(1, day("15-03-2026"), 0, {labour("", 999999.99, 999999.99)});
+    const QByteArray before = jobTablesHash();
+    SeenBox refusal;
+    ASSERT_EQ(saveCard(1, card, &refusal), SaveOutcome::NotSaved);
+    EXPECT_EQ(refusal.text.toStdString(),
+              "MURENO NON SALVATO !\n\nIl totale manodopera (999.999.980.000,00) supera il "
+              "massimo ammesso di 99.999.999.999,99.");
+    EXPECT_EQ(jobTablesHash(), before);
+}
+
 TEST_F(JobSaveTest, ACustomerNoLongerThereGetsNoCard)
 {
     documents::DocumentState card = newCard(9, day("15-03-2026"), 0, {material("TUBO", 1, 10)});
