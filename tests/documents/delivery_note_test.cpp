@@ -168,6 +168,35 @@ TEST_F(DeliveryNoteTest, TheTotalQuantityCountsEveryRowOfTheGrid)
     EXPECT_EQ(field("ATOTQTA")->text().trimmed(), QStringLiteral("9,00"));
 }
 
+// Who transports is asked by the save of a new note as leaving its field asks it, on the page
+// that holds it; a stored note is updated as it was stored.
+TEST_F(DeliveryNoteTest, ANewNoteIsSavedWithWhoTransportsItAndAStoredOneAsItWas)
+{
+    documents::DocumentState state = newNote(1, day("20-03-2026"), {goods("", "VITI", 2)});
+    open(1, state);
+    auto *folder = dialog->findChild<gui::Folder *>("folder");
+    ASSERT_NE(folder, nullptr);
+    folder->setCurrentIndex(0);
+    dialog->actionButton()->click();
+    EXPECT_TRUE(dialog->isVisible()) << "not saved";
+    EXPECT_EQ(folder->currentIndex(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), field("AMEZZO"));
+    QTest::keyClicks(field("AMEZZO"), "d");
+    modals().answer(QStringLiteral("OK"));
+    dialog->actionButton()->click();
+    ASSERT_FALSE(dialog->isVisible());
+    EXPECT_EQ(loadNote(1234).buffers.value("AMEZZO").text(), QStringLiteral("D"));
+
+    documents::DocumentState blank = newNote(1, day("21-03-2026"), {goods("", "DADI", 1)});
+    ASSERT_EQ(saveNote(1, blank), SaveOutcome::Saved);
+    documents::DocumentState stored = loadNote(1235);
+    ASSERT_EQ(stored.buffers.value("AMEZZO").text().trimmed(), QString());
+    open(2, stored);
+    modals().answer(QStringLiteral("OK"));
+    dialog->actionButton()->click();
+    EXPECT_FALSE(dialog->isVisible()) << "updated without asking what it was stored with";
+}
+
 TEST_F(DeliveryNoteTest, TransportByCarrierEnablesTheCarrierLinesWhichKeepTheirTextOtherwise)
 {
     documents::DocumentState state = newNote(1, day("20-03-2026"), {goods("", "VITI", 2)});
