@@ -8,6 +8,7 @@
 #include "masterdata/clienti.h"
 #include "platform/gui/edit_field.h"
 #include "platform/gui/virtual_key.h"
+#include "support/accessible_names.h"
 #include "support/cell_script.h"
 #include "support/document_dialog.h"
 
@@ -85,6 +86,7 @@ TEST_F(QuoteTest, PricingFromCostToTheCent)
     openNew({costed("", "MERCE", 22, 3, 0, 10)}, 25);
     pressF5();
     EXPECT_EQ(label(), QStringLiteral("R 25 % = € 9,99"));
+    EXPECT_EQ(heardAs(dialog->findChild<QLabel *>("markupLabel")), "R 25 % = € 9,99, Rincaro");
 }
 
 TEST_F(QuoteTest, ThePriceCellAndAPickedArticleFollowTheQuoteRules)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
@@ -38,4 +39,16 @@ inline std::string unnamedControls(const QWidget &window)
                        control->objectName();
     }
     return unnamed.join(QStringLiteral(", ")).toStdString();
+}
+
+// What a screen reader says of a control: its accessible name, and after a comma its
+// description when it has one.
+inline QString heardAs(QWidget *control)
+{
+    QAccessibleInterface *accessible = control ? QAccessible::queryAccessibleInterface(control) : nullptr;
+    if (!accessible)
+        return QStringLiteral("(nothing)");
+    const QString description = accessible->text(QAccessible::Description);
+    return accessible->text(QAccessible::Name) +
+           (description.isEmpty() ? QString() : QStringLiteral(", ") + description);
 }

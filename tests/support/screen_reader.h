@@ -64,6 +64,7 @@ public:
     int cellsRead = 0;
     int vanished = 0;      // interfaces deleted while the reader read them
     QStringList missing;   // Qt's complaints about children that do not exist
+    QStringList namesTold; // the new names of the objects whose name changed, as read then
 
     // What a screen reader does when it discovers a window: it reads every object under it.
     void discover(QWidget *window) { walk(QAccessible::queryAccessibleInterface(window), 0); }
@@ -143,6 +144,8 @@ private:
         read(iface);
         if (!iface || QAccessible::accessibleInterface(QAccessible::uniqueId(iface)) != iface)
             return;
+        if (event->type() == QAccessible::NameChanged)
+            namesTold << iface->text(QAccessible::Name);
         if (event->type() == QAccessible::TableModelChanged) {
             const auto *change = static_cast<QAccessibleTableModelChangeEvent *>(event);
             if (QAccessibleTableInterface *table = iface->tableInterface())
