@@ -83,13 +83,14 @@ TEST_P(OpeningRow, Cards)
         expectOn(shown(costs::openCard(*side, 5, "ENERGIA", toDate)), GetParam().opensOn);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    StartDates, OpeningRow,
-    testing::Values(StartCase{"NoMovementOnOrAfter", "15-12-2026", "MOV 45"},
-                    StartCase{"TheDayAfterTheLast", "15-02-2025", "MOV 45"},
-                    StartCase{"OnTheLast", "14-02-2025", "MOV 45"},
-                    StartCase{"OnOneInTheMiddle", "20-01-2025", "MOV 20"},
-                    StartCase{"SomeAfter", "31-12-2024", "MOV 1"}),
-    [](const testing::TestParamInfo<StartCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(StartDates, OpeningRow,
+                         testing::Values(StartCase{"NoMovementOnOrAfter", "15-12-2026", "MOV 45"},
+                                         StartCase{"TheDayAfterTheLast", "15-02-2025", "MOV 45"},
+                                         StartCase{"OnTheLast", "14-02-2025", "MOV 45"},
+                                         StartCase{"OnOneInTheMiddle", "20-01-2025", "MOV 20"},
+                                         StartCase{"SomeAfter", "31-12-2024", "MOV 1"}),
+                         [](const testing::TestParamInfo<StartCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QAbstractButton>
-#include <QAccessible>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStringList>
@@ -45,7 +45,8 @@ inline std::string unnamedControls(const QWidget &window)
 // description when it has one.
 inline QString heardAs(QWidget *control)
 {
-    QAccessibleInterface *accessible = control ? QAccessible::queryAccessibleInterface(control) : nullptr;
+    QAccessibleInterface *accessible =
+        control ? QAccessible::queryAccessibleInterface(control) : nullptr;
     if (!accessible)
         return QStringLiteral("(nothing)");
     const QString description = accessible->text(QAccessible::Description);

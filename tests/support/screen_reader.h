@@ -11,8 +11,9 @@
 #include <functional>
 
 // Qt tells the accessibility framework about changes only while the platform says a screen
-// reader listens, and the offscreen platform has no bridge to one: these declarations reach
-// the platform's own switch, which Qt exports for its own tests.
+// reader listens, and the offscreen platform the tests run on has no bridge to one: these
+// declarations reach the switch of the platform's plain accessibility, which Qt exports (its
+// own tests turn it on the same way). The offscreen platform keeps that plain one.
 class QPlatformAccessibility
 {
 public:

@@ -9,8 +9,8 @@ namespace gui {
 //
 // A screen reader hears what the label shows: its text is its accessible name, and the name the
 // program gives it (what the label is about: "Rincaro") is said as its description unless the
-// text begins with it, or as its name while the label shows nothing. A new text is told to the screen reader when it is
-// painted.
+// text begins with it, or as its name while the label shows nothing. A new text is told to the
+// screen reader when it is painted.
 class Say final : public QLabel
 {
     Q_OBJECT

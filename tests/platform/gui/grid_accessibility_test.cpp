@@ -17,7 +17,9 @@ using gui::GridColumn;
 
 namespace {
 
-// A window that lays its grid out under a bar when it is resized, as the list windows do.
+// A window that lays its grid out under a bar when it is resized, as the list windows do. Its
+// columns are 1568 pixels wide: at 1600 the window just shows them, so the horizontal scroll
+// bar its small first size needed goes once the view settles, and the rows that fit change.
 class GridWindow final : public QWidget
 {
 public:
@@ -25,11 +27,16 @@ public:
     {
         grid = new Grid(
             source,
-            {GridColumn{"Numero", [&source] { return QString::number(source.recordNumber()); },
-                        700, true, {}},
+            {GridColumn{"Numero",
+                        [&source] { return QString::number(source.recordNumber()); },
+                        700,
+                        true,
+                        {}},
              GridColumn{"Riga",
                         [&source] { return QStringLiteral("RIGA %1").arg(source.recordNumber()); },
-                        868, false, {}}},
+                        868,
+                        false,
+                        {}}},
             this);
         grid->setName(QStringLiteral("Righe"));
     }
@@ -91,8 +98,8 @@ protected:
 
     bool fitted() const
     {
-        const std::int64_t shown = std::min<std::int64_t>(source.isEmpty() ? 0 : source.count(),
-                                                          grid().visibleRowCount());
+        const std::int64_t shown =
+            std::min<std::int64_t>(source.isEmpty() ? 0 : source.count(), grid().visibleRowCount());
         return grid().rowsOnScreen() == shown;
     }
 
