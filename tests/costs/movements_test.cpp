@@ -95,6 +95,7 @@ TEST_F(Movements, TheTitleAndTheBarLabelShowTheBalance)
     EXPECT_EQ(boxesSince(mark)[0].text, "Movimento Costo Salvato !");
     EXPECT_EQ(window->windowTitle(), "MOVIMENTI COSTI - SALDO € 450,00");
     EXPECT_EQ(label(window), "Saldo €  450,00");
+    EXPECT_EQ(heardAs(framework::barLabel(window->record())), "Saldo €  450,00");
     EXPECT_EQ(liveCount("MOVCOS"), 4);
 }
 

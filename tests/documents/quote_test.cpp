@@ -9,6 +9,7 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/edit_field.h"
 #include "platform/gui/virtual_key.h"
+#include "support/accessible_names.h"
 #include "support/cell_script.h"
 #include "support/document_dialog.h"
 
@@ -87,6 +88,7 @@ TEST_F(QuoteTest, PricingFromCostToTheCent)
     openNew({costed("", "MERCE", 22, 3, 0, 10)}, 25);
     pressF5();
     EXPECT_EQ(label(), QStringLiteral("R 25 % = € 9,99"));
+    EXPECT_EQ(heardAs(dialog->findChild<QLabel *>("markupLabel")), "R 25 % = € 9,99, Rincaro");
 }
 
 TEST_F(QuoteTest, ThePriceCellAndAPickedArticleFollowTheQuoteRules)

@@ -85,6 +85,7 @@ TEST_F(JobDialogTest, AnArticleRowIsPricedFromItsCostWithTheMarkup)
     EXPECT_EQ(shown("ATOTIVA"), QStringLiteral("8,80"));
     EXPECT_EQ(shown("ATOTFAT"), QStringLiteral("48,79"));
     EXPECT_EQ(markupLabel(), QStringLiteral("R 25 % = € 9,99"));
+    EXPECT_EQ(heardAs(dialog->findChild<QLabel *>("markupLabel")), "R 25 % = € 9,99, Rincaro");
 }
 
 TEST_F(JobDialogTest, AFreeRowKeepsItsTypedPriceAndLabourCountsApart)
@@ -282,6 +283,7 @@ TEST_F(JobDialogTest, ModeFourShowsTheStoredTotals)
     dialog->show();
     EXPECT_EQ(shown("ATOTFAT"), QStringLiteral("48,79"));
     EXPECT_EQ(markupLabel(), QStringLiteral("R 25 % = € 9,99"));
+    EXPECT_EQ(heardAs(dialog->findChild<QLabel *>("markupLabel")), "R 25 % = € 9,99, Rincaro");
     // Leaving asks, and saves nothing.
     SeenBox question;
     modals().answer(QStringLiteral("S\u00ec"), &question);

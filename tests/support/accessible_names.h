@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStringList>
@@ -38,4 +39,17 @@ inline std::string unnamedControls(const QWidget &window)
                        control->objectName();
     }
     return unnamed.join(QStringLiteral(", ")).toStdString();
+}
+
+// What a screen reader says of a control: its accessible name, and after a comma its
+// description when it has one.
+inline QString heardAs(QWidget *control)
+{
+    QAccessibleInterface *accessible =
+        control ? QAccessible::queryAccessibleInterface(control) : nullptr;
+    if (!accessible)
+        return QStringLiteral("(nothing)");
+    const QString description = accessible->text(QAccessible::Description);
+    return accessible->text(QAccessible::Name) +
+           (description.isEmpty() ? QString() : QStringLiteral(", ") + description);
 }

@@ -542,6 +542,24 @@ void Grid::onScrollAction(int action)
         m_cursor < 0 ? 0 : int(std::lround(m_source.position() * kScrollRange)));
 }
 
+void Grid::queueRefit()
+{
+    if (m_refitQueued)
+        return;
+    m_refitQueued = true;
+    // Never inside the event that tells: the view lays itself out in the middle of its own work
+    // (a screen reader reading a cell asks for the cell's place, which lays the view out and
+    // resizes the viewport), and rows replaced there would take the cell away from under it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_refitQueued = false;
+            if (m_view && visibleRowCount() != m_builtRows)
+                rebuild(std::max(0, m_cursor), m_readStamp);
+        },
+        Qt::QueuedConnection);
+}
+
 void Grid::queueKey(int key)
 {
     // Posted, not called: the handler that queues a key returns first.
@@ -615,21 +633,11 @@ bool Grid::eventFilter(QObject *watched, QEvent *event)
             moveCursorBy(-3 * steps);
             return true;
         }
-        if (event->type() == QEvent::Resize && visibleRowCount() != m_builtRows)
-            rebuild(std::max(0, m_cursor), m_readStamp);
-        // The view settles its scroll bars and header lazily, sometimes without a resize
-        // event reaching us: the first paint after such a change refits the window of rows.
-        if (event->type() == QEvent::Paint && visibleRowCount() != m_builtRows && !m_refitQueued) {
-            m_refitQueued = true;
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    m_refitQueued = false;
-                    if (visibleRowCount() != m_builtRows)
-                        rebuild(std::max(0, m_cursor), m_readStamp);
-                },
-                Qt::QueuedConnection);
-        }
+        // A resize, or a paint after the view settled its scroll bars and header lazily
+        // (sometimes without a resize event reaching us), refits the window of rows.
+        if ((event->type() == QEvent::Resize || event->type() == QEvent::Paint) &&
+            visibleRowCount() != m_builtRows)
+            queueRefit();
     }
     return QWidget::eventFilter(watched, event);
 }

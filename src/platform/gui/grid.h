@@ -110,6 +110,8 @@ private:
     void rebuild(int screenRow, Stamp stamp);
     bool mayCatchUp() const;
     void queueCatchUp();
+    // Refits the rows to the height once the event loop runs again.
+    void queueRefit();
     void moveCursorBy(int rows);
     // column < 0: the current one.
     void selectScreenRow(int row, int column = -1);

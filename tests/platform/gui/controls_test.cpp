@@ -12,6 +12,7 @@
 #include "platform/gui/virtual_key.h"
 #include "support/accessible_names.h"
 #include "support/date_entry.h"
+#include "support/screen_reader.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -34,6 +35,40 @@ using xbase::Date;
 using xbase::Value;
 
 namespace {
+
+// A label whose text changes is heard as it shows: its text is its name, the name the program
+// gives it is said after it, or alone while the label shows nothing; each new text shown is
+// told to the screen reader.
+TEST(Say, IsHeardAsItShows)
+{
+    ScreenReader reader;
+    ASSERT_TRUE(reader.listening());
+    QWidget window;
+    auto *label = new gui::Say(QString(), &window);
+    label->setAccessibleName(QStringLiteral("Rincaro"));
+    label->resize(300, 30);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(heardAs(label), "Rincaro");
+
+    label->setText(QStringLiteral("R 25 % = € 80,52"));
+    EXPECT_EQ(heardAs(label), "R 25 % = € 80,52, Rincaro");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.namesTold.contains("R 25 % = € 80,52"); }));
+
+    label->setText(QStringLiteral("R 30 % = € <b>96,62</b>"));
+    EXPECT_EQ(heardAs(label), "R 30 % = € 96,62, Rincaro");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.namesTold.contains("R 30 % = € 96,62"); }));
+
+    label->clear();
+    EXPECT_EQ(heardAs(label), "Rincaro");
+
+    // A caption says its own text once, and a mnemonic mark is not said.
+    auto *caption = new gui::Say(QStringLiteral("&Codice"), &window);
+    caption->setBuddy(new QLineEdit(&window));
+    EXPECT_EQ(heardAs(caption), "Codice");
+    caption->setAccessibleName(QStringLiteral("Codice"));
+    EXPECT_EQ(heardAs(caption), "Codice");
+}
 
 TEST(Colours, BgrIntegersOfTheWindows)
 {

@@ -32,6 +32,7 @@ public:
         ++m_reads;
     }
     void setCount(std::int64_t count) { m_count = count; }
+    std::int64_t count() const { return m_count; }
 
     void goTop() override
     {

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using gui::Grid;
 using gui::GridColumn;
 
@@ -29,6 +31,14 @@ std::vector<GridColumn> recordColumns(CountingSource &source)
                    80,
                    false,
                    {}}};
+}
+
+// A grid refits its rows to its height once the event loop runs after the resize: waits until
+// it shows as many rows as fit, or as the source has.
+bool fillsItsHeight(const Grid &grid, int records)
+{
+    return QTest::qWaitFor(
+        [&] { return grid.rowsOnScreen() == std::min(records, grid.visibleRowCount()); }, 2000);
 }
 
 class GridOverTable : public testing::Test
@@ -203,6 +213,7 @@ TEST(GridColours, RowColoursHoldOnTheSelectedRowWithAGreyBackground)
     });
     grid.resize(400, 300);
     grid.show();
+    ASSERT_TRUE(fillsItsHeight(grid, 50));
     const QAbstractItemModel *model = grid.view()->model();
     EXPECT_EQ(model->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), gui::kGreen);
     EXPECT_FALSE(model->index(0, 1).data(Qt::ForegroundRole).isValid());
@@ -227,6 +238,7 @@ TEST(GridColours, CellBackgroundFromTheRowCallback)
     });
     grid.resize(400, 300);
     grid.show();
+    ASSERT_TRUE(fillsItsHeight(grid, 20));
     const QAbstractItemModel *model = grid.view()->model();
     EXPECT_EQ(model->index(2, 0).data(Qt::BackgroundRole).value<QColor>(), gui::kLightBlue);
     EXPECT_EQ(model->index(4, 0).data(Qt::ForegroundRole).value<QColor>(), gui::kNavy);
@@ -350,6 +362,7 @@ TEST(GridSelection, CellSelectionWhileEditingAndRowRedraw)
     Grid grid(source, std::move(columns));
     grid.resize(400, 300);
     grid.show();
+    ASSERT_TRUE(fillsItsHeight(grid, 30));
     grid.setCellSelection(true);
     grid.setCurrentColumn(1);
     EXPECT_EQ(grid.view()->selectionBehavior(), QAbstractItemView::SelectItems);

@@ -1,0 +1,184 @@
+#pragma once
+
+// A screen reader's view of the program, for tests: Qt's accessibility turned on, and every
+// update read back the way the bridge to a screen reader reads it.
+
+#include <QAccessible>
+#include <QMessageLogContext>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+// Qt tells the accessibility framework about changes only while the platform says a screen
+// reader listens, and the offscreen platform the tests run on has no bridge to one: these
+// declarations reach the switch of the platform's plain accessibility, which Qt exports (its
+// own tests turn it on the same way). The offscreen platform keeps that plain one.
+class QPlatformAccessibility
+{
+public:
+    void setActive(bool active);
+};
+class QPlatformIntegration
+{
+public:
+    QPlatformAccessibility *accessibility() const;
+};
+class QGuiApplicationPrivate
+{
+public:
+    static QPlatformIntegration *platform_integration;
+};
+
+// While it lives, accessibility is on and every update is read: the interface of the event's
+// object or child, its role, state, place and name; for a table cell its row, column and
+// selection; for a change of a table's rows every cell it names; for a selection the selected
+// cells. It counts what a real bridge would trip over: an interface taken away while it is
+// read, a child named by an event that does not exist.
+class ScreenReader
+{
+public:
+    ScreenReader()
+    {
+        s_reader = this;
+        m_previousHandler = QAccessible::installUpdateHandler(&ScreenReader::update);
+        m_previousMessages = qInstallMessageHandler(&ScreenReader::message);
+        QPlatformIntegration *platform = QGuiApplicationPrivate::platform_integration;
+        m_platform = platform ? platform->accessibility() : nullptr;
+        if (m_platform)
+            m_platform->setActive(true);
+    }
+    ~ScreenReader()
+    {
+        if (m_platform)
+            m_platform->setActive(false);
+        qInstallMessageHandler(m_previousMessages);
+        QAccessible::installUpdateHandler(m_previousHandler);
+        s_reader = nullptr;
+    }
+    ScreenReader(const ScreenReader &) = delete;
+    ScreenReader &operator=(const ScreenReader &) = delete;
+
+    bool listening() const { return QAccessible::isActive(); }
+
+    int events = 0;
+    int cellsRead = 0;
+    int vanished = 0;      // interfaces deleted while the reader read them
+    QStringList missing;   // Qt's complaints about children that do not exist
+    QStringList namesTold; // the new names of the objects whose name changed, as read then
+
+    // What a screen reader does when it discovers a window: it reads every object under it.
+    void discover(QWidget *window) { walk(QAccessible::queryAccessibleInterface(window), 0); }
+
+    // The texts of the cells a screen reader hears as selected in the table of view.
+    static QStringList selectedTexts(QWidget *view)
+    {
+        QStringList texts;
+        QAccessibleInterface *table = QAccessible::queryAccessibleInterface(view);
+        if (!table || !table->tableInterface())
+            return texts;
+        for (QAccessibleInterface *cell : table->tableInterface()->selectedCells())
+            texts << (cell ? cell->text(QAccessible::Name) : QStringLiteral("(nessuna)"));
+        return texts;
+    }
+
+private:
+    // Reads an interface step by step, as a bridge answering a screen reader does; stops when
+    // the interface is gone from under it.
+    void read(QAccessibleInterface *iface)
+    {
+        if (!iface)
+            return;
+        const QAccessible::Id id = QAccessible::uniqueId(iface);
+        const auto alive = [id, iface] { return QAccessible::accessibleInterface(id) == iface; };
+        const std::function<void()> steps[] = {
+            [iface] { (void)iface->isValid(); },
+            [iface] { (void)iface->role(); },
+            [iface] { (void)iface->state(); },
+            [iface] { (void)iface->rect(); },
+            [iface] { (void)iface->text(QAccessible::Name); },
+            [this, iface] {
+                if (QAccessibleTableCellInterface *cell = iface->tableCellInterface()) {
+                    (void)cell->rowIndex();
+                    (void)cell->columnIndex();
+                    (void)cell->isSelected();
+                    ++cellsRead;
+                }
+            },
+            [iface] { (void)iface->parent(); },
+        };
+        for (const auto &step : steps) {
+            if (!alive()) {
+                ++vanished;
+                return;
+            }
+            step();
+        }
+        if (!alive())
+            ++vanished;
+    }
+
+    void walk(QAccessibleInterface *iface, int depth)
+    {
+        if (!iface || !iface->isValid() || depth > 12)
+            return;
+        read(iface);
+        const int children = iface->childCount();
+        for (int i = 0; i < children; ++i)
+            walk(iface->child(i), depth + 1);
+    }
+
+    void readTableRows(QAccessibleTableInterface *table, int first, int last)
+    {
+        const int rows = table->rowCount();
+        first = std::max(0, first);
+        last = last < 0 ? rows - 1 : std::min(last, rows - 1);
+        for (int row = first; row <= last; ++row)
+            for (int column = 0; column < table->columnCount(); ++column)
+                read(table->cellAt(row, column));
+    }
+
+    void handle(QAccessibleEvent *event)
+    {
+        ++events;
+        QAccessibleInterface *iface = event->accessibleInterface();
+        read(iface);
+        if (!iface || QAccessible::accessibleInterface(QAccessible::uniqueId(iface)) != iface)
+            return;
+        if (event->type() == QAccessible::NameChanged)
+            namesTold << iface->text(QAccessible::Name);
+        if (event->type() == QAccessible::TableModelChanged) {
+            const auto *change = static_cast<QAccessibleTableModelChangeEvent *>(event);
+            if (QAccessibleTableInterface *table = iface->tableInterface())
+                readTableRows(table, change->firstRow(), change->lastRow());
+        }
+        if (event->type() == QAccessible::SelectionAdd || event->type() == QAccessible::Focus ||
+            event->type() == QAccessible::Selection) {
+            QAccessibleInterface *parent = iface->tableCellInterface() ? iface->parent() : iface;
+            if (parent && parent->tableInterface())
+                for (QAccessibleInterface *cell : parent->tableInterface()->selectedCells())
+                    read(cell);
+        }
+    }
+
+    static void update(QAccessibleEvent *event)
+    {
+        if (s_reader)
+            s_reader->handle(event);
+    }
+
+    static void message(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (s_reader && type == QtWarningMsg &&
+            (text.contains(QLatin1String("QAccessibleTable")) ||
+             text.contains(QLatin1String("accessible child"))))
+            s_reader->missing << text;
+        if (s_reader && s_reader->m_previousMessages)
+            s_reader->m_previousMessages(type, context, text);
+    }
+
+    static inline ScreenReader *s_reader = nullptr;
+    QAccessible::UpdateHandler m_previousHandler = nullptr;
+    QtMessageHandler m_previousMessages = nullptr;
+    QPlatformAccessibility *m_platform = nullptr;
+};
