@@ -3,6 +3,7 @@
 #include "platform/gui/grid.h"
 #include "platform/table/work_area.h"
 #include "support/data_folder.h"
+#include "support/grid_shown.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -61,7 +62,7 @@ protected:
                         {"Nome", [this] { return area.value(u"NOME").text(); }, 120, false, {}}});
         grid->resize(300, 250);
         grid->show();
-        QTest::qWait(20);
+        ASSERT_TRUE(waitUntilGridShown(*grid));
     }
     int code() const { return int(area.value(u"CODICE").number()); }
 
