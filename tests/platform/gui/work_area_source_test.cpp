@@ -266,4 +266,36 @@ TEST_F(GridOverWorkArea, WhileHeldOrUnderAnotherModalWindowTheGridKeepsItsRowAnd
     repaint();
     EXPECT_EQ(shownNames(0, 1), "CAMBIATO");
 }
+
+// A held grid that fits more rows (its window grows, its late first layout on a busy machine)
+// reads the rows it must show, and its owner's record stays current on its row, though another
+// workstation deleted it meanwhile; the release then moves on from it.
+TEST_F(GridOverWorkArea, AHeldGridFittingMoreRowsKeepsItsOwnersRecordAndReadsTheNewRows)
+{
+    area.goTo(10);
+    openGrid();
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(grid->view(), Qt::Key_Down);
+    ASSERT_EQ(code(), 13);
+    const int rowsBefore = grid->rowsOnScreen();
+    int firstNewCode = shownNames(-1).mid(1).toInt() + 1;
+    if (firstNewCode % 7 == 0)
+        ++firstNewCode;
+
+    grid->holdCatchUp();
+    deleteElsewhere(13);
+    renameElsewhere(std::uint32_t(firstNewCode), "NUOVA");
+    grid->resize(300, 400);
+    ASSERT_TRUE(waitUntilGridShown(*grid));
+    ASSERT_GT(grid->rowsOnScreen(), rowsBefore);
+    EXPECT_EQ(code(), 13) << "a held grid does not move its owner's record";
+    EXPECT_EQ(grid->selectedRow(), 3);
+    EXPECT_EQ(grid->cellText(1).trimmed(), "N13");
+    EXPECT_EQ(shownNames(0, 5), "N10|N11|N12|N13|N15");
+    EXPECT_EQ(shownNames(rowsBefore, 1), "NUOVA") << "the rows it had not shown are read now";
+
+    grid->releaseCatchUp();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return code() == 15; })) << "the deleted row gives way";
+    EXPECT_EQ(grid->cellText(1).trimmed(), "N15");
+}
 } // namespace
