@@ -7,10 +7,9 @@
 #include <QTableView>
 #include <QTest>
 
-// Waits until a shown grid over more rows than its screen holds has painted with its rows fitted
-// to its view. The view settles its size at its first paints and the grid then fits its rows to
-// it, from the event loop: on a busy machine that comes whenever the loop gets to it, so a test
-// waits for it, never for a time.
+// Waits until a shown grid has painted with its rows fitted to its view. The view settles its
+// size at its first paints and the grid then fits its rows to it, from the event loop: on a busy
+// machine that comes whenever the loop gets to it, so a test waits for it, never for a time.
 inline bool waitUntilGridShown(gui::Grid &grid)
 {
     class FittedPaint final : public QObject
@@ -22,7 +21,7 @@ inline bool waitUntilGridShown(gui::Grid &grid)
     protected:
         bool eventFilter(QObject *, QEvent *event) override
         {
-            if (event->type() == QEvent::Paint && m_grid.rowsOnScreen() == m_grid.visibleRowCount())
+            if (event->type() == QEvent::Paint && m_grid.fitsItsView())
                 seen = true;
             return false;
         }
@@ -37,7 +36,7 @@ inline bool waitUntilGridShown(gui::Grid &grid)
     viewport->installEventFilter(&paint);
     viewport->update();
     const bool shown = QTest::qWaitFor([&] {
-        if (paint.seen && grid.rowsOnScreen() == grid.visibleRowCount())
+        if (paint.seen && grid.fitsItsView())
             return true;
         viewport->update(); // the refit's rows paint too
         return false;
