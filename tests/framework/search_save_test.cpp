@@ -611,8 +611,7 @@ TEST_F(ListWindowFixture, WindowClosedDuringThePrintClosesWhenThePrintEnds)
     }));
     press(Qt::Key_F5);
     EXPECT_EQ(printed.rows.size(), 5u) << "the print went on to its end";
-    QTest::qWait(20);
-    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window.isNull(); }));
     EXPECT_EQ(framework::aliasArea(alias), nullptr);
 }
 
