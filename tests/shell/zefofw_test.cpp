@@ -52,7 +52,7 @@ protected:
         ShellTest::TearDown();
     }
     // Starts the other workstation holding the table (or its first record) for the given
-    // milliseconds; returns once it holds it.
+    // milliseconds (0: until the test ends); returns once it holds it.
     void holdElsewhere(Hold hold, int milliseconds)
     {
         hold.table = QStringLiteral("TURNI");
@@ -130,7 +130,7 @@ TEST_F(TableAccessTest, HeldTwoSecondsOpensAfterRetry)
 
 TEST_F(TableAccessTest, HeldLongerFailsAfterFiveSeconds)
 {
-    holdElsewhere({.exclusive = true}, 15000);
+    holdElsewhere({.exclusive = true}, 0);
     answer("Riprova");
     OpenTable table = APRI_DB("TURNI");
     EXPECT_FALSE(table.isOpen());
@@ -143,7 +143,7 @@ TEST_F(TableAccessTest, HeldLongerFailsAfterFiveSeconds)
 
 TEST_F(TableAccessTest, CancelFailsAtOnce)
 {
-    holdElsewhere({.exclusive = true}, 15000);
+    holdElsewhere({.exclusive = true}, 0);
     answer("Annulla");
     OpenTable table = APRI_DB("TURNI");
     EXPECT_FALSE(table.isOpen());
@@ -167,7 +167,7 @@ TEST_F(TableAccessTest, RecordLockedLongerOrCancelledIsNotTaken)
 {
     OpenTable table = APRI_DB("TURNI");
     table.area().goTop();
-    holdElsewhere({.firstRecord = true}, 15000);
+    holdElsewhere({.firstRecord = true}, 0);
     answer("Annulla");
     EXPECT_FALSE(R_LOCK(table.alias()));
     answer("Riprova");
