@@ -6,6 +6,7 @@
 #include "platform/xbase/numbers.h"
 #include "register_fixture.h"
 #include "support/cell_script.h"
+#include "support/grid_shown.h"
 
 #include <QMessageBox>
 #include <QTableView>
@@ -98,7 +99,7 @@ protected:
         grid->show();
         QApplication::setActiveWindow(grid.get());
         grid->grid().view()->setFocus();
-        QTest::qWait(10);
+        ASSERT_TRUE(waitUntilGridShown(grid->grid()));
     }
 
     LineColumn numberColumn(const QString &header, const QString &picture, double Line::*field,

@@ -254,11 +254,12 @@ TEST_F(SaveFixture, AppendRefusedWhileAnotherWorkstationHoldsTheAppendLock)
 }
 
 // The save waits for another workstation's append with the events flowing: timers fire (the
-// windows repaint) during the wait, and the save goes through once the lock is let go.
+// windows repaint) during the wait, and the save goes through once the lock is let go. The other
+// workstation lets go at the fifth tick of a timer, so only a save that lets timers fire ends.
 TEST_F(SaveFixture, SaveWaitsForTheAppendLockWithoutFreezingTheWindow)
 {
     openWindow();
-    ASSERT_TRUE(secondWorkstation.hold(appendLocked(1000)));
+    ASSERT_TRUE(secondWorkstation.hold(appendLocked()));
     SeenBox saved;
     bool asked = false;
     // Retry when asked (the quiet wait may be over before the other lets go), then the message.
@@ -278,19 +279,20 @@ TEST_F(SaveFixture, SaveWaitsForTheAppendLockWithoutFreezingTheWindow)
         }
     });
     int ticks = 0;
+    bool released = false;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         ++ticks;
         window->repaint();
+        if (ticks == 5) {
+            secondWorkstation.release();
+            released = true;
+        }
     });
     ticker.start(50);
-    QElapsedTimer waited;
-    waited.start();
     EXPECT_TRUE(save(1, {{"ACODICE", 30}, {"ANOME", "NUOVO"}}));
-    const qint64 elapsed = waited.elapsed();
     ticker.stop();
-    EXPECT_GE(elapsed, 500) << "the save waited for the other workstation";
-    EXPECT_GE(ticks, 5) << "timers fired while the save waited";
+    EXPECT_TRUE(released) << "the save waited for the other workstation, timers firing meanwhile";
     EXPECT_EQ(saved.text, "Voce Salvato !") << (asked ? "after the question" : "without it");
     secondWorkstation.finish();
     EXPECT_EQ(visibleCodes(), (std::vector<int>{7, 10, 12, 15, 20, 30}));
@@ -611,8 +613,7 @@ TEST_F(ListWindowFixture, WindowClosedDuringThePrintClosesWhenThePrintEnds)
     }));
     press(Qt::Key_F5);
     EXPECT_EQ(printed.rows.size(), 5u) << "the print went on to its end";
-    QTest::qWait(20);
-    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window.isNull(); }));
     EXPECT_EQ(framework::aliasArea(alias), nullptr);
 }
 

@@ -343,9 +343,15 @@ TEST_P(PreviewExit, UnderItsOwnRangeDialogWaitsForTheDialogThenCloses)
     TPreview::setRangeAsker(m_oldAsker); // the real dialog
     TPreview *p = open(4);
     bool aliveUnderDialog = false;
+    bool exitPressed = false;
+    QObject::connect(p->barButton(QStringLiteral("Uscita")), &QAbstractButton::clicked,
+                     [&exitPressed] { exitPressed = true; });
+    QObject::connect(p->menuAction(QStringLiteral("&Uscita")), &QAction::triggered,
+                     [&exitPressed] { exitPressed = true; });
     modals().then<PageRangeDialog>([&](PageRangeDialog &dialog) {
         GetParam().exit(*p);
-        QTest::qWait(300); // an accessible press clicks from a timer
+        // An accessible press clicks from a timer: the exit is pressed under the dialog.
+        EXPECT_TRUE(QTest::qWaitFor([&exitPressed] { return exitPressed; }));
         aliveUnderDialog = !m_preview.isNull() && dialog.isVisible();
         dialog.rangeButton()->click();
         dialog.fromField()->setText(QStringLiteral("2"));

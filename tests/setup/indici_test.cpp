@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <functional>
 
@@ -170,7 +171,17 @@ TEST_F(Indici, RetryRebuildsATableReleasedWithinFiveSeconds)
 {
     setup::GEN_DBF();
     addRecord("CODIVA", {{"CODIVA", Value(22)}}, true);
-    holdElsewhere("CODIVA", 1200);
+    // Held until Retry is pressed (a hold of fixed length could end before the rebuild reaches
+    // the table on a busy machine), let go while the retries run.
+    holdElsewhere("CODIVA");
+    QTimer letGo;
+    QObject::connect(&letGo, &QTimer::timeout, [&] {
+        if (!modals().seen.empty()) {
+            letGo.stop();
+            secondWorkstation.release();
+        }
+    });
+    letGo.start(10);
 
     modals().answer("Riprova");
     const setup::RebuildOutcome outcome = setup::rebuildAll(nullptr);

@@ -275,10 +275,7 @@ TEST_F(ListWindowFixture, CloseItemClosesTheWindowAndItsTable)
     QContextMenuEvent click(QContextMenuEvent::Mouse, cell.center(),
                             grid().view()->viewport()->mapToGlobal(cell.center()));
     QApplication::sendEvent(grid().view()->viewport(), &click);
-    QApplication::processEvents();
-    QApplication::processEvents();
-    QTest::qWait(50);
-    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window.isNull(); }));
     EXPECT_EQ(framework::aliasArea(alias), nullptr);
 }
 

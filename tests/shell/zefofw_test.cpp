@@ -52,26 +52,31 @@ protected:
         ShellTest::TearDown();
     }
     // Starts the other workstation holding the table (or its first record) for the given
-    // milliseconds; returns once it holds it.
+    // milliseconds (0: until the test ends); returns once it holds it.
     void holdElsewhere(Hold hold, int milliseconds)
     {
         hold.table = QStringLiteral("TURNI");
         hold.forMs = milliseconds;
         ASSERT_TRUE(secondWorkstation.hold(hold));
     }
-    // Answers the next question box with the button, noting its caption and text.
+    // Answers the next question box with the button, noting its caption and text and when it
+    // was pressed: the waits the program promises run from the answer, whatever time the
+    // question took to come up on a busy machine.
     void answer(const QString &button)
     {
         modals().then([this, button](QWidget &box) {
             m_caption = box.windowTitle();
             m_text = box.findChild<QLabel *>("qt_msgbox_label")->text();
+            m_answered.start();
             buttonNamed(&box, button)->click();
         });
     }
+    qint64 sinceAnswered() const { return m_answered.isValid() ? m_answered.elapsed() : -1; }
 
     OtherWorkstation secondWorkstation{folder()};
     QString m_caption;
     QString m_text;
+    QElapsedTimer m_answered;
 };
 
 TEST_F(TableAccessTest, TwoOpensOfOneTableGetTwoAliases)
@@ -114,41 +119,35 @@ TEST_F(TableAccessTest, HeldTwoSecondsOpensAfterRetry)
 {
     holdElsewhere({.exclusive = true}, 2000);
     answer("Riprova");
-    QElapsedTimer took;
-    took.start();
     OpenTable table = APRI_DB("TURNI");
     EXPECT_EQ(m_caption, "Apertura Archivio");
     EXPECT_EQ(m_text, "L'Archivio TURNI è occupato da un altro utente !");
     ASSERT_TRUE(table.isOpen());
-    EXPECT_LT(took.elapsed(), 5000);
+    EXPECT_LT(sinceAnswered(), 5000);
     table.area().goTop();
     EXPECT_EQ(table.area().value(u"N").number(), 1.0);
 }
 
 TEST_F(TableAccessTest, HeldLongerFailsAfterFiveSeconds)
 {
-    holdElsewhere({.exclusive = true}, 15000);
+    holdElsewhere({.exclusive = true}, 0);
     answer("Riprova");
-    QElapsedTimer took;
-    took.start();
     OpenTable table = APRI_DB("TURNI");
     EXPECT_FALSE(table.isOpen());
     EXPECT_EQ(table.alias(), "TUR_1");
     EXPECT_EQ(table::workAreas().find("TUR_1"), nullptr) << "no table under the returned alias";
     EXPECT_TRUE(table::workAreas().networkError());
-    EXPECT_GE(took.elapsed(), 5000);
-    EXPECT_LT(took.elapsed(), 8000);
+    EXPECT_GE(sinceAnswered(), 5000);
+    EXPECT_LT(sinceAnswered(), 8000);
 }
 
 TEST_F(TableAccessTest, CancelFailsAtOnce)
 {
-    holdElsewhere({.exclusive = true}, 15000);
+    holdElsewhere({.exclusive = true}, 0);
     answer("Annulla");
-    QElapsedTimer took;
-    took.start();
     OpenTable table = APRI_DB("TURNI");
     EXPECT_FALSE(table.isOpen());
-    EXPECT_LT(took.elapsed(), 1000);
+    EXPECT_LT(sinceAnswered(), 1000);
 }
 
 TEST_F(TableAccessTest, RecordLockedTwoSecondsIsTakenAfterRetry)
@@ -168,14 +167,12 @@ TEST_F(TableAccessTest, RecordLockedLongerOrCancelledIsNotTaken)
 {
     OpenTable table = APRI_DB("TURNI");
     table.area().goTop();
-    holdElsewhere({.firstRecord = true}, 15000);
+    holdElsewhere({.firstRecord = true}, 0);
     answer("Annulla");
     EXPECT_FALSE(R_LOCK(table.alias()));
     answer("Riprova");
-    QElapsedTimer took;
-    took.start();
     EXPECT_FALSE(R_LOCK(table.alias()));
-    EXPECT_GE(took.elapsed(), 5000);
+    EXPECT_GE(sinceAnswered(), 5000);
     table.area().goBottom();
     EXPECT_TRUE(R_LOCK(table.alias())) << "another record is free";
 }

@@ -5,6 +5,7 @@
 #include "framework/line_grid.h"
 #include "platform/gui/edit_field.h"
 #include "platform/gui/grid.h"
+#include "support/grid_shown.h"
 
 #include <QApplication>
 #include <QString>
@@ -23,7 +24,7 @@ showDocumentDialog(const documents::DocumentKind &kind, const documents::Documen
     dialog->show();
     QApplication::setActiveWindow(dialog.get());
     dialog->lineGrid().grid().view()->setFocus();
-    QTest::qWait(10);
+    EXPECT_TRUE(waitUntilGridShown(dialog->lineGrid().grid()));
     return dialog;
 }
 

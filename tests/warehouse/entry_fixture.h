@@ -6,6 +6,7 @@
 #include "platform/gui/grid.h"
 #include "stock_fixture.h"
 #include "support/cell_script.h"
+#include "support/grid_shown.h"
 
 #include <QApplication>
 #include <QTableView>
@@ -58,7 +59,7 @@ protected:
         dialog.show();
         QApplication::setActiveWindow(&dialog);
         grid.view()->setFocus();
-        QTest::qWait(20);
+        ASSERT_TRUE(waitUntilGridShown(grid));
     }
 
     // Puts the grid on row, column.

@@ -233,8 +233,16 @@ void Grid::rebuild(int screenRow, Stamp stamp)
             row.colours = m_rowColours();
         return row;
     };
-    int cursor = int(-m_source.skip(-screenRow));
+    // The current row is read where it stands, even when it no longer shows in the order
+    // (deleted or filtered out since): a refit while the owner works on it keeps it current.
+    std::vector<GridModel::Row> aboveCurrent;
+    while (int(aboveCurrent.size()) < screenRow && m_source.skip(-1) == -1)
+        aboveCurrent.push_back(readRow());
+    m_source.goTo(current);
+    int cursor = int(aboveCurrent.size());
     rows.reserve(size_t(visible));
+    rows.assign(std::make_move_iterator(aboveCurrent.rbegin()),
+                std::make_move_iterator(aboveCurrent.rend()));
     rows.push_back(readRow());
     while (int(rows.size()) < visible && m_source.skip(1) == 1)
         rows.push_back(readRow());

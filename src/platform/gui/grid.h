@@ -82,6 +82,9 @@ public:
     void setCellSelection(bool cells);
     int visibleRowCount() const;
     int rowsOnScreen() const;
+    // The rows were read for the view's present height. The view settles its size lazily (at its
+    // first paints, after a resize) and the grid follows from the event loop: false meanwhile.
+    bool fitsItsView() const { return m_builtRows == visibleRowCount(); }
 
     // What the list print reads.
     int columnCount() const { return int(m_columns.size()); }

@@ -1,11 +1,12 @@
 #include "platform/gui/cell_editor.h"
 
-#include "support/modal_answerer.h"
 #include "platform/gui/array_source.h"
 #include "platform/gui/edit_field.h"
 #include "platform/gui/grid.h"
 #include "platform/gui/message_box.h"
 #include "platform/gui/virtual_key.h"
+#include "support/grid_shown.h"
+#include "support/modal_answerer.h"
 
 #include <QMessageBox>
 #include <QTableView>
@@ -50,7 +51,7 @@ protected:
         grid->show();
         QApplication::setActiveWindow(grid.get());
         grid->setFocus();
-        QTest::qWait(10);
+        ASSERT_TRUE(waitUntilGridShown(*grid));
     }
 
     Line &current() { return lines[size_t(source.row())]; }

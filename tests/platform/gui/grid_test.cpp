@@ -3,6 +3,7 @@
 #include "counting_source.h"
 #include "platform/gui/colours.h"
 #include "platform/gui/virtual_key.h"
+#include "support/grid_shown.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -53,11 +54,7 @@ protected:
         grid = std::make_unique<Grid>(source, recordColumns(source));
         grid->resize(400, 300);
         grid->show();
-        QTest::qWait(50);
-        // On a loaded machine the view's deferred layout may come after the first wait; the
-        // grid fills its screen once the layout has settled.
-        ASSERT_TRUE(QTest::qWaitFor(
-            [this] { return grid->rowsOnScreen() == grid->visibleRowCount(); }, 2000));
+        ASSERT_TRUE(waitUntilGridShown(*grid));
     }
 
     std::int64_t shownRecord() const { return grid->cellText(0).toLongLong(); }
@@ -280,7 +277,7 @@ TEST(GridMouse, RightClickGivesRowAndColumnAndDoubleClickTheHandler)
     grid.setDoubleClickHandler([&] { ++doubles; });
     grid.resize(400, 300);
     grid.show();
-    QTest::qWait(20);
+    ASSERT_TRUE(waitUntilGridShown(grid));
     const QRect cell = grid.view()->visualRect(grid.view()->model()->index(3, 1));
     emit grid.view()->customContextMenuRequested(cell.center());
     EXPECT_EQ(row, 3);

@@ -3,6 +3,7 @@
 #include "platform/gui/grid.h"
 #include "platform/table/work_area.h"
 #include "support/data_folder.h"
+#include "support/grid_shown.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -61,7 +62,7 @@ protected:
                         {"Nome", [this] { return area.value(u"NOME").text(); }, 120, false, {}}});
         grid->resize(300, 250);
         grid->show();
-        QTest::qWait(20);
+        ASSERT_TRUE(waitUntilGridShown(*grid));
     }
     int code() const { return int(area.value(u"CODICE").number()); }
 
@@ -264,5 +265,37 @@ TEST_F(GridOverWorkArea, WhileHeldOrUnderAnotherModalWindowTheGridKeepsItsRowAnd
     EXPECT_EQ(recordUnderTheDialog, 11u);
     repaint();
     EXPECT_EQ(shownNames(0, 1), "CAMBIATO");
+}
+
+// A held grid that fits more rows (its window grows, its late first layout on a busy machine)
+// reads the rows it must show, and its owner's record stays current on its row, though another
+// workstation deleted it meanwhile; the release then moves on from it.
+TEST_F(GridOverWorkArea, AHeldGridFittingMoreRowsKeepsItsOwnersRecordAndReadsTheNewRows)
+{
+    area.goTo(10);
+    openGrid();
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(grid->view(), Qt::Key_Down);
+    ASSERT_EQ(code(), 13);
+    const int rowsBefore = grid->rowsOnScreen();
+    int firstNewCode = shownNames(-1).mid(1).toInt() + 1;
+    if (firstNewCode % 7 == 0)
+        ++firstNewCode;
+
+    grid->holdCatchUp();
+    deleteElsewhere(13);
+    renameElsewhere(std::uint32_t(firstNewCode), "NUOVA");
+    grid->resize(300, 400);
+    ASSERT_TRUE(waitUntilGridShown(*grid));
+    ASSERT_GT(grid->rowsOnScreen(), rowsBefore);
+    EXPECT_EQ(code(), 13) << "a held grid does not move its owner's record";
+    EXPECT_EQ(grid->selectedRow(), 3);
+    EXPECT_EQ(grid->cellText(1).trimmed(), "N13");
+    EXPECT_EQ(shownNames(0, 5), "N10|N11|N12|N13|N15");
+    EXPECT_EQ(shownNames(rowsBefore, 1), "NUOVA") << "the rows it had not shown are read now";
+
+    grid->releaseCatchUp();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return code() == 15; })) << "the deleted row gives way";
+    EXPECT_EQ(grid->cellText(1).trimmed(), "N15");
 }
 } // namespace

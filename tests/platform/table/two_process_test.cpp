@@ -182,11 +182,14 @@ TEST_F(TwoProcessTest, ReadersWalkTheIndexWhileAnotherProcessSplitsItsNodes)
     WorkArea area;
     ASSERT_EQ(area.open("TURNI", false), OpenResult::Opened);
     ASSERT_TRUE(area.setOrder(1));
+    // Walks for 0,8 s at least, and on until the writer has split nodes (more than a hundred
+    // entries) and a few walks are done however slowly a busy machine runs either process.
     QElapsedTimer timer;
     timer.start();
     int walks = 0;
     std::uint32_t longest = 0;
-    while (timer.elapsed() < 800) {
+    while (timer.elapsed() < 800 || walks <= 3 || longest <= 100) {
+        ASSERT_TRUE(secondWorkstation.running()) << secondWorkstation.output().toStdString();
         std::string previous;
         std::uint32_t seen = 0;
         for (area.goTop(); !area.eof(); area.skip()) {
@@ -207,10 +210,10 @@ TEST_F(TwoProcessTest, AKilledWriterLeavesEveryCommittedRecordReadable)
     start("appendForever");
     WorkArea watcher;
     ASSERT_EQ(watcher.open("TURNI", false), OpenResult::Opened);
-    QElapsedTimer timer;
-    timer.start();
-    while (watcher.recordCount() < 3000 && timer.elapsed() < 20000)
+    while (watcher.recordCount() < 3000) {
+        ASSERT_TRUE(secondWorkstation.running()) << secondWorkstation.output().toStdString();
         QThread::msleep(2);
+    }
     secondWorkstation.kill();
     watcher.close();
 
