@@ -186,9 +186,10 @@ const EntryCase kEditingKeys[] = {
 INSTANTIATE_TEST_SUITE_P(EditingKeys, FieldEntry, testing::ValuesIn(kEditingKeys));
 
 // The separators. Under a decimal comma, "," and the keypad's decimal key always go to the
-// decimals; "." does too unless what follows shows it was a thousands separator (a "," or
-// another "." after it, or more digits than the field has decimals), and after one thousands
-// separator every "." is one. Under a decimal point the roles swap.
+// decimals; "." does too unless it can separate thousands (after one to three digits, not a
+// lone 0, or after another thousands separator) and what follows shows it did: exactly three
+// digits, then a "," or another "." or the end when the field has fewer decimals. Under a
+// decimal point the roles swap.
 const EntryCase kSeparators[] = {
     {"@E 999,999,999.99", Value(0.0), "{TAB}1.234,56", "      1.234,56", Value(1234.56)},
     {"@E 999,999,999.99", Value(0.0), "{TAB}12,5", "         12,50", Value(12.5)},
@@ -209,7 +210,21 @@ const EntryCase kSeparators[] = {
     // Three decimals: three digits after a "." are still decimals.
     {"@E 999.999", Value(0.0), "{TAB}12.500", " 12,500", Value(12.5)},
     {"@E 999.999", Value(0.0), "{TAB}1.2345", "  1,234", Value(1.234),
-     "Il campo accetta al massimo 3 cifre prima dei decimali."},
+     "Il campo accetta al massimo 3 decimali."},
+    {"@E 99999.999", Value(0.0), "{TAB}0.250", "    0,250", Value(0.25)},
+    {"@E 99999.9999", Value(0.0), "{TAB}0.0625", "    0,0625", Value(0.0625)},
+    // A "." that cannot separate thousands is the decimal point, whatever follows it.
+    {"@E 999,999.99", Value(7.0), "{TAB}0.500", "      0,50", Value(0.5),
+     "Il campo accetta al massimo 2 decimali."},
+    {"@E 999,999.99", Value(7.0), "{TAB}0.125", "      0,12", Value(0.12),
+     "Il campo accetta al massimo 2 decimali."},
+    {"@E 999,999.99", Value(7.0), "{TAB}0.250", "      0,25", Value(0.25),
+     "Il campo accetta al massimo 2 decimali."},
+    {"@E 999,999.99", Value(7.0), "{TAB}2.5000", "      2,50", Value(2.5),
+     "Il campo accetta al massimo 2 decimali."},
+    {"@E 999,999.99", Value(7.0), "{TAB}1.2345", "      1,23", Value(1.23),
+     "Il campo accetta al massimo 2 decimali."},
+    {"@E 999,999,999.99", Value(0.0), "{TAB}1.234.56", "      1.234,56", Value(1234.56)},
     // No decimals: "." separates thousands, "," has nowhere to go.
     {"@E 999,999", Value(0.0), "{TAB}1.234", "  1.234", Value(1234.0)},
     {"@E 999,999", Value(0.0), "{TAB}12,5", "     12", Value(12.0),
