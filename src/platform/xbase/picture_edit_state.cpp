@@ -130,7 +130,8 @@ void PictureEditState::setCursor(int position)
     m_fresh = false;
     m_selected = false;
     if (!isNumber()) {
-        m_cursor = nextEditable(std::clamp(position, 0, int(m_text.size())));
+        // The blanks after the text are no place to type: a click there goes after the text.
+        m_cursor = nextEditable(std::min(std::clamp(position, 0, int(m_text.size())), textEnd()));
         return;
     }
     NumberEdit &number = m_number;
@@ -562,15 +563,9 @@ void PictureEditState::pressInText(EditKey key)
     case EditKey::Home:
         m_cursor = nextEditable(0);
         break;
-    case EditKey::End: {
-        int lastFilled = -1;
-        for (int i = 0; i < m_text.size(); ++i) {
-            if (isEditable(i) && m_text[i] != u' ')
-                lastFilled = i;
-        }
-        m_cursor = nextEditable(lastFilled + 1);
+    case EditKey::End:
+        m_cursor = textEnd();
         break;
-    }
     case EditKey::Backspace: {
         const int previous = previousEditable(m_cursor);
         if (previous >= 0) {
@@ -589,6 +584,16 @@ void PictureEditState::pressInText(EditKey key)
     case EditKey::Insert:
         break;
     }
+}
+
+int PictureEditState::textEnd() const
+{
+    int lastFilled = -1;
+    for (int i = 0; i < m_text.size(); ++i) {
+        if (isEditable(i) && m_text[i] != u' ')
+            lastFilled = i;
+    }
+    return nextEditable(lastFilled + 1);
 }
 
 void PictureEditState::shiftLeftFrom(int position)

@@ -74,7 +74,8 @@ public:
     // point (the digits read as thousands go back to the decimals).
     bool type(QChar ch);
     void press(EditKey key);
-    // Puts the caret at the nearest editable position at or after position (a mouse click).
+    // Puts the caret at the nearest editable position at or after position (a mouse click); in
+    // a text or a date no further than right after the last character that is not blank.
     void setCursor(int position);
     // The field is entered again: as a new state, with the content kept and the caret at the
     // start (a number: after its integer part).
@@ -128,6 +129,7 @@ private:
     int integerSlot(int fromRight) const;   // layout index of an integer digit position, or -1
     int nextEditable(int from) const;       // at or after from; m_text.size() when none
     int previousEditable(int before) const; // -1 when none
+    int textEnd() const; // the editable position after the last character that is not blank
     void shiftLeftFrom(int position);
     bool hasLiteral() const;
 

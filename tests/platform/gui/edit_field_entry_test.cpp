@@ -153,6 +153,26 @@ const EntryCase kEntering[] = {
 
 INSTANTIATE_TEST_SUITE_P(Entering, FieldEntry, testing::ValuesIn(kEntering));
 
+// A click in the blanks after a text puts the caret right after the text (at the start of an
+// empty field), whether it enters the field or lands in the field being typed in.
+const EntryCase kClicksPastTheText[] = {
+    {"@!", text("          "), "{CLICK8}rossi", "ROSSI     ", text("ROSSI     ")},
+    {"@!", text("          "), "{CLICK10}rossi", "ROSSI     ", text("ROSSI     ")},
+    {"@!", text("          "), "{TAB}{CLICK9}rossi", "ROSSI     ", text("ROSSI     ")},
+    {"@!", text("VIA ROMA  "), "{CLICK9}1", "VIA ROMA1 ", text("VIA ROMA1 ")},
+    {"@!", text("VIA ROMA  "), "{TAB}{CLICK10}12", "VIA ROMA12", text("VIA ROMA12")},
+    {"", text("          "), "{CLICK7}Via Po", "Via Po    ", text("Via Po    ")},
+    {"@K", text("          "), "{TAB}{CLICK7}Corso", "Corso     ", text("Corso     ")},
+    {"@K", text("Via Roma  "), "{TAB}{CLICK9}1", "Via Roma1 ", text("Via Roma1 ")},
+    {"99999999999", text("           "), "{CLICK8}01234567890", "01234567890", text("01234567890")},
+    // Blanks the user typed in front stay; a click inside the text still places the caret.
+    {"@!", text("  AB      "), "{CLICK8}c", "  ABC     ", text("  ABC     ")},
+    {"@!", text("  AB      "), "{TAB}{CLICK1}x", " XAB      ", text(" XAB      ")},
+    {"@!", text("VIA ROMA  "), "{TAB}{CLICK4}P", "VIA POMA  ", text("VIA POMA  ")},
+};
+
+INSTANTIATE_TEST_SUITE_P(ClicksPastTheText, FieldEntry, testing::ValuesIn(kClicksPastTheText));
+
 // The editing keys in a number: the caret moves over the digits and typing overwrites the digit
 // under it (Insert inserts); Delete and Backspace take one digit away.
 const EntryCase kEditingKeys[] = {

@@ -269,6 +269,37 @@ TEST(PictureEditState, ClickPutsTheCaretOnAnEditablePosition)
     EXPECT_EQ(number.value(), Value(52.37));
 }
 
+TEST(PictureEditState, ClickPastTheTextPutsTheCaretRightAfterIt)
+{
+    PictureEditState empty(Picture(u"@!"), Value(QString()), 20);
+    empty.setCursor(17);
+    EXPECT_EQ(empty.cursor(), 0);
+    empty.setCursor(20);
+    EXPECT_EQ(empty.cursor(), 0);
+    EXPECT_EQ(play(empty, QStringLiteral("rossi")), 0);
+    EXPECT_EQ(empty.value(), Value(QStringLiteral("ROSSI               ")));
+
+    // Blanks in front are the user's: a click among them or inside the text stays there.
+    PictureEditState padded(Picture(), Value(QStringLiteral("  ab    ")), 8);
+    padded.setCursor(1);
+    EXPECT_EQ(padded.cursor(), 1);
+    padded.setCursor(3);
+    EXPECT_EQ(padded.cursor(), 3);
+    padded.setCursor(7);
+    EXPECT_EQ(padded.cursor(), 4);
+    EXPECT_TRUE(padded.type(u'c'));
+    EXPECT_EQ(padded.text(), QStringLiteral("  abc   "));
+
+    PictureEditState code(Picture(u"XX-XX"), Value(QStringLiteral("ab-  ")));
+    code.setCursor(4);
+    EXPECT_EQ(code.cursor(), 3) << "after the text, past the literal";
+
+    PictureEditState full(Picture(u"@!"), Value(QStringLiteral("ABC")), 3);
+    full.setCursor(3);
+    EXPECT_EQ(full.cursor(), 3);
+    EXPECT_FALSE(full.type(u'd')) << "a full field refuses more";
+}
+
 TEST(PictureEditState, EnteringAgainReplacesOnTheFirstKey)
 {
     PictureEditState number(Picture(u"@E 99 %"), Value(0.0));
