@@ -5,7 +5,9 @@
 #include "platform/xbase/dates.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolTip>
 
@@ -23,6 +25,18 @@ bool entersField(Qt::FocusReason reason)
 {
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
            reason != Qt::MenuBarFocusReason;
+}
+
+// What a paste types: the clipboard's first line that is not empty (a field holds one line; a
+// cell copied from a spreadsheet comes with a line break after it).
+QString pastedLine(const QString &clipboard)
+{
+    const QStringList lines = clipboard.split(QRegularExpression(QStringLiteral("\\r\\n|\\r|\\n")));
+    for (const QString &line : lines) {
+        if (!line.isEmpty())
+            return line;
+    }
+    return {};
 }
 
 // What a user is told when a digit has no room.
@@ -247,11 +261,16 @@ void EditField::keyPressEvent(QKeyEvent *event)
         showState();
         return;
     }
+    const xbase::Value before = m_state->value();
+    if (event->matches(QKeySequence::Paste)) {
+        typeCharacters(pastedLine(QGuiApplication::clipboard()->text()));
+        storeEdit(before);
+        return;
+    }
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
         event->ignore(); // mnemonics and shortcuts
         return;
     }
-    const xbase::Value before = m_state->value();
     switch (event->key()) {
     case Qt::Key_Left:
         m_state->press(xbase::EditKey::Left);
@@ -284,20 +303,34 @@ void EditField::keyPressEvent(QKeyEvent *event)
         if (m_state->isNumber() && event->modifiers() & Qt::KeypadModifier &&
             (typed == u"." || typed == u","))
             typed = m_state->decimalKey();
-        QString refusal;
-        for (QChar ch : typed) {
-            if (!m_state->type(ch)) {
-                beep();
-                refusal = refusalText(*m_state);
-            }
-        }
-        if (!refusal.isEmpty()) {
-            showState();
-            QToolTip::showText(mapToGlobal(cursorRect().bottomLeft()), refusal, this);
-        }
+        typeCharacters(typed);
         break;
     }
     }
+    storeEdit(before);
+}
+
+void EditField::typeCharacters(const QString &typed)
+{
+    bool refused = false;
+    QString refusal;
+    for (QChar ch : typed) {
+        if (m_state->type(ch))
+            continue;
+        refused = true;
+        if (const QString why = refusalText(*m_state); !why.isEmpty())
+            refusal = why;
+    }
+    if (refused)
+        beep();
+    if (!refusal.isEmpty()) {
+        showState();
+        QToolTip::showText(mapToGlobal(cursorRect().bottomLeft()), refusal, this);
+    }
+}
+
+void EditField::storeEdit(const xbase::Value &before)
+{
     showState();
     const xbase::Value after = m_state->value();
     if (after != before || m_value.get() != after) {

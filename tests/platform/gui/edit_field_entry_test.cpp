@@ -11,6 +11,7 @@
 #include "support/qt_print.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QTest>
 #include <QToolTip>
 
@@ -31,7 +32,8 @@ struct EntryCase
     const char *picture;
     Value start;
     // Keys for playKeys, starting in the field before the one tested; {CLICK} clicks the
-    // middle of the tested field, {CLICKn} its character position n.
+    // middle of the tested field, {CLICKn} its character position n; {PASTE=text} and
+    // {SHIFTINS=text} put text on the clipboard and paste it by Ctrl+V or Shift+Insert.
     const char *script;
     const char *shown;
     Value value;
@@ -82,6 +84,16 @@ protected:
     void play(const QString &script)
     {
         playKeys(script, [this](const QString &name) {
+            const qsizetype equals = name.indexOf(u'=');
+            if (equals > 0) {
+                QGuiApplication::clipboard()->setText(name.mid(equals + 1));
+                const bool byControlV = name.startsWith(u"PASTE=");
+                ASSERT_TRUE(byControlV || name.startsWith(u"SHIFTINS=")) << name.toStdString();
+                QTest::keyClick(QApplication::focusWidget(),
+                                byControlV ? Qt::Key_V : Qt::Key_Insert,
+                                byControlV ? Qt::ControlModifier : Qt::ShiftModifier);
+                return;
+            }
             ASSERT_TRUE(name.startsWith("CLICK")) << name.toStdString();
             const QString at = name.mid(5);
             QTest::mouseClick(field, Qt::LeftButton, {},
@@ -258,5 +270,28 @@ const EntryCase kSeparators[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Separators, FieldEntry, testing::ValuesIn(kSeparators));
+
+// A paste types the clipboard's first line as keys: every check of typing applies.
+const EntryCase kPastes[] = {
+    {"@E 999,999,999.99", Value(7.0), "{TAB}{PASTE=1.234,56}", "      1.234,56", Value(1234.56)},
+    {"@E 999,999,999.99", Value(7.0), "{TAB}{SHIFTINS=12.500}", "     12.500,00", Value(12500.0)},
+    {"@E 999,999.99", Value(7.0), "{TAB}{PASTE=0.125}", "      0,12", Value(0.12),
+     "Il campo accetta al massimo 2 decimali."},
+    {"@E 999,999.99", Value(7.0), "{TAB}{PASTE=1234567}", "123.456,00", Value(123456.0),
+     "Il campo accetta al massimo 6 cifre prima dei decimali."},
+    {"@E 999,999.99", Value(7.0), "{TAB}{PASTE=€ 12,5}", "     12,50", Value(12.5)},
+    {"@E 999,999.99", Value(7.0), "{TAB}1{PASTE=2,5}", "     12,50", Value(12.5)},
+    {"@E 999,999.99", Value(7.0), "{TAB}{PASTE=\n3,10\r\n4,20\r\n}", "      3,10", Value(3.1)},
+    {"@!", text("          "), "{CLICK7}{PASTE=rossi\nvia po}", "ROSSI     ", text("ROSSI     ")},
+    {"@!", text("          "), "{TAB}{PASTE=rossi mario srl}", "ROSSI MARI", text("ROSSI MARI")},
+    {"@!", text("VIA ROMA  "), "{TAB}{END}{SHIFTINS=1}", "VIA ROMA1 ", text("VIA ROMA1 ")},
+    {"@K", text("Via Roma  "), "{TAB}{PASTE=Corso}", "Corso     ", text("Corso     ")},
+    {"99999999999", text("           "), "{TAB}{PASTE=IT01234567890}", "01234567890",
+     text("01234567890")},
+    {"", Value(Date()), "{TAB}{PASTE=01/03/2026}", "01-03-2026", Value(Date::fromYmd(2026, 3, 1))},
+    {"", Value(Date::fromYmd(2026, 3, 5)), "{TAB}{PASTE=310226}", "31-02-26  ", Value(Date())},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pastes, FieldEntry, testing::ValuesIn(kPastes));
 
 } // namespace
