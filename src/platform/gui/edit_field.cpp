@@ -177,7 +177,7 @@ bool EditField::acceptsDate()
 bool EditField::tryLeave(EndKey key)
 {
     m_endKey = key;
-    if (!acceptsDate()) {
+    if (!settlesNumber() || !acceptsDate()) {
         enterAgain();
         return false;
     }
@@ -196,6 +196,19 @@ bool EditField::tryLeave(EndKey key)
     else
         enterAgain();
     return ok;
+}
+
+bool EditField::settlesNumber()
+{
+    if (isReadOnly())
+        return true;
+    const xbase::Value before = m_state->value();
+    if (m_state->settle())
+        return true;
+    beep();
+    storeEdit(before);
+    QToolTip::showText(mapToGlobal(cursorRect().bottomLeft()), refusalText(*m_state), this);
+    return false;
 }
 
 void EditField::enterAgain()

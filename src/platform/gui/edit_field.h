@@ -86,6 +86,9 @@ private:
     // False when the text is a date typed halfway or one that does not exist.
     bool holdsReadableDate() const;
     bool acceptsDate();
+    // Digits after a point taken for a thousands separator that turned out to be the decimal
+    // point are refused on leaving, with the reason: false keeps the focus here.
+    bool settlesNumber();
     // After a refusal: the field starts again as on entry.
     void enterAgain();
 

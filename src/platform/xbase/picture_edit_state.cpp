@@ -176,6 +176,21 @@ void PictureEditState::enter()
     renderNumber();
 }
 
+bool PictureEditState::settle()
+{
+    m_refusal = Refusal::None;
+    if (!isNumber() || !m_number.separatorPending)
+        return true;
+    const int count = int(m_number.digitsAfterSeparator.size());
+    if (count == 3 || count <= m_number.decimalDigits.size())
+        return true; // shown as read: thousands, or decimals
+    NumberEdit number = m_number;
+    number.separatorPending = false;
+    const bool allFit = readAfterSeparator(number, false);
+    commitNumber(number);
+    return allFit || refuse(Refusal::TooManyDecimals);
+}
+
 void PictureEditState::clearValue()
 {
     m_untouched = false;

@@ -40,9 +40,10 @@ enum class Refusal {
 // at a thousands separator) and the field has room for three more digits. It did when exactly
 // three digits follow it before the decimal key or that separator again, or before the end when
 // the field has fewer decimals than that. So while up to three digits follow it, they show as
-// decimals while they fit there and as thousands after that; a fourth digit or a separator
-// after fewer than three shows it was the decimal point: the digits past the decimals are
-// refused then, as after the decimal key, and a second separator is refused. A digit with no
+// decimals while they fit there and as thousands after that; a fourth digit, a separator after
+// fewer than three or leaving the field after fewer than three (settle()) shows it was the
+// decimal point: the digits past the decimals are refused then, as after the decimal key, and a
+// second separator is refused. A digit with no
 // room is refused (refusal() says why).
 // Home goes before the first digit, End after the last decimal, Left and Right one digit (from
 // the integer part into the decimals and back). Backspace removes the digit before the caret
@@ -80,6 +81,10 @@ public:
     // The field is entered again: as a new state, with the content kept and the caret at the
     // start (a number: after its integer part).
     void enter();
+    // The field is being left: a separator on probation followed by one or two digits, shown
+    // as thousands because the field has fewer decimals, was the decimal point after all. False
+    // when that refuses digits past the decimals (refusal() says why; the text shows the rest).
+    bool settle();
     // Selects the whole value (Ctrl+A).
     void selectAll() { m_selected = true; }
 

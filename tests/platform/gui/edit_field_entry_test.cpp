@@ -261,6 +261,13 @@ const EntryCase kSeparators[] = {
     {"@E 999,999", Value(0.0), "{TAB}1.234", "  1.234", Value(1234.0)},
     {"@E 999,999", Value(0.0), "{TAB}12,5", "     12", Value(12.0),
      "Il campo non accetta decimali."},
+    {"@E 999,999", Value(0.0), "{TAB}12.500{TAB}", " 12.500", Value(12500.0)},
+    {"@E 999,999", Value(0.0), "{TAB}0.5", "      0", Value(0.0), "Il campo non accetta decimali."},
+    // One or two digits after the "." show it was the decimal point once the field is left.
+    {"@E 999,999", Value(0.0), "{TAB}1.5{TAB}", "      1", Value(1.0),
+     "Il campo non accetta decimali."},
+    {"@E 999,999", Value(0.0), "{TAB}1.5{TAB}{TAB}3", "      1", Value(1.0)},
+    {"@E 999,999", Value(0.0), "{TAB}1.5{TAB}3", "      3", Value(3.0)},
     // A decimal point: "." is the decimal key, "," a thousands separator when that is certain.
     {"999.99", Value(30.0), "{TAB}40.5", " 40.50", Value(40.5)},
     {"999.99", Value(30.0), "{TAB}40{KP.}5", " 40.50", Value(40.5)},

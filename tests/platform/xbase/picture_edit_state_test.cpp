@@ -387,6 +387,31 @@ TEST(PictureEditState, DigitsPastTheDecimalsAfterAPointAreRefusedAsAfterTheDecim
     EXPECT_EQ(whole.refusal(), xbase::Refusal::TooManyDecimals);
 }
 
+TEST(PictureEditState, LeavingSettlesAPointThatSeparatedNoThousands)
+{
+    PictureEditState count(Picture(u"@E 999,999"), Value(0.0));
+    EXPECT_EQ(play(count, QStringLiteral("1.5")), 0);
+    EXPECT_EQ(count.value(), Value(15.0)) << "two more digits would make it 1.500";
+    EXPECT_FALSE(count.settle());
+    EXPECT_EQ(count.refusal(), xbase::Refusal::TooManyDecimals);
+    EXPECT_EQ(count.text(), QStringLiteral("      1"));
+    EXPECT_EQ(count.value(), Value(1.0));
+    EXPECT_FALSE(count.type(u'7')) << "the decimals stay refused";
+
+    PictureEditState grouped(Picture(u"@E 999,999"), Value(0.0));
+    EXPECT_EQ(play(grouped, QStringLiteral("1.500")), 0);
+    EXPECT_TRUE(grouped.settle());
+    EXPECT_EQ(grouped.value(), Value(1500.0));
+
+    PictureEditState amount(Picture(u"@E 999,999.99"), Value(0.0));
+    EXPECT_EQ(play(amount, QStringLiteral("1.5")), 0);
+    EXPECT_TRUE(amount.settle());
+    EXPECT_EQ(amount.value(), Value(1.5));
+    EXPECT_EQ(play(amount, QStringLiteral("00")), 0);
+    EXPECT_TRUE(amount.settle());
+    EXPECT_EQ(amount.value(), Value(1500.0));
+}
+
 TEST(PictureEditState, LoneMinusGivesAPlainZero)
 {
     PictureEditState state(Picture(u"@E 999,999.99"), Value(5.0));
