@@ -5,7 +5,9 @@
 #include "platform/xbase/dates.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolTip>
 
@@ -23,6 +25,18 @@ bool entersField(Qt::FocusReason reason)
 {
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
            reason != Qt::MenuBarFocusReason;
+}
+
+// What a paste types: the clipboard's first line that is not empty (a field holds one line; a
+// cell copied from a spreadsheet comes with a line break after it).
+QString pastedLine(const QString &clipboard)
+{
+    const QStringList lines = clipboard.split(QRegularExpression(QStringLiteral("\\r\\n|\\r|\\n")));
+    for (const QString &line : lines) {
+        if (!line.isEmpty())
+            return line;
+    }
+    return {};
 }
 
 // What a user is told when a digit has no room.
@@ -173,7 +187,7 @@ bool EditField::acceptsDate()
 bool EditField::tryLeave(EndKey key)
 {
     m_endKey = key;
-    if (!acceptsDate()) {
+    if (!settlesNumber() || !acceptsDate()) {
         enterAgain();
         return false;
     }
@@ -195,6 +209,19 @@ bool EditField::tryLeave(EndKey key)
         enterAgain();
     }
     return ok;
+}
+
+bool EditField::settlesNumber()
+{
+    if (isReadOnly())
+        return true;
+    const xbase::Value before = m_state->value();
+    if (m_state->settle())
+        return true;
+    beep();
+    storeEdit(before);
+    QToolTip::showText(mapToGlobal(cursorRect().bottomLeft()), refusalText(*m_state), this);
+    return false;
 }
 
 void EditField::enterAgain()
@@ -260,11 +287,16 @@ void EditField::keyPressEvent(QKeyEvent *event)
         showState();
         return;
     }
+    const xbase::Value before = m_state->value();
+    if (event->matches(QKeySequence::Paste)) {
+        typeCharacters(pastedLine(QGuiApplication::clipboard()->text()));
+        storeEdit(before);
+        return;
+    }
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
         event->ignore(); // mnemonics and shortcuts
         return;
     }
-    const xbase::Value before = m_state->value();
     switch (event->key()) {
     case Qt::Key_Left:
         m_state->press(xbase::EditKey::Left);
@@ -297,20 +329,34 @@ void EditField::keyPressEvent(QKeyEvent *event)
         if (m_state->isNumber() && event->modifiers() & Qt::KeypadModifier &&
             (typed == u"." || typed == u","))
             typed = m_state->decimalKey();
-        QString refusal;
-        for (QChar ch : typed) {
-            if (!m_state->type(ch)) {
-                beep();
-                refusal = refusalText(*m_state);
-            }
-        }
-        if (!refusal.isEmpty()) {
-            showState();
-            QToolTip::showText(mapToGlobal(cursorRect().bottomLeft()), refusal, this);
-        }
+        typeCharacters(typed);
         break;
     }
     }
+    storeEdit(before);
+}
+
+void EditField::typeCharacters(const QString &typed)
+{
+    bool refused = false;
+    QString refusal;
+    for (QChar ch : typed) {
+        if (m_state->type(ch))
+            continue;
+        refused = true;
+        if (const QString why = refusalText(*m_state); !why.isEmpty())
+            refusal = why;
+    }
+    if (refused)
+        beep();
+    if (!refusal.isEmpty()) {
+        showState();
+        QToolTip::showText(mapToGlobal(cursorRect().bottomLeft()), refusal, this);
+    }
+}
+
+void EditField::storeEdit(const xbase::Value &before)
+{
     showState();
     const xbase::Value after = m_state->value();
     if (after != before || m_value.get() != after) {

@@ -17,6 +17,8 @@ namespace gui {
 // left by Enter, Tab, Shift+Tab, Up, Down or a click elsewhere; the validation runs then, and
 // when it answers false the focus stays in the field. endKey() tells which key left it.
 // Esc is not handled here: it reaches the dialog (or the cell editor), which cancels.
+// A paste (Ctrl+V, Shift+Insert) types the clipboard's first line key by key: the picture,
+// the separators and the field's length check it as they check typing.
 class EditField : public QLineEdit
 {
     Q_OBJECT
@@ -81,9 +83,17 @@ protected:
 private:
     void showState();
     void restart();
+    // Types each character as its key would be (a paste too); a refusal beeps once and shows
+    // the reason of the last refused character that has one.
+    void typeCharacters(const QString &typed);
+    // Shows the state and writes a changed value back.
+    void storeEdit(const xbase::Value &before);
     // False when the text is a date typed halfway or one that does not exist.
     bool holdsReadableDate() const;
     bool acceptsDate();
+    // Digits after a point taken for a thousands separator that turned out to be the decimal
+    // point are refused on leaving, with the reason: false keeps the focus here.
+    bool settlesNumber();
     // After a refusal: the field starts again as on entry.
     void enterAgain();
 

@@ -87,7 +87,8 @@ void StatusBar::tick()
 bool StatusBar::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && watched == QApplication::focusWidget()) {
-        switch (static_cast<QKeyEvent *>(event)->key()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        switch (key->key()) {
         case Qt::Key_CapsLock:
             m_capsOn = !m_capsOn;
             showIndicators();
@@ -97,6 +98,9 @@ bool StatusBar::eventFilter(QObject *watched, QEvent *event)
             showIndicators();
             break;
         case Qt::Key_Insert:
+            // Shift+Insert pastes and Ctrl+Insert copies: neither switches the insert mode.
+            if (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))
+                break;
             m_insert = !m_insert;
             showIndicators();
             break;

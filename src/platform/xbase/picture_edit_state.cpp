@@ -130,11 +130,13 @@ void PictureEditState::setCursor(int position)
     m_fresh = false;
     m_selected = false;
     if (!isNumber()) {
-        m_cursor = nextEditable(std::clamp(position, 0, int(m_text.size())));
+        // The blanks after the text are no place to type: a click there goes after the text.
+        m_cursor = nextEditable(std::min(std::clamp(position, 0, int(m_text.size())), textEnd()));
         return;
     }
     NumberEdit &number = m_number;
     number.separatorPending = false;
+    number.thousandsSeen = false;
     number.decimalsRefused = false;
     const int point = decimalPointIndex(m_layout);
     number.inDecimals = point >= 0 && position > point;
@@ -172,6 +174,21 @@ void PictureEditState::enter()
     number.thousandsSeen = false;
     number.decimalsRefused = false;
     renderNumber();
+}
+
+bool PictureEditState::settle()
+{
+    m_refusal = Refusal::None;
+    if (!isNumber() || !m_number.separatorPending)
+        return true;
+    const int count = int(m_number.digitsAfterSeparator.size());
+    if (count == 3 || count <= m_number.decimalDigits.size())
+        return true; // shown as read: thousands, or decimals
+    NumberEdit number = m_number;
+    number.separatorPending = false;
+    const bool allFit = readAfterSeparator(number, false);
+    commitNumber(number);
+    return allFit || refuse(Refusal::TooManyDecimals);
 }
 
 void PictureEditState::clearValue()
@@ -216,28 +233,37 @@ bool PictureEditState::typeInNumber(QChar ch)
         number.negative = true;
         return fits(number) ? commitNumber(number) : refuse(Refusal::TooManyIntegerDigits);
     }
-    // A separator after digits taken as decimals on probation: that one separated thousands.
-    if (number.separatorPending) {
-        if (!foldIntoInteger(number))
+    // A separator after a separator on probation: three digits between show it separated
+    // thousands; fewer show it was the decimal point, and a number has only one.
+    bool grouped = false;
+    if (std::exchange(number.separatorPending, false)) {
+        if (number.digitsAfterSeparator.size() != 3) {
+            const bool allFit = readAfterSeparator(number, false);
+            commitNumber(number);
+            return refuse(allFit ? Refusal::NotAccepted : Refusal::TooManyDecimals);
+        }
+        if (!readAfterSeparator(number, true))
             return refuse(Refusal::TooManyIntegerDigits);
         number.thousandsSeen = true;
+        grouped = true;
     }
-    if (decimalSeparator) {
-        if (decimals == 0) {
-            m_number.decimalsRefused = true;
-            return refuse(Refusal::TooManyDecimals);
-        }
-        number.inDecimals = true;
-        number.decimalIndex = 0;
+    if (otherSeparator && !number.inDecimals && canSeparateThousands(number)) {
+        number.separatorPending = true;
+        number.integerAtSeparator = number.integerDigits;
+        number.decimalsAtSeparator = number.decimalDigits;
+        number.digitsAfterSeparator.clear();
+        readAfterSeparator(number, false);
         return commitNumber(number);
     }
-    if (number.inDecimals)
+    if (otherSeparator && number.inDecimals)
         return refuse(Refusal::NotAccepted); // a thousands separator among the decimals
-    if (decimals == 0 || number.thousandsSeen) {
-        number.thousandsSeen = true; // shown by the layout itself
-        return commitNumber(number);
+    // The decimal point.
+    if (decimals == 0) {
+        if (grouped)
+            commitNumber(number);
+        m_number.decimalsRefused = true;
+        return refuse(Refusal::TooManyDecimals);
     }
-    number.separatorPending = number.integerCaret >= number.integerDigits.size();
     number.inDecimals = true;
     number.decimalIndex = 0;
     return commitNumber(number);
@@ -245,29 +271,12 @@ bool PictureEditState::typeInNumber(QChar ch)
 
 bool PictureEditState::typeDigit(NumberEdit &number, QChar digit)
 {
-    const int decimals = int(number.decimalDigits.size());
     if (number.decimalsRefused)
         return refuse(Refusal::TooManyDecimals);
-    if (number.inDecimals && number.decimalIndex >= decimals && number.separatorPending) {
-        // More digits than decimals: the separator was a thousands separator.
-        if (!foldIntoInteger(number))
-            return refuse(Refusal::TooManyIntegerDigits);
-        number.thousandsSeen = true;
-    }
-    if (number.inDecimals) {
-        int &index = number.decimalIndex;
-        const bool pushesOne = m_insert && decimals > 0 && number.decimalDigits.back() != u'0';
-        if (index >= decimals || pushesOne)
-            return refuse(Refusal::TooManyDecimals);
-        if (m_insert) {
-            number.decimalDigits.insert(index, digit);
-            number.decimalDigits.chop(1);
-        } else {
-            number.decimalDigits[index] = digit;
-        }
-        ++index;
-        return true;
-    }
+    if (number.separatorPending)
+        return typeAfterSeparator(number, digit);
+    if (number.inDecimals)
+        return placeDecimal(number, digit) || refuse(Refusal::TooManyDecimals);
     QString &digits = number.integerDigits;
     int &caret = number.integerCaret;
     if (caret >= digits.size()) {
@@ -291,17 +300,78 @@ bool PictureEditState::typeDigit(NumberEdit &number, QChar digit)
     return true;
 }
 
-bool PictureEditState::foldIntoInteger(NumberEdit &number) const
+bool PictureEditState::typeAfterSeparator(NumberEdit &number, QChar digit)
 {
-    number.integerDigits += number.decimalDigits.left(number.decimalIndex);
-    while (number.integerDigits.startsWith(u'0'))
-        number.integerDigits.remove(0, 1);
-    number.decimalDigits.fill(u'0');
-    number.integerCaret = int(number.integerDigits.size());
-    number.inDecimals = false;
-    number.decimalIndex = 0;
+    number.digitsAfterSeparator += digit;
+    const int count = int(number.digitsAfterSeparator.size());
+    const int decimals = int(number.decimalDigits.size());
+    if (count <= 3) {
+        const bool asThousands = count > decimals;
+        if (readAfterSeparator(number, asThousands))
+            return true;
+        return refuse(asThousands ? Refusal::TooManyIntegerDigits : Refusal::TooManyDecimals);
+    }
+    // A fourth digit: the separator was the decimal point after all.
     number.separatorPending = false;
-    return fits(number);
+    if (readAfterSeparator(number, false))
+        return true;
+    commitNumber(number); // the digits read as thousands go back to the decimals they fit
+    return refuse(Refusal::TooManyDecimals);
+}
+
+bool PictureEditState::canSeparateThousands(const NumberEdit &number) const
+{
+    if (number.integerCaret < number.integerDigits.size())
+        return false;
+    QString digits = number.integerDigits;
+    while (digits.startsWith(u'0'))
+        digits.remove(0, 1);
+    if (!number.thousandsSeen && (digits.isEmpty() || digits.size() > 3))
+        return false;
+    NumberEdit grouped = number;
+    grouped.integerDigits = digits + QStringLiteral("000");
+    return fits(grouped);
+}
+
+bool PictureEditState::readAfterSeparator(NumberEdit &number, bool asThousands) const
+{
+    number.integerDigits = number.integerAtSeparator;
+    number.decimalDigits = number.decimalsAtSeparator;
+    number.decimalIndex = 0;
+    if (asThousands) {
+        number.integerDigits += number.digitsAfterSeparator;
+        while (number.integerDigits.startsWith(u'0'))
+            number.integerDigits.remove(0, 1);
+        number.decimalDigits.fill(u'0');
+        number.integerCaret = int(number.integerDigits.size());
+        number.inDecimals = false;
+        return fits(number);
+    }
+    number.integerCaret = int(number.integerDigits.size());
+    number.inDecimals = !number.decimalDigits.isEmpty();
+    bool allFit = true;
+    for (QChar digit : std::as_const(number.digitsAfterSeparator))
+        allFit = placeDecimal(number, digit) && allFit;
+    // Without decimals the digits after the decimal point stay refused.
+    number.decimalsRefused = !allFit && number.decimalDigits.isEmpty();
+    return allFit;
+}
+
+bool PictureEditState::placeDecimal(NumberEdit &number, QChar digit) const
+{
+    const int decimals = int(number.decimalDigits.size());
+    int &index = number.decimalIndex;
+    const bool pushesOne = m_insert && decimals > 0 && number.decimalDigits.back() != u'0';
+    if (!number.inDecimals || index >= decimals || pushesOne)
+        return false;
+    if (m_insert) {
+        number.decimalDigits.insert(index, digit);
+        number.decimalDigits.chop(1);
+    } else {
+        number.decimalDigits[index] = digit;
+    }
+    ++index;
+    return true;
 }
 
 bool PictureEditState::fits(const NumberEdit &number) const
@@ -330,7 +400,16 @@ void PictureEditState::pressInNumber(EditKey key)
     bool changed = false;
     number.decimalsRefused = false;
     // Only Backspace over digits just typed keeps a separator on probation.
-    const bool pending = std::exchange(number.separatorPending, false);
+    if (key == EditKey::Backspace && number.separatorPending &&
+        !number.digitsAfterSeparator.isEmpty()) {
+        number.digitsAfterSeparator.chop(1);
+        readAfterSeparator(number,
+                           number.digitsAfterSeparator.size() > number.decimalDigits.size());
+        commitNumber(number);
+        return;
+    }
+    number.separatorPending = false;
+    number.thousandsSeen = false;
     switch (key) {
     case EditKey::Left:
         if (!number.inDecimals) {
@@ -365,7 +444,6 @@ void PictureEditState::pressInNumber(EditKey key)
         if (number.inDecimals && index > 0) {
             decimalDigits.remove(--index, 1);
             decimalDigits += u'0';
-            number.separatorPending = pending;
             changed = true;
         } else if (number.inDecimals) {
             number.inDecimals = false; // only undoes the decimal key
@@ -500,15 +578,9 @@ void PictureEditState::pressInText(EditKey key)
     case EditKey::Home:
         m_cursor = nextEditable(0);
         break;
-    case EditKey::End: {
-        int lastFilled = -1;
-        for (int i = 0; i < m_text.size(); ++i) {
-            if (isEditable(i) && m_text[i] != u' ')
-                lastFilled = i;
-        }
-        m_cursor = nextEditable(lastFilled + 1);
+    case EditKey::End:
+        m_cursor = textEnd();
         break;
-    }
     case EditKey::Backspace: {
         const int previous = previousEditable(m_cursor);
         if (previous >= 0) {
@@ -527,6 +599,16 @@ void PictureEditState::pressInText(EditKey key)
     case EditKey::Insert:
         break;
     }
+}
+
+int PictureEditState::textEnd() const
+{
+    int lastFilled = -1;
+    for (int i = 0; i < m_text.size(); ++i) {
+        if (isEditable(i) && m_text[i] != u' ')
+            lastFilled = i;
+    }
+    return nextEditable(lastFilled + 1);
 }
 
 void PictureEditState::shiftLeftFrom(int position)

@@ -34,11 +34,17 @@ enum class Refusal {
 // typed at the end of the integer part joins it (the digits fill it from the right); inside it
 // the digit overwrites the one after the caret (after Insert it goes in before it); in the
 // decimals it overwrites the next decimal. '-' makes the value negative. The decimal key
-// (',' under "@E", else '.') moves to the decimals. The other separator does too, unless what
-// follows shows that it separated thousands: the decimal key or that separator again, or more
-// digits than the field has decimals (those digits then join the integer part); after one
-// thousands separator every other one is a thousands separator too. A digit with no room is
-// refused (refusal() says why): no digit shown is ever dropped.
+// (',' under "@E", else '.') moves to the decimals. The other separator is the decimal point
+// too, unless it can separate thousands and what follows shows that it did. It can where it is
+// typed after the integer part, that part is one to three digits other than a lone 0 (or ends
+// at a thousands separator) and the field has room for three more digits. It did when exactly
+// three digits follow it before the decimal key or that separator again, or before the end when
+// the field has fewer decimals than that. So while up to three digits follow it, they show as
+// decimals while they fit there and as thousands after that; a fourth digit, a separator after
+// fewer than three or leaving the field after fewer than three (settle()) shows it was the
+// decimal point: the digits past the decimals are refused then, as after the decimal key, and a
+// second separator is refused. A digit with no
+// room is refused (refusal() says why).
 // Home goes before the first digit, End after the last decimal, Left and Right one digit (from
 // the integer part into the decimals and back). Backspace removes the digit before the caret
 // (at the first decimal it goes back to the integer part, before the first digit it removes the
@@ -65,14 +71,20 @@ public:
     bool accepts(int position, QChar ch) const;
 
     // Types one character; false when it is refused (the caller signals it, see refusal()):
-    // nothing shown changed.
+    // nothing shown changed, unless it showed that a separator on probation was the decimal
+    // point (the digits read as thousands go back to the decimals).
     bool type(QChar ch);
     void press(EditKey key);
-    // Puts the caret at the nearest editable position at or after position (a mouse click).
+    // Puts the caret at the nearest editable position at or after position (a mouse click); in
+    // a text or a date no further than right after the last character that is not blank.
     void setCursor(int position);
     // The field is entered again: as a new state, with the content kept and the caret at the
     // start (a number: after its integer part).
     void enter();
+    // The field is being left: a separator on probation followed by one or two digits, shown
+    // as thousands because the field has fewer decimals, was the decimal point after all. False
+    // when that refuses digits past the decimals (refusal() says why; the text shows the rest).
+    bool settle();
     // Selects the whole value (Ctrl+A).
     void selectAll() { m_selected = true; }
 
@@ -93,9 +105,13 @@ private:
         bool inDecimals = false;
         int decimalIndex = 0; // next decimal to overwrite
         // The decimals were entered by the other separator, and only digits followed: it may
-        // still turn out to separate thousands.
+        // still turn out to separate thousands. The number as it was at that separator, and the
+        // digits typed since.
         bool separatorPending = false;
-        bool thousandsSeen = false;
+        QString integerAtSeparator;
+        QString decimalsAtSeparator;
+        QString digitsAfterSeparator;
+        bool thousandsSeen = false; // the integer part ends at a thousands separator
         // The decimal key was refused (no decimals): the digits after it are refused too.
         bool decimalsRefused = false;
     };
@@ -104,7 +120,10 @@ private:
     bool refuse(Refusal why);
     bool typeInNumber(QChar ch);
     bool typeDigit(NumberEdit &number, QChar digit);
-    bool foldIntoInteger(NumberEdit &number) const;
+    bool typeAfterSeparator(NumberEdit &number, QChar digit);
+    bool canSeparateThousands(const NumberEdit &number) const;
+    bool readAfterSeparator(NumberEdit &number, bool asThousands) const;
+    bool placeDecimal(NumberEdit &number, QChar digit) const;
     bool fits(const NumberEdit &number) const;
     bool commitNumber(const NumberEdit &number);
     void pressInNumber(EditKey key);
@@ -115,6 +134,7 @@ private:
     int integerSlot(int fromRight) const;   // layout index of an integer digit position, or -1
     int nextEditable(int from) const;       // at or after from; m_text.size() when none
     int previousEditable(int before) const; // -1 when none
+    int textEnd() const; // the editable position after the last character that is not blank
     void shiftLeftFrom(int position);
     bool hasLiteral() const;
 

@@ -262,6 +262,26 @@ TEST(StatusBar, ItemsIndicatorsDateAndClock)
     EXPECT_TRUE(bar.insertOn());
 }
 
+TEST(StatusBar, InsertIndicatorFollowsInsertButNotPasteOrCopy)
+{
+    gui::StatusBar bar;
+    bar.addClock();
+    QWidget window;
+    auto *input = new QLineEdit(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    input->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([input] { return QApplication::focusWidget() == input; }));
+    QTest::keyClick(input, Qt::Key_Insert);
+    EXPECT_TRUE(bar.insertOn());
+    QTest::keyClick(input, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_TRUE(bar.insertOn()) << "Shift+Insert pastes";
+    QTest::keyClick(input, Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_TRUE(bar.insertOn()) << "Ctrl+Insert copies";
+    QTest::keyClick(input, Qt::Key_Insert);
+    EXPECT_FALSE(bar.insertOn());
+}
+
 TEST(PopupMenu, TheChosenActionRunsAfterTheMenuClosed)
 {
     gui::PopupMenu menu;

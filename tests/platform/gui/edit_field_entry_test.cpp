@@ -11,6 +11,7 @@
 #include "support/qt_print.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QTest>
 #include <QToolTip>
 
@@ -31,7 +32,8 @@ struct EntryCase
     const char *picture;
     Value start;
     // Keys for playKeys, starting in the field before the one tested; {CLICK} clicks the
-    // middle of the tested field, {CLICKn} its character position n.
+    // middle of the tested field, {CLICKn} its character position n; {PASTE=text} and
+    // {SHIFTINS=text} put text on the clipboard and paste it by Ctrl+V or Shift+Insert.
     const char *script;
     const char *shown;
     Value value;
@@ -82,6 +84,16 @@ protected:
     void play(const QString &script)
     {
         playKeys(script, [this](const QString &name) {
+            const qsizetype equals = name.indexOf(u'=');
+            if (equals > 0) {
+                QGuiApplication::clipboard()->setText(name.mid(equals + 1));
+                const bool byControlV = name.startsWith(u"PASTE=");
+                ASSERT_TRUE(byControlV || name.startsWith(u"SHIFTINS=")) << name.toStdString();
+                QTest::keyClick(QApplication::focusWidget(),
+                                byControlV ? Qt::Key_V : Qt::Key_Insert,
+                                byControlV ? Qt::ControlModifier : Qt::ShiftModifier);
+                return;
+            }
             ASSERT_TRUE(name.startsWith("CLICK")) << name.toStdString();
             const QString at = name.mid(5);
             QTest::mouseClick(field, Qt::LeftButton, {},
@@ -153,6 +165,26 @@ const EntryCase kEntering[] = {
 
 INSTANTIATE_TEST_SUITE_P(Entering, FieldEntry, testing::ValuesIn(kEntering));
 
+// A click in the blanks after a text puts the caret right after the text (at the start of an
+// empty field), whether it enters the field or lands in the field being typed in.
+const EntryCase kClicksPastTheText[] = {
+    {"@!", text("          "), "{CLICK8}rossi", "ROSSI     ", text("ROSSI     ")},
+    {"@!", text("          "), "{CLICK10}rossi", "ROSSI     ", text("ROSSI     ")},
+    {"@!", text("          "), "{TAB}{CLICK9}rossi", "ROSSI     ", text("ROSSI     ")},
+    {"@!", text("VIA ROMA  "), "{CLICK9}1", "VIA ROMA1 ", text("VIA ROMA1 ")},
+    {"@!", text("VIA ROMA  "), "{TAB}{CLICK10}12", "VIA ROMA12", text("VIA ROMA12")},
+    {"", text("          "), "{CLICK7}Via Po", "Via Po    ", text("Via Po    ")},
+    {"@K", text("          "), "{TAB}{CLICK7}Corso", "Corso     ", text("Corso     ")},
+    {"@K", text("Via Roma  "), "{TAB}{CLICK9}1", "Via Roma1 ", text("Via Roma1 ")},
+    {"99999999999", text("           "), "{CLICK8}01234567890", "01234567890", text("01234567890")},
+    // Blanks the user typed in front stay; a click inside the text still places the caret.
+    {"@!", text("  AB      "), "{CLICK8}c", "  ABC     ", text("  ABC     ")},
+    {"@!", text("  AB      "), "{TAB}{CLICK1}x", " XAB      ", text(" XAB      ")},
+    {"@!", text("VIA ROMA  "), "{TAB}{CLICK4}P", "VIA POMA  ", text("VIA POMA  ")},
+};
+
+INSTANTIATE_TEST_SUITE_P(ClicksPastTheText, FieldEntry, testing::ValuesIn(kClicksPastTheText));
+
 // The editing keys in a number: the caret moves over the digits and typing overwrites the digit
 // under it (Insert inserts); Delete and Backspace take one digit away.
 const EntryCase kEditingKeys[] = {
@@ -186,9 +218,10 @@ const EntryCase kEditingKeys[] = {
 INSTANTIATE_TEST_SUITE_P(EditingKeys, FieldEntry, testing::ValuesIn(kEditingKeys));
 
 // The separators. Under a decimal comma, "," and the keypad's decimal key always go to the
-// decimals; "." does too unless what follows shows it was a thousands separator (a "," or
-// another "." after it, or more digits than the field has decimals), and after one thousands
-// separator every "." is one. Under a decimal point the roles swap.
+// decimals; "." does too unless it can separate thousands (after one to three digits, not a
+// lone 0, or after another thousands separator) and what follows shows it did: exactly three
+// digits, then a "," or another "." or the end when the field has fewer decimals. Under a
+// decimal point the roles swap.
 const EntryCase kSeparators[] = {
     {"@E 999,999,999.99", Value(0.0), "{TAB}1.234,56", "      1.234,56", Value(1234.56)},
     {"@E 999,999,999.99", Value(0.0), "{TAB}12,5", "         12,50", Value(12.5)},
@@ -209,11 +242,32 @@ const EntryCase kSeparators[] = {
     // Three decimals: three digits after a "." are still decimals.
     {"@E 999.999", Value(0.0), "{TAB}12.500", " 12,500", Value(12.5)},
     {"@E 999.999", Value(0.0), "{TAB}1.2345", "  1,234", Value(1.234),
-     "Il campo accetta al massimo 3 cifre prima dei decimali."},
+     "Il campo accetta al massimo 3 decimali."},
+    {"@E 99999.999", Value(0.0), "{TAB}0.250", "    0,250", Value(0.25)},
+    {"@E 99999.9999", Value(0.0), "{TAB}0.0625", "    0,0625", Value(0.0625)},
+    // A "." that cannot separate thousands is the decimal point, whatever follows it.
+    {"@E 999,999.99", Value(7.0), "{TAB}0.500", "      0,50", Value(0.5),
+     "Il campo accetta al massimo 2 decimali."},
+    {"@E 999,999.99", Value(7.0), "{TAB}0.125", "      0,12", Value(0.12),
+     "Il campo accetta al massimo 2 decimali."},
+    {"@E 999,999.99", Value(7.0), "{TAB}0.250", "      0,25", Value(0.25),
+     "Il campo accetta al massimo 2 decimali."},
+    {"@E 999,999.99", Value(7.0), "{TAB}2.5000", "      2,50", Value(2.5),
+     "Il campo accetta al massimo 2 decimali."},
+    {"@E 999,999.99", Value(7.0), "{TAB}1.2345", "      1,23", Value(1.23),
+     "Il campo accetta al massimo 2 decimali."},
+    {"@E 999,999,999.99", Value(0.0), "{TAB}1.234.56", "      1.234,56", Value(1234.56)},
     // No decimals: "." separates thousands, "," has nowhere to go.
     {"@E 999,999", Value(0.0), "{TAB}1.234", "  1.234", Value(1234.0)},
     {"@E 999,999", Value(0.0), "{TAB}12,5", "     12", Value(12.0),
      "Il campo non accetta decimali."},
+    {"@E 999,999", Value(0.0), "{TAB}12.500{TAB}", " 12.500", Value(12500.0)},
+    {"@E 999,999", Value(0.0), "{TAB}0.5", "      0", Value(0.0), "Il campo non accetta decimali."},
+    // One or two digits after the "." show it was the decimal point once the field is left.
+    {"@E 999,999", Value(0.0), "{TAB}1.5{TAB}", "      1", Value(1.0),
+     "Il campo non accetta decimali."},
+    {"@E 999,999", Value(0.0), "{TAB}1.5{TAB}{TAB}3", "      1", Value(1.0)},
+    {"@E 999,999", Value(0.0), "{TAB}1.5{TAB}3", "      3", Value(3.0)},
     // A decimal point: "." is the decimal key, "," a thousands separator when that is certain.
     {"999.99", Value(30.0), "{TAB}40.5", " 40.50", Value(40.5)},
     {"999.99", Value(30.0), "{TAB}40{KP.}5", " 40.50", Value(40.5)},
@@ -223,5 +277,28 @@ const EntryCase kSeparators[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Separators, FieldEntry, testing::ValuesIn(kSeparators));
+
+// A paste types the clipboard's first line as keys: every check of typing applies.
+const EntryCase kPastes[] = {
+    {"@E 999,999,999.99", Value(7.0), "{TAB}{PASTE=1.234,56}", "      1.234,56", Value(1234.56)},
+    {"@E 999,999,999.99", Value(7.0), "{TAB}{SHIFTINS=12.500}", "     12.500,00", Value(12500.0)},
+    {"@E 999,999.99", Value(7.0), "{TAB}{PASTE=0.125}", "      0,12", Value(0.12),
+     "Il campo accetta al massimo 2 decimali."},
+    {"@E 999,999.99", Value(7.0), "{TAB}{PASTE=1234567}", "123.456,00", Value(123456.0),
+     "Il campo accetta al massimo 6 cifre prima dei decimali."},
+    {"@E 999,999.99", Value(7.0), "{TAB}{PASTE=€ 12,5}", "     12,50", Value(12.5)},
+    {"@E 999,999.99", Value(7.0), "{TAB}1{PASTE=2,5}", "     12,50", Value(12.5)},
+    {"@E 999,999.99", Value(7.0), "{TAB}{PASTE=\n3,10\r\n4,20\r\n}", "      3,10", Value(3.1)},
+    {"@!", text("          "), "{CLICK7}{PASTE=rossi\nvia po}", "ROSSI     ", text("ROSSI     ")},
+    {"@!", text("          "), "{TAB}{PASTE=rossi mario srl}", "ROSSI MARI", text("ROSSI MARI")},
+    {"@!", text("VIA ROMA  "), "{TAB}{END}{SHIFTINS=1}", "VIA ROMA1 ", text("VIA ROMA1 ")},
+    {"@K", text("Via Roma  "), "{TAB}{PASTE=Corso}", "Corso     ", text("Corso     ")},
+    {"99999999999", text("           "), "{TAB}{PASTE=IT01234567890}", "01234567890",
+     text("01234567890")},
+    {"", Value(Date()), "{TAB}{PASTE=01/03/2026}", "01-03-2026", Value(Date::fromYmd(2026, 3, 1))},
+    {"", Value(Date::fromYmd(2026, 3, 5)), "{TAB}{PASTE=310226}", "31-02-26  ", Value(Date())},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pastes, FieldEntry, testing::ValuesIn(kPastes));
 
 } // namespace

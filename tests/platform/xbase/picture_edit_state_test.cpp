@@ -115,13 +115,40 @@ const EditCase kNumberCases[] = {
     // The other separator: decimals, unless what follows makes it a thousands separator.
     {"@E 999,999,999.99", Value(0.0), -1, -1, "12.5", "         12,50", Value(12.5)},
     {"@E 999,999,999.99", Value(0.0), -1, -1, "12.500", "     12.500,00", Value(12500.0)},
-    {"@E 999,999,999.99", Value(0.0), -1, -1, "1.2,5", "         12,50", Value(12.5)},
+    // One digit between the separators: the "." was the decimal point, the "," is one too many.
+    {"@E 999,999,999.99", Value(0.0), -1, -1, "1.2,5", "          1,25", Value(1.25), 1},
     {"@E 999,999,999.99", Value(0.0), -1, -1, "1.234,56", "      1.234,56", Value(1234.56)},
     {"@E 999,999,999.99", Value(0.0), -1, -1, "1.234.567,891", "  1.234.567,89", Value(1234567.89),
      1},
     {"@E 999,999,999.99", Value(0.0), -1, -1, "12.5{B}75", "         12,75", Value(12.75)},
     {"@E 999,999,999.99", Value(0.0), -1, -1, "12.5{L}{R}00", "         12,50", Value(12.5), 1},
     {"@E 999.999", Value(0.0), -1, -1, "1.234.5", "  1,234", Value(1.234), 2},
+    // A "." that cannot separate thousands is the decimal point: after a lone 0, after more
+    // than three digits, without room for three more digits, or followed by other than three.
+    {"@E 999,999.99", Value(0.0), -1, -1, "0.500", "      0,50", Value(0.5), 1},
+    {"@E 999,999.99", Value(0.0), -1, -1, "0.125", "      0,12", Value(0.12), 1},
+    {"@E 999,999.99", Value(0.0), -1, -1, "-0.5", "     -0,50", Value(-0.5)},
+    {"@E 999,999.99", Value(0.0), -1, -1, "1234.5", "  1.234,50", Value(1234.5)},
+    {"@E 999,999.99", Value(0.0), -1, -1, "2.5000", "      2,50", Value(2.5), 1, 10},
+    {"@E 999,999.99", Value(0.0), -1, -1, "1.2345", "      1,23", Value(1.23), 1},
+    {"@E 999,999.99", Value(0.0), -1, -1, "1.23456", "      1,23", Value(1.23), 2},
+    {"@E 999,999.99", Value(0.0), -1, -1, "1.234", "  1.234,00", Value(1234.0), 0, 7},
+    {"@E 999,999.99", Value(0.0), -1, -1, "1.234{B}", "      1,23", Value(1.23)},
+    {"@E 999,999.99", Value(0.0), -1, -1, "1.23.4", "      1,23", Value(1.23), 2},
+    {"@E 999,999,999.99", Value(0.0), -1, -1, "1.234.56", "      1.234,56", Value(1234.56)},
+    {"@E 999,999,999.99", Value(0.0), -1, -1, "1.234.5678", "      1.234,56", Value(1234.56), 1},
+    {"@E 999,999,999.99", Value(0.0), -1, -1, "12.500.000", " 12.500.000,00", Value(12500000.0)},
+    {"@E 999.99", Value(0.0), -1, -1, "1.234", "  1,23", Value(1.23), 1},
+    {"@E 99999.999", Value(0.0), -1, -1, "0.250", "    0,250", Value(0.25)},
+    {"@E 99999.999", Value(0.0), -1, -1, "0.2505", "    0,250", Value(0.25), 1},
+    {"@E 99999.999", Value(0.0), -1, -1, "1.234,5", " 1234,500", Value(1234.5)},
+    {"@E 99999.9999", Value(0.0), -1, -1, "0.0625", "    0,0625", Value(0.0625)},
+    {"@E 99999.9999", Value(0.0), -1, -1, "1.2345", "    1,2345", Value(1.2345)},
+    // No decimals: a "." that separates no thousands takes none.
+    {"@E 999,999", Value(0.0), -1, -1, "12.500", " 12.500", Value(12500.0)},
+    {"@E 999,999", Value(0.0), -1, -1, "0.5", "      0", Value(0.0), 2},
+    {"@E 999,999", Value(0.0), -1, -1, "1.2345", "      1", Value(1.0), 1},
+    {"@E 99 %", Value(22.0), -1, -1, "2.5", " 2 %", Value(2.0), 2},
     {"@E 999,999", Value(0.0), -1, -1, "12,5", "     12", Value(12.0), 2},
     {"9,999.99", Value(0.0), -1, -1, "1,234.5", "1,234.50", Value(1234.5)},
     {"@E 999,999.99", Value(1e7), -1, -1, "", "**********", Value(1e7)},
@@ -242,6 +269,37 @@ TEST(PictureEditState, ClickPutsTheCaretOnAnEditablePosition)
     EXPECT_EQ(number.value(), Value(52.37));
 }
 
+TEST(PictureEditState, ClickPastTheTextPutsTheCaretRightAfterIt)
+{
+    PictureEditState empty(Picture(u"@!"), Value(QString()), 20);
+    empty.setCursor(17);
+    EXPECT_EQ(empty.cursor(), 0);
+    empty.setCursor(20);
+    EXPECT_EQ(empty.cursor(), 0);
+    EXPECT_EQ(play(empty, QStringLiteral("rossi")), 0);
+    EXPECT_EQ(empty.value(), Value(QStringLiteral("ROSSI               ")));
+
+    // Blanks in front are the user's: a click among them or inside the text stays there.
+    PictureEditState padded(Picture(), Value(QStringLiteral("  ab    ")), 8);
+    padded.setCursor(1);
+    EXPECT_EQ(padded.cursor(), 1);
+    padded.setCursor(3);
+    EXPECT_EQ(padded.cursor(), 3);
+    padded.setCursor(7);
+    EXPECT_EQ(padded.cursor(), 4);
+    EXPECT_TRUE(padded.type(u'c'));
+    EXPECT_EQ(padded.text(), QStringLiteral("  abc   "));
+
+    PictureEditState code(Picture(u"XX-XX"), Value(QStringLiteral("ab-  ")));
+    code.setCursor(4);
+    EXPECT_EQ(code.cursor(), 3) << "after the text, past the literal";
+
+    PictureEditState full(Picture(u"@!"), Value(QStringLiteral("ABC")), 3);
+    full.setCursor(3);
+    EXPECT_EQ(full.cursor(), 3);
+    EXPECT_FALSE(full.type(u'd')) << "a full field refuses more";
+}
+
 TEST(PictureEditState, EnteringAgainReplacesOnTheFirstKey)
 {
     PictureEditState number(Picture(u"@E 99 %"), Value(0.0));
@@ -302,6 +360,56 @@ TEST(PictureEditState, RefusalSaysWhyTheDigitHasNoRoom)
     EXPECT_EQ(amount.refusal(), xbase::Refusal::NotAccepted);
     EXPECT_EQ(amount.decimalKey(), u',');
     EXPECT_EQ(PictureEditState(Picture(u"999.99"), Value(0.0)).decimalKey(), u'.');
+}
+
+TEST(PictureEditState, DigitsPastTheDecimalsAfterAPointAreRefusedAsAfterTheDecimalKey)
+{
+    PictureEditState price(Picture(u"@E 999,999.99"), Value(0.0));
+    EXPECT_EQ(play(price, QStringLiteral("0.125")), 1);
+    EXPECT_EQ(price.refusal(), xbase::Refusal::TooManyDecimals);
+
+    PictureEditState amount(Picture(u"@E 999,999.99"), Value(0.0));
+    EXPECT_EQ(play(amount, QStringLiteral("2.500")), 0);
+    EXPECT_EQ(amount.value(), Value(2500.0)) << "three digits may still separate thousands";
+    EXPECT_FALSE(amount.type(u'0'));
+    EXPECT_EQ(amount.refusal(), xbase::Refusal::TooManyDecimals);
+    EXPECT_EQ(amount.value(), Value(2.5)) << "a fourth digit shows the decimal point";
+    EXPECT_FALSE(amount.type(u'7'));
+    EXPECT_EQ(amount.value(), Value(2.5));
+
+    PictureEditState small(Picture(u"@E 999.99"), Value(0.0));
+    EXPECT_EQ(play(small, QStringLiteral("1.234")), 1);
+    EXPECT_EQ(small.refusal(), xbase::Refusal::TooManyDecimals)
+        << "no room for thousands: the point is the decimal point";
+
+    PictureEditState whole(Picture(u"@E 999,999"), Value(0.0));
+    EXPECT_EQ(play(whole, QStringLiteral("0.")), 1);
+    EXPECT_EQ(whole.refusal(), xbase::Refusal::TooManyDecimals);
+}
+
+TEST(PictureEditState, LeavingSettlesAPointThatSeparatedNoThousands)
+{
+    PictureEditState count(Picture(u"@E 999,999"), Value(0.0));
+    EXPECT_EQ(play(count, QStringLiteral("1.5")), 0);
+    EXPECT_EQ(count.value(), Value(15.0)) << "two more digits would make it 1.500";
+    EXPECT_FALSE(count.settle());
+    EXPECT_EQ(count.refusal(), xbase::Refusal::TooManyDecimals);
+    EXPECT_EQ(count.text(), QStringLiteral("      1"));
+    EXPECT_EQ(count.value(), Value(1.0));
+    EXPECT_FALSE(count.type(u'7')) << "the decimals stay refused";
+
+    PictureEditState grouped(Picture(u"@E 999,999"), Value(0.0));
+    EXPECT_EQ(play(grouped, QStringLiteral("1.500")), 0);
+    EXPECT_TRUE(grouped.settle());
+    EXPECT_EQ(grouped.value(), Value(1500.0));
+
+    PictureEditState amount(Picture(u"@E 999,999.99"), Value(0.0));
+    EXPECT_EQ(play(amount, QStringLiteral("1.5")), 0);
+    EXPECT_TRUE(amount.settle());
+    EXPECT_EQ(amount.value(), Value(1.5));
+    EXPECT_EQ(play(amount, QStringLiteral("00")), 0);
+    EXPECT_TRUE(amount.settle());
+    EXPECT_EQ(amount.value(), Value(1500.0));
 }
 
 TEST(PictureEditState, LoneMinusGivesAPlainZero)
