@@ -95,15 +95,14 @@ TEST_F(InvoiceDialogTest, ASaveClickedWhileACellEditIsOpenEndsTheDialog)
     modals().answer(QStringLiteral("OK"), &saved);
     bool leftOpen = false;
     const int result = saveWhileAnEditIsOpen(
-        *dialog,
-        {{""}, {"TRASPORTO"}, {"22"}, {"1"}, {"30"}, {""}, {"NOLO"}, {"", Qt::Key_Escape}},
+        *dialog, {{""}, {"TRASPORTO"}, {"22"}, {"1"}, {"30"}, {""}, {"NOLO"}, {"", Qt::Key_Escape}},
         leftOpen);
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_FALSE(leftOpen) << "an edit stayed open after the save closed the dialog";
     EXPECT_EQ(saved.text, QStringLiteral("FATTURA SALVATA !"));
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(headers(), (std::vector<StoredHeader>{
-                             {7, "A", day("15-03-2026"), 1, "ROSSI MARIO", 36.6}}));
+    EXPECT_EQ(headers(),
+              (std::vector<StoredHeader>{{7, "A", day("15-03-2026"), 1, "ROSSI MARIO", 36.6}}));
     EXPECT_EQ(lines().size(), 2u);
 }
 

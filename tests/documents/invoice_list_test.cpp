@@ -133,8 +133,8 @@ TEST_F(InvoiceListTest, AColleaguesChangeOpensAsItNowStandsAndOnlyADeletionIsTol
     changed.rows[0].description = QStringLiteral("OPERA RIFATTA");
     ASSERT_EQ(save(2, changed), documents::SaveOutcome::Saved);
 
-    for (const auto &[key, title] : {std::pair{Qt::Key_F4, "Visualizza Fattura"},
-                                     std::pair{Qt::Key_F2, "Modifica Fattura"}}) {
+    for (const auto &[key, title] :
+         {std::pair{Qt::Key_F4, "Visualizza Fattura"}, std::pair{Qt::Key_F2, "Modifica Fattura"}}) {
         bool opened = false;
         modals().then<documents::DocumentDialog>([&, title = QString::fromUtf8(title)](
                                                      documents::DocumentDialog &dialog) {
@@ -157,7 +157,8 @@ TEST_F(InvoiceListTest, AColleaguesChangeOpensAsItNowStandsAndOnlyADeletionIsTol
     SeenBox told;
     modals().answer(QStringLiteral("OK"), &told);
     QTest::keyClick(window->grid()->view(), Qt::Key_F2);
-    EXPECT_EQ(told.text, QString::fromUtf8("Il Record \u00e8 stato cancellato da un altro utente !"));
+    EXPECT_EQ(told.text,
+              QString::fromUtf8("Il Record \u00e8 stato cancellato da un altro utente !"));
 }
 
 } // namespace

@@ -140,14 +140,12 @@ TEST_F(SupplierOrderTest, ASaveClickedWhileACellEditIsOpenEndsTheDialog)
     modals().answer(QStringLiteral("OK"), &saved);
     bool leftOpen = false;
     const int result = saveWhileAnEditIsOpen(
-        *dialog,
-        {{""}, {"CONSEGNA"}, {"22"}, {"2"}, {"12"}, {""}, {"NOLO"}, {"", Qt::Key_Escape}},
+        *dialog, {{""}, {"CONSEGNA"}, {"22"}, {"2"}, {"12"}, {""}, {"NOLO"}, {"", Qt::Key_Escape}},
         leftOpen);
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_FALSE(leftOpen) << "an edit stayed open after the save closed the dialog";
     EXPECT_EQ(saved.text, QStringLiteral("ORDINE FORNITORE SALVATO !"));
-    EXPECT_EQ(stored("ORDFOR", {"ORDNUM", "TOTIMP"}),
-              (std::vector<QStringList>{{"9", "24"}}));
+    EXPECT_EQ(stored("ORDFOR", {"ORDNUM", "TOTIMP"}), (std::vector<QStringList>{{"9", "24"}}));
     EXPECT_EQ(stored("ORDFOR2", {"ORDNUM", "DESART"}).size(), 2u);
 }
 

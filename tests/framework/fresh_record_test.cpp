@@ -106,9 +106,9 @@ TEST_F(FreshRecord, ARecordSavedAnewElsewhereOpensAsItNowStands)
                     .arg(mode)
                     .arg(record.area()->value(u"NOME").text().trimmed(), grid().cellText(0));
     };
-    for (const auto &[key, name] : {std::pair{Qt::Key_F2, "ROSSINI"},
-                                    std::pair{Qt::Key_F4, "ROSSETTI"},
-                                    std::pair{Qt::Key_F3, "ROSSONI"}}) {
+    for (const auto &[key, name] :
+         {std::pair{Qt::Key_F2, "ROSSINI"}, std::pair{Qt::Key_F4, "ROSSETTI"},
+          std::pair{Qt::Key_F3, "ROSSONI"}}) {
         saveAnewElsewhere(12, name);
         press(key);
     }

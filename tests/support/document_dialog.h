@@ -2,10 +2,10 @@
 
 #include "documents/document_dialog.h"
 #include "documents/document_store.h"
-#include "support/cell_script.h"
 #include "framework/line_grid.h"
 #include "platform/gui/edit_field.h"
 #include "platform/gui/grid.h"
+#include "support/cell_script.h"
 
 #include <QApplication>
 #include <QPushButton>
