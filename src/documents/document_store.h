@@ -25,6 +25,11 @@ struct DocumentState
     framework::EditBuffers buffers;
     std::vector<LineRow> rows;
     int NOK = 1;
+    // A save of this run that began (its save record written) and was cut short by a fault:
+    // its record and the document it names. A further save finishes that one, from its record,
+    // instead of saving the document again.
+    QString begunSave;
+    QString begunDocument;
 };
 
 // Blank buffers for every header field, the empty old key and no rows.
@@ -56,6 +61,11 @@ enum class SaveOutcome {
 };
 SaveOutcome saveDocument(const DocumentKind &kind, int mode, DocumentState &state,
                          QWidget *parent = nullptr);
+
+// How long a save past its point of no return waits quietly for another workstation's append
+// before it asks whether to wait on (30 s).
+int appendWaitMilliseconds();
+void setAppendWaitMilliseconds(int milliseconds);
 
 // Why a save was refused, to follow its "not saved" message: a table held by another
 // workstation, or one of its records locked there. Nothing was written.
