@@ -319,11 +319,6 @@ SaveOutcome finishBegunSave(const DocumentKind &kind, int mode, DocumentState &s
 
 } // namespace
 
-int appendWaitMilliseconds()
-{
-    return appendWaitMs;
-}
-
 void setAppendWaitMilliseconds(int milliseconds)
 {
     appendWaitMs = milliseconds;

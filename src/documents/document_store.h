@@ -65,8 +65,7 @@ SaveOutcome saveDocument(const DocumentKind &kind, int mode, DocumentState &stat
                          QWidget *parent = nullptr);
 
 // How long a save past its point of no return waits quietly for another workstation's append
-// before it asks whether to wait on (30 s).
-int appendWaitMilliseconds();
+// before it asks whether to wait on (30 s; tests shorten it).
 void setAppendWaitMilliseconds(int milliseconds);
 
 // Why a save was refused, to follow its "not saved" message: a table held by another
