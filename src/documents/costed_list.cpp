@@ -60,6 +60,11 @@ framework::ListWindowSpec costedListWindow(const CostedListSpec &spec)
 {
     framework::ListWindowSpec window =
         documentListWindow(spec.names, listColumns(spec), spec.printBitmap, spec.printDocument);
+    // Its documents are saved anew at the end of their table; their number names them.
+    if (window.names.sameRecordFields.isEmpty()) {
+        window.names.sameRecordFields = {spec.numberField};
+        window.names.sameRecordOrder = 2;
+    }
     window.colours = [field = spec.acceptedField,
                       pending = spec.pendingColour](const table::WorkArea &area) {
         gui::RowColours colours;

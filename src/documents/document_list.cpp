@@ -142,8 +142,12 @@ void declareDocumentList(const DocumentListSpec &spec,
 
 bool openDocumentList(const DocumentListSpec &spec)
 {
-    framework::ListWindow::open(
-        documentListWindow(spec.names, listColumns(spec), spec.printBitmap, spec.printDocument));
+    framework::ListWindowSpec window =
+        documentListWindow(spec.names, listColumns(spec), spec.printBitmap, spec.printDocument);
+    // Its documents are saved anew at the end of their table; series and number name them.
+    window.names.sameRecordFields = {spec.numberField, spec.letterField};
+    window.names.sameRecordOrder = spec.numberOrder;
+    framework::ListWindow::open(window);
     return true;
 }
 

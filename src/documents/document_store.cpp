@@ -2,6 +2,7 @@
 
 #include "documents/figure_words.h"
 #include "documents/save_journal.h"
+#include "platform/gui/busy_wait.h"
 #include "platform/gui/message_box.h"
 #include "platform/os/wait.h"
 #include "platform/table/table_error.h"
@@ -27,8 +28,7 @@ namespace {
 
 const QString kOld = QStringLiteral("O");
 const QString kBuffer = QStringLiteral("A");
-// How long a save past its point of no return waits for another appender.
-constexpr qint64 kAppendWaitMs = 30000;
+int appendWaitMs = 30000;
 
 QString programTitle()
 {
@@ -249,7 +249,7 @@ SavePlan planSave(const DocumentKind &kind, int mode, const DocumentState &state
 // they were found), then each table's appends together under its append lock, the first
 // record's number noted in the save record before the first append.
 void writePlan(const SavePlan &plan, SaveJournal &journal,
-               const std::function<table::WorkArea &(const QString &)> &areaOf)
+               const std::function<table::WorkArea &(const QString &)> &areaOf, QWidget *parent)
 {
     for (const RecordChange &removal : plan.removals) {
         table::WorkArea &area = areaOf(removal.table);
@@ -263,13 +263,25 @@ void writePlan(const SavePlan &plan, SaveJournal &journal,
         const QString &table = plan.appends[i].table;
         table::WorkArea &area = areaOf(table);
         // Other appenders hold it for a moment only; the save is past the point where it could
-        // give up, so it waits.
+        // give up, so it waits, and asks before it leaves the rest to the recovery.
         QElapsedTimer waited;
         waited.start();
+        qint64 waitFor = appendWaitMs;
         while (!area.holdsAppendLock() && !area.lockAppend()) {
-            if (waited.elapsed() > kAppendWaitMs)
-                throw table::TableError(
-                    table, QStringLiteral("il blocco per aggiungere record resta occupato"));
+            if (waited.elapsed() > waitFor) {
+                if (!gui::msgRetryCancel(
+                        QStringLiteral("L'archivio ") + table +
+                            QStringLiteral(" è occupato da un altro utente che vi aggiunge "
+                                           "record.\n\nIl salvataggio di ") +
+                            plan.document +
+                            QStringLiteral(" è iniziato e va completato: \"Riprova\" attende "
+                                           "ancora, \"Annulla\" lo lascia da completare."),
+                        programTitle(), parent))
+                    throw table::TableError(
+                        table, QStringLiteral("il blocco per aggiungere record resta occupato"));
+                waited.restart();
+                waitFor = gui::kBusyRetryForMs;
+            }
             os::waitKeepingEvents(10);
         }
         journal.noteAppends(table, area.recordCount() + 1);
@@ -284,7 +296,34 @@ void writePlan(const SavePlan &plan, SaveJournal &journal,
     }
 }
 
+// A further save of a run whose save began and was cut short: that same save is finished from
+// its record (or was, by the recovery), never a second copy of the document stored.
+SaveOutcome finishBegunSave(const DocumentKind &kind, int mode, DocumentState &state,
+                            QWidget *parent)
+{
+    if (finishInterruptedSave(state.begunSave) == Finishing::Waiting) {
+        gui::msgStop(QStringLiteral("Il salvataggio di ") + state.begunDocument +
+                         QStringLiteral(" è già iniziato e non si può completare ora: un altro "
+                                        "utente usa i suoi archivi. Lo completano \"Utility\" > "
+                                        "\"Verifica Archivi\" o il prossimo avvio del programma; "
+                                        "il documento non viene salvato una seconda volta."),
+                     programTitle(), parent);
+        return SaveOutcome::NotSaved;
+    }
+    state.begunSave.clear();
+    state.NOK = 2;
+    gui::msgInfo(kind.doneMessages[mode - 1] + QStringLiteral("\n\n") + state.begunDocument +
+                     QStringLiteral(": il salvataggio iniziato è stato completato."),
+                 programTitle(), parent);
+    return SaveOutcome::Saved;
+}
+
 } // namespace
+
+void setAppendWaitMilliseconds(int milliseconds)
+{
+    appendWaitMs = milliseconds;
+}
 
 QString busyTable(const QString &table)
 {
@@ -459,6 +498,8 @@ SaveOutcome saveDocument(const DocumentKind &kind, int mode, DocumentState &stat
 {
     framework::EditBuffers &buffers = state.buffers;
     const bool writes = mode == 1 || mode == 2;
+    if (!state.begunSave.isEmpty())
+        return finishBegunSave(kind, mode, state, parent);
 
     // Checks that need no table.
     if (writes && kind.dateRequired && buffers.value(kBuffer + kind.dateField).date().isEmpty()) {
@@ -640,7 +681,7 @@ SaveOutcome saveDocument(const DocumentKind &kind, int mode, DocumentState &stat
             throw table::TableError(
                 held.counter.tableName(),
                 QStringLiteral("impossibile scrivere il progressivo del numero"));
-        writePlan(plan, journal, areaOf);
+        writePlan(plan, journal, areaOf, parent);
         for (const std::unique_ptr<SaveEffects> &effect : effects) {
             const QString told = effect->finish(mode, state).warning;
             if (!told.isEmpty())
@@ -663,7 +704,24 @@ SaveOutcome saveDocument(const DocumentKind &kind, int mode, DocumentState &stat
         } catch (const table::TableError &) {
             // the first fault is the one told
         }
-        throw;
+        // The dialog must not store the document a second time: its next save finishes this one.
+        state.begunSave = journal.path();
+        state.begunDocument = plan.document;
+        try {
+            throw;
+        } catch (const table::TableError &fault) {
+            QString what = QString::fromUtf8(fault.what());
+            const QString prefix = fault.file() + QStringLiteral(": ");
+            if (what.startsWith(prefix))
+                what = what.mid(prefix.size());
+            throw table::TableError(fault.file(),
+                                    what + QStringLiteral(" (il salvataggio di ") + plan.document +
+                                        QStringLiteral(" è iniziato: lo completa il pulsante di "
+                                                       "salvataggio premuto di nuovo, o \"Verifica "
+                                                       "Archivi\", senza salvarne una seconda "
+                                                       "copia)"),
+                                    fault.remedy());
+        }
     }
     releaseAll();
 

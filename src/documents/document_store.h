@@ -25,6 +25,11 @@ struct DocumentState
     framework::EditBuffers buffers;
     std::vector<LineRow> rows;
     int NOK = 1;
+    // A save of this run that began (its save record written) and was cut short by a fault:
+    // its record and the document it names. A further save finishes that one, from its record,
+    // instead of saving the document again.
+    QString begunSave;
+    QString begunDocument;
 };
 
 // Blank buffers for every header field, the empty old key and no rows.
@@ -49,13 +54,19 @@ bool readPartyAgain(const DocumentKind &kind, framework::EditBuffers &buffers);
 // its plan into a save record (see save_journal.h) and changes the tables: old header, lines
 // and effects removed, then the new ones appended, so a colleague never loads the document with
 // its lines twice. A save cut short is finished by the next start or "Verifica Archivi"; until
-// then the saves of the same kind are refused. A write fault is thrown, the record left behind.
+// then the saves of the same kind are refused. A write fault is thrown, the record left behind
+// and remembered in the state: the next save of the same state finishes that save from its
+// record (or tells that the recovery did) and never stores the document a second time.
 enum class SaveOutcome {
     Saved,
     NotSaved, // nothing written
 };
 SaveOutcome saveDocument(const DocumentKind &kind, int mode, DocumentState &state,
                          QWidget *parent = nullptr);
+
+// How long a save past its point of no return waits quietly for another workstation's append
+// before it asks whether to wait on (30 s; tests shorten it).
+void setAppendWaitMilliseconds(int milliseconds);
 
 // Why a save was refused, to follow its "not saved" message: a table held by another
 // workstation, or one of its records locked there. Nothing was written.

@@ -539,6 +539,19 @@ Recovery finishInterruptedSaves()
     return recovery;
 }
 
+Finishing finishInterruptedSave(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return Finishing::Gone;
+    FoundRecord found = findRecord(path);
+    if (!found.held || !found.readable)
+        return QFileInfo::exists(path) ? Finishing::Waiting : Finishing::Gone;
+    if (!finishRecord(found))
+        return Finishing::Waiting;
+    QFile::remove(path);
+    return Finishing::Finished;
+}
+
 bool interruptedSavesPresent()
 {
     for (const QString &path : recordPaths(kRecordFilter))

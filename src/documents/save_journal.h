@@ -96,6 +96,8 @@ public:
     // Cut short (a write fault): the record stays, unlocked, for the recovery.
     void abandon();
     bool active() const { return m_file.isOpen(); }
+    // The record's file, once begun.
+    const QString &path() const { return m_path; }
 
 private:
     table::OsFile m_file;
@@ -117,6 +119,14 @@ struct Recovery
 // works, and removes it. Run before the rebuild packs any table, so that the rebuild's stock
 // recount and ledger rows see the finished documents. Saves still running are left alone.
 Recovery finishInterruptedSaves();
+
+// Finishing one save record, at path: a save of this workstation that a fault cut short.
+enum class Finishing {
+    Finished, // finished now
+    Gone,     // no record there any more: the recovery finished it
+    Waiting,  // a save or recovery running now holds it, or one of its tables is in use
+};
+Finishing finishInterruptedSave(const QString &path);
 
 // True when the data folder holds a save record whose writer is gone.
 bool interruptedSavesPresent();

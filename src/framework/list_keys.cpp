@@ -17,6 +17,9 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 
+#include <algorithm>
+#include <vector>
+
 namespace framework {
 
 namespace {
@@ -60,6 +63,45 @@ void addEditItems(gui::PopupMenu &menu, WindowRecord &record)
     }
 }
 
+// The newer save of the deleted record the area is on: the live record after it that holds
+// the same values of the fields that name it across saves. 0 when there is none, and when
+// those fields are blank (a document without a number names no other).
+std::uint32_t newerSaveOf(table::WorkArea &area, const RegisterNames &names)
+{
+    if (names.sameRecordFields.isEmpty() || names.sameRecordOrder <= 0 ||
+        names.sameRecordOrder > area.orderCount())
+        return 0;
+    std::vector<std::pair<QString, xbase::Value>> same;
+    for (const QString &field : names.sameRecordFields) {
+        if (area.fieldIndex(field) < 0)
+            return 0;
+        same.emplace_back(field, area.value(field));
+    }
+    const xbase::Value &first = same.front().second;
+    if (first.isText() ? first.text().trimmed().isEmpty() : first.number() == 0)
+        return 0;
+    const std::uint32_t deleted = area.recordNumber();
+    const int order = area.order();
+    const bool softSeek = area.softSeek();
+    area.setOrder(names.sameRecordOrder);
+    area.setSoftSeek(false);
+    std::uint32_t newer = 0;
+    if (area.seek(area.tagKey(names.sameRecordOrder, {same.front()}))) {
+        const std::string key = area.currentKey();
+        for (; !area.eof() && area.currentKey() == key; area.skip()) {
+            const bool sameRecord = std::all_of(same.begin(), same.end(), [&](const auto &field) {
+                return area.holds(field.first, field.second);
+            });
+            if (sameRecord && !area.isDeleted() && area.recordNumber() > deleted)
+                newer = std::max(newer, area.recordNumber());
+        }
+    }
+    area.setSoftSeek(softSeek);
+    area.setOrder(order);
+    area.goTo(newer != 0 ? newer : deleted);
+    return newer;
+}
+
 } // namespace
 
 bool readCurrentAgain(WindowRecord &record)
@@ -71,6 +113,12 @@ bool readCurrentAgain(WindowRecord &record)
     if (!area->isDeleted()) {
         if (record.grid)
             record.grid->refreshCurrentRow();
+        return true;
+    }
+    // A document saved again meanwhile: its old record went, the new one is at the end.
+    if (newerSaveOf(*area, record.names) != 0) {
+        if (record.grid)
+            record.grid->refresh();
         return true;
     }
     if (record.grid)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace framework {
 
@@ -32,6 +33,13 @@ struct RegisterNames
     QString codeField; // "CODCLI": the code the picker hits and the save checks
     bool textCodes = false; // codes are texts (articles)
     CodeRule codeRule = CodeRule::None;
+
+    // The fields that name one record across its saves ("FATNUM", "FATLET"), where a save
+    // writes the record anew at the end of its table and deletes the old one (the documents),
+    // and the order whose key is the first of them. A record deleted under the list is then
+    // followed to its newer save. Empty: a deleted record is gone.
+    QStringList sameRecordFields;
+    int sameRecordOrder = 0;
 
     // The usual names of a register: icon prefix + "ICO", list print prefix + "STA", search
     // prefix + "SRC".

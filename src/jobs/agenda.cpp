@@ -28,6 +28,9 @@ framework::RegisterNames agendaNames()
     framework::RegisterNames names = framework::RegisterNames::standard(
         QStringLiteral("MURENO"), QStringLiteral("MUR_"), kCaption, kCaption);
     names.caption = QStringLiteral("AGENDA MURENO");
+    // A card is saved anew at the end of its table; its number is counted per customer.
+    names.sameRecordFields = {QStringLiteral("MURNUM"), QStringLiteral("CODCLI")};
+    names.sameRecordOrder = 2;
     return names;
 }
 

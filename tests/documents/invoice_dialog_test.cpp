@@ -85,6 +85,27 @@ TEST_F(InvoiceDialogTest, AnEmptyCodeGoesToTheDescriptionAndAFreeLineIsSaved)
     EXPECT_EQ(lines().size(), 1u);
 }
 
+// SALVA clicked while the grid has an edit open (a VAT cell opened again after Esc on a new
+// row's 0): the save ends the dialog's run; no edit stays open on a hidden dialog whose buttons
+// could save the same invoice again.
+TEST_F(InvoiceDialogTest, ASaveClickedWhileACellEditIsOpenEndsTheDialog)
+{
+    open();
+    SeenBox saved;
+    modals().answer(QStringLiteral("OK"), &saved);
+    bool leftOpen = false;
+    const int result = saveWhileAnEditIsOpen(
+        *dialog, {{""}, {"TRASPORTO"}, {"22"}, {"1"}, {"30"}, {""}, {"NOLO"}, {"", Qt::Key_Escape}},
+        leftOpen);
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_FALSE(leftOpen) << "an edit stayed open after the save closed the dialog";
+    EXPECT_EQ(saved.text, QStringLiteral("FATTURA SALVATA !"));
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(headers(),
+              (std::vector<StoredHeader>{{7, "A", day("15-03-2026"), 1, "ROSSI MARIO", 36.6}}));
+    EXPECT_EQ(lines().size(), 2u);
+}
+
 // The withholding fields entered again, by a click or by Tab: the typing replaces them.
 TEST_F(InvoiceDialogTest, WithholdingTypedAgainIsStoredAsTyped)
 {

@@ -120,4 +120,45 @@ TEST_F(InvoiceListTest, ItsButtonsAndEntriesAreRegistered)
     EXPECT_TRUE(framework::callEdit(window->record(), 2));
 }
 
+// A colleague's change saves the invoice anew at the end of the table and deletes the record the
+// list shows: F4 and F2 open the invoice as it now stands; only a real deletion is told as one.
+TEST_F(InvoiceListTest, AColleaguesChangeOpensAsItNowStandsAndOnlyADeletionIsToldAsOne)
+{
+    framework::ListWindow *window = open();
+    ASSERT_NE(window, nullptr);
+    window->grid()->goTop();
+    ASSERT_EQ(currentNumber(*window), 12);
+    documents::DocumentState changed = load(12);
+    changed.buffers.set("AFATDEL", day("05-03-2026"));
+    changed.rows[0].description = QStringLiteral("OPERA RIFATTA");
+    ASSERT_EQ(save(2, changed), documents::SaveOutcome::Saved);
+
+    for (const auto &[key, title] :
+         {std::pair{Qt::Key_F4, "Visualizza Fattura"}, std::pair{Qt::Key_F2, "Modifica Fattura"}}) {
+        bool opened = false;
+        modals().then<documents::DocumentDialog>([&, title = QString::fromUtf8(title)](
+                                                     documents::DocumentDialog &dialog) {
+            opened = true;
+            EXPECT_EQ(dialog.windowTitle(), title);
+            EXPECT_EQ(dialog.buffers().value("AFATNUM").number(), 12);
+            EXPECT_EQ(dialog.buffers().value("AFATDEL").date(), day("05-03-2026"));
+            EXPECT_EQ(dialog.rows().front().description.trimmed(), QStringLiteral("OPERA RIFATTA"));
+            modals().answer(QString::fromUtf8("S\u00ec"));
+            dialog.reject();
+        });
+        QTest::keyClick(window->grid()->view(), key);
+        EXPECT_TRUE(opened) << title;
+        EXPECT_EQ(currentNumber(*window), 12);
+    }
+    EXPECT_TRUE(modals().unexpected.isEmpty());
+
+    documents::DocumentState gone = load(12);
+    ASSERT_EQ(save(3, gone), documents::SaveOutcome::Saved);
+    SeenBox told;
+    modals().answer(QStringLiteral("OK"), &told);
+    QTest::keyClick(window->grid()->view(), Qt::Key_F2);
+    EXPECT_EQ(told.text,
+              QString::fromUtf8("Il Record \u00e8 stato cancellato da un altro utente !"));
+}
+
 } // namespace

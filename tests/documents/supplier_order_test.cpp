@@ -131,6 +131,24 @@ TEST_F(SupplierOrderTest, TheDialogSavesWithTheOrderMessageAndTheAcceptedFlag)
                                         {"9", "4", "", "T", "F", "1", "40", "40", "0"}}));
 }
 
+// SALVA clicked while a VAT cell's edit is open again: the order is stored once and the dialog's
+// run ends.
+TEST_F(SupplierOrderTest, ASaveClickedWhileACellEditIsOpenEndsTheDialog)
+{
+    open();
+    SeenBox saved;
+    modals().answer(QStringLiteral("OK"), &saved);
+    bool leftOpen = false;
+    const int result = saveWhileAnEditIsOpen(
+        *dialog, {{""}, {"CONSEGNA"}, {"22"}, {"2"}, {"12"}, {""}, {"NOLO"}, {"", Qt::Key_Escape}},
+        leftOpen);
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_FALSE(leftOpen) << "an edit stayed open after the save closed the dialog";
+    EXPECT_EQ(saved.text, QStringLiteral("ORDINE FORNITORE SALVATO !"));
+    EXPECT_EQ(stored("ORDFOR", {"ORDNUM", "TOTIMP"}), (std::vector<QStringList>{{"9", "24"}}));
+    EXPECT_EQ(stored("ORDFOR2", {"ORDNUM", "DESART"}).size(), 2u);
+}
+
 TEST_F(SupplierOrderTest, SaveUpdateAndDeleteKeepTheCountersApart)
 {
     documents::DocumentState state =

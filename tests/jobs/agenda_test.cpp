@@ -1,5 +1,6 @@
 #include "job_fixture.h"
 
+#include "documents/document_dialog.h"
 #include "documents/list_bar.h"
 #include "documents/list_search.h"
 
@@ -236,6 +237,65 @@ TEST_F(AgendaTest, TheListPrintTotalsTheRowsShown)
     EXPECT_TRUE(texts.contains(QStringLiteral("Totale Mureno")));
     EXPECT_TRUE(texts.contains(QStringLiteral("600,00"))) << texts.join('|').toStdString();
     EXPECT_FALSE(texts.contains(QStringLiteral("50,00")));
+}
+
+// A card a colleague saved again (old record deleted, the new one at the end of the table) opens
+// as it now stands; it is found by its number and customer, so a card of another customer with
+// the same number is never taken for it, and a card deleted for good is told as deleted.
+TEST_F(AgendaTest, ACardSavedAgainElsewhereOpensAsItNowStands)
+{
+    framework::ListWindow *window = open();
+    ASSERT_NE(window, nullptr);
+    table::WorkArea &area = *window->record().area();
+    for (area.goTop(); !area.eof() && area.value(u"CODCLI").number() != 2; area.skip()) {
+    }
+    ASSERT_FALSE(area.eof());
+    const double number = area.value(u"MURNUM").number();
+    window->grid()->refresh();
+
+    // This card saved again elsewhere; later, deleted there, and another customer's card of the
+    // same number saved again.
+    auto cardOf = [](int customer, double withNumber) {
+        documents::DocumentState state;
+        documents::startBlank(jobs::jobCardKind(), state);
+        table::WorkArea other;
+        EXPECT_EQ(other.open("MURENO", false), table::OpenResult::Opened);
+        for (other.goTop(); !other.eof(); other.skip())
+            if (other.value(u"CODCLI").number() == customer &&
+                other.value(u"MURNUM").number() == withNumber) {
+                EXPECT_TRUE(jobs::MUR_RIE(other, state));
+                break;
+            }
+        state.rows.resize(state.rows.size() + 40);
+        return state;
+    };
+    documents::DocumentState changed = cardOf(2, number);
+    changed.buffers.set("AMURDES", QStringLiteral("VIA PO 2"));
+    ASSERT_EQ(saveCard(2, changed), documents::SaveOutcome::Saved);
+
+    bool opened = false;
+    modals().then<documents::DocumentDialog>([&](documents::DocumentDialog &dialog) {
+        opened = true;
+        EXPECT_EQ(dialog.buffers().value("ACODCLI").number(), 2);
+        EXPECT_EQ(dialog.buffers().value("AMURDES").text().trimmed(), QStringLiteral("VIA PO 2"));
+        modals().answer(QString::fromUtf8("S\u00ec"));
+        dialog.reject();
+    });
+    QTest::keyClick(window->grid()->view(), Qt::Key_F4);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(modals().unexpected.isEmpty());
+
+    documents::DocumentState gone = cardOf(2, number);
+    modals().answer(QString::fromUtf8("S\u00ec")); // its unloads and charges go with it
+    ASSERT_EQ(saveCard(3, gone), documents::SaveOutcome::Saved);
+    documents::DocumentState sameNumber = cardOf(1, number);
+    ASSERT_EQ(sameNumber.buffers.value("ACODCLI").number(), 1);
+    ASSERT_EQ(saveCard(2, sameNumber), documents::SaveOutcome::Saved);
+    SeenBox told;
+    modals().answer(QStringLiteral("OK"), &told);
+    QTest::keyClick(window->grid()->view(), Qt::Key_F4);
+    EXPECT_EQ(told.text,
+              QString::fromUtf8("Il Record \u00e8 stato cancellato da un altro utente !"));
 }
 
 } // namespace

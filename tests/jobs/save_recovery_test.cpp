@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
 
 #include <climits>
 #include <filesystem>
@@ -514,6 +516,90 @@ TEST_F(SaveRecoveryTest, ASaveStillRunningElsewhereIsLeftAlone)
                                          "(aggiornamento)")});
     EXPECT_EQ(invoiceLines(), (std::vector<QStringList>{{"7", "15-03-2026", "NUOVO RIGO"}}));
     EXPECT_EQ(ledgerRows(), (std::vector<QStringList>{{"X", "7", "15-03-2026", "1.22"}}));
+}
+
+// The append lock of a table held elsewhere after the save's first write: the save waits, then
+// asks, naming the document already on its way; "Riprova" waits on and finishes that same save.
+TEST_F(SaveRecoveryTest, AnAppendLockHeldAfterTheFirstWriteIsWaitedOnWhenTheUserRetries)
+{
+    documents::setAppendWaitMilliseconds(200);
+    ASSERT_TRUE(secondWorkstation.hold({.table = "CONTACLI", .appendLock = true}));
+    documents::DocumentState first = invoice("15-03-2026", 2);
+    QString asked;
+    modals().then<QMessageBox>([&](QMessageBox &box) {
+        asked = box.text();
+        EXPECT_TRUE(secondWorkstation.finish());
+        box.button(QMessageBox::Retry)->click();
+    });
+    SeenBox saved;
+    EXPECT_EQ(save(1, first, &saved), SaveOutcome::Saved);
+    documents::setAppendWaitMilliseconds(30000);
+    EXPECT_TRUE(asked.contains(QStringLiteral("CONTACLI"))) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(
+        QString::fromUtf8("Il salvataggio di Fattura N. 7/A del 15-03-2026 - ROSSI MARIO \u00e8 "
+                          "iniziato e va completato")))
+        << asked.toStdString();
+    EXPECT_EQ(saved.text, QStringLiteral("FATTURA SALVATA !"));
+    EXPECT_EQ(invoiceRows(), (std::vector<QStringList>{{"7", "15-03-2026", "36.6"}}));
+    EXPECT_EQ(ledgerRows().size(), 1u);
+    EXPECT_TRUE(saveRecords().isEmpty());
+}
+
+// A save given up after its first write (its append lock stayed held) is told as begun; the same
+// dialog's next save finishes that save, by itself or after the recovery did, and never stores a
+// second copy under a new number. While its tables are in use elsewhere it is told so and waits.
+TEST_F(SaveRecoveryTest, ACutSaveIsFinishedByTheSameDialogNeverStoredTwice)
+{
+    for (const bool byRecovery : {false, true}) {
+        SCOPED_TRACE(byRecovery ? "finished by the recovery" : "finished by the dialog");
+        putBackBlank();
+        documents::setAppendWaitMilliseconds(200);
+        ASSERT_TRUE(secondWorkstation.hold({.table = "CONTACLI", .appendLock = true}));
+        documents::DocumentState first = invoice("15-03-2026", 2);
+        documents::invoiceKind().totals(first.rows, first.buffers);
+        modals().answer(QStringLiteral("Annulla"));
+        QString fault;
+        try {
+            documents::FAT_REG(1, first);
+        } catch (const table::TableError &error) {
+            fault = QString::fromUtf8(error.what());
+        }
+        documents::setAppendWaitMilliseconds(30000);
+        EXPECT_TRUE(
+            fault.contains(QStringLiteral("il blocco per aggiungere record resta occupato")))
+            << fault.toStdString();
+        EXPECT_TRUE(fault.contains(QString::fromUtf8(
+            "il salvataggio di Fattura N. 7/A del 15-03-2026 - ROSSI MARIO \u00e8 iniziato")))
+            << fault.toStdString();
+        ASSERT_EQ(saveRecords().size(), 1u);
+
+        // Pressed again while the ledger is still in use elsewhere: told, nothing stored anew.
+        SeenBox waiting;
+        modals().answer(QStringLiteral("Annulla")).answer(QStringLiteral("OK"), &waiting);
+        EXPECT_EQ(documents::FAT_REG(1, first).outcome, SaveOutcome::NotSaved);
+        EXPECT_TRUE(waiting.text.startsWith(QString::fromUtf8(
+            "Il salvataggio di Fattura N. 7/A del 15-03-2026 - ROSSI MARIO \u00e8 gi\u00e0 "
+            "iniziato")))
+            << waiting.text.toStdString();
+        EXPECT_EQ(first.NOK, 1);
+        ASSERT_TRUE(secondWorkstation.finish());
+
+        if (byRecovery) {
+            EXPECT_EQ(documents::finishInterruptedSaves().completed.size(), 1u);
+        }
+        SeenBox told;
+        EXPECT_EQ(save(1, first, &told), SaveOutcome::Saved);
+        EXPECT_EQ(told.text,
+                  QStringLiteral("FATTURA SALVATA !\n\nFattura N. 7/A del 15-03-2026 - ROSSI "
+                                 "MARIO: il salvataggio iniziato \u00e8 stato completato."));
+        EXPECT_EQ(first.NOK, 2);
+        EXPECT_EQ(first.buffers.value("AFATNUM").number(), 7);
+        EXPECT_EQ(invoiceRows(), (std::vector<QStringList>{{"7", "15-03-2026", "36.6"}}));
+        EXPECT_EQ(invoiceLines().size(), 2u);
+        EXPECT_EQ(ledgerRows().size(), 1u);
+        EXPECT_EQ(counter(), QStringLiteral("8"));
+        EXPECT_TRUE(saveRecords().isEmpty());
+    }
 }
 
 } // namespace

@@ -66,6 +66,8 @@ public:
     }
 
     size_t stepsTyped() const { return m_next; }
+    // The edit the last step was typed into; null once it is gone.
+    gui::EditField *lastFed() const { return m_fed; }
     // An edit opened after the last step; the script closed it with Esc.
     bool overran() const { return m_overran; }
 

@@ -33,6 +33,25 @@ private:
     std::function<void()> m_onEscape;
 };
 
+// Ends the edit when the grid's window is closed or hidden by the program (a save that closed
+// the dialog): the edit's loop would otherwise keep the closed dialog alive under it.
+class WindowWatcher final : public QObject
+{
+public:
+    explicit WindowWatcher(std::function<void()> onHidden) : m_onHidden(std::move(onHidden)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide && !event->spontaneous())
+            m_onHidden();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onHidden;
+};
+
 } // namespace
 
 CellEdit CellEditor::edit(Grid &grid, int column, const xbase::Value &value, const QString &picture,
@@ -41,6 +60,11 @@ CellEdit CellEditor::edit(Grid &grid, int column, const xbase::Value &value, con
     CellEdit result{value, EndKey::None};
     if (grid.selectedRow() < 0)
         return result;
+    QWidget *window = grid.window();
+    if (!window->isVisible()) {
+        result.key = EndKey::Escape; // its dialog was closed: nothing is edited any more
+        return result;
+    }
     grid.setCurrentColumn(column);
     QTableView *view = grid.view();
     const QRect cell = view->visualRect(view->model()->index(grid.selectedRow(), column));
@@ -65,12 +89,17 @@ CellEdit CellEditor::edit(Grid &grid, int column, const xbase::Value &value, con
     };
     EscapeWatcher watcher([&] { finish(EndKey::Escape); });
     editor->installEventFilter(&watcher);
+    WindowWatcher windowWatcher([&] { finish(EndKey::Escape); });
+    QPointer<QWidget> watchedWindow(window);
+    window->installEventFilter(&windowWatcher);
     QObject::connect(editor, &EditField::left, &loop, [&](EndKey key) { finish(key); });
     QObject::connect(&grid, &QObject::destroyed, &loop, [&] { finish(EndKey::Escape); });
     editor->show();
     editor->setFocus(Qt::OtherFocusReason);
     loop.exec();
 
+    if (watchedWindow)
+        watchedWindow->removeEventFilter(&windowWatcher);
     if (editor) {
         editor->removeEventFilter(&watcher);
         editor->hide();
