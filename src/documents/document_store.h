@@ -49,7 +49,9 @@ bool readPartyAgain(const DocumentKind &kind, framework::EditBuffers &buffers);
 // its plan into a save record (see save_journal.h) and changes the tables: old header, lines
 // and effects removed, then the new ones appended, so a colleague never loads the document with
 // its lines twice. A save cut short is finished by the next start or "Verifica Archivi"; until
-// then the saves of the same kind are refused. A write fault is thrown, the record left behind.
+// then the saves of the same kind are refused. A table fault before the first write (an index
+// left out of date by a save cut short elsewhere, a damaged memo file that would refuse the
+// note) is a refusal like the others; a write fault is thrown, the record left behind.
 enum class SaveOutcome {
     Saved,
     NotSaved, // nothing written
