@@ -681,6 +681,52 @@ TEST_F(SaveRecoveryTest, ASaveFinishedByAStartThatEndedBeforeTellingIsNamedByThe
     }
 }
 
+// A cut save the start cannot finish now (its line table refuses every write) is told, kept for
+// the next try with its tables, and the start ends its rebuild; the next start finishes it.
+TEST_F(SaveRecoveryTest, ACutSaveTheStartCannotFinishIsToldAndTheStartGoesOn)
+{
+    setup::GEN_DBF();
+    documents::DocumentState cut = invoice("15-03-2026", 2);
+    {
+        LoseWritesFrom faults(4);
+        const Injected injected(faults);
+        documents::invoiceKind().totals(cut.rows, cut.buffers);
+        EXPECT_THROW(documents::FAT_REG(1, cut), table::TableError);
+    }
+    table::workAreas().closeAll();
+    ASSERT_EQ(saveRecords().size(), 1u);
+    struct RefuseLines final : table::IoFaults
+    {
+        WriteFault beforeWrite(const QString &path, std::int64_t, std::int64_t size) override
+        {
+            return path.endsWith(QStringLiteral("FATTURE2.DBF")) ? WriteFault{0, EIO}
+                                                                 : WriteFault{size, 0};
+        }
+    } refuseLines;
+    {
+        const Injected injected(refuseLines);
+        SeenBox told;
+        SeenBox kept;
+        modals().answer(QStringLiteral("OK"), &told).answer(QStringLiteral("OK"), &kept);
+        EXPECT_NO_THROW(setup::GEN_DBF());
+        EXPECT_TRUE(told.text.contains(QStringLiteral("non si è potuto completare")))
+            << told.text.toStdString();
+        EXPECT_TRUE(told.text.contains(QStringLiteral("Fattura N. 7/A del 15-03-2026")));
+        EXPECT_TRUE(kept.text.contains(QStringLiteral("FATTURE2"))) << kept.text.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(setup::rebuildMarker()));
+    EXPECT_EQ(saveRecords().size(), 1u);
+
+    SeenBox finished;
+    modals().answer(QStringLiteral("OK"), &finished);
+    setup::GEN_DBF();
+    EXPECT_TRUE(finished.text.contains(
+        QStringLiteral("Fattura N. 7/A del 15-03-2026 - ROSSI MARIO (nuovo documento)")))
+        << finished.text.toStdString();
+    EXPECT_TRUE(allSaveFiles().isEmpty());
+    EXPECT_EQ(invoiceLines().size(), 2u);
+}
+
 // A save record cut while it was being written (its save changed nothing) goes at the next
 // start.
 TEST_F(SaveRecoveryTest, TheStartRemovesASaveRecordCutWhileBeingWritten)
