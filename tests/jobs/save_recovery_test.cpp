@@ -642,6 +642,14 @@ TEST_F(SaveRecoveryTest, ASaveBesideACutOneIsRefusedNamingItWhateverItsIndexesHo
                            "interrotto e va completato prima")))
             << refusal.text.toStdString();
         EXPECT_EQ(next.rows.at(0).description, QStringLiteral("RIGO 1"));
+        // A new document begun only now opens (its number is only shown) and is refused alike.
+        documents::DocumentState later;
+        EXPECT_NO_THROW(later = invoice("17-03-2026", 1));
+        SeenBox laterRefusal;
+        EXPECT_NO_THROW(outcome = save(1, later, &laterRefusal));
+        EXPECT_EQ(outcome, SaveOutcome::NotSaved);
+        EXPECT_TRUE(laterRefusal.text.contains(QStringLiteral("Fattura N. 7/A del 15-03-2026")))
+            << laterRefusal.text.toStdString();
     }
 }
 
