@@ -572,7 +572,7 @@ Recovery finishInterruptedSaves()
         if (found.held) {
             try {
                 if (finishRecord(found, recovery.memoRepaired)) {
-                    // Kept aside, still locked, until its user was told: never done again.
+                    // Kept aside as finished until its user was told: never done again.
                     const QString finished = path.chopped(3) + kFinishedExtension;
                     if (std::rename(QFile::encodeName(path).constData(),
                                     QFile::encodeName(finished).constData()) == 0)
