@@ -577,6 +577,23 @@ TEST_F(SaveRecoveryTest, ADamagedMemoFileRefusesASaveWithANoteBeforeItsFirstWrit
     EXPECT_EQ(load(8).buffers.value("ANOTEFAT").text(), kNote);
 }
 
+// The same for a job card's note: refused before its first write, its unloads and charge too.
+TEST_F(SaveRecoveryTest, ADamagedMemoFileRefusesAJobCardWithANoteBeforeItsFirstWrite)
+{
+    damageMemoHeader(QStringLiteral("MURENO"));
+    documents::DocumentState card = newCard(1, day("15-03-2026"), 0, {material("TUBO", 3, 10)});
+    card.buffers.set("ANOTEFAT", kNote);
+    SeenBox refusal;
+    EXPECT_EQ(saveCard(1, card, &refusal), SaveOutcome::NotSaved);
+    EXPECT_TRUE(refusal.text.contains(QStringLiteral("MURENO.FPT"))) << refusal.text.toStdString();
+    table::workAreas().closeAll();
+    EXPECT_TRUE(allSaveFiles().isEmpty());
+    EXPECT_EQ(recordsIn(QStringLiteral("MURENO")), 0u);
+    EXPECT_TRUE(unloadRows().empty());
+    EXPECT_TRUE(chargeRows().empty());
+    EXPECT_EQ(jobCounterOf1(), QStringLiteral("4"));
+}
+
 // A save cut short whose memo file was then damaged: the start mends the file before it
 // finishes the save, names the save and the mended file, and ends its rebuild.
 TEST_F(SaveRecoveryTest, TheStartMendsADamagedMemoFileBeforeItFinishesTheCutSave)
