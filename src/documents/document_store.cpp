@@ -6,6 +6,7 @@
 #include "platform/gui/message_box.h"
 #include "platform/os/wait.h"
 #include "platform/table/table_error.h"
+#include "platform/table/table_files.h"
 #include "platform/table/table_schema.h"
 #include "platform/table/work_area.h"
 #include "platform/xbase/dates.h"
@@ -18,6 +19,7 @@
 #include "framework/zefofw.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <functional>
@@ -243,6 +245,33 @@ SavePlan planSave(const DocumentKind &kind, int mode, const DocumentState &state
             CounterChange{held.counter.tableName(), held.counter.record(), held.counter.field(),
                           int(buffers.value(kBuffer + kind.numberField).number())};
     return plan;
+}
+
+QString interruptedSaveRefusal(const QString &document)
+{
+    return QStringLiteral("Il salvataggio di ") + document +
+           QStringLiteral(" si è interrotto e va completato prima: eseguire \"Utility\" > "
+                          "\"Verifica Archivi\" quando nessun altro usa il programma.");
+}
+
+// The memo file (its name) of the first table where the plan appends a note that the file would
+// refuse; empty when none.
+QString memoRefusingTable(const SavePlan &plan,
+                          const std::function<table::WorkArea &(const QString &)> &areaOf)
+{
+    for (const RecordChange &append : plan.appends) {
+        const table::WorkArea &area = areaOf(append.table);
+        for (const auto &[name, value] : append.fields) {
+            const int index = area.fieldIndex(name);
+            if (index < 0 || !area.field(index).isMemo() || value.text().isEmpty())
+                continue;
+            if (!area.memoFileDamage().isEmpty())
+                return QFileInfo(table::siblingFilePath(area.path(), QStringLiteral("FPT")))
+                    .fileName();
+            break;
+        }
+    }
+    return {};
 }
 
 // The plan's writes through the save's open tables: the removals (their records locked since
@@ -494,12 +523,36 @@ bool readPartyAgain(const DocumentKind &kind, framework::EditBuffers &buffers)
     return true;
 }
 
-SaveOutcome saveDocument(const DocumentKind &kind, int mode, DocumentState &state, QWidget *parent)
+// Why a table fault met before the save's first write refused it.
+QString faultBeforeWriting(const table::TableError &fault)
+{
+    // A save cut short elsewhere leaves the indexes of its tables out of date: it is named.
+    const QString interrupted = interruptedSaveUsing(QFileInfo(fault.file()).completeBaseName());
+    if (!interrupted.isEmpty())
+        return interruptedSaveRefusal(interrupted);
+    QString what = QString::fromStdString(fault.what());
+    const QString prefix = fault.file() + QStringLiteral(": ");
+    if (what.startsWith(prefix))
+        what.remove(0, prefix.size());
+    QString why = QStringLiteral("Errore nell'archivio ") + QFileInfo(fault.file()).fileName() +
+                  QStringLiteral(": ") + what + QStringLiteral(". Non è stato scritto nulla.");
+    if (fault.remedy() == table::TableError::Remedy::RebuildIndexes)
+        why += QStringLiteral(" Eseguire \"Utility\" > \"Verifica Archivi\" e salvare di nuovo.");
+    return why;
+}
+
+// The save's steps; begun is set once the save record is in place (a fault before it has
+// written nothing).
+SaveOutcome saveSteps(const DocumentKind &kind, int mode, DocumentState &state, QWidget *parent,
+                      bool &begun)
 {
     framework::EditBuffers &buffers = state.buffers;
     const bool writes = mode == 1 || mode == 2;
-    if (!state.begunSave.isEmpty())
+    if (!state.begunSave.isEmpty()) {
+        // Its record is in place: a fault while finishing it leaves it for the recovery.
+        begun = true;
         return finishBegunSave(kind, mode, state, parent);
+    }
 
     // Checks that need no table.
     if (writes && kind.dateRequired && buffers.value(kBuffer + kind.dateField).date().isEmpty()) {
@@ -516,6 +569,14 @@ SaveOutcome saveDocument(const DocumentKind &kind, int mode, DocumentState &stat
                         parent);
             return SaveOutcome::NotSaved;
         }
+    }
+
+    // A save cut short elsewhere that this one would meet is named before anything is opened
+    // (its tables' indexes may not be up to date).
+    if (const QString interrupted = interruptedSaveUsing(tableName(kind.header));
+        !interrupted.isEmpty()) {
+        tellNotDone(kind, mode, interruptedSaveRefusal(interrupted), parent);
+        return SaveOutcome::NotSaved;
     }
 
     // The kind's other tables (a question it asks comes before anything is opened), and the
@@ -600,10 +661,7 @@ SaveOutcome saveDocument(const DocumentKind &kind, int mode, DocumentState &stat
     // twice meanwhile.
     const QString interrupted = interruptedSaveOf(tableName(kind.header));
     if (!interrupted.isEmpty())
-        return giveUp(QStringLiteral("Il salvataggio di ") + interrupted +
-                      QStringLiteral(" si è interrotto e va completato prima: eseguire "
-                                     "\"Utility\" > \"Verifica Archivi\" quando nessun altro "
-                                     "usa il programma."));
+        return giveUp(interruptedSaveRefusal(interrupted));
 
     if (writes) {
         // No other document may get the new key: held from this check to the append.
@@ -657,14 +715,8 @@ SaveOutcome saveDocument(const DocumentKind &kind, int mode, DocumentState &stat
         }
     }
 
-    // Nothing can refuse the save any more. What it does is written down and synced before the
-    // first change: a save cut short from here on is finished by the recovery.
     const SavePlan plan =
         planSave(kind, mode, state, headers, lines, oldHeaders, oldLines, effects, held);
-    SaveJournal journal;
-    if (!journal.begin(plan))
-        return giveUp(QStringLiteral("Il file del salvataggio non si può scrivere nella cartella "
-                                     "dei dati: non è stato scritto nulla."));
     const auto areaOf = [&](const QString &name) -> table::WorkArea & {
         if (name == tableName(kind.header))
             return headers;
@@ -675,6 +727,20 @@ SaveOutcome saveDocument(const DocumentKind &kind, int mode, DocumentState &stat
                 return *area;
         throw table::TableError(name, QStringLiteral("l'archivio non è aperto per il salvataggio"));
     };
+    // A note the memo file would refuse (its header damaged) would stop the save half way.
+    if (const QString damaged = memoRefusingTable(plan, areaOf); !damaged.isEmpty())
+        return giveUp(QStringLiteral("Il file delle note ") + damaged +
+                      QStringLiteral(" è danneggiato: non è stato scritto nulla. Eseguire "
+                                     "\"Utility\" > \"Verifica Archivi\", che lo ripara, e "
+                                     "salvare di nuovo."));
+
+    // Nothing can refuse the save any more. What it does is written down and synced before the
+    // first change: a save cut short from here on is finished by the recovery.
+    SaveJournal journal;
+    if (!journal.begin(plan))
+        return giveUp(QStringLiteral("Il file del salvataggio non si può scrivere nella cartella "
+                                     "dei dati: non è stato scritto nulla."));
+    begun = true;
     QString warning;
     try {
         if (held.counter.held() && !held.counter.take(int(buffers.value(numberBuffer).number())))
@@ -743,6 +809,20 @@ SaveOutcome saveDocument(const DocumentKind &kind, int mode, DocumentState &stat
     else
         gui::msgAlert(done + QStringLiteral("\n\n") + warning, programTitle(), parent);
     return SaveOutcome::Saved;
+}
+
+SaveOutcome saveDocument(const DocumentKind &kind, int mode, DocumentState &state, QWidget *parent)
+{
+    bool begun = false;
+    try {
+        return saveSteps(kind, mode, state, parent, begun);
+    } catch (const table::TableError &fault) {
+        if (begun)
+            throw;
+        // Nothing was written: a refusal, and the dialog keeps what was typed.
+        tellNotDone(kind, mode, faultBeforeWriting(fault), parent);
+        return SaveOutcome::NotSaved;
+    }
 }
 
 SavedKey saveWithKey(const DocumentKind &kind, int mode, DocumentState &state, QWidget *parent)

@@ -54,9 +54,11 @@ bool readPartyAgain(const DocumentKind &kind, framework::EditBuffers &buffers);
 // its plan into a save record (see save_journal.h) and changes the tables: old header, lines
 // and effects removed, then the new ones appended, so a colleague never loads the document with
 // its lines twice. A save cut short is finished by the next start or "Verifica Archivi"; until
-// then the saves of the same kind are refused. A write fault is thrown, the record left behind
-// and remembered in the state: the next save of the same state finishes that save from its
-// record (or tells that the recovery did) and never stores the document a second time.
+// then the saves of the same kind are refused. A table fault before the first write (an index
+// left out of date by a save cut short elsewhere, a damaged memo file that would refuse the
+// note) is a refusal like the others. A write fault is thrown, the record left behind and
+// remembered in the state: the next save of the same state finishes that save from its record
+// (or tells that the recovery did) and never stores the document a second time.
 enum class SaveOutcome {
     Saved,
     NotSaved, // nothing written

@@ -27,6 +27,9 @@ namespace {
 const QString kRecordFilter = QStringLiteral("SAL*.JRN");
 // A record being written: it is renamed to its own name only once whole and locked.
 const QString kWritingFilter = QStringLiteral("SAL*.JRW");
+// A record whose save the recovery finished, kept until its user was told.
+const QString kFinishedExtension = QStringLiteral("JRF");
+const QString kFinishedFilter = QStringLiteral("SAL*.JRF");
 
 // ---- the file's contents: the plan as one line of JSON, then one line per note
 
@@ -226,16 +229,6 @@ FoundRecord findRecord(const QString &path)
     return found;
 }
 
-// A record whose writer died before it renamed it: nothing was changed under it.
-void removeUnfinishedRecords()
-{
-    for (const QString &path : recordPaths(kWritingFilter)) {
-        FoundRecord found = findRecord(path);
-        if (found.held)
-            QFile::remove(path);
-    }
-}
-
 QString modeWord(int mode)
 {
     switch (mode) {
@@ -302,18 +295,45 @@ std::unique_ptr<table::WorkArea> holdTable(const QString &name)
     return nullptr;
 }
 
+void writeRecord(FoundRecord &found, std::map<QString, std::unique_ptr<table::WorkArea>> &areas);
+
 // Finishes the save of a held record. False (nothing changed) when one of its tables cannot be
-// held now.
-bool finishRecord(FoundRecord &found)
+// held now. A fault is thrown, what it left pending dropped: the record can be finished again.
+bool finishRecord(FoundRecord &found, QStringList &memoRepaired)
 {
-    const SavePlan &plan = found.contents.plan;
     std::map<QString, std::unique_ptr<table::WorkArea>> areas;
-    for (const QString &name : plan.tables()) {
+    for (const QString &name : found.contents.plan.tables()) {
         std::unique_ptr<table::WorkArea> area = holdTable(name);
         if (!area)
             return false;
         areas[name] = std::move(area);
     }
+    try {
+        // What the rebuild mends is mended first: a damaged memo file header would refuse the
+        // save's notes, and the record could never be finished.
+        for (auto &[name, area] : areas) {
+            if (!area->memoFileDamage().isEmpty() && area->repairMemoFile() &&
+                !memoRepaired.contains(name))
+                memoRepaired.append(name);
+        }
+        writeRecord(found, areas);
+    } catch (...) {
+        for (auto &[name, area] : areas) {
+            try {
+                area->discardChanges();
+            } catch (const table::TableError &) {
+                // the first fault is the one told
+            }
+        }
+        throw;
+    }
+    return true;
+}
+
+// The plan's changes through the held tables.
+void writeRecord(FoundRecord &found, std::map<QString, std::unique_ptr<table::WorkArea>> &areas)
+{
+    const SavePlan &plan = found.contents.plan;
 
     // Removals: each old record still as the save read it is marked deleted (again).
     for (const RecordChange &removal : plan.removals) {
@@ -403,7 +423,23 @@ bool finishRecord(FoundRecord &found)
     }
     for (auto &[name, area] : areas)
         area->close();
-    return true;
+}
+
+QString toldName(const SavePlan &plan)
+{
+    return plan.document + QStringLiteral(" (") + modeWord(plan.mode) + QLatin1Char(')');
+}
+
+// The finished records no one else is telling now, into the recovery.
+void collectFinished(Recovery &recovery)
+{
+    for (const QString &path : recordPaths(kFinishedFilter)) {
+        const FoundRecord found = findRecord(path);
+        if (!found.held || !found.readable || recovery.finishedRecords.contains(path))
+            continue;
+        recovery.completed.append(toldName(found.contents.plan));
+        recovery.finishedRecords.append(path);
+    }
 }
 
 } // namespace
@@ -462,16 +498,24 @@ bool SaveJournal::begin(const SavePlan &plan)
         try {
             if (QFileInfo::exists(m_path) || !m_file.open(writing, table::OsFile::Mode::CreateNew))
                 continue;
+            // Between its creation and its lock, a start may take it for one whose writer died
+            // and remove it: then another name.
+            if (!m_file.tryLock(0, 1, table::OsFile::LockKind::Exclusive) ||
+                !QFileInfo::exists(writing)) {
+                m_file.close();
+                QFile::remove(writing);
+            }
         } catch (const table::TableError &) {
+            if (m_file.isOpen()) {
+                m_file.close();
+                QFile::remove(writing);
+            }
             return false;
         }
     }
     if (!m_file.isOpen())
         return false;
     try {
-        if (!m_file.tryLock(0, 1, table::OsFile::LockKind::Exclusive))
-            throw table::TableError(writing,
-                                    QStringLiteral("impossibile bloccare il file del salvataggio"));
         // Whoever may write the header table may finish this save.
         const QString header = table::tableFilePath(plan.headerTable, QStringLiteral("DBF"));
         if (QFileInfo::exists(header))
@@ -514,7 +558,8 @@ void SaveJournal::abandon()
 Recovery finishInterruptedSaves()
 {
     Recovery recovery;
-    removeUnfinishedRecords();
+    removeRecordsCutWhileWritten();
+    collectFinished(recovery);
     for (const QString &path : recordPaths(kRecordFilter)) {
         FoundRecord found = findRecord(path);
         if (!found.readable) {
@@ -523,15 +568,26 @@ Recovery finishInterruptedSaves()
             continue;
         }
         const SavePlan &plan = found.contents.plan;
-        const QString told =
-            plan.document + QStringLiteral(" (") + modeWord(plan.mode) + QLatin1Char(')');
-        if (found.held && finishRecord(found)) {
-            QFile::remove(path);
-            recovery.completed.append(told);
-            continue;
+        const QString told = toldName(plan);
+        if (found.held) {
+            try {
+                if (finishRecord(found, recovery.memoRepaired)) {
+                    // Kept aside as finished until its user was told: never done again.
+                    const QString finished = path.chopped(3) + kFinishedExtension;
+                    if (std::rename(QFile::encodeName(path).constData(),
+                                    QFile::encodeName(finished).constData()) == 0)
+                        recovery.finishedRecords.append(finished);
+                    else
+                        QFile::remove(path);
+                    recovery.completed.append(told);
+                    continue;
+                }
+                recovery.waiting.append(told);
+            } catch (const table::TableError &fault) {
+                recovery.failed.append(told + QStringLiteral(": ") +
+                                       QString::fromStdString(fault.what()));
+            }
         }
-        if (found.held)
-            recovery.waiting.append(told);
         for (const QString &name : plan.tables())
             if (!recovery.keptTables.contains(name))
                 recovery.keptTables.append(name);
@@ -546,10 +602,35 @@ Finishing finishInterruptedSave(const QString &path)
     FoundRecord found = findRecord(path);
     if (!found.held || !found.readable)
         return QFileInfo::exists(path) ? Finishing::Waiting : Finishing::Gone;
-    if (!finishRecord(found))
+    QStringList memoRepaired;
+    if (!finishRecord(found, memoRepaired))
         return Finishing::Waiting;
     QFile::remove(path);
     return Finishing::Finished;
+}
+
+Recovery finishedSavesNotTold()
+{
+    Recovery recovery;
+    collectFinished(recovery);
+    return recovery;
+}
+
+void forgetToldSaves(const Recovery &recovery)
+{
+    for (const QString &path : recovery.finishedRecords)
+        QFile::remove(path);
+}
+
+// A record whose writer died before it renamed it: nothing was changed under it (the save
+// changes its tables only once its record has its own name).
+void removeRecordsCutWhileWritten()
+{
+    for (const QString &path : recordPaths(kWritingFilter)) {
+        FoundRecord found = findRecord(path);
+        if (found.held)
+            QFile::remove(path);
+    }
 }
 
 bool interruptedSavesPresent()
@@ -571,6 +652,17 @@ QString interruptedSaveOf(const QString &headerTable)
     return {};
 }
 
+QString interruptedSaveUsing(const QString &table)
+{
+    for (const QString &path : recordPaths(kRecordFilter)) {
+        const FoundRecord found = findRecord(path);
+        if (found.held && found.readable &&
+            found.contents.plan.tables().contains(table, Qt::CaseInsensitive))
+            return found.contents.plan.document;
+    }
+    return {};
+}
+
 QString recoveryMessage(const Recovery &recovery)
 {
     QStringList parts;
@@ -583,6 +675,11 @@ QString recoveryMessage(const Recovery &recovery)
                                 "completato perché un altro utente usa i loro archivi:\r\n") +
                      recovery.waiting.join(QStringLiteral("\r\n")) +
                      QStringLiteral("\r\nRipetere la Verifica Archivi quando nessuno li usa.");
+    if (!recovery.failed.isEmpty())
+        parts << QStringLiteral("Il salvataggio interrotto di questi documenti non si è potuto "
+                                "completare per un errore dei loro archivi; sarà ripetuto alla "
+                                "prossima Verifica Archivi:\r\n") +
+                     recovery.failed.join(QStringLiteral("\r\n"));
     if (!recovery.faults.isEmpty())
         parts << QStringLiteral("Questi file di salvataggio interrotto non si possono leggere e "
                                 "sono stati lasciati nella cartella dei dati:\r\n") +

@@ -109,15 +109,25 @@ struct Recovery
 {
     QStringList completed; // "Salvataggio interrotto completato (...): Fattura N. ..."
     QStringList waiting;   // records it could not finish now (a table in use elsewhere)
+    // Records it could not finish for a fault of their tables: "Fattura N. ... : the fault".
+    QStringList failed;
     // Tables that save records still to be finished refer to by record number (waiting ones,
-    // and those of saves still running): they must not be packed meanwhile.
+    // failed ones and those of saves still running): they must not be packed meanwhile.
     QStringList keptTables;
     QStringList faults; // records that could not be read
+    // Tables whose damaged memo file header was mended before their save was finished.
+    QStringList memoRepaired;
+    // The records of the completed saves, kept until the user was told of them.
+    QStringList finishedRecords;
 };
 
 // Finishes every save record whose writer is gone, holding its tables exclusive while it
-// works, and removes it. Run before the rebuild packs any table, so that the rebuild's stock
-// recount and ledger rows see the finished documents. Saves still running are left alone.
+// works (a damaged memo file header among them is mended first, so the save's notes can be
+// written). Run before the rebuild packs any table, so that the rebuild's stock recount and
+// ledger rows see the finished documents. Saves still running are left alone. A finished record
+// is kept aside as finished, never done again, until forgetToldSaves(): a process that dies
+// before telling its user leaves it to be told by the next one. Also counts among the completed
+// the saves finished earlier whose user was not told.
 Recovery finishInterruptedSaves();
 
 // Finishing one save record, at path: a save of this workstation that a fault cut short.
@@ -127,6 +137,21 @@ enum class Finishing {
     Waiting,  // a save or recovery running now holds it, or one of its tables is in use
 };
 Finishing finishInterruptedSave(const QString &path);
+
+// The saves finished by a recovery whose user was never told (the process ended first): in
+// completed and finishedRecords.
+Recovery finishedSavesNotTold();
+
+// Removes the records of the completed saves once their user was told.
+void forgetToldSaves(const Recovery &recovery);
+
+// Removes the save records whose writer died while writing them (before the save changed
+// anything).
+void removeRecordsCutWhileWritten();
+
+// The document of a save record whose writer is gone that will change this table (a save that
+// meets the table must wait for it), empty when none.
+QString interruptedSaveUsing(const QString &table);
 
 // True when the data folder holds a save record whose writer is gone.
 bool interruptedSavesPresent();

@@ -2,6 +2,7 @@
 
 #include "platform/gui/edit_field.h"
 #include "platform/os/wait.h"
+#include "platform/table/table_error.h"
 #include "platform/table/work_area.h"
 #include "platform/xbase/picture.h"
 #include "platform/xbase/value.h"
@@ -229,14 +230,21 @@ SeriesNumber EMI_PRG(const QString &type, bool takeIt)
     }
     if (type.trimmed().isEmpty())
         return {};
-    framework::OpenTable opened = framework::APRI_DB(QStringLiteral("EMIDOC"));
-    if (!opened)
-        return failure(QStringLiteral("l'archivio EMIDOC è occupato da un altro utente."), false);
-    table::WorkArea &area = opened.area();
-    area.setOrder(kCodeOrder);
-    area.goTop();
-    walkToType(area, type);
-    return area.eof() ? SeriesNumber{} : numberOf(area);
+    try {
+        framework::OpenTable opened = framework::APRI_DB(QStringLiteral("EMIDOC"));
+        if (!opened)
+            return failure(QStringLiteral("l'archivio EMIDOC è occupato da un altro utente."),
+                           false);
+        table::WorkArea &area = opened.area();
+        area.setOrder(kCodeOrder);
+        area.goTop();
+        walkToType(area, type);
+        return area.eof() ? SeriesNumber{} : numberOf(area);
+    } catch (const table::TableError &) {
+        // Only shown, never reserved: an index a save cut short elsewhere left out of date shows
+        // no number, and the document's save tells what must be done first.
+        return {};
+    }
 }
 
 } // namespace masterdata

@@ -120,14 +120,20 @@ int GEN_DBF()
     // rebuild cut short may have left an index without all its tags, or the stock counted
     // only in part: it is done again. A document save cut short is finished by the rebuild,
     // which also makes again the index the cut left out of date.
+    // A save record cut while being written belongs to a save that changed nothing.
+    documents::removeRecordsCutWhileWritten();
     const QStringList foreign = foreignTables();
     if (tableMissing || anyIndexFileMissing(foreign) || QFileInfo::exists(rebuildMarker()) ||
         documents::interruptedSavesPresent()) {
-        GEN_CDX(); // names the tables it left alone for their fields
-    } else if (!foreign.isEmpty()) {
+        GEN_CDX(); // names the tables it left alone for their fields, and the saves it finished
+        return sum;
+    }
+    if (!foreign.isEmpty()) {
         gui::msgAlert(foreignTablesMessage(foreign), framework::program().PRG_TIT,
                       framework::program().OMAINWIN.data());
     }
+    // Saves a start finished but ended before it named them.
+    tellRecovery(documents::finishedSavesNotTold(), framework::program().OMAINWIN.data());
     return sum;
 }
 

@@ -78,6 +78,7 @@ RebuildOutcome rebuildAll(QWidget *parent)
         // table is packed, and the stock recount and the ledger rows below see them whole.
         label.say(QStringLiteral("Completamento dei salvataggi interrotti in corso ..."));
         outcome.recovery = documents::finishInterruptedSaves();
+        outcome.memoRepaired = outcome.recovery.memoRepaired;
         for (const framework::Archive *archive : archivesInRebuildOrder()) {
             for (const framework::TableRebuild &table :
                  framework::rebuildArchive(*archive, label, meter, outcome.recovery.keptTables)) {
@@ -86,7 +87,7 @@ RebuildOutcome rebuildAll(QWidget *parent)
                     outcome.foreign.append(table.name);
                 else if (!table.rebuilt)
                     outcome.notRebuilt.append(table.name);
-                if (table.memoRepaired)
+                if (table.memoRepaired && !outcome.memoRepaired.contains(table.name))
                     outcome.memoRepaired.append(table.name);
             }
         }
@@ -99,9 +100,7 @@ RebuildOutcome rebuildAll(QWidget *parent)
     // A table left alone for its fields is not half done: the next start needs no rebuild
     // for it (a missing index file of its own still asks for one).
     marker.remove();
-    const QString recovered = documents::recoveryMessage(outcome.recovery);
-    if (!recovered.isEmpty())
-        gui::msgAlert(recovered, kCaption, parent);
+    tellRecovery(outcome.recovery, parent);
     if (!outcome.notRebuilt.isEmpty() || !outcome.notDone.isEmpty() || !outcome.foreign.isEmpty() ||
         !outcome.memoRepaired.isEmpty()) {
         gui::msgAlert(rebuildProblemsMessage(outcome.notRebuilt, outcome.notDone, outcome.foreign,
@@ -109,6 +108,15 @@ RebuildOutcome rebuildAll(QWidget *parent)
                       kCaption, parent);
     }
     return outcome;
+}
+
+void tellRecovery(const documents::Recovery &recovery, QWidget *parent)
+{
+    const QString recovered = documents::recoveryMessage(recovery);
+    if (!recovered.isEmpty())
+        gui::msgAlert(recovered, kCaption, parent);
+    // Only now: a process ended before this leaves them to be told at the next start.
+    documents::forgetToldSaves(recovery);
 }
 
 bool GEN_CDX()

@@ -48,6 +48,10 @@ struct RebuildOutcome
 // again at the next start.
 RebuildOutcome rebuildAll(QWidget *parent);
 
+// Tells the user what a recovery of interrupted saves did (nothing when it did nothing), then
+// forgets the saves it finished.
+void tellRecovery(const documents::Recovery &recovery, QWidget *parent);
+
 // "VERIFICA.TMP": present only while a rebuild runs or after one was cut short.
 QString rebuildMarker();
 

@@ -5,6 +5,7 @@
 #include "documents/save_journal.h"
 #include "platform/table/os_file.h"
 #include "platform/table/table_error.h"
+#include "platform/table/table_files.h"
 #include "platform/xbase/dates.h"
 #include "setup/crea_db.h"
 #include "setup/indici.h"
@@ -600,6 +601,254 @@ TEST_F(SaveRecoveryTest, ACutSaveIsFinishedByTheSameDialogNeverStoredTwice)
         EXPECT_EQ(counter(), QStringLiteral("8"));
         EXPECT_TRUE(saveRecords().isEmpty());
     }
+}
+
+// A memo file whose next-free-block pointer lies inside its header (the damage "Verifica
+// Archivi" mends).
+void damageMemoHeader(const QString &tableName)
+{
+    table::workAreas().closeAll();
+    QFile memo(table::tableFilePath(tableName, QStringLiteral("FPT")));
+    ASSERT_TRUE(memo.open(QIODevice::ReadWrite));
+    const char insideTheHeader[4] = {0, 0, 0, 1};
+    ASSERT_TRUE(memo.seek(0));
+    ASSERT_EQ(memo.write(insideTheHeader, 4), 4);
+}
+
+std::uint32_t recordsIn(const QString &tableName)
+{
+    table::WorkArea area;
+    EXPECT_EQ(area.open(tableName, false, QString(), table::IndexUse::Ignore),
+              table::OpenResult::Opened);
+    return area.recordCount();
+}
+
+QStringList allSaveFiles()
+{
+    return QDir::current().entryList({QStringLiteral("SAL*")}, QDir::Files);
+}
+
+const QString kNote = QStringLiteral("CONSEGNA AL MATTINO");
+
+// A note the damaged memo file would refuse refuses the save before anything is written (no
+// save record, no blank header, no number taken), naming the file and "Verifica Archivi"; that
+// mends it and the same document is saved with its note. A document without a note is saved.
+TEST_F(SaveRecoveryTest, ADamagedMemoFileRefusesASaveWithANoteBeforeItsFirstWrite)
+{
+    damageMemoHeader(QStringLiteral("FATTURE"));
+    documents::DocumentState noted = invoice("15-03-2026", 2);
+    noted.buffers.set("ANOTEFAT", kNote);
+    SeenBox refusal;
+    EXPECT_EQ(save(1, noted, &refusal), SaveOutcome::NotSaved);
+    EXPECT_TRUE(refusal.text.startsWith(QStringLiteral("FATTURA NON SALVATA !")))
+        << refusal.text.toStdString();
+    EXPECT_TRUE(refusal.text.contains(QStringLiteral("FATTURE.FPT")));
+    EXPECT_TRUE(refusal.text.contains(QStringLiteral("\"Verifica Archivi\"")));
+    table::workAreas().closeAll();
+    EXPECT_TRUE(allSaveFiles().isEmpty());
+    EXPECT_EQ(recordsIn(QStringLiteral("FATTURE")), 0u);
+    EXPECT_EQ(counter(), QStringLiteral("7"));
+
+    documents::DocumentState plain = invoice("15-03-2026", 1);
+    EXPECT_EQ(save(1, plain), SaveOutcome::Saved);
+
+    SeenBox mended;
+    modals()
+        .answer(QStringLiteral("Sì"))
+        .answer(QStringLiteral("OK"), &mended)
+        .answer(QStringLiteral("OK"));
+    setup::IND_DBF();
+    EXPECT_TRUE(mended.text.contains(QStringLiteral("FATTURE"))) << mended.text.toStdString();
+    EXPECT_EQ(save(1, noted), SaveOutcome::Saved);
+    EXPECT_EQ(load(8).buffers.value("ANOTEFAT").text(), kNote);
+}
+
+// The same for a job card's note: refused before its first write, its unloads and charge too.
+TEST_F(SaveRecoveryTest, ADamagedMemoFileRefusesAJobCardWithANoteBeforeItsFirstWrite)
+{
+    damageMemoHeader(QStringLiteral("MURENO"));
+    documents::DocumentState card = newCard(1, day("15-03-2026"), 0, {material("TUBO", 3, 10)});
+    card.buffers.set("ANOTEFAT", kNote);
+    SeenBox refusal;
+    EXPECT_EQ(saveCard(1, card, &refusal), SaveOutcome::NotSaved);
+    EXPECT_TRUE(refusal.text.contains(QStringLiteral("MURENO.FPT"))) << refusal.text.toStdString();
+    table::workAreas().closeAll();
+    EXPECT_TRUE(allSaveFiles().isEmpty());
+    EXPECT_EQ(recordsIn(QStringLiteral("MURENO")), 0u);
+    EXPECT_TRUE(unloadRows().empty());
+    EXPECT_TRUE(chargeRows().empty());
+    EXPECT_EQ(jobCounterOf1(), QStringLiteral("4"));
+}
+
+// A save cut short whose memo file was then damaged: the start mends the file before it
+// finishes the save, names the save and the mended file, and ends its rebuild.
+TEST_F(SaveRecoveryTest, TheStartMendsADamagedMemoFileBeforeItFinishesTheCutSave)
+{
+    setup::GEN_DBF();
+    documents::DocumentState noted = invoice("15-03-2026", 2);
+    noted.buffers.set("ANOTEFAT", kNote);
+    {
+        LoseWritesFrom faults(4);
+        const Injected injected(faults);
+        documents::invoiceKind().totals(noted.rows, noted.buffers);
+        EXPECT_THROW(documents::FAT_REG(1, noted), table::TableError);
+    }
+    ASSERT_EQ(saveRecords().size(), 1u);
+    damageMemoHeader(QStringLiteral("FATTURE"));
+
+    SeenBox told;
+    SeenBox mended;
+    modals().answer(QStringLiteral("OK"), &told).answer(QStringLiteral("OK"), &mended);
+    EXPECT_NO_THROW(setup::GEN_DBF());
+    EXPECT_TRUE(told.text.contains(
+        QStringLiteral("Fattura N. 7/A del 15-03-2026 - ROSSI MARIO (nuovo documento)")))
+        << told.text.toStdString();
+    EXPECT_TRUE(mended.text.contains(QStringLiteral("FATTURE"))) << mended.text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(setup::rebuildMarker()));
+    EXPECT_TRUE(allSaveFiles().isEmpty());
+    EXPECT_EQ(load(7).buffers.value("ANOTEFAT").text(), kNote);
+    EXPECT_EQ(invoiceLines().size(), 2u);
+}
+
+// Wherever a colleague's save was cut, whatever it left in the indexes, the next save of the
+// kind is refused naming the cut one, and keeps what was typed.
+TEST_F(SaveRecoveryTest, ASaveBesideACutOneIsRefusedNamingItWhateverItsIndexesHold)
+{
+    keep();
+    int writes = 0;
+    {
+        LoseWritesFrom counting(INT_MAX);
+        documents::DocumentState state = invoice("15-03-2026", 3);
+        const Injected injected(counting);
+        ASSERT_EQ(save(1, state), SaveOutcome::Saved);
+        writes = counting.writes();
+    }
+    for (int first = 2; first <= writes && !HasFatalFailure(); ++first) {
+        SCOPED_TRACE("writes lost from the " + std::to_string(first) + "th of " +
+                     std::to_string(writes));
+        putBack();
+        documents::DocumentState next = invoice("16-03-2026", 1); // typed meanwhile
+        {
+            documents::DocumentState cut = invoice("15-03-2026", 3);
+            LoseWritesFrom faults(first);
+            const Injected injected(faults);
+            documents::invoiceKind().totals(cut.rows, cut.buffers);
+            EXPECT_THROW(documents::FAT_REG(1, cut), table::TableError);
+        }
+        table::workAreas().closeAll();
+        SeenBox refusal;
+        SaveOutcome outcome = SaveOutcome::Saved;
+        EXPECT_NO_THROW(outcome = save(1, next, &refusal));
+        EXPECT_EQ(outcome, SaveOutcome::NotSaved);
+        EXPECT_TRUE(refusal.text.contains(
+            QStringLiteral("Il salvataggio di Fattura N. 7/A del 15-03-2026 - ROSSI MARIO si è "
+                           "interrotto e va completato prima")))
+            << refusal.text.toStdString();
+        EXPECT_EQ(next.rows.at(0).description, QStringLiteral("RIGO 1"));
+        // A new document begun only now opens (its number is only shown) and is refused alike.
+        documents::DocumentState later;
+        EXPECT_NO_THROW(later = invoice("17-03-2026", 1));
+        SeenBox laterRefusal;
+        EXPECT_NO_THROW(outcome = save(1, later, &laterRefusal));
+        EXPECT_EQ(outcome, SaveOutcome::NotSaved);
+        EXPECT_TRUE(laterRefusal.text.contains(QStringLiteral("Fattura N. 7/A del 15-03-2026")))
+            << laterRefusal.text.toStdString();
+    }
+}
+
+// A start that finished a cut save and ended before it told its user (in its rebuild, or at
+// the message): the next start names the save, once.
+TEST_F(SaveRecoveryTest, ASaveFinishedByAStartThatEndedBeforeTellingIsNamedByTheNext)
+{
+    setup::GEN_DBF();
+    keep();
+    for (const bool inTheRebuild : {true, false}) {
+        SCOPED_TRACE(inTheRebuild ? "ended in the rebuild" : "ended at the message");
+        putBack();
+        documents::DocumentState cut = invoice("15-03-2026", 2);
+        {
+            LoseWritesFrom faults(8);
+            const Injected injected(faults);
+            documents::invoiceKind().totals(cut.rows, cut.buffers);
+            EXPECT_THROW(documents::FAT_REG(1, cut), table::TableError);
+        }
+        table::workAreas().closeAll();
+        if (inTheRebuild) {
+            QFile marker(setup::rebuildMarker());
+            ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+        }
+        EXPECT_EQ(documents::finishInterruptedSaves().completed.size(), 1u); // never told
+        EXPECT_TRUE(saveRecords().isEmpty());
+
+        SeenBox told;
+        modals().answer(QStringLiteral("OK"), &told);
+        setup::GEN_DBF();
+        EXPECT_TRUE(told.text.contains(
+            QStringLiteral("Fattura N. 7/A del 15-03-2026 - ROSSI MARIO (nuovo documento)")))
+            << told.text.toStdString();
+        EXPECT_TRUE(allSaveFiles().isEmpty());
+        setup::GEN_DBF(); // nothing more to tell: a message here would fail the test
+        EXPECT_EQ(invoiceRows(), (std::vector<QStringList>{{"7", "15-03-2026", "36.6"}}));
+    }
+}
+
+// A cut save the start cannot finish now (its line table refuses every write) is told, kept for
+// the next try with its tables, and the start ends its rebuild; the next start finishes it.
+TEST_F(SaveRecoveryTest, ACutSaveTheStartCannotFinishIsToldAndTheStartGoesOn)
+{
+    setup::GEN_DBF();
+    documents::DocumentState cut = invoice("15-03-2026", 2);
+    {
+        LoseWritesFrom faults(4);
+        const Injected injected(faults);
+        documents::invoiceKind().totals(cut.rows, cut.buffers);
+        EXPECT_THROW(documents::FAT_REG(1, cut), table::TableError);
+    }
+    table::workAreas().closeAll();
+    ASSERT_EQ(saveRecords().size(), 1u);
+    struct RefuseLines final : table::IoFaults
+    {
+        WriteFault beforeWrite(const QString &path, std::int64_t, std::int64_t size) override
+        {
+            return path.endsWith(QStringLiteral("FATTURE2.DBF")) ? WriteFault{0, EIO}
+                                                                 : WriteFault{size, 0};
+        }
+    } refuseLines;
+    {
+        const Injected injected(refuseLines);
+        SeenBox told;
+        SeenBox kept;
+        modals().answer(QStringLiteral("OK"), &told).answer(QStringLiteral("OK"), &kept);
+        EXPECT_NO_THROW(setup::GEN_DBF());
+        EXPECT_TRUE(told.text.contains(QStringLiteral("non si è potuto completare")))
+            << told.text.toStdString();
+        EXPECT_TRUE(told.text.contains(QStringLiteral("Fattura N. 7/A del 15-03-2026")));
+        EXPECT_TRUE(kept.text.contains(QStringLiteral("FATTURE2"))) << kept.text.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(setup::rebuildMarker()));
+    EXPECT_EQ(saveRecords().size(), 1u);
+
+    SeenBox finished;
+    modals().answer(QStringLiteral("OK"), &finished);
+    setup::GEN_DBF();
+    EXPECT_TRUE(finished.text.contains(
+        QStringLiteral("Fattura N. 7/A del 15-03-2026 - ROSSI MARIO (nuovo documento)")))
+        << finished.text.toStdString();
+    EXPECT_TRUE(allSaveFiles().isEmpty());
+    EXPECT_EQ(invoiceLines().size(), 2u);
+}
+
+// A save record cut while it was being written (its save changed nothing) goes at the next
+// start.
+TEST_F(SaveRecoveryTest, TheStartRemovesASaveRecordCutWhileBeingWritten)
+{
+    setup::GEN_DBF();
+    QFile cut(QStringLiteral("SAL0BADCAFE.JRW"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write("{\"header\":\"FATT");
+    cut.close();
+    setup::GEN_DBF();
+    EXPECT_TRUE(allSaveFiles().isEmpty());
 }
 
 } // namespace

@@ -119,23 +119,11 @@ std::uint32_t FptFile::write(const QByteArray &bytes, bool exclusive)
     if (!exclusive)
         m_file.lock(kAllocationLock, 1, OsFile::LockKind::Exclusive);
     try {
+        const QString damage = nextFreeDamage();
+        if (!damage.isEmpty())
+            throw TableError(m_file.path(), damage, TableError::Remedy::RebuildIndexes);
         const std::uint32_t next = nextFreeBlock();
-        // Nothing we write leaves the pointer in the header: a damaged header, whose pointer
-        // cannot be trusted to lead past the memos in use either.
-        if (next < firstDataBlock())
-            throw TableError(m_file.path(),
-                             QStringLiteral("file dei memo danneggiato: il primo blocco libero "
-                                            "%1 \u00e8 dentro l'intestazione")
-                                 .arg(next),
-                             TableError::Remedy::RebuildIndexes);
-        // Writing at a pointer past the end would grow the file by the distance: damage.
         const std::uint32_t end = endBlock();
-        if (next > end)
-            throw TableError(m_file.path(),
-                             QStringLiteral("file dei memo danneggiato: il primo blocco libero %1 "
-                                            "\u00e8 oltre la fine del file")
-                                 .arg(next),
-                             TableError::Remedy::RebuildIndexes);
         // At the end of the file, never below it: a pointer left behind by a crash between a
         // memo and its pointer, or a damaged one, may point at memos in use.
         const std::uint32_t block = std::max(next, end);
@@ -160,6 +148,23 @@ std::uint32_t FptFile::write(const QByteArray &bytes, bool exclusive)
             m_file.unlock(kAllocationLock, 1);
         throw;
     }
+}
+
+QString FptFile::nextFreeDamage() const
+{
+    const std::uint32_t next = nextFreeBlock();
+    // Nothing we write leaves the pointer in the header: a damaged header, whose pointer
+    // cannot be trusted to lead past the memos in use either.
+    if (next < firstDataBlock())
+        return QStringLiteral("file dei memo danneggiato: il primo blocco libero %1 \u00e8 dentro "
+                              "l'intestazione")
+            .arg(next);
+    // Writing at a pointer past the end would grow the file by the distance: damage.
+    if (next > endBlock())
+        return QStringLiteral("file dei memo danneggiato: il primo blocco libero %1 \u00e8 oltre "
+                              "la fine del file")
+            .arg(next);
+    return {};
 }
 
 bool FptFile::repairNextFree()

@@ -37,6 +37,8 @@ public:
     // A next-free-block pointer in the header or past the end of the file is damage: the write
     // is refused and nothing is written.
     std::uint32_t write(const QByteArray &bytes, bool exclusive);
+    // Why write() would refuse a new memo now (the damaged pointer), empty when it would not.
+    QString nextFreeDamage() const;
 
     // Sets a damaged next-free-block pointer (in the header or past the end) to the end of the
     // file; true when it was damaged. Requires: the table held exclusively.

@@ -192,6 +192,9 @@ public:
     // the header or past the end) so that new memos go after every one in use; true when it was
     // damaged. False for a table without memos.
     bool repairMemoFile();
+    // Why the memo file would refuse a new memo now (the damaged header that repairMemoFile()
+    // mends), empty when it would not or the table has no memos. Reads only.
+    QString memoFileDamage() const;
     // Exclusive use only. Adds a tag to the table's CDX (created when missing), from its key
     // text and optional FOR text; tags are kept in the order they are created. Throws
     // ExpressionError for bad texts.

@@ -95,6 +95,11 @@ bool WorkArea::repairMemoFile()
     return m_fpt && m_fpt->repairNextFree();
 }
 
+QString WorkArea::memoFileDamage() const
+{
+    return m_fpt ? m_fpt->nextFreeDamage() : QString();
+}
+
 void WorkArea::createTag(const QString &name, const QString &keyText, const QString &forText)
 {
     const TagDefinition definition{name, keyText, forText};

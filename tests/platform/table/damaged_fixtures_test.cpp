@@ -185,6 +185,8 @@ TEST_F(DamagedFixtures, ANextFreePointerPastTheEndIsRefusedAndTheMemoFileStaysIt
     for (const bool exclusive : {false, true}) {
         WorkArea area;
         ASSERT_EQ(area.open("DANNI", exclusive), OpenResult::Opened);
+        EXPECT_TRUE(area.memoFileDamage().contains(QStringLiteral("oltre la fine")))
+            << area.memoFileDamage().toStdString();
         area.goTo(3);
         ASSERT_TRUE(area.lockRecord());
         const QString before = area.value(u"NOTE").text();
@@ -268,6 +270,14 @@ TEST_F(DamagedFixtures, ANextFreePointerInTheHeaderOrAmongTheMemosNeverCoversAMe
         putBe32(fpt, 0, c.pointer);
         TableFiles::writeFile("DANNI.FPT", fpt);
         const QByteArray damagedMemo = fileHash("DANNI.FPT");
+        {
+            // What a save looks at before its first write: told, nothing written.
+            WorkArea looking;
+            ASSERT_EQ(looking.open("DANNI", false), OpenResult::Opened);
+            EXPECT_EQ(looking.memoFileDamage().isEmpty(), !c.damaged)
+                << looking.memoFileDamage().toStdString();
+        }
+        EXPECT_EQ(fileHash("DANNI.FPT"), damagedMemo);
         QStringList expected;
         for (int i = 1; i <= kRecords; ++i)
             expected.append(QStringLiteral("nota %1").arg(i));
