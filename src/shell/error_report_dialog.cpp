@@ -2,6 +2,7 @@
 
 #include "platform/os/desktop.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
@@ -48,12 +49,18 @@ ErrorReportDialog::ErrorReportDialog(const ErrorInfo &error)
         return button;
     };
     QPushButton *terminate = addAnswer(QStringLiteral("&TERMINA"), ErrorAnswer::Terminate);
-    terminate->setDefault(true);
+    QPushButton *preferred = terminate;
     if (error.canRetry)
         addAnswer(QStringLiteral("&RIPROVA"), ErrorAnswer::Retry);
-    if (error.canDefault)
-        addAnswer(QStringLiteral("&CONTINUA"), ErrorAnswer::Continue);
-    terminate->setFocus();
+    if (error.canDefault) {
+        QPushButton *goOn = addAnswer(QStringLiteral("&CONTINUA"), ErrorAnswer::Continue);
+        // A dialog open under the report holds what the user typed: Enter must not end the
+        // program and throw it away.
+        if (QApplication::activeModalWidget() != nullptr)
+            preferred = goOn;
+    }
+    preferred->setDefault(true);
+    preferred->setFocus();
 }
 
 void ErrorReportDialog::reject()

@@ -9,7 +9,9 @@ class QPushButton;
 namespace shell {
 
 // "Report Errore": the error line, "Mostra errore.log", the stack list and the answers the
-// error allows ("&TERMINA" always, "&RIPROVA" and "&CONTINUA" where they apply).
+// error allows ("&TERMINA" always, "&RIPROVA" and "&CONTINUA" where they apply). "&TERMINA" is
+// the default button, unless the error arose under another modal dialog and may continue: then
+// "&CONTINUA" is, so that Enter keeps what that dialog holds.
 class ErrorReportDialog final : public QDialog
 {
     Q_OBJECT

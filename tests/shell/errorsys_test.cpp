@@ -11,9 +11,11 @@
 #include "support/file_rights.h"
 
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFile>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QUrl>
 
 #include <stdexcept>
@@ -267,6 +269,41 @@ TEST_F(ErrorSysTest, ErrorWhileReportIsOpenEndsTheProgram)
     });
     runGuarded([] { throw std::logic_error("first"); });
     EXPECT_EQ(m_exitCodes, std::vector<int>{1}) << "the second error ends, the first continues";
+}
+
+// Enter answers the report with its default button: "&TERMINA", unless a dialog holding typed
+// work is open under it and the error may continue; then the dialog stays with what it holds.
+TEST_F(ErrorSysTest, EnterEndsTheProgramOnlyWhenNoDialogIsOpenUnderTheReport)
+{
+    modals().then([](QWidget &report) { QTest::keyClick(&report, Qt::Key_Return); });
+    runGuarded([] { throw table::TableError("FATTURE.DBF", "write failed"); });
+    EXPECT_EQ(m_exitCodes, std::vector<int>{1});
+    m_exitCodes.clear();
+
+    QDialog entry;
+    entry.setWindowTitle("Nuovo Fattura");
+    bool entryKept = false;
+    modals()
+        .then([&](QWidget &) {
+            runGuarded([] { throw table::TableError("FATTURE.DBF", "write failed"); });
+            entryKept = entry.isVisible();
+            entry.reject();
+        })
+        .then([](QWidget &report) { QTest::keyClick(&report, Qt::Key_Return); });
+    entry.exec();
+    EXPECT_TRUE(modals().done());
+    EXPECT_TRUE(m_exitCodes.empty()) << "Enter ended the program under a dialog";
+    EXPECT_TRUE(entryKept);
+
+    // An error that cannot go on offers nothing else.
+    modals()
+        .then([&](QWidget &) {
+            runGuarded([] { throw std::bad_alloc(); });
+            entry.reject();
+        })
+        .then([](QWidget &report) { QTest::keyClick(&report, Qt::Key_Return); });
+    entry.exec();
+    EXPECT_EQ(m_exitCodes, std::vector<int>{1});
 }
 
 TEST_F(ErrorSysTest, CloseBoxTerminates)
