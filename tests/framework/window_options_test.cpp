@@ -121,16 +121,19 @@ TEST_F(ListWindowFixture, ABarLabelStandsAtTheBarsRightEndAndIsTheRecordsExtra)
     QApplication::processEvents();
     EXPECT_LT(window->bar()->width() - label->geometry().right(), 20);
 
-    // The right click shows no docking menu.
+    // The right click shows no docking menu. The look runs once the click is handled, also from
+    // inside a menu's own loop; the test waits for it to have run, however busy the machine.
+    bool looked = false;
     bool menuShown = false;
-    QTimer::singleShot(300, [&menuShown] {
+    QTimer::singleShot(300, window->bar(), [&looked, &menuShown] {
         if (QWidget *popup = QApplication::activePopupWidget()) {
             menuShown = true;
             popup->close();
         }
+        looked = true;
     });
     QTest::mouseClick(window->bar(), Qt::RightButton, {}, QPoint(5, 5));
-    QTest::qWait(400);
+    ASSERT_TRUE(QTest::qWaitFor([&looked] { return looked; }, 10000));
     EXPECT_FALSE(menuShown);
     EXPECT_EQ(window->bar()->mode(), gui::TBar::Top);
 }
