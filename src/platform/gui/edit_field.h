@@ -96,6 +96,9 @@ private:
     bool settlesNumber();
     // After a refusal: the field starts again as on entry.
     void enterAgain();
+    // A refusal by a check that showed no message of its own: a beep and a sign at the field.
+    void signRefusal();
+    void showRefusalSign();
 
     ValueRef m_value;
     xbase::Picture m_picture;
@@ -112,6 +115,7 @@ private:
     bool m_enteredByClick = false; // the focus came with the mouse press being handled
     bool m_refusedLeaving = false; // the focus comes back after a refused click elsewhere
     bool m_ownBackground = false;
+    QString m_refusalSign; // why a check refused leaving, until it is shown at the field
 };
 
 } // namespace gui
