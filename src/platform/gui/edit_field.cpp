@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QRegularExpression>
 #include <QTimer>
@@ -96,6 +97,7 @@ EditField::EditField(ValueRef value, const QString &picture, QWidget *parent, in
 {
     setContextMenuPolicy(Qt::NoContextMenu);
     setDragEnabled(false);
+    setAcceptDrops(false);
     restart();
 }
 
@@ -497,6 +499,21 @@ void EditField::focusOutEvent(QFocusEvent *event)
         restart();
     if (checked)
         emit left(EndKey::Click);
+}
+
+void EditField::dragEnterEvent(QDragEnterEvent *event)
+{
+    event->ignore();
+}
+
+void EditField::dragMoveEvent(QDragMoveEvent *event)
+{
+    event->ignore();
+}
+
+void EditField::dropEvent(QDropEvent *event)
+{
+    event->ignore();
 }
 
 } // namespace gui
