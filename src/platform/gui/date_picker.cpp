@@ -1,6 +1,5 @@
 #include "platform/gui/date_picker.h"
 
-#include "platform/gui/message_box.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -45,12 +44,7 @@ DatePicker::DatePicker(ValueRef value, QWidget *parent)
     : EditField(value, QString(), parent), m_bound(std::move(value))
 {
     fillEmpty();
-    setValid([](EditField &field) {
-        if (!field.value().date().isEmpty())
-            return true;
-        beep();
-        return false;
-    });
+    setValid([](EditField &field) { return !field.value().date().isEmpty(); });
     QAction *open =
         addAction(dropArrow(palette().color(QPalette::Text)), QLineEdit::TrailingPosition);
     open->setToolTip(QStringLiteral("Calendario"));

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QRegularExpression>
 #include <QTimer>
@@ -39,6 +40,33 @@ QString pastedLine(const QString &clipboard)
     return {};
 }
 
+// Notes whether a window (a message, a picker) came up while it lives: a check that showed one
+// has told the user why it refused.
+class WindowShownWatch final : public QObject
+{
+public:
+    WindowShownWatch() { qApp->installEventFilter(this); }
+    ~WindowShownWatch() override { qApp->removeEventFilter(this); }
+    WindowShownWatch(const WindowShownWatch &) = delete;
+    WindowShownWatch &operator=(const WindowShownWatch &) = delete;
+
+    bool seen() const { return m_seen; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto *widget = qobject_cast<QWidget *>(watched);
+            if (widget && widget->isWindow() && widget->windowType() != Qt::ToolTip)
+                m_seen = true;
+        }
+        return false;
+    }
+
+private:
+    bool m_seen = false;
+};
+
 // What a user is told when a digit has no room.
 QString refusalText(const xbase::PictureEditState &state)
 {
@@ -69,6 +97,7 @@ EditField::EditField(ValueRef value, const QString &picture, QWidget *parent, in
 {
     setContextMenuPolicy(Qt::NoContextMenu);
     setDragEnabled(false);
+    setAcceptDrops(false);
     restart();
 }
 
@@ -187,6 +216,7 @@ bool EditField::acceptsDate()
 bool EditField::tryLeave(EndKey key)
 {
     m_endKey = key;
+    m_refusalSign.clear();
     if (!settlesNumber() || !acceptsDate()) {
         enterAgain();
         return false;
@@ -197,7 +227,13 @@ bool EditField::tryLeave(EndKey key)
         return true;
     }
     m_validating = true;
-    const bool ok = m_valid(*this);
+    bool ok;
+    bool explained;
+    {
+        const WindowShownWatch watch;
+        ok = m_valid(*this);
+        explained = watch.seen();
+    }
     m_validating = false;
     // The validation may have written this field's buffer (a picker's choice).
     if (m_value.get() != m_state->value())
@@ -207,8 +243,34 @@ bool EditField::tryLeave(EndKey key)
         m_passed = true;
     } else {
         enterAgain();
+        if (!explained)
+            signRefusal();
     }
     return ok;
+}
+
+void EditField::signRefusal()
+{
+    // A click elsewhere or a button that has no effect, with nothing said, leaves the user
+    // typing into this field unawares.
+    beep();
+    const xbase::Value held = m_state->value();
+    const bool empty = held.isDate()     ? held.date().isEmpty()
+                       : held.isNumber() ? held.number() == 0
+                                         : held.text().trimmed().isEmpty();
+    m_refusalSign = empty ? QStringLiteral("Il campo va compilato.")
+                          : QStringLiteral("Il valore del campo non è ammesso.");
+    // Shown once the focus is here again (a click elsewhere brings it back after this, a save's
+    // check to the field's folder page): the focus moving hides a tip.
+    QTimer::singleShot(0, this, [this] { showRefusalSign(); });
+}
+
+void EditField::showRefusalSign()
+{
+    if (m_refusalSign.isEmpty() || !hasFocus())
+        return;
+    QToolTip::showText(mapToGlobal(cursorRect().bottomLeft()), std::exchange(m_refusalSign, {}),
+                       this);
 }
 
 bool EditField::settlesNumber()
@@ -403,6 +465,8 @@ void EditField::focusInEvent(QFocusEvent *event)
             m_state->setCursor(1);
     }
     showState();
+    if (!m_refusalSign.isEmpty())
+        QTimer::singleShot(0, this, [this] { showRefusalSign(); });
 }
 
 void EditField::focusOutEvent(QFocusEvent *event)
@@ -435,6 +499,21 @@ void EditField::focusOutEvent(QFocusEvent *event)
         restart();
     if (checked)
         emit left(EndKey::Click);
+}
+
+void EditField::dragEnterEvent(QDragEnterEvent *event)
+{
+    event->ignore();
+}
+
+void EditField::dragMoveEvent(QDragMoveEvent *event)
+{
+    event->ignore();
+}
+
+void EditField::dropEvent(QDropEvent *event)
+{
+    event->ignore();
 }
 
 } // namespace gui

@@ -79,6 +79,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    // Text dragged onto the field is refused: it would pass neither the picture nor the length.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void showState();
@@ -96,6 +100,9 @@ private:
     bool settlesNumber();
     // After a refusal: the field starts again as on entry.
     void enterAgain();
+    // A refusal by a check that showed no message of its own: a beep and a sign at the field.
+    void signRefusal();
+    void showRefusalSign();
 
     ValueRef m_value;
     xbase::Picture m_picture;
@@ -112,6 +119,7 @@ private:
     bool m_enteredByClick = false; // the focus came with the mouse press being handled
     bool m_refusedLeaving = false; // the focus comes back after a refused click elsewhere
     bool m_ownBackground = false;
+    QString m_refusalSign; // why a check refused leaving, until it is shown at the field
 };
 
 } // namespace gui

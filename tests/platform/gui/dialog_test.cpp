@@ -5,6 +5,7 @@
 #include "platform/gui/folder.h"
 #include "platform/gui/font_registry.h"
 #include "platform/gui/layout.h"
+#include "platform/gui/message_box.h"
 #include "platform/gui/radio_menu.h"
 #include "platform/xbase/date.h"
 #include "support/date_entry.h"
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolTip>
 
 #include <optional>
 
@@ -104,6 +106,91 @@ TEST_F(PromptFixture, ClickElsewhereRunsTheValidationAndKeepsTheFocusOnFalse)
     EXPECT_EQ(QApplication::focusWidget(), first);
 }
 
+// A check that refuses without a word of its own: the user is told at the field, by a sign
+// under it, that the field must be filled or that its value is not taken, whichever way the
+// field was left (a click on another field or a button that stayed without effect, keys that
+// land in the field still held).
+enum class Leave { Tab, Enter, ClickOnAnotherField, ButtonShortcut };
+
+struct SilentRefusalCase
+{
+    const char *typed;
+    Leave leave;
+    const char *sign;
+};
+
+void PrintTo(const SilentRefusalCase &c, std::ostream *out)
+{
+    static const char *const names[] = {"Tab", "Enter", "a click on another field",
+                                        "the button's shortcut"};
+    *out << '"' << c.typed << "\" left by " << names[int(c.leave)];
+}
+
+class SilentRefusal : public PromptFixture, public testing::WithParamInterface<SilentRefusalCase>
+{
+protected:
+    void TearDown() override { QToolTip::hideText(); }
+};
+
+TEST_P(SilentRefusal, IsToldAtTheField)
+{
+    const SilentRefusalCase c = GetParam();
+    QToolTip::hideText();
+    int checks = 0;
+    first->setValid([&](EditField &f) {
+        ++checks;
+        return f.value().text().startsWith(u"OK");
+    });
+    QTest::keyClicks(first, c.typed);
+    switch (c.leave) {
+    case Leave::Tab:
+        QTest::keyClick(first, Qt::Key_Tab);
+        break;
+    case Leave::Enter:
+        QTest::keyClick(first, Qt::Key_Return);
+        break;
+    case Leave::ClickOnAnotherField:
+        QTest::mouseClick(second, Qt::LeftButton);
+        break;
+    case Leave::ButtonShortcut:
+        QTest::keyClick(first, Qt::Key_C, Qt::AltModifier);
+        break;
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return checks > 0; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 2000))
+        << "a refusal is never silent";
+    EXPECT_EQ(QToolTip::text(), QString::fromUtf8(c.sign));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == first; }, 2000));
+    EXPECT_EQ(confirmed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWayOfLeaving, SilentRefusal,
+    testing::Values(
+        SilentRefusalCase{"", Leave::Tab, "Il campo va compilato."},
+        SilentRefusalCase{"", Leave::ClickOnAnotherField, "Il campo va compilato."},
+        SilentRefusalCase{"x", Leave::Enter, "Il valore del campo non è ammesso."},
+        SilentRefusalCase{"x", Leave::ClickOnAnotherField, "Il valore del campo non è ammesso."},
+        SilentRefusalCase{"x", Leave::ButtonShortcut, "Il valore del campo non è ammesso."}));
+
+TEST_F(PromptFixture, ACheckThatToldItsOwnReasonGetsNoSecondSign)
+{
+    QToolTip::hideText();
+    SeenBox told;
+    modals().answer("OK", &told);
+    first->setValid([this](EditField &) {
+        gui::msgStop(QStringLiteral("Codice inesistente."), QStringLiteral("Controllo"),
+                     dialog.get());
+        return false;
+    });
+    QTest::keyClicks(first, "x");
+    QTest::keyClick(first, Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return told.shown; }, 2000));
+    EXPECT_TRUE(first->pending()) << "still refused";
+    EXPECT_FALSE(QToolTip::isVisible()) << "told once, by the check's own message";
+    QToolTip::hideText();
+}
+
 // However a button is pressed, the field typed into is checked first, as leaving it would.
 enum class Press { Shortcut, Click, EnterOnTheLastField, EnterOnTheButton };
 
@@ -168,14 +255,15 @@ TEST_P(PendingCheck, RunsBeforeTheButtonActsAndKeepsTheFocusOnFalse)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryWayOfPressing, PendingCheck,
-    testing::Values(PressCase{Press::Shortcut, false}, PressCase{Press::Shortcut, true},
-                    PressCase{Press::Click, false}, PressCase{Press::Click, true},
-                    PressCase{Press::EnterOnTheLastField, false},
-                    PressCase{Press::EnterOnTheLastField, true},
-                    PressCase{Press::EnterOnTheButton, false},
-                    PressCase{Press::EnterOnTheButton, true}));
+INSTANTIATE_TEST_SUITE_P(EveryWayOfPressing, PendingCheck,
+                         testing::Values(PressCase{Press::Shortcut, false},
+                                         PressCase{Press::Shortcut, true},
+                                         PressCase{Press::Click, false},
+                                         PressCase{Press::Click, true},
+                                         PressCase{Press::EnterOnTheLastField, false},
+                                         PressCase{Press::EnterOnTheLastField, true},
+                                         PressCase{Press::EnterOnTheButton, false},
+                                         PressCase{Press::EnterOnTheButton, true}));
 
 TEST_F(PromptFixture, AValueCheckedOnLeavingIsNotAskedAgainByTheButton)
 {
@@ -609,8 +697,8 @@ TEST(DialogLayout, ButtonsBelowAFolderClearIt)
 {
     // The register dialogs: a 370 x 192 folder, buttons "below the folder" at row 11.2.
     Dialog dialog;
-    auto *folder = dialog.add(new gui::Folder({" Anagrafica Cliente ", " Annotazioni "}), 0.2, 1,
-                              370, 192);
+    auto *folder =
+        dialog.add(new gui::Folder({" Anagrafica Cliente ", " Annotazioni "}), 0.2, 1, 370, 192);
     auto *button = new QPushButton("&SALVA");
     button->setFont(gui::FontRegistry::shared(gui::SharedFont::Button));
     dialog.add(button, 11.2, 1.5, 52, 18);

@@ -4,6 +4,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTest>
 #include <QWidget>
 
@@ -229,6 +231,29 @@ TEST(EditField, ANumberRefusedByItsCheckIsReplacedByTheNextTyping)
     QTest::keyClicks(field, "15");
     QTest::keyClick(field, Qt::Key_Tab);
     EXPECT_EQ(rate, Value(15.0));
+}
+
+TEST(EditField, TextDroppedOnItIsRefusedNotShownWithoutBeingStored)
+{
+    // Text dragged from another program would bypass the picture and the length check, and
+    // would show in the field while the record kept what was there before.
+    QWidget window;
+    Value name("          ");
+    auto *field = new EditField(ValueRef::of(name), "@!", &window);
+    window.show();
+    field->setFocus();
+    QTest::keyClicks(field, "bianchi");
+    const QString shownBefore = field->text();
+    QMimeData dragged;
+    dragged.setText(QStringLiteral("rossi mario srl, via roma 1"));
+    const QPointF at = field->rect().center();
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &dragged, Qt::LeftButton, {});
+    QApplication::sendEvent(field, &enter);
+    EXPECT_FALSE(enter.isAccepted()) << "the drag is refused as it enters";
+    QDropEvent drop(at, Qt::CopyAction, &dragged, Qt::LeftButton, {});
+    QApplication::sendEvent(field, &drop);
+    EXPECT_EQ(field->text(), shownBefore);
+    EXPECT_EQ(name, Value("BIANCHI   "));
 }
 
 } // namespace
