@@ -710,8 +710,8 @@ SaveOutcome saveSteps(const DocumentKind &kind, int mode, DocumentState &state, 
             const framework::EditBuffers line = lineBuffers(kind, buffers, row);
             const QString lineMisfit = line.firstMisfit(lines);
             if (!lineMisfit.isEmpty())
-                return giveUp(misfitText(lines, lineMisfit.mid(1), line.value(lineMisfit),
-                                         int(at) + 1));
+                return giveUp(
+                    misfitText(lines, lineMisfit.mid(1), line.value(lineMisfit), int(at) + 1));
         }
     }
 

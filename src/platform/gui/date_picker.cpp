@@ -1,6 +1,5 @@
 #include "platform/gui/date_picker.h"
 
-
 #include <QAction>
 #include <QCalendarWidget>
 #include <QKeyEvent>
