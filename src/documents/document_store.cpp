@@ -656,10 +656,10 @@ SaveOutcome saveSteps(const DocumentKind &kind, int mode, DocumentState &state, 
             buffers.set(letterBuffer, xbase::Value(held.letter));
     }
 
-    // A save of this kind cut short elsewhere is finished first (by the number of the records
-    // it wrote, which this save must not move); its counter is held now, so no number is taken
-    // twice meanwhile.
-    const QString interrupted = interruptedSaveOf(tableName(kind.header));
+    // Asked again now that the counter is held: a save cut short elsewhere since the first
+    // check is finished first (by the number of the records it wrote, which this save must not
+    // move), and no number is taken twice meanwhile.
+    const QString interrupted = interruptedSaveUsing(tableName(kind.header));
     if (!interrupted.isEmpty())
         return giveUp(interruptedSaveRefusal(interrupted));
 

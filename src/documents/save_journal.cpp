@@ -641,17 +641,6 @@ bool interruptedSavesPresent()
     return false;
 }
 
-QString interruptedSaveOf(const QString &headerTable)
-{
-    for (const QString &path : recordPaths(kRecordFilter)) {
-        const FoundRecord found = findRecord(path);
-        if (found.held && found.readable &&
-            found.contents.plan.headerTable.compare(headerTable, Qt::CaseInsensitive) == 0)
-            return found.contents.plan.document;
-    }
-    return {};
-}
-
 QString interruptedSaveUsing(const QString &table)
 {
     for (const QString &path : recordPaths(kRecordFilter)) {

@@ -156,10 +156,6 @@ QString interruptedSaveUsing(const QString &table);
 // True when the data folder holds a save record whose writer is gone.
 bool interruptedSavesPresent();
 
-// The document of a save record of this header table whose writer is gone (the save of the
-// same kind must wait for it to be finished), empty when none.
-QString interruptedSaveOf(const QString &headerTable);
-
 // The messages of a recovery, empty when there is nothing to tell.
 QString recoveryMessage(const Recovery &recovery);
 
