@@ -43,8 +43,7 @@ enum class Refusal {
 // decimals while they fit there and as thousands after that; a fourth digit, a separator after
 // fewer than three or leaving the field after fewer than three (settle()) shows it was the
 // decimal point: the digits past the decimals are refused then, as after the decimal key, and a
-// second separator is refused. A digit with no
-// room is refused (refusal() says why).
+// second separator is refused. A digit with no room is refused (refusal() says why).
 // Home goes before the first digit, End after the last decimal, Left and Right one digit (from
 // the integer part into the decimals and back). Backspace removes the digit before the caret
 // (at the first decimal it goes back to the integer part, before the first digit it removes the
