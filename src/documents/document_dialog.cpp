@@ -449,6 +449,26 @@ void runDocumentDialog(const DocumentKind &kind, const DocumentLayout &layout, i
     dialog.exec();
 }
 
+namespace {
+
+// A new document of a kind numbered by its series has no number without one: told, and the
+// dialog does not open.
+bool seriesMissing(const DocumentKind &kind, const masterdata::SeriesNumber &read, QWidget *parent)
+{
+    if (!kind.numberedBySeries() || read.outcome != masterdata::SeriesNumber::Outcome::NoSeries)
+        return false;
+    gui::msgStop(masterdata::missingSeries(kind.seriesType), framework::program().PRG_TIT, parent);
+    return true;
+}
+
+bool seriesMissing(const DocumentKind &kind, QWidget *parent)
+{
+    return kind.numberedBySeries() &&
+           seriesMissing(kind, masterdata::EMI_PRG(kind.seriesType), parent);
+}
+
+} // namespace
+
 bool runDocumentEntry(const DocumentKind &kind, const DocumentLayout &layout, int mode,
                       framework::WindowRecord *record,
                       const std::function<bool(const table::WorkArea &, DocumentState &)> &load,
@@ -460,11 +480,17 @@ bool runDocumentEntry(const DocumentKind &kind, const DocumentLayout &layout, in
     startBlank(kind, state);
     if (prepare)
         prepare(state);
+    QWidget *parent = record ? record->window.data() : nullptr;
     if (mode == 1) {
+        // Told before the party is chosen, and again after should it have gone meanwhile.
+        if (seriesMissing(kind, parent))
+            return false;
         if (!selectParty(kind, state.buffers))
             return false;
         readPartyAgain(kind, state.buffers);
         const masterdata::SeriesNumber next = masterdata::EMI_PRG(kind.seriesType);
+        if (seriesMissing(kind, next, parent))
+            return false;
         state.buffers.set(framework::EditBuffers::nameFor(kind.numberField), next.number);
         if (!kind.letterField.isEmpty())
             state.buffers.set(framework::EditBuffers::nameFor(kind.letterField), next.letter);
@@ -478,7 +504,7 @@ bool runDocumentEntry(const DocumentKind &kind, const DocumentLayout &layout, in
     }
     const QString title = framework::GET_DES(mode) + QLatin1Char(' ') +
                           (record ? record->names.singular : kind.singular);
-    runDocumentDialog(kind, layout, mode, state, title, record ? record->window.data() : nullptr);
+    runDocumentDialog(kind, layout, mode, state, title, parent);
     if (record && record->grid)
         record->grid->refresh();
     return true;

@@ -77,7 +77,7 @@ struct HeldNumber
 {
     int number = 0;
     QString letter;
-    masterdata::CounterHold counter; // not held: no counter (no series of the type: number 0)
+    masterdata::CounterHold counter; // held whenever refusal is empty
     QString refusal; // not empty: no number; nothing is written and this is told
 };
 
@@ -164,6 +164,10 @@ struct DocumentKind
         saveEffects;
     // A save refuses a document without a date (delivery notes may have none).
     bool dateRequired = true;
+
+    // A new document takes its number from the series of seriesType, and without one of that
+    // type it has no number: it is refused when its dialog would open and at its save.
+    bool numberedBySeries() const { return !holdNumber && !seriesType.isEmpty(); }
 };
 
 // One part of a row as a value, and back (the store's and the pickers' view of a row).

@@ -89,6 +89,11 @@ HeldNumber holdNumber(const DocumentKind &kind, const framework::EditBuffers &bu
         held.refusal = series.number.message;
         return held;
     }
+    // No series of the type (removed since the dialog opened): it would be stored as number 0.
+    if (!series.counter.held()) {
+        held.refusal = masterdata::missingSeries(kind.seriesType);
+        return held;
+    }
     held.number = series.number.number;
     held.letter = series.number.letter;
     held.counter = std::move(series.counter);
@@ -688,12 +693,6 @@ SaveOutcome saveSteps(const DocumentKind &kind, int mode, DocumentState &state, 
                 buffers.set(numberBuffer, xbase::Value(next));
                 continue;
             }
-            if (mode == 1)
-                return giveUp(QStringLiteral("Non esiste una serie di numerazione di tipo \"") +
-                              kind.seriesType +
-                              QStringLiteral("\" in \"Emittenti Documento\": ogni documento ha "
-                                             "il numero 0, e lo stesso ") +
-                              partyWord(kind) + QStringLiteral(" ne ha già uno in questa data."));
             return giveUp(QStringLiteral("Esiste già un documento con la stessa data, lo stesso "
                                          "numero e lo stesso ") +
                           partyWord(kind) + QLatin1Char('.'));

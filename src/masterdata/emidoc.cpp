@@ -189,6 +189,17 @@ QStringList documentTypeNames()
             QStringLiteral("ORDINE FORNITORE")};
 }
 
+QString missingSeries(const QString &type)
+{
+    const int at = kTypeLetters.indexOf(type);
+    const QString name = at >= 0 && type.size() == 1 ? documentTypeNames().at(at) : type;
+    return QStringLiteral("Manca l'Emittente Documento di tipo \"") + name +
+           QStringLiteral("\": è la serie che dà il numero ai nuovi documenti di questo tipo.\n"
+                          "Crearlo in \"Archivio\" > \"Emittenti Documento\", con TIPO DOCUMENTO "
+                          "\"") +
+           name + QStringLiteral("\" e il PROGRESSIVO da cui iniziare la numerazione.");
+}
+
 bool EMI_BRW()
 {
     return openList(numberingSeries());
@@ -242,8 +253,9 @@ SeriesNumber EMI_PRG(const QString &type, bool takeIt)
         return area.eof() ? SeriesNumber{} : numberOf(area);
     } catch (const table::TableError &) {
         // Only shown, never reserved: an index a save cut short elsewhere left out of date shows
-        // no number, and the document's save tells what must be done first.
-        return {};
+        // no number, and the document's save tells what must be done first. Not "no series":
+        // the series may well be there.
+        return failure(QStringLiteral("l'archivio EMIDOC non si può leggere."), false);
     }
 }
 

@@ -41,6 +41,10 @@ struct SeriesHold
 };
 SeriesHold holdSeries(const QString &type);
 
+// Why a new document of the type cannot be numbered when no series of the type exists: the
+// series to create and where, for the user.
+QString missingSeries(const QString &type);
+
 // The numbering series: table EMIDOC, prefix "EMI_". A series' counter is kept unless the user
 // changes it: a modify does not put back a number taken meanwhile.
 const CodeRegister &numberingSeries();

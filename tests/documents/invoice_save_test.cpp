@@ -210,27 +210,28 @@ TEST_F(InvoiceSaveTest, DuplicateKeyIsRefusedOnUpdate)
     EXPECT_TRUE(seen.text.contains(QStringLiteral("stessa data")));
 }
 
-TEST_F(InvoiceSaveTest, SecondNumberZeroInvoiceOfACustomerOnADayNamesTheMissingSeries)
+TEST_F(InvoiceSaveTest, WithoutAnInvoiceSeriesNoInvoiceIsStoredAsNumberZero)
 {
+    // A new data folder's series table: empty.
     table::workAreas().closeAll();
     QFile::remove(path("EMIDOC.DBF"));
     QFile::remove(path("EMIDOC.CDX"));
     makeTable(masterdata::EMIDOC);
-    documents::DocumentState first = threeLines(1, day("15-03-2026"));
-    ASSERT_EQ(save(1, first), SaveOutcome::Saved);
-    EXPECT_EQ(headers()[0].number, 0);
-
-    documents::DocumentState second = threeLines(1, day("15-03-2026"));
     const QByteArray before = tablesHash();
-    SeenBox seen;
-    EXPECT_EQ(save(1, second, &seen), SaveOutcome::NotSaved);
+    // Neither the first invoice of the day nor one of another day.
+    for (const char *date : {"15-03-2026", "16-03-2026"}) {
+        documents::DocumentState invoice = threeLines(1, day(date));
+        SeenBox seen;
+        EXPECT_EQ(save(1, invoice, &seen), SaveOutcome::NotSaved) << date;
+        ASSERT_TRUE(seen.shown);
+        EXPECT_TRUE(seen.text.startsWith(QStringLiteral("FATTURA NON SALVATA !")))
+            << seen.text.toStdString();
+        EXPECT_TRUE(seen.text.contains(QStringLiteral("\"Archivio\" > \"Emittenti Documento\"")))
+            << seen.text.toStdString();
+    }
     EXPECT_EQ(tablesHash(), before);
-    ASSERT_TRUE(seen.shown);
-    EXPECT_TRUE(seen.text.contains(QStringLiteral("\"Emittenti Documento\"")))
-        << seen.text.toStdString();
-    // Another day is another key.
-    documents::DocumentState third = threeLines(1, day("16-03-2026"));
-    EXPECT_EQ(save(1, third), SaveOutcome::Saved);
+    EXPECT_TRUE(headers().empty());
+    EXPECT_TRUE(posted().empty());
 }
 
 TEST_F(InvoiceSaveTest, OldLineLockedElsewhereRefusesTheUpdate)
