@@ -1,5 +1,6 @@
 #include "platform/gui/tmenu.h"
 
+#include "platform/gui/mdi_placement.h"
 #include "platform/gui/message_box.h"
 #include "platform/gui/resource_registry.h"
 #include "platform/gui/user_action.h"
@@ -205,38 +206,6 @@ void TMenu::End()
     }
 }
 
-static QList<QMdiSubWindow *> shownWindows(QMdiArea *area)
-{
-    QList<QMdiSubWindow *> windows;
-    for (QMdiSubWindow *window : area->subWindowList()) {
-        if (window->isVisible() && !window->isMinimized())
-            windows.append(window);
-    }
-    return windows;
-}
-
-// Horizontally: each window takes the full width, one under the other; vertically: side by side.
-static void tile(QMdiArea *area, bool horizontally)
-{
-    const auto windows = shownWindows(area);
-    if (windows.isEmpty())
-        return;
-    const QRect space = area->viewport()->rect();
-    const int count = int(windows.size());
-    for (int i = 0; i < count; ++i) {
-        QMdiSubWindow *window = windows[i];
-        if (window->isMaximized())
-            window->showNormal();
-        if (horizontally) {
-            const int height = space.height() / count;
-            window->setGeometry(0, i * height, space.width(), height);
-        } else {
-            const int width = space.width() / count;
-            window->setGeometry(i * width, 0, width, space.height());
-        }
-    }
-}
-
 static void arrangeIcons(QMdiArea *area)
 {
     int left = 0;
@@ -259,19 +228,19 @@ void TMenu::AddMdi(QMdiArea *area)
     windows.Add({QStringLiteral("Affianca &Orizzontalmente"), QStringLiteral("XWORZ_MEN"),
                  [guarded] {
                      if (guarded)
-                         tile(guarded, true);
+                         tileHorizontally(*guarded);
                  },
                  atLeastOne});
     windows.Add({QStringLiteral("Affianca &Verticalmente"), QStringLiteral("XWVRT_MEN"),
                  [guarded] {
                      if (guarded)
-                         tile(guarded, false);
+                         tileVertically(*guarded);
                  },
                  atLeastOne});
     windows.Add({QStringLiteral("&Sovrapponi finestre"), QStringLiteral("XWSOV_MEN"),
                  [guarded] {
                      if (guarded)
-                         guarded->cascadeSubWindows();
+                         cascade(*guarded);
                  },
                  atLeastOne});
     windows.Add({QStringLiteral("&Prossima finestra\tCTRL+F6"), QStringLiteral("XWPRO_MEN"),

@@ -1,0 +1,173 @@
+#include "framework/list_window_fixture.h"
+
+#include "framework/startup_steps.h"
+#include "platform/gui/tbar.h"
+#include "platform/gui/tmenu.h"
+#include "shell/main_frame.h"
+#include "shell/zefo.h"
+
+#include <QAccessible>
+#include <QHeaderView>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+bool waitUntil(const std::function<bool()> &condition)
+{
+    return QTest::qWaitFor(condition, 10000);
+}
+
+// The window menu "&Finestra" of the frame, with list windows of the test register open in it.
+class WindowMenu : public ListWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        ListWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The frame's first showing runs the start-up steps: none here.
+        savedSteps = std::exchange(framework::startupSteps(), {});
+        shell::PRG_INIT();
+        frame = shell::buildMainFrame();
+        frame->resize(1200, 800);
+        frame->show();
+        QApplication::setActiveWindow(frame);
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        for (const auto &opened : windows)
+            delete opened.data();
+        delete frame.data();
+        framework::startupSteps() = savedSteps;
+        ListWindowFixture::TearDown();
+    }
+
+    gui::TMenu &windowMenu()
+    {
+        for (const auto &item : frame->menu()->aItems()) {
+            if (item->prompt == "&Finestra")
+                return *item->subMenu;
+        }
+        throw std::runtime_error("no window menu");
+    }
+    QAction *item(const QString &prompt)
+    {
+        for (const auto &entry : windowMenu().aItems()) {
+            if (entry->prompt == prompt)
+                return entry->qaction;
+        }
+        return nullptr;
+    }
+    // What the accessibility bus tells of the item: greyed or not.
+    bool heardDisabled(const QString &prompt)
+    {
+        const QString heard = QString(prompt).remove('&').section('\t', 0, 0);
+        QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(windowMenu().qmenu());
+        for (int i = 0; menu && i < menu->childCount(); ++i) {
+            QAccessibleInterface *child = menu->child(i);
+            if (child && child->text(QAccessible::Name).startsWith(heard))
+                return child->state().disabled;
+        }
+        ADD_FAILURE() << "not on the accessibility bus: " << prompt.toStdString();
+        return false;
+    }
+    QMdiSubWindow *openList()
+    {
+        QPointer<framework::ListWindow> opened = framework::ListWindow::open(spec());
+        EXPECT_TRUE(opened);
+        windows.push_back(opened);
+        QApplication::processEvents();
+        return opened ? qobject_cast<QMdiSubWindow *>(opened->parentWidget()) : nullptr;
+    }
+
+    QPointer<shell::MainFrame> frame;
+    std::vector<QPointer<framework::ListWindow>> windows;
+    framework::StartupSteps savedSteps;
+};
+
+const QString kCascade = QStringLiteral("&Sovrapponi finestre");
+const QString kNext = QStringLiteral("&Prossima finestra\tCTRL+F6");
+const QStringList kArrangements = {QStringLiteral("Affianca &Orizzontalmente"),
+                                   QStringLiteral("Affianca &Verticalmente"),
+                                   kCascade,
+                                   QStringLiteral("&Disponi le finestre iconizzate"),
+                                   QStringLiteral("&Riduci tutte le finestre a icona"),
+                                   QStringLiteral("&Chiudi tutte le finestre")};
+
+TEST_F(WindowMenu, CascadeLeavesEveryListWindowUsable)
+{
+    std::vector<QMdiSubWindow *> subs;
+    for (int i = 0; i < 4; ++i)
+        subs.push_back(openList());
+    frame->mdiArea()->setActiveSubWindow(subs[1]);
+    frame->menu()->Initiate();
+    ASSERT_TRUE(item(kCascade)->isEnabled());
+    item(kCascade)->trigger();
+    QApplication::processEvents();
+
+    const QSize space = frame->mdiArea()->viewport()->size();
+    std::vector<int> tops;
+    for (std::size_t i = 0; i < subs.size(); ++i) {
+        const QRect placed = subs[i]->geometry();
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(QRect(QPoint(0, 0), space).contains(placed)) << "within the area";
+        EXPECT_GE(placed.width(), space.width() / 2);
+        EXPECT_GE(placed.height(), space.height() / 2);
+        EXPECT_EQ(placed.x(), placed.y()) << "down and right by the same step";
+        tops.push_back(placed.y());
+        framework::ListWindow &list = *windows[i];
+        EXPECT_GT(list.bar()->height(), 0);
+        gui::Grid &listGrid = *list.grid();
+        ASSERT_TRUE(waitUntil([&] { return listGrid.fitsItsView(); }));
+        EXPECT_EQ(listGrid.rowsOnScreen(), 5) << "every row of the table in sight";
+        const QRect firstRow = listGrid.view()->visualRect(listGrid.view()->model()->index(0, 0));
+        EXPECT_TRUE(listGrid.view()->viewport()->rect().contains(firstRow));
+    }
+    // The active window in front, furthest down; a title bar between one window and the next.
+    EXPECT_EQ(frame->mdiArea()->activeSubWindow(), subs[1]);
+    EXPECT_EQ(subs[1]->y(), *std::max_element(tops.begin(), tops.end()));
+    std::sort(tops.begin(), tops.end());
+    const int step = tops[1] - tops[0];
+    EXPECT_GT(step, 10);
+    for (std::size_t i = 1; i < tops.size(); ++i)
+        EXPECT_EQ(tops[i] - tops[i - 1], step);
+    EXPECT_EQ(subs[1]->widget()->mapTo(subs[1], QPoint(0, 0)).y(), step)
+        << "each window shows the title bar of the one behind it";
+}
+
+TEST_F(WindowMenu, CascadeOfManyWindowsStartsAgainAtTheTop)
+{
+    std::vector<QMdiSubWindow *> subs;
+    for (int i = 0; i < 20; ++i)
+        subs.push_back(openList());
+    frame->menu()->Initiate();
+    item(kCascade)->trigger();
+    const QSize space = frame->mdiArea()->viewport()->size();
+    int atTheCorner = 0;
+    for (QMdiSubWindow *sub : subs) {
+        EXPECT_TRUE(QRect(QPoint(0, 0), space).contains(sub->geometry()));
+        EXPECT_GE(sub->height(), space.height() / 2);
+        EXPECT_GE(sub->width(), space.width() / 2);
+        atTheCorner += sub->pos() == QPoint(0, 0) ? 1 : 0;
+    }
+    EXPECT_GE(atTheCorner, 2);
+}
+
+TEST_F(WindowMenu, MaximisedWindowIsRestoredByTheCascade)
+{
+    QMdiSubWindow *first = openList();
+    QMdiSubWindow *second = openList();
+    second->showMaximized();
+    frame->menu()->Initiate();
+    item(kCascade)->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(second->isMaximized());
+    EXPECT_NE(first->pos(), second->pos());
+    EXPECT_GE(second->height(), frame->mdiArea()->viewport()->height() / 2);
+}
+
+} // namespace
