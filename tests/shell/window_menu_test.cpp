@@ -170,4 +170,39 @@ TEST_F(WindowMenu, MaximisedWindowIsRestoredByTheCascade)
     EXPECT_GE(second->height(), frame->mdiArea()->viewport()->height() / 2);
 }
 
+// Without the menu ever opened: its items follow the windows as they open and close.
+TEST_F(WindowMenu, ItemsFollowTheChildWindowsWithoutOpeningTheMenu)
+{
+    struct Step
+    {
+        int children;
+        bool arrange;
+        bool next;
+    };
+    auto expectStates = [&](const Step &step) {
+        SCOPED_TRACE(step.children);
+        for (const QString &prompt : kArrangements) {
+            EXPECT_TRUE(waitUntil([&] { return item(prompt)->isEnabled() == step.arrange; }))
+                << prompt.toStdString();
+            EXPECT_EQ(heardDisabled(prompt), !step.arrange) << prompt.toStdString();
+        }
+        EXPECT_TRUE(waitUntil([&] { return item(kNext)->isEnabled() == step.next; }));
+        EXPECT_EQ(heardDisabled(kNext), !step.next);
+    };
+    expectStates({0, false, false});
+    QMdiSubWindow *first = openList();
+    expectStates({1, true, false});
+    QMdiSubWindow *second = openList();
+    expectStates({2, true, true});
+    // The window list below the items: one entry per window, captioned by it.
+    QStringList texts;
+    for (QAction *action : windowMenu().qmenu()->actions())
+        texts.append(action->text());
+    EXPECT_EQ(texts.mid(texts.size() - 2), QStringList({"&1 ARCHIVIO VOCI", "&2 ARCHIVIO VOCI"}));
+    second->close();
+    expectStates({1, true, false});
+    first->close();
+    expectStates({0, false, false});
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QChildEvent>
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -206,6 +207,64 @@ void TMenu::End()
     }
 }
 
+namespace {
+
+// Follows the child windows of an area as they open, close, take turns and change captions, and
+// has the window menu brought up to date: a screen reader reads its items from the closed menu.
+class ChildWindowWatch final : public QObject
+{
+public:
+    ChildWindowWatch(QMdiArea &area, std::function<void()> update, QObject *parent)
+        : QObject(parent), m_update(std::move(update))
+    {
+        area.viewport()->installEventFilter(this);
+        for (QMdiSubWindow *window : area.subWindowList())
+            window->installEventFilter(this);
+        connect(&area, &QMdiArea::subWindowActivated, this, &ChildWindowWatch::queueUpdate);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::ChildAdded:
+            if (auto *window =
+                    qobject_cast<QMdiSubWindow *>(static_cast<QChildEvent *>(event)->child()))
+                window->installEventFilter(this);
+            queueUpdate();
+            break;
+        case QEvent::ChildRemoved:
+        case QEvent::WindowTitleChange:
+            queueUpdate();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // Queued: the area takes a window into its list, or drops it, after telling its viewport.
+    void queueUpdate()
+    {
+        if (m_queued)
+            return;
+        m_queued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_queued = false;
+                m_update();
+            },
+            Qt::QueuedConnection);
+    }
+
+    std::function<void()> m_update;
+    bool m_queued = false;
+};
+
+} // namespace
+
 static void arrangeIcons(QMdiArea *area)
 {
     int left = 0;
@@ -271,10 +330,14 @@ void TMenu::AddMdi(QMdiArea *area)
                  },
                  atLeastOne});
     TMenu *windowMenu = &windows;
-    connect(windows.m_menu, &QMenu::aboutToShow, this, [windowMenu, guarded] {
+    auto update = [windowMenu, guarded] {
+        windowMenu->Initiate();
         if (guarded)
             windowMenu->refreshWindowList(guarded);
-    });
+    };
+    connect(windows.m_menu, &QMenu::aboutToShow, this, update);
+    if (area)
+        new ChildWindowWatch(*area, update, windows.m_menu); // ends with the menu
 }
 
 void TMenu::refreshWindowList(QMdiArea *area)
