@@ -205,4 +205,58 @@ TEST_F(WindowMenu, ItemsFollowTheChildWindowsWithoutOpeningTheMenu)
     expectStates({0, false, false});
 }
 
+// Alt+F is the menu's: the list window's search does not take the letter. Also when the frame
+// is not the active window (no window manager gave it the focus): then no shortcut fires and
+// the key itself reaches the list.
+class AltF : public WindowMenu, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(AltF, WithAListFocusedOpensTheMenuAndStartsNoSearch)
+{
+    const bool frameActive = GetParam();
+    openList();
+    framework::ListWindow &list = *windows.back();
+    list.grid()->view()->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return list.grid()->view()->hasFocus(); }));
+    QWidget elsewhere;
+    if (!frameActive) {
+        elsewhere.show();
+        elsewhere.activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &elsewhere; }));
+    }
+    QTest::keyClick(list.grid()->view(), Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(waitUntil([&] { return windowMenu().qmenu()->isVisible(); }));
+    EXPECT_EQ(frame->menuBar()->activeAction(), windowMenu().qmenu()->menuAction());
+    EXPECT_EQ(windowMenu().qmenu()->activeAction(), item(kArrangements.first()))
+        << "the first item highlighted, for the arrows";
+    EXPECT_TRUE(calls.empty()) << "no search, no other command";
+    windowMenu().qmenu()->close();
+    EXPECT_TRUE(waitUntil([&] { return !windowMenu().qmenu()->isVisible(); }));
+    // Without Alt the letter still starts the search.
+    QApplication::setActiveWindow(frame);
+    list.grid()->view()->setFocus();
+    QTest::keyClick(list.grid()->view(), Qt::Key_F);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls.front(), (Call{"SRC", 'F'}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Frame, AltF, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "Active" : "NotActive");
+                         });
+
+// Other Alt+letters, with no menu of theirs, start no search either.
+TEST_F(WindowMenu, AltWithALetterOfNoMenuStartsNoSearch)
+{
+    openList();
+    framework::ListWindow &list = *windows.back();
+    list.grid()->view()->setFocus();
+    for (Qt::Key key : {Qt::Key_A, Qt::Key_R, Qt::Key_7}) {
+        QTest::keyClick(list.grid()->view(), key, Qt::AltModifier);
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(calls.empty());
+}
+
 } // namespace

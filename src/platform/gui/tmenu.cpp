@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -45,6 +46,8 @@ TMenu::TMenu(bool popup, QWidget *owner, bool gradient)
         m_bar->setStyleSheet(QString::fromLatin1(kGradientSheet));
     if (window)
         window->setMenuBar(m_bar); // the window owns it from here
+    if (owner)
+        owner->installEventFilter(this);
 }
 
 TMenu::TMenu(TMenu *parentMenu, bool gradient) : m_parentMenu(parentMenu), m_gradient(gradient)
@@ -64,6 +67,33 @@ TMenu *TMenu::root()
     while (menu->m_parentMenu)
         menu = menu->m_parentMenu;
     return menu;
+}
+
+bool TMenu::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_bar && watched == m_owner && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier) {
+            const QKeySequence pressed(Qt::ALT | Qt::Key(key->key()));
+            for (QAction *top : m_bar->actions()) {
+                if (top->isVisible() && top->isEnabled() &&
+                    QKeySequence::mnemonic(top->text()) == pressed) {
+                    m_bar->setActiveAction(top);
+                    // As the shortcut does: the first item is highlighted, for the arrows.
+                    if (QMenu *opened = top->menu()) {
+                        for (QAction *item : opened->actions()) {
+                            if (!item->isSeparator() && item->isVisible() && item->isEnabled()) {
+                                opened->setActiveAction(item);
+                                break;
+                            }
+                        }
+                    }
+                    return true;
+                }
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QWidget *TMenu::qwidget() const
