@@ -624,8 +624,16 @@ bool Grid::eventFilter(QObject *watched, QEvent *event)
 {
     if (!m_view)
         return QWidget::eventFilter(watched, event);
-    if (watched == m_view && event->type() == QEvent::KeyPress)
-        return handleKey(static_cast<QKeyEvent *>(event));
+    if (watched == m_view && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        // A key with Alt is a mnemonic of the menu bar or of a button, never one of the list's
+        // keys (Alt+F is no search for "F"): ignored here, it goes on to the windows above.
+        if ((key->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) == Qt::AltModifier) {
+            key->ignore();
+            return true;
+        }
+        return handleKey(key);
+    }
     if (watched == m_view && event->type() == QEvent::FocusIn)
         queueCatchUp();
     if (watched == m_view->viewport()) {

@@ -2,6 +2,9 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace gui {
 
@@ -19,13 +22,28 @@ QMdiSubWindow *placeChild(QMdiArea &area, QWidget *child, const ChildBounds &bou
 
 namespace {
 
-void tile(QMdiArea &area, bool sideBySide)
+// The visible, non-minimised children, the active one last.
+QList<QMdiSubWindow *> shownChildren(QMdiArea &area)
 {
     QList<QMdiSubWindow *> windows;
     for (QMdiSubWindow *window : area.subWindowList(QMdiArea::ActivationHistoryOrder)) {
         if (window->isVisible() && !window->isMinimized())
             windows << window;
     }
+    return windows;
+}
+
+// The height of a child's title bar: where its own widget starts.
+int titleBarHeight(const QMdiSubWindow &window)
+{
+    if (const QWidget *inside = window.widget(); inside && inside->y() > 0)
+        return inside->y();
+    return window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+}
+
+void tile(QMdiArea &area, bool sideBySide)
+{
+    const QList<QMdiSubWindow *> windows = shownChildren(area);
     if (windows.isEmpty())
         return;
     const QRect client = area.viewport()->rect();
@@ -56,6 +74,35 @@ void tileVertically(QMdiArea &area)
 void tileHorizontally(QMdiArea &area)
 {
     tile(area, false);
+}
+
+void cascade(QMdiArea &area)
+{
+    // Not QMdiArea::cascadeSubWindows: it shrinks every window to its smallest size, and a list
+    // window has none of its own, so only its title bar was left.
+    const QList<QMdiSubWindow *> windows = shownChildren(area);
+    const QSize space = area.viewport()->size();
+    if (windows.isEmpty() || space.isEmpty())
+        return;
+    for (QMdiSubWindow *window : windows) {
+        if (window->isMaximized())
+            window->showNormal();
+    }
+    const int step = std::max(1, titleBarHeight(*windows.first()));
+    const QSize smallest = space / 2;
+    const int furthest =
+        std::min(space.width() - smallest.width(), space.height() - smallest.height());
+    const int places = furthest / step + 1;
+    for (int i = 0; i < int(windows.size()); ++i) {
+        QMdiSubWindow *window = windows[i];
+        const int offset = (i % places) * step;
+        const int width =
+            std::min(std::max(window->width(), smallest.width()), space.width() - offset);
+        const int height =
+            std::min(std::max(window->height(), smallest.height()), space.height() - offset);
+        window->setGeometry(offset, offset, width, height);
+        window->raise();
+    }
 }
 
 } // namespace gui

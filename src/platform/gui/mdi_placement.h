@@ -29,4 +29,9 @@ QMdiSubWindow *placeChild(QMdiArea &area, QWidget *child, const ChildBounds &bou
 void tileVertically(QMdiArea &area);
 void tileHorizontally(QMdiArea &area);
 
+// Cascade of the same children, the active one in front: each a title bar lower and further
+// right than the one behind it, keeping its size as far as the area allows. No window ends
+// smaller than half the area: the cascade starts again at the top left corner before that.
+void cascade(QMdiArea &area);
+
 } // namespace gui

@@ -1,5 +1,6 @@
 #include "platform/gui/tmenu.h"
 
+#include "platform/gui/mdi_placement.h"
 #include "platform/gui/message_box.h"
 #include "platform/gui/resource_registry.h"
 #include "platform/gui/user_action.h"
@@ -7,7 +8,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QChildEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -43,6 +46,8 @@ TMenu::TMenu(bool popup, QWidget *owner, bool gradient)
         m_bar->setStyleSheet(QString::fromLatin1(kGradientSheet));
     if (window)
         window->setMenuBar(m_bar); // the window owns it from here
+    if (owner)
+        owner->installEventFilter(this);
 }
 
 TMenu::TMenu(TMenu *parentMenu, bool gradient) : m_parentMenu(parentMenu), m_gradient(gradient)
@@ -62,6 +67,33 @@ TMenu *TMenu::root()
     while (menu->m_parentMenu)
         menu = menu->m_parentMenu;
     return menu;
+}
+
+bool TMenu::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_bar && watched == m_owner && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier) {
+            const QKeySequence pressed(Qt::ALT | Qt::Key(key->key()));
+            for (QAction *top : m_bar->actions()) {
+                if (top->isVisible() && top->isEnabled() &&
+                    QKeySequence::mnemonic(top->text()) == pressed) {
+                    m_bar->setActiveAction(top);
+                    // As the shortcut does: the first item is highlighted, for the arrows.
+                    if (QMenu *opened = top->menu()) {
+                        for (QAction *item : opened->actions()) {
+                            if (!item->isSeparator() && item->isVisible() && item->isEnabled()) {
+                                opened->setActiveAction(item);
+                                break;
+                            }
+                        }
+                    }
+                    return true;
+                }
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QWidget *TMenu::qwidget() const
@@ -205,37 +237,63 @@ void TMenu::End()
     }
 }
 
-static QList<QMdiSubWindow *> shownWindows(QMdiArea *area)
-{
-    QList<QMdiSubWindow *> windows;
-    for (QMdiSubWindow *window : area->subWindowList()) {
-        if (window->isVisible() && !window->isMinimized())
-            windows.append(window);
-    }
-    return windows;
-}
+namespace {
 
-// Horizontally: each window takes the full width, one under the other; vertically: side by side.
-static void tile(QMdiArea *area, bool horizontally)
+// Follows the child windows of an area as they open, close, take turns and change captions, and
+// has the window menu brought up to date: a screen reader reads its items from the closed menu.
+class ChildWindowWatch final : public QObject
 {
-    const auto windows = shownWindows(area);
-    if (windows.isEmpty())
-        return;
-    const QRect space = area->viewport()->rect();
-    const int count = int(windows.size());
-    for (int i = 0; i < count; ++i) {
-        QMdiSubWindow *window = windows[i];
-        if (window->isMaximized())
-            window->showNormal();
-        if (horizontally) {
-            const int height = space.height() / count;
-            window->setGeometry(0, i * height, space.width(), height);
-        } else {
-            const int width = space.width() / count;
-            window->setGeometry(i * width, 0, width, space.height());
-        }
+public:
+    ChildWindowWatch(QMdiArea &area, std::function<void()> update, QObject *parent)
+        : QObject(parent), m_update(std::move(update))
+    {
+        area.viewport()->installEventFilter(this);
+        for (QMdiSubWindow *window : area.subWindowList())
+            window->installEventFilter(this);
+        connect(&area, &QMdiArea::subWindowActivated, this, &ChildWindowWatch::queueUpdate);
     }
-}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::ChildAdded:
+            if (auto *window =
+                    qobject_cast<QMdiSubWindow *>(static_cast<QChildEvent *>(event)->child()))
+                window->installEventFilter(this);
+            queueUpdate();
+            break;
+        case QEvent::ChildRemoved:
+        case QEvent::WindowTitleChange:
+            queueUpdate();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // Queued: the area takes a window into its list, or drops it, after telling its viewport.
+    void queueUpdate()
+    {
+        if (m_queued)
+            return;
+        m_queued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_queued = false;
+                m_update();
+            },
+            Qt::QueuedConnection);
+    }
+
+    std::function<void()> m_update;
+    bool m_queued = false;
+};
+
+} // namespace
 
 static void arrangeIcons(QMdiArea *area)
 {
@@ -259,19 +317,19 @@ void TMenu::AddMdi(QMdiArea *area)
     windows.Add({QStringLiteral("Affianca &Orizzontalmente"), QStringLiteral("XWORZ_MEN"),
                  [guarded] {
                      if (guarded)
-                         tile(guarded, true);
+                         tileHorizontally(*guarded);
                  },
                  atLeastOne});
     windows.Add({QStringLiteral("Affianca &Verticalmente"), QStringLiteral("XWVRT_MEN"),
                  [guarded] {
                      if (guarded)
-                         tile(guarded, false);
+                         tileVertically(*guarded);
                  },
                  atLeastOne});
     windows.Add({QStringLiteral("&Sovrapponi finestre"), QStringLiteral("XWSOV_MEN"),
                  [guarded] {
                      if (guarded)
-                         guarded->cascadeSubWindows();
+                         cascade(*guarded);
                  },
                  atLeastOne});
     windows.Add({QStringLiteral("&Prossima finestra\tCTRL+F6"), QStringLiteral("XWPRO_MEN"),
@@ -302,10 +360,14 @@ void TMenu::AddMdi(QMdiArea *area)
                  },
                  atLeastOne});
     TMenu *windowMenu = &windows;
-    connect(windows.m_menu, &QMenu::aboutToShow, this, [windowMenu, guarded] {
+    auto update = [windowMenu, guarded] {
+        windowMenu->Initiate();
         if (guarded)
             windowMenu->refreshWindowList(guarded);
-    });
+    };
+    connect(windows.m_menu, &QMenu::aboutToShow, this, update);
+    if (area)
+        new ChildWindowWatch(*area, update, windows.m_menu); // ends with the menu
 }
 
 void TMenu::refreshWindowList(QMdiArea *area)

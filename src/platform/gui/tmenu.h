@@ -88,6 +88,11 @@ public:
     // The Qt menu bar behind a menu bar, else null.
     QMenuBar *qmenuBar() const { return m_bar; }
 
+protected:
+    // A menu bar's: Alt with the mnemonic of a top item, come up to the owner window unused
+    // (the window was not the active one, so no shortcut fired), opens that item's menu.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     TMenu(TMenu *parentMenu, bool gradient);
     QWidget *qwidget() const;

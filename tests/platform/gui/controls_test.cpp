@@ -325,6 +325,31 @@ TEST(Mdi, ChildrenAtTheFramesBoundsOrFittedAndTiled)
     EXPECT_EQ(placed->height() + fitted->height(), area.viewport()->height());
 }
 
+// Each keeps its size where the area allows, is cut to the area's edge, and never ends smaller
+// than half the area (a window left as a title bar by an earlier arrangement grows back).
+TEST(Mdi, CascadeKeepsSizesWithinTheAreaAndNeverBelowHalfOfIt)
+{
+    QMdiArea area;
+    area.resize(800, 600);
+    area.show();
+    const QSize space = area.viewport()->size();
+    QMdiSubWindow *full = gui::placeChild(area, new QWidget, gui::ChildBounds{});
+    QMdiSubWindow *middle = gui::placeChild(area, new QWidget, gui::ChildBounds{0, 0, 400, 500});
+    QMdiSubWindow *titleOnly = gui::placeChild(area, new QWidget, gui::ChildBounds{0, 0, 28, 120});
+    for (QMdiSubWindow *window : {full, middle, titleOnly}) {
+        window->show();
+        area.setActiveSubWindow(window); // full first, titleOnly in front
+    }
+    gui::cascade(area);
+    const int step = middle->y();
+    EXPECT_GT(step, 10);
+    EXPECT_EQ(full->geometry(), QRect(QPoint(0, 0), space));
+    EXPECT_EQ(middle->geometry(), QRect(step, step, 500, 400));
+    EXPECT_EQ(titleOnly->geometry(),
+              QRect(2 * step, 2 * step, space.width() / 2, space.height() / 2));
+    EXPECT_EQ(area.activeSubWindow(), titleOnly);
+}
+
 struct KeyCase
 {
     Qt::Key key;
