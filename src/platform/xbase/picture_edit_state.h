@@ -38,9 +38,9 @@ enum class Refusal {
 // too, unless it can separate thousands and what follows shows that it did. It can where it is
 // typed after the integer part, that part is one to three digits other than a lone 0 (or ends
 // at a thousands separator) and the field has room for three more digits. It did when exactly
-// three digits follow it before the decimal key or that separator again, or before the end when
-// the field has fewer decimals than that. So while up to three digits follow it, they show as
-// decimals while they fit there and as thousands after that; a fourth digit, a separator after
+// three digits follow it before the decimal key, that separator again or the end, whatever the
+// field's decimals. So while up to three digits follow it, one or two show as decimals while
+// they fit there (else as thousands) and three as thousands; a fourth digit, a separator after
 // fewer than three or leaving the field after fewer than three (settle()) shows it was the
 // decimal point: the digits past the decimals are refused then, as after the decimal key, and a
 // second separator is refused. A digit with no room is refused (refusal() says why).
@@ -121,6 +121,7 @@ private:
     bool typeDigit(NumberEdit &number, QChar digit);
     bool typeAfterSeparator(NumberEdit &number, QChar digit);
     bool canSeparateThousands(const NumberEdit &number) const;
+    static bool showsThousands(const NumberEdit &number);
     bool readAfterSeparator(NumberEdit &number, bool asThousands) const;
     bool placeDecimal(NumberEdit &number, QChar digit) const;
     bool fits(const NumberEdit &number) const;

@@ -219,9 +219,9 @@ INSTANTIATE_TEST_SUITE_P(EditingKeys, FieldEntry, testing::ValuesIn(kEditingKeys
 
 // The separators. Under a decimal comma, "," and the keypad's decimal key always go to the
 // decimals; "." does too unless it can separate thousands (after one to three digits, not a
-// lone 0, or after another thousands separator) and what follows shows it did: exactly three
-// digits, then a "," or another "." or the end when the field has fewer decimals. Under a
-// decimal point the roles swap.
+// lone 0, or after another thousands separator, with room for three more digits) and what
+// follows shows it did: exactly three digits, then a "," or another "." or the end, whatever the
+// field's decimals. Under a decimal point the roles swap.
 const EntryCase kSeparators[] = {
     {"@E 999,999,999.99", Value(0.0), "{TAB}1.234,56", "      1.234,56", Value(1234.56)},
     {"@E 999,999,999.99", Value(0.0), "{TAB}12,5", "         12,50", Value(12.5)},
@@ -239,7 +239,15 @@ const EntryCase kSeparators[] = {
     {"@E 999,999,999.99", Value(99.0), "{TAB}.5", "          0,50", Value(0.5)},
     {"@E 999,999.99", Value(0.0), "{TAB}1234567", "123.456,00", Value(123456.0),
      "Il campo accetta al massimo 6 cifre prima dei decimali."},
-    // Three decimals: three digits after a "." are still decimals.
+    // Three or four decimals: the same rule as in two.
+    {"@E 99999.9999", Value(0.0), "{TAB}12.500", "12500,0000", Value(12500.0)},
+    {"@E 99999.9999", Value(0.0), "{TAB}12.500{TAB}", "12500,0000", Value(12500.0)},
+    {"@E 99999.9999", Value(0.0), "{TAB}1.234,5", " 1234,5000", Value(1234.5)},
+    {"@E 99999.9999", Value(0.0), "{TAB}12.5{TAB}", "   12,5000", Value(12.5)},
+    {"@E 99999.9999", Value(0.0), "{TAB}2.5000", "    2,5000", Value(2.5)},
+    {"@E 99999.9999", Value(0.0), "{TAB}1.2345", "    1,2345", Value(1.2345)},
+    {"@E 99999.999", Value(0.0), "{TAB}1.250", " 1250,000", Value(1250.0)},
+    // No room for thousands: three digits after a "." are decimals.
     {"@E 999.999", Value(0.0), "{TAB}12.500", " 12,500", Value(12.5)},
     {"@E 999.999", Value(0.0), "{TAB}1.2345", "  1,234", Value(1.234),
      "Il campo accetta al massimo 3 decimali."},

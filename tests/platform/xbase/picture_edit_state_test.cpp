@@ -144,6 +144,17 @@ const EditCase kNumberCases[] = {
     {"@E 99999.999", Value(0.0), -1, -1, "1.234,5", " 1234,500", Value(1234.5)},
     {"@E 99999.9999", Value(0.0), -1, -1, "0.0625", "    0,0625", Value(0.0625)},
     {"@E 99999.9999", Value(0.0), -1, -1, "1.2345", "    1,2345", Value(1.2345)},
+    // Whatever the decimals, exactly three digits and the end show a thousands point.
+    {"@E 99999.9999", Value(0.0), -1, -1, "12.500", "12500,0000", Value(12500.0), 0, 5},
+    {"@E 99999.9999", Value(0.0), -1, -1, "1.234,5", " 1234,5000", Value(1234.5)},
+    {"@E 99999.9999", Value(0.0), -1, -1, "12.5", "   12,5000", Value(12.5)},
+    {"@E 99999.9999", Value(0.0), -1, -1, "12.50", "   12,5000", Value(12.5), 0, 8},
+    {"@E 99999.9999", Value(0.0), -1, -1, "12.500{B}", "   12,5000", Value(12.5)},
+    {"@E 99999.9999", Value(0.0), -1, -1, "2.5000", "    2,5000", Value(2.5)},
+    {"@E 99999.9999", Value(0.0), -1, -1, "12.5.", "   12,5000", Value(12.5), 1},
+    {"@E 99999.999", Value(0.0), -1, -1, "1.250", " 1250,000", Value(1250.0)},
+    {"@E 99999.999", Value(0.0), -1, -1, "1.2505", "    1,250", Value(1.25), 1},
+    {"@E 999.9999", Value(0.0), -1, -1, "1.250", "  1,2500", Value(1.25)},
     // No decimals: a "." that separates no thousands takes none.
     {"@E 999,999", Value(0.0), -1, -1, "12.500", " 12.500", Value(12500.0)},
     {"@E 999,999", Value(0.0), -1, -1, "0.5", "      0", Value(0.0), 2},
@@ -410,6 +421,11 @@ TEST(PictureEditState, LeavingSettlesAPointThatSeparatedNoThousands)
     EXPECT_EQ(play(amount, QStringLiteral("00")), 0);
     EXPECT_TRUE(amount.settle());
     EXPECT_EQ(amount.value(), Value(1500.0));
+
+    PictureEditState cost(Picture(u"@E 99999.9999"), Value(0.0));
+    EXPECT_EQ(play(cost, QStringLiteral("12.500")), 0);
+    EXPECT_TRUE(cost.settle());
+    EXPECT_EQ(cost.value(), Value(12500.0)) << "the same in four decimals as in two";
 }
 
 TEST(PictureEditState, LoneMinusGivesAPlainZero)
