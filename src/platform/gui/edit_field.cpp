@@ -67,12 +67,20 @@ private:
     bool m_seen = false;
 };
 
-// What a user is told when a digit has no room.
+// What a user is told when a character has no room.
 QString refusalText(const xbase::PictureEditState &state)
 {
     const int integers = state.integerPlaces();
     const int decimals = state.decimalPlaces();
     switch (state.refusal()) {
+    case xbase::Refusal::TextFull: {
+        const int places = state.textPlaces();
+        const QString what =
+            state.takesDigitsOnly()
+                ? (places == 1 ? QStringLiteral("cifra") : QStringLiteral("cifre"))
+                : (places == 1 ? QStringLiteral("carattere") : QStringLiteral("caratteri"));
+        return QStringLiteral("Il campo accetta al massimo %1 %2.").arg(places).arg(what);
+    }
     case xbase::Refusal::TooManyIntegerDigits:
         return decimals == 0
                    ? QStringLiteral("Il campo accetta al massimo %1 cifre.").arg(integers)

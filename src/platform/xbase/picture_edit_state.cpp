@@ -550,14 +550,16 @@ bool PictureEditState::typeInText(QChar ch)
         cursor = nextEditable(0);
     }
     if (cursor >= text.size())
-        return refuse(Refusal::NotAccepted);
+        return refuse(Refusal::TextFull);
     const std::optional<QChar> stored = m_picture.acceptedChar(m_layout[cursor], ch, m_type);
     if (!stored)
         return refuse(Refusal::NotAccepted);
     if (m_insert) {
         // Inserting shifts the rest right; a character pushed off the end would be lost.
-        if (hasLiteral() || !text.endsWith(u' '))
+        if (hasLiteral())
             return refuse(Refusal::NotAccepted);
+        if (!text.endsWith(u' '))
+            return refuse(Refusal::TextFull);
         text.insert(cursor, u' ');
         text.chop(1);
     }
@@ -605,6 +607,23 @@ void PictureEditState::pressInText(EditKey key)
     case EditKey::Insert:
         break;
     }
+}
+
+int PictureEditState::textPlaces() const
+{
+    int places = 0;
+    for (int i = 0; i < m_layout.size(); ++i)
+        places += isEditable(i) ? 1 : 0;
+    return places;
+}
+
+bool PictureEditState::takesDigitsOnly() const
+{
+    for (int i = 0; i < m_layout.size(); ++i) {
+        if (isEditable(i) && !isNumberSlot(m_layout[i]))
+            return false;
+    }
+    return true;
 }
 
 int PictureEditState::textEnd() const

@@ -16,6 +16,7 @@ enum class Refusal {
     NotAccepted,          // the position takes no such character (a letter in a number)
     TooManyIntegerDigits, // the number would not fit before the decimals
     TooManyDecimals,      // no decimal left for the digit (none at all in some fields)
+    TextFull,             // a text or a date has no position left for the character
 };
 
 // Editing one value under a picture, as typed, without widgets: the text shown, the caret
@@ -92,6 +93,9 @@ public:
     QChar decimalKey() const { return m_picture.isEuropean() ? u',' : u'.'; }
     int integerPlaces() const;
     int decimalPlaces() const { return int(m_number.decimalDigits.size()); }
+    // The positions a text or a date takes characters at, and whether they all take digits only.
+    int textPlaces() const;
+    bool takesDigitsOnly() const;
 
 private:
     // A number being typed.

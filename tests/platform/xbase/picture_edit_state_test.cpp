@@ -201,6 +201,7 @@ const EditCase kTextCases[] = {
     {"AAA", text(""), -1, 0, "a1b", "ab ", text("ab "), 1, 2},
     {"NNN", text(""), -1, 0, "a1-", "a1 ", text("a1 "), 1},
     {"999999", text(""), -1, 0, "12x3", "123   ", text("123   "), 1},
+    {"@!", text("ROSSI"), 5, 0, "{E}x", "ROSSI", text("ROSSI"), 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, PictureEditing, testing::ValuesIn(kTextCases));
@@ -371,6 +372,41 @@ TEST(PictureEditState, RefusalSaysWhyTheDigitHasNoRoom)
     EXPECT_EQ(amount.refusal(), xbase::Refusal::NotAccepted);
     EXPECT_EQ(amount.decimalKey(), u',');
     EXPECT_EQ(PictureEditState(Picture(u"999.99"), Value(0.0)).decimalKey(), u'.');
+}
+
+TEST(PictureEditState, RefusalSaysWhenATextOrADateIsFull)
+{
+    struct FullCase
+    {
+        const char *picture;
+        Value initial;
+        int width;
+        const char *script;
+        int places;
+        bool digitsOnly;
+    };
+    const FullCase cases[] = {
+        {"@!", text(""), 10, "rossi mario srl", 10, false},
+        {"@!", text("VIA ROMA  "), 10, "{E}12x", 10, false},
+        {"@", text("abcde"), 5, "{I}x", 5, false},
+        {"99999999999", text(""), -1, "012345678901", 11, true},
+        {"", Value(Date()), -1, "010320261", 8, true},
+    };
+    for (const FullCase &c : cases) {
+        PictureEditState state(Picture(QString::fromUtf8(c.picture)), c.initial, c.width);
+        SCOPED_TRACE(c.script);
+        EXPECT_GE(play(state, QString::fromUtf8(c.script)), 1);
+        EXPECT_EQ(state.refusal(), xbase::Refusal::TextFull);
+        EXPECT_EQ(state.textPlaces(), c.places);
+        EXPECT_EQ(state.takesDigitsOnly(), c.digitsOnly);
+    }
+    PictureEditState name(Picture(u"@!"), text(""), 10);
+    EXPECT_FALSE(name.type(u'\t'));
+    EXPECT_EQ(name.refusal(), xbase::Refusal::NotAccepted)
+        << "refused for what it is, not for room";
+    PictureEditState date(Picture(u""), Value(Date()));
+    EXPECT_EQ(play(date, QStringLiteral("{I}1")), 1);
+    EXPECT_EQ(date.refusal(), xbase::Refusal::NotAccepted) << "a date takes no insert";
 }
 
 TEST(PictureEditState, DigitsPastTheDecimalsAfterAPointAreRefusedAsAfterTheDecimalKey)
