@@ -2,16 +2,22 @@
 // what its buffer holds after each way of getting in (Tab, Shift+Tab, Enter, a click), the
 // editing keys and the separators.
 
+#include "platform/gui/date_picker.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/edit_field.h"
 #include "platform/gui/font_registry.h"
+#include "platform/gui/message_box.h"
 #include "platform/xbase/date.h"
 
 #include "support/key_script.h"
+#include "support/modal_answerer.h"
 #include "support/qt_print.h"
+#include "support/window_click.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
+#include <QListWidget>
 #include <QTest>
 #include <QToolTip>
 
@@ -318,5 +324,81 @@ const EntryCase kPastes[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Pastes, FieldEntry, testing::ValuesIn(kPastes));
+
+// The pop-ups a field can raise as it is left, or open on a key: a message, a modal list
+// (a picker, a lookup) and the calendar.
+enum class PopUp { Message, List, Calendar };
+
+void PrintTo(PopUp popUp, std::ostream *os)
+{
+    *os << (popUp == PopUp::Message ? "message" : popUp == PopUp::List ? "list" : "calendar");
+}
+
+class FirstClickAfterAPopUp : public testing::TestWithParam<PopUp>
+{
+};
+
+// Whatever closed over the dialog, the first click in the blanks after a text puts the caret
+// right after it, as every click does: the window's activation that follows the click is no
+// new entry that would send the caret back to the start.
+TEST_P(FirstClickAfterAPopUp, InTheBlanksAfterTheTextGoesAfterIt)
+{
+    Value street{"VIA ROMA  "};
+    Value town{"          "};
+    Value day{Date::fromYmd(2026, 3, 5)};
+    Dialog dialog(nullptr, gui::FontRegistry::font("Arial", 20));
+    auto *streetField = dialog.add(new EditField(ValueRef::of(street), "@!"), 1, 5, 120, 12);
+    auto *townField = dialog.add(new EditField(ValueRef::of(town), "@K!"), 2, 5, 120, 12);
+    auto *dayField = dialog.add(new gui::DatePicker(ValueRef::of(day)), 3, 5, 60, 12);
+    dialog.setExtent(0, 0, 10, 45);
+    const PopUp popUp = GetParam();
+    townField->setValid([popUp](EditField &field) {
+        if (popUp == PopUp::Message) {
+            gui::msgInfo(QStringLiteral("Comune sconosciuto."), QStringLiteral("Mureno"),
+                         field.window());
+        } else {
+            QDialog list(field.window());
+            auto *towns = new QListWidget(&list);
+            towns->addItems({QStringLiteral("MILANO"), QStringLiteral("MILAZZO")});
+            QObject::connect(towns, &QListWidget::itemActivated, &list, &QDialog::accept);
+            if (list.exec() == QDialog::Accepted)
+                field.assign(Value(towns->currentItem()->text()));
+        }
+        return true;
+    });
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.isActiveWindow(); }, 10000));
+    if (popUp == PopUp::Calendar) {
+        clickActivating(dayField, dayField->rect().center());
+        QTest::keyClick(dayField, Qt::Key_F4);
+        ASSERT_TRUE(dayField->calendar());
+        QTest::keyClick(dayField->calendar(), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dayField->calendar(); }, 10000));
+    } else {
+        if (popUp == PopUp::Message) {
+            modals().answer("OK");
+        } else {
+            modals().then([](QWidget &list) {
+                auto *towns = list.findChild<QListWidget *>();
+                ASSERT_TRUE(towns);
+                towns->setCurrentRow(0);
+                QTest::keyClick(towns, Qt::Key_Return);
+            });
+        }
+        clickActivating(townField, townField->rect().center());
+        QTest::keyClicks(townField, "mil");
+        QTest::keyClick(townField, Qt::Key_Tab);
+        EXPECT_TRUE(modals().done());
+    }
+    clickActivating(streetField, QPoint(streetField->width() * 9 / 10, streetField->height() / 2));
+    ASSERT_EQ(QApplication::focusWidget(), streetField);
+    QTest::keyClicks(streetField, "1");
+    EXPECT_EQ(streetField->text(), QStringLiteral("VIA ROMA1 "));
+    EXPECT_EQ(street, Value("VIA ROMA1 "));
+}
+
+INSTANTIATE_TEST_SUITE_P(PopUps, FirstClickAfterAPopUp,
+                         testing::Values(PopUp::Message, PopUp::List, PopUp::Calendar));
 
 } // namespace
