@@ -4,6 +4,7 @@
 #include "masterdata/archivi.h"
 #include "masterdata/comuni.h"
 #include "platform/gui/folder.h"
+#include "support/window_click.h"
 
 #include <QHeaderView>
 #include <QTabWidget>
@@ -367,4 +368,65 @@ TEST_F(TownLookup, TownAddedFromOneCustomerFillsTheNext)
                                                             area.value(u"CAP").text();
     EXPECT_EQ(addresses, (std::map<QString, QString>{{"PRIMO", "VIGEVANO PV 27029"},
                                                      {"SECONDO", "VIGEVANO PV 27029"}}));
+}
+
+// The first click after the town list closed over a party dialog follows the rule of every
+// click: in the blanks after a text it puts the caret right after it. A new supplier and a
+// customer changed.
+TEST_F(TownLookup, FirstClickAfterTheListClosedLandsAfterTheText)
+{
+    addTowns({{"MILANO", "MI", "20100"}, {"MILAZZO", "ME", "98057"}});
+    addParty(customers(), {7, "ROSSI SRL", "", "VIA ROMA"});
+    struct Case
+    {
+        const masterdata::PartyRegister &reg;
+        int mode;
+        const char *name;   // typed in RAGIONE SOCIALE first
+        const char *street; // typed in INDIRIZZO then
+    };
+    const Case cases[] = {{masterdata::suppliers(), 1, "beta", "VIA ROMA"},
+                          {customers(), 2, "", ""}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.reg.names.table.toStdString());
+        framework::ListWindow *window = openList(c.reg);
+        ASSERT_TRUE(window);
+        QString shown;
+        bool activeAfterTheList = true;
+        script->then([&](QWidget &modal) {
+            auto *dialog = qobject_cast<masterdata::PartyEditDialog *>(&modal);
+            ASSERT_TRUE(dialog);
+            gui::EditField *name = dialog->field(framework::EditBuffers::nameFor(c.reg.nameField));
+            gui::EditField *street = dialog->field("AVIA");
+            gui::EditField *townField = dialog->field("ACITTA");
+            clickActivating(name, name->rect().center());
+            QTest::keyClicks(name, c.name);
+            clickActivating(street, street->rect().center());
+            QTest::keyClicks(street, c.street);
+            clickActivating(townField, townField->rect().center());
+            QTest::keyClicks(townField, "mil");
+            QTest::keyClick(townField, Qt::Key_Tab); // the list opens; Enter chooses MILANO
+            activeAfterTheList = dialog->isActiveWindow();
+            clickActivating(street, QPoint(street->width() * 9 / 10, street->height() / 2));
+            ASSERT_EQ(QApplication::focusWidget(), street);
+            QTest::keyClicks(street, "X");
+            shown = street->text();
+            dialog->actionButton()->click();
+        });
+        script->then([&](QWidget &modal) {
+            key(static_cast<framework::PickerDialog &>(modal), Qt::Key_Return);
+        });
+        script->answer("OK");
+        framework::callEdit(window->record(), c.mode);
+        EXPECT_TRUE(script->done());
+        EXPECT_FALSE(activeAfterTheList) << "the click itself activates the dialog again";
+        EXPECT_EQ(shown.trimmed(), "VIA ROMAX");
+        table::WorkArea area;
+        ASSERT_EQ(area.open(c.reg.names.table, false), table::OpenResult::Opened);
+        area.goBottom();
+        EXPECT_EQ(area.value(u"VIA").text().trimmed(), "VIA ROMAX");
+        EXPECT_EQ(area.value(u"CITTA").text().trimmed(), "MILANO");
+        EXPECT_EQ(area.value(u"PROV").text(), "MI");
+        EXPECT_EQ(area.value(u"CAP").text(), "20100");
+        closeListWindows();
+    }
 }

@@ -67,12 +67,20 @@ private:
     bool m_seen = false;
 };
 
-// What a user is told when a digit has no room.
+// What a user is told when a character has no room.
 QString refusalText(const xbase::PictureEditState &state)
 {
     const int integers = state.integerPlaces();
     const int decimals = state.decimalPlaces();
     switch (state.refusal()) {
+    case xbase::Refusal::TextFull: {
+        const int places = state.textPlaces();
+        const QString what =
+            state.takesDigitsOnly()
+                ? (places == 1 ? QStringLiteral("cifra") : QStringLiteral("cifre"))
+                : (places == 1 ? QStringLiteral("carattere") : QStringLiteral("caratteri"));
+        return QStringLiteral("Il campo accetta al massimo %1 %2.").arg(places).arg(what);
+    }
     case xbase::Refusal::TooManyIntegerDigits:
         return decimals == 0
                    ? QStringLiteral("Il campo accetta al massimo %1 cifre.").arg(integers)
@@ -431,6 +439,11 @@ void EditField::storeEdit(const xbase::Value &before)
 void EditField::mousePressEvent(QMouseEvent *event)
 {
     QLineEdit::mousePressEvent(event);
+    // A click on a window that is not active (a list, a picker or a message just closed over
+    // it, with nothing giving the window back its activation) comes before the focus: the
+    // focus then comes with the window's activation, and enters the field by this click.
+    m_clickAwaitsFocus = !hasFocus();
+    m_clickedPosition = cursorPosition();
     // The click that enters a field that clears on entry is an entry like any other; a click
     // in the field being typed in, or in a text typed over in place, places the caret.
     if (!std::exchange(m_enteredByClick, false) || !m_state->clearsOnEntry())
@@ -457,11 +470,15 @@ void EditField::focusInEvent(QFocusEvent *event)
     // so); a field given the focus back after its validation refused it goes on as it was.
     // The first focus of a window just shown comes as its activation.
     const bool entering = (entersField(event->reason()) || !m_entered) && !m_refusedLeaving;
+    const bool byEarlierClick =
+        std::exchange(m_clickAwaitsFocus, false) && event->reason() == Qt::ActiveWindowFocusReason;
     m_entered = true;
     if (entering) {
         m_state->enter();
         m_enteredByClick = event->reason() == Qt::MouseFocusReason;
-        if (m_caretAfterFirst && !m_state->text().trimmed().isEmpty())
+        if (byEarlierClick && !m_state->clearsOnEntry())
+            m_state->setCursor(m_clickedPosition); // where the click put it, as on any click
+        else if (m_caretAfterFirst && !m_state->text().trimmed().isEmpty())
             m_state->setCursor(1);
     }
     showState();
@@ -475,6 +492,7 @@ void EditField::focusOutEvent(QFocusEvent *event)
     // Keys that leave the field were checked in keyPressEvent; a click elsewhere is checked
     // here. Focus lost to another window (a picker opened by the validation) is not leaving.
     m_enteredByClick = false;
+    m_clickAwaitsFocus = false;
     if (!entersField(event->reason()) || m_validating)
         return;
     QWidget *next = QApplication::focusWidget();

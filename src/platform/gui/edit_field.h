@@ -114,10 +114,12 @@ private:
     bool m_caretAfterFirst = false;
     bool m_validating = false;
     bool m_pending = false;
-    bool m_passed = false;         // the validation passed since the field was made
-    bool m_entered = false;        // the focus is in the field, or only in another window
-    bool m_enteredByClick = false; // the focus came with the mouse press being handled
-    bool m_refusedLeaving = false; // the focus comes back after a refused click elsewhere
+    bool m_passed = false;           // the validation passed since the field was made
+    bool m_entered = false;          // the focus is in the field, or only in another window
+    bool m_enteredByClick = false;   // the focus came with the mouse press being handled
+    bool m_clickAwaitsFocus = false; // a click landed before the focus (an inactive window)
+    int m_clickedPosition = 0;       // where that click put the caret
+    bool m_refusedLeaving = false;   // the focus comes back after a refused click elsewhere
     bool m_ownBackground = false;
     QString m_refusalSign; // why a check refused leaving, until it is shown at the field
 };

@@ -304,9 +304,8 @@ bool PictureEditState::typeAfterSeparator(NumberEdit &number, QChar digit)
 {
     number.digitsAfterSeparator += digit;
     const int count = int(number.digitsAfterSeparator.size());
-    const int decimals = int(number.decimalDigits.size());
     if (count <= 3) {
-        const bool asThousands = count > decimals;
+        const bool asThousands = showsThousands(number);
         if (readAfterSeparator(number, asThousands))
             return true;
         return refuse(asThousands ? Refusal::TooManyIntegerDigits : Refusal::TooManyDecimals);
@@ -331,6 +330,14 @@ bool PictureEditState::canSeparateThousands(const NumberEdit &number) const
     NumberEdit grouped = number;
     grouped.integerDigits = digits + QStringLiteral("000");
     return fits(grouped);
+}
+
+bool PictureEditState::showsThousands(const NumberEdit &number)
+{
+    // Three digits read as thousands, as the end of the field would confirm them whatever its
+    // decimals; fewer show as decimals while they fit there.
+    const qsizetype count = number.digitsAfterSeparator.size();
+    return count == 3 || count > number.decimalDigits.size();
 }
 
 bool PictureEditState::readAfterSeparator(NumberEdit &number, bool asThousands) const
@@ -403,8 +410,7 @@ void PictureEditState::pressInNumber(EditKey key)
     if (key == EditKey::Backspace && number.separatorPending &&
         !number.digitsAfterSeparator.isEmpty()) {
         number.digitsAfterSeparator.chop(1);
-        readAfterSeparator(number,
-                           number.digitsAfterSeparator.size() > number.decimalDigits.size());
+        readAfterSeparator(number, showsThousands(number));
         commitNumber(number);
         return;
     }
@@ -544,14 +550,16 @@ bool PictureEditState::typeInText(QChar ch)
         cursor = nextEditable(0);
     }
     if (cursor >= text.size())
-        return refuse(Refusal::NotAccepted);
+        return refuse(Refusal::TextFull);
     const std::optional<QChar> stored = m_picture.acceptedChar(m_layout[cursor], ch, m_type);
     if (!stored)
         return refuse(Refusal::NotAccepted);
     if (m_insert) {
         // Inserting shifts the rest right; a character pushed off the end would be lost.
-        if (hasLiteral() || !text.endsWith(u' '))
+        if (hasLiteral())
             return refuse(Refusal::NotAccepted);
+        if (!text.endsWith(u' '))
+            return refuse(Refusal::TextFull);
         text.insert(cursor, u' ');
         text.chop(1);
     }
@@ -599,6 +607,23 @@ void PictureEditState::pressInText(EditKey key)
     case EditKey::Insert:
         break;
     }
+}
+
+int PictureEditState::textPlaces() const
+{
+    int places = 0;
+    for (int i = 0; i < m_layout.size(); ++i)
+        places += isEditable(i) ? 1 : 0;
+    return places;
+}
+
+bool PictureEditState::takesDigitsOnly() const
+{
+    for (int i = 0; i < m_layout.size(); ++i) {
+        if (isEditable(i) && !isNumberSlot(m_layout[i]))
+            return false;
+    }
+    return true;
 }
 
 int PictureEditState::textEnd() const

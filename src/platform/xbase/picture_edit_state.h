@@ -16,6 +16,7 @@ enum class Refusal {
     NotAccepted,          // the position takes no such character (a letter in a number)
     TooManyIntegerDigits, // the number would not fit before the decimals
     TooManyDecimals,      // no decimal left for the digit (none at all in some fields)
+    TextFull,             // a text or a date has no position left for the character
 };
 
 // Editing one value under a picture, as typed, without widgets: the text shown, the caret
@@ -38,9 +39,9 @@ enum class Refusal {
 // too, unless it can separate thousands and what follows shows that it did. It can where it is
 // typed after the integer part, that part is one to three digits other than a lone 0 (or ends
 // at a thousands separator) and the field has room for three more digits. It did when exactly
-// three digits follow it before the decimal key or that separator again, or before the end when
-// the field has fewer decimals than that. So while up to three digits follow it, they show as
-// decimals while they fit there and as thousands after that; a fourth digit, a separator after
+// three digits follow it before the decimal key, that separator again or the end, whatever the
+// field's decimals. So while up to three digits follow it, one or two show as decimals while
+// they fit there (else as thousands) and three as thousands; a fourth digit, a separator after
 // fewer than three or leaving the field after fewer than three (settle()) shows it was the
 // decimal point: the digits past the decimals are refused then, as after the decimal key, and a
 // second separator is refused. A digit with no room is refused (refusal() says why).
@@ -92,6 +93,9 @@ public:
     QChar decimalKey() const { return m_picture.isEuropean() ? u',' : u'.'; }
     int integerPlaces() const;
     int decimalPlaces() const { return int(m_number.decimalDigits.size()); }
+    // The positions a text or a date takes characters at, and whether they all take digits only.
+    int textPlaces() const;
+    bool takesDigitsOnly() const;
 
 private:
     // A number being typed.
@@ -121,6 +125,7 @@ private:
     bool typeDigit(NumberEdit &number, QChar digit);
     bool typeAfterSeparator(NumberEdit &number, QChar digit);
     bool canSeparateThousands(const NumberEdit &number) const;
+    static bool showsThousands(const NumberEdit &number);
     bool readAfterSeparator(NumberEdit &number, bool asThousands) const;
     bool placeDecimal(NumberEdit &number, QChar digit) const;
     bool fits(const NumberEdit &number) const;

@@ -2,16 +2,22 @@
 // what its buffer holds after each way of getting in (Tab, Shift+Tab, Enter, a click), the
 // editing keys and the separators.
 
+#include "platform/gui/date_picker.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/edit_field.h"
 #include "platform/gui/font_registry.h"
+#include "platform/gui/message_box.h"
 #include "platform/xbase/date.h"
 
 #include "support/key_script.h"
+#include "support/modal_answerer.h"
 #include "support/qt_print.h"
+#include "support/window_click.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
+#include <QListWidget>
 #include <QTest>
 #include <QToolTip>
 
@@ -219,9 +225,9 @@ INSTANTIATE_TEST_SUITE_P(EditingKeys, FieldEntry, testing::ValuesIn(kEditingKeys
 
 // The separators. Under a decimal comma, "," and the keypad's decimal key always go to the
 // decimals; "." does too unless it can separate thousands (after one to three digits, not a
-// lone 0, or after another thousands separator) and what follows shows it did: exactly three
-// digits, then a "," or another "." or the end when the field has fewer decimals. Under a
-// decimal point the roles swap.
+// lone 0, or after another thousands separator, with room for three more digits) and what
+// follows shows it did: exactly three digits, then a "," or another "." or the end, whatever the
+// field's decimals. Under a decimal point the roles swap.
 const EntryCase kSeparators[] = {
     {"@E 999,999,999.99", Value(0.0), "{TAB}1.234,56", "      1.234,56", Value(1234.56)},
     {"@E 999,999,999.99", Value(0.0), "{TAB}12,5", "         12,50", Value(12.5)},
@@ -239,7 +245,15 @@ const EntryCase kSeparators[] = {
     {"@E 999,999,999.99", Value(99.0), "{TAB}.5", "          0,50", Value(0.5)},
     {"@E 999,999.99", Value(0.0), "{TAB}1234567", "123.456,00", Value(123456.0),
      "Il campo accetta al massimo 6 cifre prima dei decimali."},
-    // Three decimals: three digits after a "." are still decimals.
+    // Three or four decimals: the same rule as in two.
+    {"@E 99999.9999", Value(0.0), "{TAB}12.500", "12500,0000", Value(12500.0)},
+    {"@E 99999.9999", Value(0.0), "{TAB}12.500{TAB}", "12500,0000", Value(12500.0)},
+    {"@E 99999.9999", Value(0.0), "{TAB}1.234,5", " 1234,5000", Value(1234.5)},
+    {"@E 99999.9999", Value(0.0), "{TAB}12.5{TAB}", "   12,5000", Value(12.5)},
+    {"@E 99999.9999", Value(0.0), "{TAB}2.5000", "    2,5000", Value(2.5)},
+    {"@E 99999.9999", Value(0.0), "{TAB}1.2345", "    1,2345", Value(1.2345)},
+    {"@E 99999.999", Value(0.0), "{TAB}1.250", " 1250,000", Value(1250.0)},
+    // No room for thousands: three digits after a "." are decimals.
     {"@E 999.999", Value(0.0), "{TAB}12.500", " 12,500", Value(12.5)},
     {"@E 999.999", Value(0.0), "{TAB}1.2345", "  1,234", Value(1.234),
      "Il campo accetta al massimo 3 decimali."},
@@ -290,7 +304,17 @@ const EntryCase kPastes[] = {
     {"@E 999,999.99", Value(7.0), "{TAB}1{PASTE=2,5}", "     12,50", Value(12.5)},
     {"@E 999,999.99", Value(7.0), "{TAB}{PASTE=\n3,10\r\n4,20\r\n}", "      3,10", Value(3.1)},
     {"@!", text("          "), "{CLICK7}{PASTE=rossi\nvia po}", "ROSSI     ", text("ROSSI     ")},
-    {"@!", text("          "), "{TAB}{PASTE=rossi mario srl}", "ROSSI MARI", text("ROSSI MARI")},
+    // What has no room is cut with the sign a key typed past the end gets.
+    {"@!", text("          "), "{TAB}{PASTE=rossi mario srl}", "ROSSI MARI", text("ROSSI MARI"),
+     "Il campo accetta al massimo 10 caratteri."},
+    {"@!", text("VIA ROMA  "), "{TAB}{END}{SHIFTINS=123}", "VIA ROMA12", text("VIA ROMA12"),
+     "Il campo accetta al massimo 10 caratteri."},
+    {"@!", text("VIA ROMA12"), "{TAB}{END}3", "VIA ROMA12", text("VIA ROMA12"),
+     "Il campo accetta al massimo 10 caratteri."},
+    {"99999999999", text("           "), "{TAB}{PASTE=012345678901}", "01234567890",
+     text("01234567890"), "Il campo accetta al massimo 11 cifre."},
+    {"", Value(Date()), "{TAB}{PASTE=01-03-2026 10:30}", "01-03-2026",
+     Value(Date::fromYmd(2026, 3, 1)), "Il campo accetta al massimo 8 cifre."},
     {"@!", text("VIA ROMA  "), "{TAB}{END}{SHIFTINS=1}", "VIA ROMA1 ", text("VIA ROMA1 ")},
     {"@K", text("Via Roma  "), "{TAB}{PASTE=Corso}", "Corso     ", text("Corso     ")},
     {"99999999999", text("           "), "{TAB}{PASTE=IT01234567890}", "01234567890",
@@ -300,5 +324,81 @@ const EntryCase kPastes[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Pastes, FieldEntry, testing::ValuesIn(kPastes));
+
+// The pop-ups a field can raise as it is left, or open on a key: a message, a modal list
+// (a picker, a lookup) and the calendar.
+enum class PopUp { Message, List, Calendar };
+
+void PrintTo(PopUp popUp, std::ostream *os)
+{
+    *os << (popUp == PopUp::Message ? "message" : popUp == PopUp::List ? "list" : "calendar");
+}
+
+class FirstClickAfterAPopUp : public testing::TestWithParam<PopUp>
+{
+};
+
+// Whatever closed over the dialog, the first click in the blanks after a text puts the caret
+// right after it, as every click does: the window's activation that follows the click is no
+// new entry that would send the caret back to the start.
+TEST_P(FirstClickAfterAPopUp, InTheBlanksAfterTheTextGoesAfterIt)
+{
+    Value street{"VIA ROMA  "};
+    Value town{"          "};
+    Value day{Date::fromYmd(2026, 3, 5)};
+    Dialog dialog(nullptr, gui::FontRegistry::font("Arial", 20));
+    auto *streetField = dialog.add(new EditField(ValueRef::of(street), "@!"), 1, 5, 120, 12);
+    auto *townField = dialog.add(new EditField(ValueRef::of(town), "@K!"), 2, 5, 120, 12);
+    auto *dayField = dialog.add(new gui::DatePicker(ValueRef::of(day)), 3, 5, 60, 12);
+    dialog.setExtent(0, 0, 10, 45);
+    const PopUp popUp = GetParam();
+    townField->setValid([popUp](EditField &field) {
+        if (popUp == PopUp::Message) {
+            gui::msgInfo(QStringLiteral("Comune sconosciuto."), QStringLiteral("Mureno"),
+                         field.window());
+        } else {
+            QDialog list(field.window());
+            auto *towns = new QListWidget(&list);
+            towns->addItems({QStringLiteral("MILANO"), QStringLiteral("MILAZZO")});
+            QObject::connect(towns, &QListWidget::itemActivated, &list, &QDialog::accept);
+            if (list.exec() == QDialog::Accepted)
+                field.assign(Value(towns->currentItem()->text()));
+        }
+        return true;
+    });
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.isActiveWindow(); }, 10000));
+    if (popUp == PopUp::Calendar) {
+        clickActivating(dayField, dayField->rect().center());
+        QTest::keyClick(dayField, Qt::Key_F4);
+        ASSERT_TRUE(dayField->calendar());
+        QTest::keyClick(dayField->calendar(), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dayField->calendar(); }, 10000));
+    } else {
+        if (popUp == PopUp::Message) {
+            modals().answer("OK");
+        } else {
+            modals().then([](QWidget &list) {
+                auto *towns = list.findChild<QListWidget *>();
+                ASSERT_TRUE(towns);
+                towns->setCurrentRow(0);
+                QTest::keyClick(towns, Qt::Key_Return);
+            });
+        }
+        clickActivating(townField, townField->rect().center());
+        QTest::keyClicks(townField, "mil");
+        QTest::keyClick(townField, Qt::Key_Tab);
+        EXPECT_TRUE(modals().done());
+    }
+    clickActivating(streetField, QPoint(streetField->width() * 9 / 10, streetField->height() / 2));
+    ASSERT_EQ(QApplication::focusWidget(), streetField);
+    QTest::keyClicks(streetField, "1");
+    EXPECT_EQ(streetField->text(), QStringLiteral("VIA ROMA1 "));
+    EXPECT_EQ(street, Value("VIA ROMA1 "));
+}
+
+INSTANTIATE_TEST_SUITE_P(PopUps, FirstClickAfterAPopUp,
+                         testing::Values(PopUp::Message, PopUp::List, PopUp::Calendar));
 
 } // namespace

@@ -144,6 +144,17 @@ const EditCase kNumberCases[] = {
     {"@E 99999.999", Value(0.0), -1, -1, "1.234,5", " 1234,500", Value(1234.5)},
     {"@E 99999.9999", Value(0.0), -1, -1, "0.0625", "    0,0625", Value(0.0625)},
     {"@E 99999.9999", Value(0.0), -1, -1, "1.2345", "    1,2345", Value(1.2345)},
+    // Whatever the decimals, exactly three digits and the end show a thousands point.
+    {"@E 99999.9999", Value(0.0), -1, -1, "12.500", "12500,0000", Value(12500.0), 0, 5},
+    {"@E 99999.9999", Value(0.0), -1, -1, "1.234,5", " 1234,5000", Value(1234.5)},
+    {"@E 99999.9999", Value(0.0), -1, -1, "12.5", "   12,5000", Value(12.5)},
+    {"@E 99999.9999", Value(0.0), -1, -1, "12.50", "   12,5000", Value(12.5), 0, 8},
+    {"@E 99999.9999", Value(0.0), -1, -1, "12.500{B}", "   12,5000", Value(12.5)},
+    {"@E 99999.9999", Value(0.0), -1, -1, "2.5000", "    2,5000", Value(2.5)},
+    {"@E 99999.9999", Value(0.0), -1, -1, "12.5.", "   12,5000", Value(12.5), 1},
+    {"@E 99999.999", Value(0.0), -1, -1, "1.250", " 1250,000", Value(1250.0)},
+    {"@E 99999.999", Value(0.0), -1, -1, "1.2505", "    1,250", Value(1.25), 1},
+    {"@E 999.9999", Value(0.0), -1, -1, "1.250", "  1,2500", Value(1.25)},
     // No decimals: a "." that separates no thousands takes none.
     {"@E 999,999", Value(0.0), -1, -1, "12.500", " 12.500", Value(12500.0)},
     {"@E 999,999", Value(0.0), -1, -1, "0.5", "      0", Value(0.0), 2},
@@ -190,6 +201,7 @@ const EditCase kTextCases[] = {
     {"AAA", text(""), -1, 0, "a1b", "ab ", text("ab "), 1, 2},
     {"NNN", text(""), -1, 0, "a1-", "a1 ", text("a1 "), 1},
     {"999999", text(""), -1, 0, "12x3", "123   ", text("123   "), 1},
+    {"@!", text("ROSSI"), 5, 0, "{E}x", "ROSSI", text("ROSSI"), 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, PictureEditing, testing::ValuesIn(kTextCases));
@@ -362,6 +374,41 @@ TEST(PictureEditState, RefusalSaysWhyTheDigitHasNoRoom)
     EXPECT_EQ(PictureEditState(Picture(u"999.99"), Value(0.0)).decimalKey(), u'.');
 }
 
+TEST(PictureEditState, RefusalSaysWhenATextOrADateIsFull)
+{
+    struct FullCase
+    {
+        const char *picture;
+        Value initial;
+        int width;
+        const char *script;
+        int places;
+        bool digitsOnly;
+    };
+    const FullCase cases[] = {
+        {"@!", text(""), 10, "rossi mario srl", 10, false},
+        {"@!", text("VIA ROMA  "), 10, "{E}12x", 10, false},
+        {"@", text("abcde"), 5, "{I}x", 5, false},
+        {"99999999999", text(""), -1, "012345678901", 11, true},
+        {"", Value(Date()), -1, "010320261", 8, true},
+    };
+    for (const FullCase &c : cases) {
+        PictureEditState state(Picture(QString::fromUtf8(c.picture)), c.initial, c.width);
+        SCOPED_TRACE(c.script);
+        EXPECT_GE(play(state, QString::fromUtf8(c.script)), 1);
+        EXPECT_EQ(state.refusal(), xbase::Refusal::TextFull);
+        EXPECT_EQ(state.textPlaces(), c.places);
+        EXPECT_EQ(state.takesDigitsOnly(), c.digitsOnly);
+    }
+    PictureEditState name(Picture(u"@!"), text(""), 10);
+    EXPECT_FALSE(name.type(u'\t'));
+    EXPECT_EQ(name.refusal(), xbase::Refusal::NotAccepted)
+        << "refused for what it is, not for room";
+    PictureEditState date(Picture(u""), Value(Date()));
+    EXPECT_EQ(play(date, QStringLiteral("{I}1")), 1);
+    EXPECT_EQ(date.refusal(), xbase::Refusal::NotAccepted) << "a date takes no insert";
+}
+
 TEST(PictureEditState, DigitsPastTheDecimalsAfterAPointAreRefusedAsAfterTheDecimalKey)
 {
     PictureEditState price(Picture(u"@E 999,999.99"), Value(0.0));
@@ -410,6 +457,11 @@ TEST(PictureEditState, LeavingSettlesAPointThatSeparatedNoThousands)
     EXPECT_EQ(play(amount, QStringLiteral("00")), 0);
     EXPECT_TRUE(amount.settle());
     EXPECT_EQ(amount.value(), Value(1500.0));
+
+    PictureEditState cost(Picture(u"@E 99999.9999"), Value(0.0));
+    EXPECT_EQ(play(cost, QStringLiteral("12.500")), 0);
+    EXPECT_TRUE(cost.settle());
+    EXPECT_EQ(cost.value(), Value(12500.0)) << "the same in four decimals as in two";
 }
 
 TEST(PictureEditState, LoneMinusGivesAPlainZero)
