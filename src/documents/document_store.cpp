@@ -814,6 +814,8 @@ SaveOutcome saveSteps(const DocumentKind &kind, int mode, DocumentState &state, 
 SaveOutcome saveDocument(const DocumentKind &kind, int mode, DocumentState &state, QWidget *parent)
 {
     bool begun = false;
+    // A table a cut save left out of date refuses this save in its words, naming that save.
+    const framework::OutOfDateTablesThrown refusedInTheSavesWords;
     try {
         return saveSteps(kind, mode, state, parent, begun);
     } catch (const table::TableError &fault) {
