@@ -75,10 +75,8 @@ protected:
         table::OsFile::setFaults(nullptr);
         // As another workstation finds it: the customers' index out of date, the record there.
         table::WorkArea customers;
-        EXPECT_THROW((void)customers.open(QStringLiteral("CLIENTI"), false),
-                     table::IndexOutOfDate);
-        EXPECT_EQ(QDir::current().entryList({QStringLiteral("SAL*.JRN")}, QDir::Files).size(),
-                  1);
+        EXPECT_THROW((void)customers.open(QStringLiteral("CLIENTI"), false), table::IndexOutOfDate);
+        EXPECT_EQ(QDir::current().entryList({QStringLiteral("SAL*.JRN")}, QDir::Files).size(), 1);
     }
 
     // The customer picker over a code typed into a dialog's field: the name chosen, nothing
@@ -175,9 +173,7 @@ TEST_F(CutSaveOpenTest, EveryOpeningOfTheOutOfDateTableTellsItAndOpensNothing)
         {"the customers' list window",
          [] { return masterdata::CLI_BRW() && lastShownListWindow() != nullptr; }},
         {"the customer picker over a typed code",
-         [] {
-             return selectTyped(QStringLiteral("1")).has_value();
-         }},
+         [] { return selectTyped(QStringLiteral("1")).has_value(); }},
         {"a document reading its customer again",
          [] {
              documents::DocumentState state = newInvoice(1, day("16-03-2026"), {});
