@@ -279,6 +279,12 @@ QString memoRefusingTable(const SavePlan &plan,
     return {};
 }
 
+// A begun save the user chose to leave to the recovery (the append lock of table stayed held).
+struct LeftToFinish
+{
+    QString table;
+};
+
 // The plan's writes through the save's open tables: the removals (their records locked since
 // they were found), then each table's appends together under its append lock, the first
 // record's number noted in the save record before the first append.
@@ -311,8 +317,7 @@ void writePlan(const SavePlan &plan, SaveJournal &journal,
                             QStringLiteral(" è iniziato e va completato: \"Riprova\" attende "
                                            "ancora, \"Annulla\" lo lascia da completare."),
                         programTitle(), parent))
-                    throw table::TableError(
-                        table, QStringLiteral("il blocco per aggiungere record resta occupato"));
+                    throw LeftToFinish{table};
                 waited.restart();
                 waitFor = gui::kBusyRetryForMs;
             }
@@ -774,6 +779,17 @@ SaveOutcome saveSteps(const DocumentKind &kind, int mode, DocumentState &state, 
         state.begunDocument = plan.document;
         try {
             throw;
+        } catch (const LeftToFinish &left) {
+            // The user chose to leave it: a known state, told in words, and the dialog keeps
+            // the document.
+            gui::msgAlert(QStringLiteral("L'archivio ") + left.table +
+                              QStringLiteral(" resta occupato da un altro utente.\n\n") +
+                              cutSaveWords(plan.document) +
+                              QStringLiteral(" Lo completa anche il pulsante di salvataggio "
+                                             "premuto di nuovo, senza salvarne una seconda "
+                                             "copia."),
+                          programTitle(), parent);
+            return SaveOutcome::NotSaved;
         } catch (const table::TableError &fault) {
             QString what = QString::fromUtf8(fault.what());
             const QString prefix = fault.file() + QStringLiteral(": ");
@@ -813,6 +829,8 @@ SaveOutcome saveSteps(const DocumentKind &kind, int mode, DocumentState &state, 
 SaveOutcome saveDocument(const DocumentKind &kind, int mode, DocumentState &state, QWidget *parent)
 {
     bool begun = false;
+    // A table a cut save left out of date refuses this save in its words, naming that save.
+    const framework::OutOfDateTablesThrown refusedInTheSavesWords;
     try {
         return saveSteps(kind, mode, state, parent, begun);
     } catch (const table::TableError &fault) {

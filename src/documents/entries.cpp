@@ -6,12 +6,14 @@
 #include "documents/prevent.h"
 #include "documents/notacre.h"
 #include "documents/riepiloghi.h"
+#include "documents/save_journal.h"
 #include "framework/entry_registry.h"
 
 namespace documents {
 
 void registerEntries()
 {
+    nameCutSavesAtOpen();
     declareInvoices();
     framework::registerEntry(QStringLiteral("FAT_GET 1"), [] { FAT_GET(1); });
     framework::registerEntry(QStringLiteral("FAT_BRW"), [] { FAT_BRW(); });

@@ -72,9 +72,10 @@ bool eachHeader(const HeaderTable &header, const std::function<bool(const xbase:
     const QString name = QString::fromLatin1(header.table);
     const framework::OpenTable opened = framework::APRI_DB(name);
     if (!opened) {
-        gui::msgStop(QStringLiteral("L'archivio ") + name +
-                         QStringLiteral(" è occupato da un altro utente !"),
-                     framework::program().PRG_TIT);
+        if (!opened.told())
+            gui::msgStop(QStringLiteral("L'archivio ") + name +
+                             QStringLiteral(" è occupato da un altro utente !"),
+                         framework::program().PRG_TIT);
         return false;
     }
     table::WorkArea &area = opened.area();

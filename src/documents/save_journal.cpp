@@ -1,6 +1,7 @@
 #include "documents/save_journal.h"
 
 #include "framework/archives.h"
+#include "framework/zefofw.h"
 #include "platform/os/file_rights.h"
 #include "platform/table/table_error.h"
 #include "platform/table/table_files.h"
@@ -650,6 +651,29 @@ QString interruptedSaveUsing(const QString &table)
             return found.contents.plan.document;
     }
     return {};
+}
+
+QString cutSaveWords(const QString &document)
+{
+    return QStringLiteral("Il salvataggio di ") + document +
+           QStringLiteral(" si è interrotto e va completato: lo completano \"Utility\" > "
+                          "\"Verifica Archivi\" o il prossimo avvio del programma, anche subito, "
+                          "quando nessun altro usa gli archivi.");
+}
+
+QString tableWaitingForCutSave(const QString &table)
+{
+    const QString document = interruptedSaveUsing(table);
+    if (document.isEmpty())
+        return {};
+    return QStringLiteral("L'archivio ") + table +
+           QStringLiteral(" non si può aprire ora, perché non è aggiornato.\n\n") +
+           cutSaveWords(document);
+}
+
+void nameCutSavesAtOpen()
+{
+    framework::outOfDateTableWords() = &tableWaitingForCutSave;
 }
 
 QString recoveryMessage(const Recovery &recovery)

@@ -153,6 +153,18 @@ void removeRecordsCutWhileWritten();
 // meets the table must wait for it), empty when none.
 QString interruptedSaveUsing(const QString &table);
 
+// What a save cut short is and what finishes it, as its user is told: "Il salvataggio di " +
+// document + " si è interrotto e va completato: ...".
+QString cutSaveWords(const QString &document);
+
+// Why this table (bare name) cannot be opened now, naming the document whose cut save will
+// change it; empty when no such save is waiting.
+QString tableWaitingForCutSave(const QString &table);
+
+// Makes the opening of a table that a cut save left out of date name that save
+// (framework::outOfDateTableWords). Run at start-up.
+void nameCutSavesAtOpen();
+
 // True when the data folder holds a save record whose writer is gone.
 bool interruptedSavesPresent();
 

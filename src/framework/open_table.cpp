@@ -17,7 +17,8 @@ OpenTable::~OpenTable()
 }
 
 OpenTable::OpenTable(OpenTable &&other) noexcept
-    : m_alias(std::move(other.m_alias)), m_open(std::exchange(other.m_open, false))
+    : m_alias(std::move(other.m_alias)), m_open(std::exchange(other.m_open, false)),
+      m_told(other.m_told)
 {}
 
 OpenTable &OpenTable::operator=(OpenTable &&other) noexcept
@@ -26,6 +27,7 @@ OpenTable &OpenTable::operator=(OpenTable &&other) noexcept
         close();
         m_alias = std::move(other.m_alias);
         m_open = std::exchange(other.m_open, false);
+        m_told = other.m_told;
     }
     return *this;
 }

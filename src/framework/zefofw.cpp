@@ -14,6 +14,7 @@
 #include "platform/table/work_areas.h"
 #include "framework/program.h"
 
+#include <QApplication>
 #include <QMainWindow>
 #include <QPushButton>
 
@@ -26,9 +27,29 @@ QWidget *frameWindow()
     return program().OMAINWIN.data();
 }
 
-} // namespace
+int g_outOfDateThrown = 0;
 
-OpenTable APRI_DB(const QString &name, int mode)
+// The alias the next opening of name gets (the lowest free work area).
+QString nextAlias(const QString &name)
+{
+    const table::WorkAreas &areas = table::workAreas();
+    for (int number = 1; number <= table::WorkAreas::kCount; ++number)
+        if (!areas.area(number))
+            return table::WorkAreas::aliasFor(name, number);
+    return table::WorkAreas::aliasFor(name, 0);
+}
+
+QString generalOutOfDateWords(const QString &table)
+{
+    return QStringLiteral("L'archivio ") + table +
+           QStringLiteral(" non si può aprire ora: il suo indice non è aggiornato (un "
+                          "salvataggio è stato interrotto, o un altro programma ha aggiunto "
+                          "record).\n\nLo rifà \"Utility\" > \"Verifica Archivi\", da eseguire "
+                          "quando nessun altro usa gli archivi.");
+}
+
+// The opening with its retry while another workstation holds the table.
+OpenTable openRetryingWhileBusy(const QString &name, int mode)
 {
     table::WorkAreas &areas = table::workAreas();
     const bool exclusive = mode == 1;
@@ -49,6 +70,45 @@ OpenTable APRI_DB(const QString &name, int mode)
         throw table::TableError(table::tableFilePath(name, QStringLiteral("DBF")),
                                 QStringLiteral("l'archivio non esiste"));
     return OpenTable(opening.alias, opening.isOpen());
+}
+
+} // namespace
+
+std::function<QString(const QString &table)> &outOfDateTableWords()
+{
+    static std::function<QString(const QString &)> words;
+    return words;
+}
+
+OutOfDateTablesThrown::OutOfDateTablesThrown()
+{
+    ++g_outOfDateThrown;
+}
+
+OutOfDateTablesThrown::~OutOfDateTablesThrown()
+{
+    --g_outOfDateThrown;
+}
+
+OpenTable APRI_DB(const QString &name, int mode)
+{
+    const QString alias = nextAlias(name);
+    try {
+        return openRetryingWhileBusy(name, mode);
+    } catch (const table::IndexOutOfDate &) {
+        if (g_outOfDateThrown > 0)
+            throw;
+    }
+    // Nothing of the opening is left: the window or operation that asked ends, the others
+    // keep what they hold.
+    const QString table = table::tableBaseName(name).toUpper();
+    QString words;
+    if (const auto &wordsFor = outOfDateTableWords())
+        words = wordsFor(table);
+    if (words.isEmpty())
+        words = generalOutOfDateWords(table);
+    gui::msgAlert(words, QStringLiteral("Apertura Archivio"), QApplication::activeWindow());
+    return OpenTable::refusedAndTold(alias);
 }
 
 bool R_LOCK(const QString &alias)

@@ -47,6 +47,12 @@ QString busyTable(const QString &table)
            QStringLiteral(" è occupato da un altro utente !") + nothingChanged();
 }
 
+// Why a table did not open: busy, or what the opening already told.
+QString notOpened(const framework::OpenTable &opened, const QString &table)
+{
+    return opened.told() ? nothingChanged().mid(1) : busyTable(table);
+}
+
 QString lockedRow(const QString &table)
 {
     return QStringLiteral("Un record dell'archivio ") + table +
@@ -124,7 +130,7 @@ QString holdRows(const QString &table, const QString &oldCode, const QString &ne
     rows.table = table;
     rows.opened = framework::APRI_DB(table);
     if (!rows.opened)
-        return busyTable(table);
+        return notOpened(rows.opened, table);
     table::WorkArea &area = rows.opened.area();
     rows.field = area.fieldIndex(kCodeField);
     if (rows.field < 0 || area.field(rows.field).type() != 'C')
@@ -179,7 +185,7 @@ QString newArticleCodeProblem(const QString &newCode)
         return QStringLiteral("Inserire il nuovo codice articolo !");
     const framework::OpenTable articles = framework::APRI_DB(kArticles);
     if (!articles)
-        return busyTable(kArticles);
+        return notOpened(articles, kArticles);
     if (framework::codeTaken(articles.area(), kCodeField, xbase::Value(code)))
         return takenCode(code);
     return {};
@@ -213,7 +219,7 @@ CodeChangeOutcome changeArticleCode(std::uint32_t articleRecord, const QString &
     article.table = kArticles;
     article.opened = framework::APRI_DB(kArticles);
     if (!article.opened)
-        return refuse(CodeChangeOutcome::Busy, busyTable(kArticles));
+        return refuse(CodeChangeOutcome::Busy, notOpened(article.opened, kArticles));
     table::WorkArea &articles = article.opened.area();
     article.field = articles.fieldIndex(kCodeField);
     articles.goTo(articleRecord);

@@ -242,6 +242,7 @@ SeriesNumber EMI_PRG(const QString &type, bool takeIt)
     if (type.trimmed().isEmpty())
         return {};
     try {
+        const framework::OutOfDateTablesThrown quietly; // caught below: the number is only shown
         framework::OpenTable opened = framework::APRI_DB(QStringLiteral("EMIDOC"));
         if (!opened)
             return failure(QStringLiteral("l'archivio EMIDOC è occupato da un altro utente."),

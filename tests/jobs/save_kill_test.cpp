@@ -204,7 +204,10 @@ OTHER_WORKSTATION_ROLE(saveDocumentsUntilKilled)
     // question: the answer chosen for the deletion. Answered as soon as shown, so that the
     // saver spends its time saving.
     QString answer;
-    ImmediateAnswers answers([&answer](QMessageBox &box) {
+    bool toldOutOfDate = false; // a colleague's cut save left a table out of date: told
+    ImmediateAnswers answers([&answer, &toldOutOfDate](QMessageBox &box) {
+        if (box.windowTitle() == QLatin1String("Apertura Archivio"))
+            toldOutOfDate = true;
         for (QAbstractButton *button : box.buttons()) {
             if (button->text() == QLatin1String("Riprova") || button->text() == answer) {
                 button->click();
@@ -241,12 +244,16 @@ OTHER_WORKSTATION_ROLE(saveDocumentsUntilKilled)
                 state.buffers.set("A" + kind.kind->partyField, target.party);
                 documents::readPartyAgain(*kind.kind, state.buffers);
             } else if (!load(target, state)) {
+                if (toldOutOfDate)
+                    break; // as below, met by an opening that tells it
                 ADD_FAILURE() << "document " << target.id.toStdString() << " not found";
                 break;
             }
         } catch (const std::exception &) {
             break; // a colleague's cut save left an index out of date: this one stops here
         }
+        if (toldOutOfDate)
+            break;
         const int version = mode == 3 ? target.version : target.version + 1;
         const int lines = 1 + int(random() % 40);
         QString operation = mode == 1   ? QStringLiteral("new")

@@ -546,9 +546,10 @@ TEST_F(SaveRecoveryTest, AnAppendLockHeldAfterTheFirstWriteIsWaitedOnWhenTheUser
     EXPECT_TRUE(saveRecords().isEmpty());
 }
 
-// A save given up after its first write (its append lock stayed held) is told as begun; the same
-// dialog's next save finishes that save, by itself or after the recovery did, and never stores a
-// second copy under a new number. While its tables are in use elsewhere it is told so and waits.
+// A save given up after its first write (its append lock stayed held) is told as begun, in words
+// and not as a fault; the same dialog's next save finishes that save, by itself or after the
+// recovery did, and never stores a second copy under a new number. While its tables are in use
+// elsewhere it is told so and waits.
 TEST_F(SaveRecoveryTest, ACutSaveIsFinishedByTheSameDialogNeverStoredTwice)
 {
     for (const bool byRecovery : {false, true}) {
@@ -558,20 +559,21 @@ TEST_F(SaveRecoveryTest, ACutSaveIsFinishedByTheSameDialogNeverStoredTwice)
         ASSERT_TRUE(secondWorkstation.hold({.table = "CONTACLI", .appendLock = true}));
         documents::DocumentState first = invoice("15-03-2026", 2);
         documents::invoiceKind().totals(first.rows, first.buffers);
-        modals().answer(QStringLiteral("Annulla"));
-        QString fault;
-        try {
-            documents::FAT_REG(1, first);
-        } catch (const table::TableError &error) {
-            fault = QString::fromUtf8(error.what());
-        }
+        SeenBox left;
+        modals().answer(QStringLiteral("Annulla")).answer(QStringLiteral("OK"), &left);
+        SaveOutcome outcome = SaveOutcome::Saved;
+        EXPECT_NO_THROW(outcome = documents::FAT_REG(1, first).outcome);
         documents::setAppendWaitMilliseconds(30000);
-        EXPECT_TRUE(
-            fault.contains(QStringLiteral("il blocco per aggiungere record resta occupato")))
-            << fault.toStdString();
-        EXPECT_TRUE(fault.contains(QString::fromUtf8(
-            "il salvataggio di Fattura N. 7/A del 15-03-2026 - ROSSI MARIO \u00e8 iniziato")))
-            << fault.toStdString();
+        EXPECT_EQ(outcome, SaveOutcome::NotSaved);
+        EXPECT_EQ(left.text,
+                  QString::fromUtf8(
+                      "L'archivio CONTACLI resta occupato da un altro utente.\n\nIl salvataggio "
+                      "di Fattura N. 7/A del 15-03-2026 - ROSSI MARIO si "
+                      "\u00e8 interrotto e va completato: lo completano \"Utility\" > "
+                      "\"Verifica Archivi\" o il prossimo avvio del programma, anche subito, "
+                      "quando nessun altro usa gli archivi. Lo completa anche il pulsante di "
+                      "salvataggio premuto di nuovo, senza salvarne una seconda copia."));
+        EXPECT_EQ(first.NOK, 1);
         ASSERT_EQ(saveRecords().size(), 1u);
 
         // Pressed again while the ledger is still in use elsewhere: told, nothing stored anew.

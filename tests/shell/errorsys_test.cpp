@@ -145,23 +145,32 @@ TEST_F(ErrorSysTest, ExceptionInMenuActionWritesLogAndAsks)
 }
 
 // A table whose index a killed save left marked, as the next workstation finds it.
-TEST_F(ErrorSysTest, AStaleIndexIsToldInItalianWithTheRoutinesThatMetIt)
+QString markedStale()
 {
     table::WorkArea::create("PROVA", {{"CODICE", 'C', 6, 0}});
     {
         table::WorkArea area;
-        ASSERT_EQ(area.open("PROVA", true), table::OpenResult::Opened);
+        EXPECT_EQ(area.open("PROVA", true), table::OpenResult::Opened);
         area.createTag("CODICE", "CODICE");
     }
     const QString cdx = table::tableFilePath("PROVA", "CDX");
-    {
-        QFile index(cdx);
-        ASSERT_TRUE(index.open(QIODevice::ReadWrite));
-        index.seek(16); // the save mark
-        index.write("\x01", 1);
-    }
+    QFile index(cdx);
+    EXPECT_TRUE(index.open(QIODevice::ReadWrite));
+    index.seek(16); // the save mark
+    index.write("\x01", 1);
+    return cdx;
+}
+
+// Work that chose to meet it as a fault (a save names it in its own words) and let it through
+// shows it in the report, in Italian, with the routines that met it.
+TEST_F(ErrorSysTest, AStaleIndexIsToldInItalianWithTheRoutinesThatMetIt)
+{
+    const QString cdx = markedStale();
     answer("&CONTINUA");
-    runGuarded([] { (void)framework::APRI_DB("PROVA"); });
+    runGuarded([] {
+        const framework::OutOfDateTablesThrown raised;
+        (void)framework::APRI_DB("PROVA");
+    });
 
     const QString line = "ERRORE: Error DBFCDX/???  l'indice non è aggiornato (un salvataggio è "
                          "stato interrotto); eseguire \"Utility\" > \"Verifica Archivi\": " +
@@ -188,6 +197,34 @@ TEST_F(ErrorSysTest, AStaleIndexIsToldInItalianWithTheRoutinesThatMetIt)
     EXPECT_TRUE(routines.contains("shell::runGuarded")) << routines.join(", ").toStdString();
     EXPECT_FALSE(log.contains("?(0)"));
     EXPECT_TRUE(log.contains("\r\n   framework::APRI_DB\r\n")) << "and so do the variables";
+}
+
+// An opening that meets it tells it in a message of its own, and no report follows: the
+// operation ends with the table not open and the program goes on.
+TEST_F(ErrorSysTest, AStaleIndexMetByAnOpeningIsToldInWordsAndRaisesNoReport)
+{
+    markedStale();
+    SeenBox told;
+    modals().answer("OK", &told);
+    bool opened = true;
+    bool toldAlready = false;
+    runGuarded([&] {
+        const framework::OpenTable table = framework::APRI_DB("PROVA");
+        opened = table.isOpen();
+        toldAlready = table.told();
+    });
+    EXPECT_TRUE(modals().done());
+    EXPECT_TRUE(modals().unexpected.isEmpty());
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(toldAlready);
+    EXPECT_EQ(told.caption, "Apertura Archivio");
+    EXPECT_TRUE(told.text.startsWith(
+        QString::fromUtf8("L'archivio PROVA non si pu\u00f2 aprire ora: il suo indice non "
+                          "\u00e8 aggiornato")))
+        << told.text.toStdString();
+    EXPECT_TRUE(m_errorLine.isEmpty());
+    EXPECT_TRUE(readLog().isEmpty()) << "no errore.log";
+    EXPECT_TRUE(m_exitCodes.empty());
 }
 
 // Stands in for the desktop's text viewer.

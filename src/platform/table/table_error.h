@@ -19,8 +19,7 @@ public:
     TableError(const QString &file, const QString &what, Remedy remedy = Remedy::None)
         : std::runtime_error((file + QStringLiteral(": ") + what).toStdString()), m_file(file),
           m_remedy(remedy)
-    {
-    }
+    {}
     const QString &file() const { return m_file; }
     Remedy remedy() const { return m_remedy; }
 
@@ -34,5 +33,16 @@ inline TableError indexFault(const QString &file, const QString &what)
 {
     return TableError(file, what, TableError::Remedy::RebuildIndexes);
 }
+
+// An index found at open not to hold what its table holds (a save cut short left it so, or
+// another program appended records): a known state until its indexes are rebuilt, which the
+// program tells its user in words rather than as a fault.
+class IndexOutOfDate : public TableError
+{
+public:
+    IndexOutOfDate(const QString &file, const QString &what)
+        : TableError(file, what, Remedy::RebuildIndexes)
+    {}
+};
 
 } // namespace table

@@ -203,9 +203,9 @@ void WorkArea::checkIndexAgainstLastRecords()
     // are all there or none is.
     const IndexRead reading(m_index.get());
     if (m_index->saveInterrupted())
-        throw indexFault(m_index->path(),
-                         QStringLiteral("l'indice non è aggiornato (un salvataggio è stato "
-                                        "interrotto)"));
+        throw IndexOutOfDate(m_index->path(),
+                             QStringLiteral("l'indice non è aggiornato (un salvataggio è stato "
+                                            "interrotto)"));
     // Records appended by a program that does not keep our index show up at the end of the
     // table; a cheap look at the last few finds most such stale indexes at open time.
     const std::uint32_t count = m_dbf->refreshRecordCount();
@@ -220,11 +220,11 @@ void WorkArea::checkIndexAgainstLastRecords()
                 continue;
             const auto entry = m_index->atLeast(tag, *key, r);
             if (!entry || entry->key != *key || entry->record != r)
-                throw indexFault(m_index->path(),
-                                 QStringLiteral("l'indice non è aggiornato (al tag %1 manca il "
-                                                "record %2)")
-                                     .arg(m_index->tag(tag).name)
-                                     .arg(r));
+                throw IndexOutOfDate(m_index->path(),
+                                     QStringLiteral("l'indice non è aggiornato (al tag %1 manca il "
+                                                    "record %2)")
+                                         .arg(m_index->tag(tag).name)
+                                         .arg(r));
         }
     }
 }
