@@ -75,6 +75,7 @@ std::optional<JobCustomer> chooseCustomer(const CustomerChoice &choice,
     auto *list = new gui::ComboBox(names, gui::ValueRef::of(chosen));
     list->setObjectName(QStringLiteral("customerList"));
     list->setAccessibleName(QStringLiteral("SELEZIONA CLIENTE"));
+    label->setBuddy(list);
     list->setFont(gui::FontRegistry::shared(gui::SharedFont::Get));
     list->setMaxVisibleItems(20);
     dialog.add(list, 1.6, 1, 260, 14);

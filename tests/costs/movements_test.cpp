@@ -5,8 +5,11 @@
 #include "support/accessible_names.h"
 #include "support/date_entry.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QToolButton>
+
+#include <utility>
 
 namespace {
 
@@ -245,4 +248,37 @@ TEST_F(Movements, AmountsAreStoredAsTyped)
         }
         closeListWindows();
     }
+}
+
+// What a screen reader, voice control or an on-screen keyboard writes into a field is stored by
+// the save as typed text would be, whichever field has the focus.
+TEST_F(Movements, TextWrittenThroughTheAccessibilityInterfaceIsStored)
+{
+    framework::ListWindow *window = activate(costs::openMovements(costSide()));
+    ASSERT_TRUE(window);
+    ASSERT_EQ(currentDate(window), "10-03-2011");
+    const std::size_t mark = modals().seen.size();
+    modals().answerEveryBox("OK");
+    modals().then([&](QWidget &dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Modifica Movimento Costo");
+        for (const auto &[buffer, written] :
+             {std::pair{"ADES1", "Nuova descrizione"}, std::pair{"AIMPORTO", "1.234,56"}}) {
+            gui::EditField *edit = field(dialog, buffer);
+            ASSERT_TRUE(edit) << buffer;
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(edit);
+            ASSERT_TRUE(accessible && accessible->editableTextInterface());
+            accessible->editableTextInterface()->replaceText(
+                0, accessible->textInterface()->characterCount(), written);
+        }
+        button(dialog, "&AGGIORNA")->click();
+    });
+    press(window, Qt::Key_F2);
+    ASSERT_EQ(boxesSince(mark).size(), 1u);
+    EXPECT_EQ(boxesSince(mark)[0].text, "Modifiche Salvate !");
+    table::WorkArea area;
+    ASSERT_EQ(area.open(costSide().movements.table, false), table::OpenResult::Opened);
+    area.goTo(2);
+    EXPECT_EQ(area.value(u"DES1").text().trimmed(), "Nuova descrizione");
+    EXPECT_EQ(area.value(u"IMPORTO").number(), 1234.56);
+    EXPECT_EQ(window->windowTitle(), "MOVIMENTI COSTI - SALDO € 1.384,56");
 }

@@ -5,6 +5,8 @@
 #include "jobs_fixture.h"
 #include "platform/gui/combo_box.h"
 
+#include <QAccessible>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -70,6 +72,8 @@ TEST_F(JobCustomersTest, PreselectionListsAllFirstThenTheCustomers)
     QStringList entries;
     QString title;
     int preselected = -2;
+    QStringList heard;
+    QString tiedLabel;
     modals().then([&](QWidget &dialog) {
         title = dialog.windowTitle();
         auto *list = dialog.findChild<gui::ComboBox *>();
@@ -77,6 +81,13 @@ TEST_F(JobCustomersTest, PreselectionListsAllFirstThenTheCustomers)
         for (int i = 0; i < list->count(); ++i)
             entries << list->itemText(i);
         preselected = list->currentIndex();
+        // A screen reader hears the list by its label, the customer as its value.
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(list);
+        ASSERT_NE(accessible, nullptr);
+        heard = {accessible->text(QAccessible::Name), accessible->text(QAccessible::Value)};
+        for (QLabel *label : dialog.findChildren<QLabel *>())
+            if (label->buddy() == list)
+                tiedLabel = label->text();
         list->setCurrentIndex(2);
         for (QPushButton *button : dialog.findChildren<QPushButton *>())
             if (button->text() == QLatin1String("&CONFERMA"))
@@ -88,6 +99,8 @@ TEST_F(JobCustomersTest, PreselectionListsAllFirstThenTheCustomers)
     EXPECT_EQ(title, "CONTABILITA' MURENO");
     EXPECT_EQ(entries, (QStringList{"TUTTE LE CONTABILITA' MURENO", "BIANCHI ANNA", "VERDI LUCA"}));
     EXPECT_EQ(preselected, 0);
+    EXPECT_EQ(heard, (QStringList{"SELEZIONA CLIENTE", "TUTTE LE CONTABILITA' MURENO"}));
+    EXPECT_EQ(tiedLabel, "SELEZIONA CLIENTE");
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->code, 7);
     EXPECT_EQ(chosen->name, "VERDI LUCA");

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <algorithm>
 #include <utility>
 
 namespace gui {
@@ -107,6 +108,9 @@ EditField::EditField(ValueRef value, const QString &picture, QWidget *parent, in
     setDragEnabled(false);
     setAcceptDrops(false);
     restart();
+    // The field shows its state with signals blocked: a change told here was written by
+    // someone else.
+    connect(this, &QLineEdit::textChanged, this, &EditField::takeWrittenText);
 }
 
 void EditField::markSkipsValidation(QWidget *widget)
@@ -423,6 +427,80 @@ void EditField::typeCharacters(const QString &typed)
         showState();
         QToolTip::showText(mapToGlobal(cursorRect().bottomLeft()), refusal, this);
     }
+}
+
+void EditField::takeWrittenText(const QString &written)
+{
+    if (written == m_state->text())
+        return;
+    if (isReadOnly()) {
+        showState();
+        return;
+    }
+    const xbase::Value before = m_state->value();
+    typeWrittenText(m_state->text(), written);
+    storeEdit(before);
+}
+
+void EditField::typeWrittenText(const QString &shown, const QString &written)
+{
+    // A number is typed afresh: its separators and decimals are read as typing reads them.
+    if (m_state->isNumber()) {
+        m_state->selectAll();
+        const QString number = written.trimmed();
+        if (number.isEmpty())
+            m_state->press(xbase::EditKey::Delete);
+        else
+            typeCharacters(number);
+        return;
+    }
+    // What was written and what it replaced, between the part kept before and the part kept
+    // after (an insertion at the caret, a deletion, a whole new text).
+    const qsizetype shorter = std::min(shown.size(), written.size());
+    qsizetype keptBefore = 0;
+    while (keptBefore < shorter && shown[keptBefore] == written[keptBefore])
+        ++keptBefore;
+    qsizetype keptAfter = 0;
+    while (keptAfter < shorter - keptBefore &&
+           shown[shown.size() - 1 - keptAfter] == written[written.size() - 1 - keptAfter])
+        ++keptAfter;
+    bool onLayout = true; // every literal of the layout still stands in its place
+    for (int position = 0; position < shorter && onLayout; ++position)
+        onLayout = m_state->isEditable(position) || written[position] == shown[position];
+    QString typed = written;
+    while (typed.endsWith(u' '))
+        typed.chop(1);
+    if (onLayout) {
+        m_state->selectAll();
+        m_state->press(xbase::EditKey::Delete);
+        typeOverLayout(typed);
+    } else if (keptBefore == 0 && keptAfter == 0) {
+        m_state->selectAll();
+        typeCharacters(typed); // as a paste over the whole value
+    } else {
+        // A literal moved: only the part written goes in, at its place.
+        m_state->setCursor(int(keptBefore));
+        for (qsizetype removed = shown.size() - keptBefore - keptAfter; removed > 0; --removed)
+            m_state->press(xbase::EditKey::Delete);
+        typeCharacters(written.mid(keptBefore, written.size() - keptBefore - keptAfter));
+    }
+}
+
+void EditField::typeOverLayout(const QString &written)
+{
+    QString run;
+    for (int position = 0; position < written.size(); ++position) {
+        const QChar ch = written[position];
+        if (position < m_state->text().size() && !m_state->isEditable(position))
+            continue;
+        if (ch == u' ' && !m_state->accepts(position, ch)) {
+            typeCharacters(std::exchange(run, {}));
+            m_state->press(xbase::EditKey::Right);
+            continue;
+        }
+        run += ch;
+    }
+    typeCharacters(run);
 }
 
 void EditField::storeEdit(const xbase::Value &before)

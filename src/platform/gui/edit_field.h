@@ -18,7 +18,9 @@ namespace gui {
 // when it answers false the focus stays in the field. endKey() tells which key left it.
 // Esc is not handled here: it reaches the dialog (or the cell editor), which cancels.
 // A paste (Ctrl+V, Shift+Insert) types the clipboard's first line key by key: the picture,
-// the separators and the field's length check it as they check typing.
+// the separators and the field's length check it as they check typing. Text written into the
+// field by other means (a screen reader's or an on-screen keyboard's text interface, voice
+// control, an input method) is typed the same way, and a display field gives it back.
 class EditField : public QLineEdit
 {
     Q_OBJECT
@@ -90,6 +92,12 @@ private:
     // Types each character as its key would be (a paste too); a refusal beeps once and shows
     // the reason of the last refused character that has one.
     void typeCharacters(const QString &typed);
+    // The characters of written stand at the layout's positions: a literal is the layout's own
+    // and a blank where a digit belongs is left blank.
+    void typeOverLayout(const QString &written);
+    // Text set on the widget from outside the keys: typed as it would be, then stored.
+    void takeWrittenText(const QString &written);
+    void typeWrittenText(const QString &shown, const QString &written);
     // Shows the state and writes a changed value back.
     void storeEdit(const xbase::Value &before);
     // False when the text is a date typed halfway or one that does not exist.

@@ -9,8 +9,14 @@ MemoEdit::MemoEdit(ValueRef value, QWidget *parent)
 {
     setTabChangesFocus(true);
     refresh();
-    connect(this, &QPlainTextEdit::textChanged, this,
-            [this] { m_value.set(xbase::Value(toPlainText())); });
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        // Read-only, the text can still be written through a screen reader's text interface:
+        // it is given back rather than shown and not stored.
+        if (isReadOnly())
+            refresh();
+        else
+            m_value.set(xbase::Value(toPlainText()));
+    });
 }
 
 void MemoEdit::setEditable(bool on)

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace gui {
@@ -17,7 +18,9 @@ int run(QMessageBox::Icon icon, const QString &text, const QString &caption, QWi
         QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
         QMessageBox::StandardButton escapeButton)
 {
-    QMessageBox box(icon, caption, messageLines(text), buttons, ownerOf(parent));
+    QWidget *owner = ownerOf(parent);
+    const QPointer<QWidget> ownerWindow = owner ? owner->window() : nullptr;
+    QMessageBox box(icon, caption, messageLines(text), buttons, owner);
     // An empty caption must stay empty rather than show the application name.
     box.setWindowTitle(caption.isEmpty() ? QStringLiteral(" ") : caption);
     const struct
@@ -37,7 +40,13 @@ int run(QMessageBox::Icon icon, const QString &text, const QString &caption, QWi
         box.setDefaultButton(defaultButton);
     if (escapeButton != QMessageBox::NoButton)
         box.setEscapeButton(escapeButton);
-    return box.exec();
+    const int answer = box.exec();
+    // The window that raised the box takes the keyboard back. Left to the window system, the
+    // keys would go to whatever lies under the pointer: over the box after a click on its
+    // button, anywhere after a screen reader's press.
+    if (ownerWindow && ownerWindow->isVisible())
+        ownerWindow->activateWindow();
+    return answer;
 }
 
 } // namespace

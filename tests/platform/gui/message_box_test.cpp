@@ -1,9 +1,13 @@
 #include "platform/gui/message_box.h"
 
+#include "platform/gui/edit_field.h"
 #include "support/modal_answerer.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -128,3 +132,52 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PlainMessages,
                                          PlainKind{gui::msgStop, QMessageBox::Critical}));
 
 } // namespace
+
+// A screen reader presses a box's button through its accessible action, with the pointer
+// anywhere: the box gives the answer and the window that raised it has the keyboard again.
+TEST(MessageBoxAccessibility, AButtonPressedByAScreenReaderGivesTheKeyboardBack)
+{
+    for (const QString &press : {QString("No"), kYes}) {
+        QWidget window;
+        xbase::Value vat("           ");
+        xbase::Value fiscal("                ");
+        auto *vatField = new gui::EditField(gui::ValueRef::of(vat), "@!", &window);
+        auto *fiscalField = new gui::EditField(gui::ValueRef::of(fiscal), "@!", &window);
+        fiscalField->move(0, 40);
+        bool confirmed = false;
+        vatField->setValid([&confirmed](gui::EditField &field) {
+            confirmed = gui::msgNoYes("Attenzione: Partita IVA Errata !\nConfermi ugualmente ?",
+                                      "Controllo Partita IVA", &field);
+            return confirmed;
+        });
+        QObject::connect(vatField, &gui::EditField::left, fiscalField,
+                         [fiscalField] { fiscalField->setFocus(Qt::TabFocusReason); });
+        window.show();
+        window.activateWindow();
+        vatField->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return vatField->hasFocus(); }));
+        QPointer<QMessageBox> box;
+        modals().then([&](QWidget &modal) {
+            box = qobject_cast<QMessageBox *>(&modal);
+            ASSERT_TRUE(box);
+            for (QAbstractButton *button : box->buttons()) {
+                if (button->text() != press)
+                    continue;
+                QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
+                ASSERT_TRUE(accessible && accessible->actionInterface());
+                accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            }
+        });
+        QTest::keyClicks(vatField, "12345678901");
+        QTest::keyClick(vatField, Qt::Key_Tab);
+        EXPECT_TRUE(box.isNull() || !box->isVisible());
+        EXPECT_EQ(confirmed, press == kYes);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }))
+            << press.toStdString();
+        gui::EditField *next = press == kYes ? fiscalField : vatField;
+        EXPECT_EQ(QApplication::focusWidget(), next) << press.toStdString();
+        if (QWidget *typing = QApplication::focusWidget())
+            QTest::keyClicks(typing, "ab");
+        EXPECT_TRUE(next->text().startsWith("AB")) << next->text().toStdString();
+    }
+}
