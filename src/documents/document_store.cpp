@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace documents {
 
@@ -296,8 +297,10 @@ void writePlan(const SavePlan &plan, SaveJournal &journal,
         QElapsedTimer waited;
         waited.start();
         qint64 waitFor = appendWaitMs;
+        std::optional<gui::WaitNotice> notice; // not over the question
         while (!area.holdsAppendLock() && !area.lockAppend()) {
             if (waited.elapsed() > waitFor) {
+                notice.reset();
                 if (!gui::msgRetryCancel(
                         QStringLiteral("L'archivio ") + table +
                             QStringLiteral(" è occupato da un altro utente che vi aggiunge "
@@ -311,6 +314,11 @@ void writePlan(const SavePlan &plan, SaveJournal &journal,
                 waited.restart();
                 waitFor = gui::kBusyRetryForMs;
             }
+            if (!notice)
+                notice.emplace(QStringLiteral("Attendere prego - l'archivio ") + table +
+                               QStringLiteral(" è occupato da un altro utente che vi aggiunge "
+                                              "record: il salvataggio di ") +
+                               plan.document + QStringLiteral(" riprende appena è libero."));
             os::waitKeepingEvents(10);
         }
         journal.noteAppends(table, area.recordCount() + 1);
