@@ -20,6 +20,7 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <functional>
@@ -821,6 +822,10 @@ SaveOutcome saveSteps(const DocumentKind &kind, int mode, DocumentState &state, 
 
 SaveOutcome saveDocument(const DocumentKind &kind, int mode, DocumentState &state, QWidget *parent)
 {
+    // Reached again from one of its own waits or questions: the document is stored once.
+    if (state.saving)
+        return SaveOutcome::NotSaved;
+    const QScopedValueRollback<bool> saving(state.saving, true);
     bool begun = false;
     try {
         return saveSteps(kind, mode, state, parent, begun);

@@ -79,8 +79,8 @@ TEST_F(BusyWaitTest, TheQuestionIsAskedWithTheUsualCursor)
         cursorAfterRetry = cursor();
         return ++attemptsAfterRetry == 2; // the one made at once, then one in the wait
     };
-    EXPECT_TRUE(gui::retryWhileBusy(
-        attempt, {question, QStringLiteral("Apertura Archivio"), nullptr, 0}));
+    EXPECT_TRUE(
+        gui::retryWhileBusy(attempt, {question, QStringLiteral("Apertura Archivio"), nullptr, 0}));
     EXPECT_TRUE(modals().done());
     EXPECT_EQ(cursorAsked, std::nullopt);
     EXPECT_EQ(cursorAfterRetry, std::optional(Qt::WaitCursor));
