@@ -376,6 +376,11 @@ void DocumentDialog::save()
 
 SaveOutcome DocumentDialog::saveInPlace()
 {
+    // Reached again from its own wait or question: nothing. Until the save is over, however it
+    // was reached (its button, or leaving the dialog), nothing the user does reaches the dialog.
+    if (m_state.saving)
+        return SaveOutcome::NotSaved;
+    const Busy held(*this);
     // A header field typed and not yet checked (a date that does not exist), or a new
     // document's field never left, is checked first, also when the save comes from closing the
     // dialog rather than from its button.

@@ -20,9 +20,11 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace documents {
 
@@ -307,8 +309,10 @@ void writePlan(const SavePlan &plan, SaveJournal &journal,
         QElapsedTimer waited;
         waited.start();
         qint64 waitFor = appendWaitMs;
+        std::optional<gui::WaitNotice> notice; // not over the question
         while (!area.holdsAppendLock() && !area.lockAppend()) {
             if (waited.elapsed() > waitFor) {
+                notice.reset();
                 if (!gui::msgRetryCancel(
                         QStringLiteral("L'archivio ") + table +
                             QStringLiteral(" è occupato da un altro utente che vi aggiunge "
@@ -321,6 +325,11 @@ void writePlan(const SavePlan &plan, SaveJournal &journal,
                 waited.restart();
                 waitFor = gui::kBusyRetryForMs;
             }
+            if (!notice)
+                notice.emplace(QStringLiteral("Attendere prego - l'archivio ") + table +
+                               QStringLiteral(" è occupato da un altro utente che vi aggiunge "
+                                              "record: il salvataggio di ") +
+                               plan.document + QStringLiteral(" riprende appena è libero."));
             os::waitKeepingEvents(10);
         }
         journal.noteAppends(table, area.recordCount() + 1);
@@ -828,6 +837,10 @@ SaveOutcome saveSteps(const DocumentKind &kind, int mode, DocumentState &state, 
 
 SaveOutcome saveDocument(const DocumentKind &kind, int mode, DocumentState &state, QWidget *parent)
 {
+    // Reached again from one of its own waits or questions: the document is stored once.
+    if (state.saving)
+        return SaveOutcome::NotSaved;
+    const QScopedValueRollback<bool> saving(state.saving, true);
     bool begun = false;
     // A table a cut save left out of date refuses this save in its words, naming that save.
     const framework::OutOfDateTablesThrown refusedInTheSavesWords;

@@ -30,6 +30,8 @@ struct DocumentState
     // instead of saving the document again.
     QString begunSave;
     QString begunDocument;
+    // A save of this run is under way (waiting, or asking): another one is not started.
+    bool saving = false;
 };
 
 // Blank buffers for every header field, the empty old key and no rows.
@@ -58,7 +60,8 @@ bool readPartyAgain(const DocumentKind &kind, framework::EditBuffers &buffers);
 // left out of date by a save cut short elsewhere, a damaged memo file that would refuse the
 // note) is a refusal like the others. A write fault is thrown, the record left behind and
 // remembered in the state: the next save of the same state finishes that save from its record
-// (or tells that the recovery did) and never stores the document a second time.
+// (or tells that the recovery did) and never stores the document a second time. A save of the
+// state reached while its save is under way (from a wait or a question) does nothing.
 enum class SaveOutcome {
     Saved,
     NotSaved, // nothing written

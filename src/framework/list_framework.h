@@ -52,7 +52,8 @@ bool askSearchText(const WindowRecord &record, int key, QString &typed);
 // from the code check (CodeRule of the register's names) to the commit; a copy-back or write
 // that fails is undone (an appended record is marked deleted) and told as not saved. The
 // copy-back (modes 1 and 2) and the register's delete hook (mode 3, when it has one) run under
-// the record's lock, so they read the row as it is stored at that moment.
+// the record's lock, so they read the row as it is stored at that moment. A save of the record
+// reached while its save is under way (from a wait or a question) writes nothing (NotSaved).
 enum class SaveResult
 {
     Saved,    // written and told

@@ -14,6 +14,8 @@
 #include "framework/window_record.h"
 #include "framework/zefofw.h"
 
+#include <QScopedValueRollback>
+
 #include <optional>
 
 namespace framework {
@@ -102,6 +104,10 @@ void undoFailedSave(int mode, table::WorkArea &area)
 
 SaveResult saveRecord(int mode, WindowRecord &record)
 {
+    // Reached again from one of its own waits or questions: the record is written once.
+    if (record.saving)
+        return SaveResult::NotSaved;
+    const QScopedValueRollback<bool> saving(record.saving, true);
     table::WorkArea *area = record.area();
     if (!area || mode < 1 || mode > 3)
         return SaveResult::Refused;

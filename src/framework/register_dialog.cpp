@@ -99,6 +99,11 @@ void RegisterDialog::addPicture(double row, double column)
 
 void RegisterDialog::save()
 {
+    // Reached again from its own wait or question: nothing. Until the save is over, nothing the
+    // user does reaches the dialog.
+    if (m_record.saving)
+        return;
+    const Busy held(*this);
     // The fields' checks run before any write, however the save was reached: those of a field
     // typed into (VAT number, fiscal code and their duplicates) and of a new record's field
     // never left (a required date passed by with the mouse).

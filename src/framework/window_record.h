@@ -38,6 +38,9 @@ struct WindowRecord
     // That dialog: its fields carry their buffer's name and their label (accessible name), so
     // a refused value is told by its label and the field takes the focus.
     QPointer<QWidget> editor;
+    // A save of the window's record is under way (waiting, or asking): another one is not
+    // started.
+    bool saving = false;
 
     // The opening of the table under alias; null when it is not open.
     table::WorkArea *area() const;

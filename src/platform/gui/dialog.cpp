@@ -6,7 +6,9 @@
 #include "platform/gui/edit_field.h"
 #include "platform/gui/font_registry.h"
 #include "platform/gui/form_rows.h"
+#include "platform/os/wait.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <utility>
@@ -138,12 +141,60 @@ QPushButton *Dialog::addButton(const QString &caption, double row, double column
         EditField::markChecksPendingFields(button);
     connect(button, &QPushButton::clicked, this,
             [this, skipsValidation, action = std::move(action)] {
+                if (busy())
+                    return;
+                const Busy held(*this);
                 if (!skipsValidation && !checkPendingFields())
                     return;
                 if (action)
                     action();
             });
     return button;
+}
+
+namespace {
+
+// Drops the user's input to one dialog (its own window and every control on it).
+class DialogInputHold final : public QObject
+{
+public:
+    explicit DialogInputHold(QDialog &dialog) : QObject(&dialog), m_dialog(dialog)
+    {
+        QApplication::instance()->installEventFilter(this);
+    }
+    ~DialogInputHold() override { QApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *receiver, QEvent *event) override
+    {
+        return os::isUserInput(*event) && reachesDialog(receiver);
+    }
+
+private:
+    bool reachesDialog(QObject *receiver) const
+    {
+        if (receiver->isWidgetType())
+            return static_cast<QWidget *>(receiver)->window() == &m_dialog;
+        return receiver->isWindowType() && receiver == m_dialog.windowHandle();
+    }
+
+    QDialog &m_dialog;
+};
+
+} // namespace
+
+Dialog::Busy::Busy(Dialog &dialog) : m_dialog(dialog)
+{
+    if (m_dialog.m_busyDepth++ == 0)
+        m_dialog.m_inputHold = new DialogInputHold(m_dialog);
+}
+
+Dialog::Busy::~Busy()
+{
+    if (--m_dialog.m_busyDepth == 0) {
+        delete m_dialog.m_inputHold;
+        m_dialog.m_inputHold = nullptr;
+    }
 }
 
 bool Dialog::checkPendingFields()
@@ -319,6 +370,10 @@ void Dialog::closeEvent(QCloseEvent *event)
 {
     if (m_closing || result() == QDialog::Accepted) {
         QDialog::closeEvent(event);
+        return;
+    }
+    if (busy()) {
+        event->ignore(); // the close box while an action runs
         return;
     }
     if (m_closeCheck && !m_closeCheck()) {

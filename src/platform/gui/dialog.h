@@ -95,6 +95,25 @@ public:
     // The key that left the last edit field (what the windows ask instead of the keyboard).
     EndKey lastEndKey() const { return m_lastEndKey; }
 
+    // True while one of its buttons' actions, or a save, runs with its checks, waits and
+    // questions: meanwhile the user's clicks, keys and shortcuts do not reach the dialog and its
+    // close box does nothing, so nothing starts the action again or changes what it works on;
+    // the windows that come up meanwhile (its questions, a picker) are answered as usual. A
+    // button pressed while the dialog is busy does nothing.
+    bool busy() const { return m_busyDepth > 0; }
+    // Keeps the dialog busy while it lives; they nest.
+    class Busy final
+    {
+    public:
+        explicit Busy(Dialog &dialog);
+        ~Busy();
+        Busy(const Busy &) = delete;
+        Busy &operator=(const Busy &) = delete;
+
+    private:
+        Dialog &m_dialog;
+    };
+
 public slots:
     void reject() override;
 
@@ -119,6 +138,8 @@ private:
     bool m_showsStoredRecord = false;
     bool m_shownOnce = false;
     std::optional<QFont> m_buttonFont;
+    int m_busyDepth = 0;
+    QObject *m_inputHold = nullptr; // while busy: drops the user's input to the dialog
 };
 
 } // namespace gui

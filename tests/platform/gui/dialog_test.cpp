@@ -12,10 +12,13 @@
 
 #include <QAccessible>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
+#include <QWindow>
 
 #include <optional>
 
@@ -561,6 +564,68 @@ TEST(Dialog, EnterOutsideTheFieldsPressesTheDefaultButton)
     check->setFocus();
     QTest::keyClick(check, Qt::Key_Return);
     EXPECT_EQ(pressed, 1);
+}
+
+// While a button's action runs (here its question is up), nothing the user does reaches the
+// dialog: no second press of the button by a click, Enter or Alt+S, no typing, no Esc and no
+// close box; the question itself is answered. Then the dialog works as before.
+TEST(Dialog, WhileAButtonsActionRunsTheDialogTakesNoInput)
+{
+    Dialog dialog(nullptr, gui::FontRegistry::font("Arial", 20));
+    Value name{"          "};
+    auto *field = dialog.add(new EditField(ValueRef::of(name), "@!"), 1, 5, 120, 12);
+    int runs = 0;
+    std::vector<bool> answers;
+    QPushButton *save = dialog.addButton(
+        "&SALVA", 3.2, 7, 37, 14,
+        [&] {
+            ++runs;
+            answers.push_back(gui::msgYesNo("Salvare ?", "Prova", &dialog));
+        },
+        true);
+    dialog.setCloseCheck([] { return true; });
+    dialog.setExtent(0, 0, 10, 45);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    field->setFocus();
+
+    bool pokedBehind = false;
+    QTimer behind;
+    QObject::connect(&behind, &QTimer::timeout, [&] {
+        if (pokedBehind || !qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            return;
+        pokedBehind = true;
+        EXPECT_TRUE(dialog.busy());
+        QTest::mouseClick(save, Qt::LeftButton);
+        QTest::keyClick(save, Qt::Key_Return);
+        QTest::keyClick(&dialog, Qt::Key_S, Qt::AltModifier);
+        QTest::keyClicks(field, "abc");
+        QTest::keyClick(field, Qt::Key_Escape);
+        dialog.windowHandle()->close();
+    });
+    behind.start(10);
+    // Every question is answered "Sì" once the user has pressed behind it.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box && pokedBehind)
+            box->button(QMessageBox::Yes)->click();
+    });
+    answer.start(10);
+    save->click();
+    QTest::qWait(150); // Alt+S would press the button from a timer of its own
+    EXPECT_TRUE(pokedBehind);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_EQ(field->text().trimmed(), QString());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.busy());
+
+    // Afterwards the dialog takes the user's input again.
+    QTest::keyClicks(field, "abc");
+    EXPECT_EQ(field->text().trimmed(), QStringLiteral("ABC"));
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(runs, 2);
 }
 
 TEST(Dialog, WhenConditionsFollowEveryChange)
