@@ -59,12 +59,13 @@ struct FollowUpStep
     const char *notDone;
 };
 
-// Runs a follow-up step under the error handler and returns what it could not do. A step
-// stopped by a table the rebuild found damaged is not reported again (its fault was shown and
-// it stops at the table's opening, before it writes anything); another fault shows the report
-// and, when the user goes on, the step counts as not done.
+// Runs a follow-up step under the error handler and returns what it could not do; faulted
+// tells whether a fault stopped it. A step stopped by a table the rebuild found damaged is not
+// reported again (its fault was shown and it stops at the table's opening, before it writes
+// anything); another fault shows the report and, when the user goes on, the step counts as not
+// done.
 QStringList runFollowUp(const FollowUpStep &step, gui::MeterLabel &label, gui::Meter &meter,
-                        const std::vector<DamagedTable> &damaged)
+                        const std::vector<DamagedTable> &damaged, bool &faulted)
 {
     QStringList notDone;
     QString fault;
@@ -85,6 +86,7 @@ QStringList runFollowUp(const FollowUpStep &step, gui::MeterLabel &label, gui::M
         }
     });
     const QString what = QString::fromUtf8(step.notDone);
+    faulted = !finished || !damagedTable.isEmpty();
     if (!damagedTable.isEmpty())
         return {what + QStringLiteral(": archivio ") + damagedTable + QStringLiteral(" danneggiato")};
     if (!finished)
@@ -108,6 +110,7 @@ QString rebuildMarker()
 RebuildOutcome rebuildAll(QWidget *parent)
 {
     RebuildOutcome outcome;
+    bool faulted = false; // a table or step stopped by a fault the user went on from
     QFile marker(rebuildMarker());
     if (!marker.open(QIODevice::WriteOnly))
         throw table::TableError(rebuildMarker(), QStringLiteral("impossibile creare il file"));
@@ -127,12 +130,12 @@ RebuildOutcome rebuildAll(QWidget *parent)
                 outcome.counts[table.name] = table.count;
                 if (table.foreign)
                     outcome.foreign.append(table.name);
+                else if (!table.damage.isEmpty())
+                    outcome.damaged.push_back({table.name, table.damage});
                 else if (!table.rebuilt)
                     outcome.notRebuilt.append(table.name);
                 if (table.memoRepaired && !outcome.memoRepaired.contains(table.name))
                     outcome.memoRepaired.append(table.name);
-                if (!table.damage.isEmpty())
-                    outcome.damaged.push_back({table.name, table.damage});
             }
         }
         const framework::RebuildFollowUps &followUps = framework::rebuildFollowUps();
@@ -140,14 +143,19 @@ RebuildOutcome rebuildAll(QWidget *parent)
             {&followUps.VER_MAG, "Giacenze non ricalcolate"},
             {&followUps.VER_CONT, "Movimenti Clienti di fatture e note credito non rigenerati"},
         };
+        faulted = !outcome.damaged.empty();
         for (const FollowUpStep &step : steps) {
+            bool stepFaulted = false;
             if (*step.run)
-                outcome.notDone += runFollowUp(step, label, meter, outcome.damaged);
+                outcome.notDone += runFollowUp(step, label, meter, outcome.damaged, stepFaulted);
+            faulted = faulted || stepFaulted;
         }
     }
     // A table left alone for its fields is not half done: the next start needs no rebuild
-    // for it (a missing index file of its own still asks for one).
-    marker.remove();
+    // for it (a missing index file of its own still asks for one). One stopped by a fault may
+    // be, an index half made or the stock half recounted: the next start rebuilds again.
+    if (!faulted)
+        marker.remove();
     tellRecovery(outcome.recovery, parent);
     if (!outcome.notRebuilt.isEmpty() || !outcome.notDone.isEmpty() || !outcome.foreign.isEmpty() ||
         !outcome.memoRepaired.isEmpty() || !outcome.damaged.empty()) {

@@ -57,7 +57,8 @@ struct RebuildOutcome
 // the rebuild (a step stopped by a table already found damaged is not reported again). Tables
 // that could not be held or were found damaged and what the follow-up steps could not do are
 // named to the user in one message at the end. While it runs the file named by rebuildMarker()
-// stands in the folder, so a rebuild cut short by a crash is run again at the next start.
+// stands in the folder, so a rebuild cut short by a crash is run again at the next start; it
+// stays too when a fault stopped a table or step.
 RebuildOutcome rebuildAll(QWidget *parent);
 
 // Tells the user what a recovery of interrupted saves did (nothing when it did nothing), then

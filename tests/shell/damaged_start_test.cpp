@@ -201,10 +201,12 @@ TEST_F(DamagedStart, ContinueGoesOnWithTheNextTableAndTheEndNamesTheDamagedOnes)
         << told.toStdString();
     EXPECT_TRUE(told.contains("Giacenze non ricalcolate: archivio ARTICOLI danneggiato")) << told.toStdString();
     EXPECT_FALSE(told.contains("CLIENTI")) << told.toStdString();
+    EXPECT_FALSE(told.contains("in uso da un altro utente")) << told.toStdString();
 
     // The rest of the start ran: the configuration this folder asks for at every start opened.
     EXPECT_TRUE(m_configurationOpened);
-    EXPECT_FALSE(QFile::exists(setup::rebuildMarker()));
+    // Not a finished rebuild: the next start runs it again and names them again.
+    EXPECT_TRUE(QFile::exists(setup::rebuildMarker()));
 }
 
 TEST_F(DamagedStart, TerminateStillEndsTheProgram)
