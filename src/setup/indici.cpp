@@ -1,5 +1,6 @@
 #include "setup/indici.h"
 
+#include "framework/program.h"
 #include "platform/gui/busy_wait.h"
 #include "platform/gui/message_box.h"
 #include "platform/gui/meter.h"
@@ -8,7 +9,6 @@
 #include "platform/table/table_error.h"
 #include "platform/table/table_files.h"
 #include "platform/xbase/picture.h"
-#include "framework/program.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -88,7 +88,8 @@ QStringList runFollowUp(const FollowUpStep &step, gui::MeterLabel &label, gui::M
     const QString what = QString::fromUtf8(step.notDone);
     faulted = !finished || !damagedTable.isEmpty();
     if (!damagedTable.isEmpty())
-        return {what + QStringLiteral(": archivio ") + damagedTable + QStringLiteral(" danneggiato")};
+        return {what + QStringLiteral(": archivio ") + damagedTable +
+                QStringLiteral(" danneggiato")};
     if (!finished)
         return {what + QStringLiteral(": ") +
                 (fault.isEmpty() ? QStringLiteral("errore imprevisto") : fault)};

@@ -140,7 +140,8 @@ bool PRG_START()
         });
         if (!finished)
             undone << QString::fromUtf8(what) +
-                          (fault.isEmpty() ? QString() : QStringLiteral(" (") + fault + QLatin1Char(')'));
+                          (fault.isEmpty() ? QString()
+                                           : QStringLiteral(" (") + fault + QLatin1Char(')'));
     };
     if (steps.GEN_DBF)
         run("creazione e verifica degli archivi", steps.GEN_DBF);
@@ -177,8 +178,9 @@ QString startUndoneMessage(const QStringList &undone)
 {
     return QStringLiteral("La partenza del programma non ha potuto completare:\r\n") +
            undone.join(QStringLiteral("\r\n")) +
-           QStringLiteral("\r\nSe un archivio \u00e8 danneggiato, ripristinarne i file da una copia "
-                          "di sicurezza, poi eseguire \"Utility\" > \"Verifica Archivi\".");
+           QStringLiteral(
+               "\r\nSe un archivio \u00e8 danneggiato, ripristinarne i file da una copia "
+               "di sicurezza, poi eseguire \"Utility\" > \"Verifica Archivi\".");
 }
 
 bool PRG_SFONDO(QPainter &painter, QSize size)

@@ -1,18 +1,18 @@
 #include "setup/indici.h"
 
+#include "framework/archives.h"
+#include "framework/program.h"
 #include "platform/gui/message_box.h"
 #include "platform/gui/meter.h"
 #include "platform/gui/user_action.h"
-#include "framework/archives.h"
-#include "framework/program.h"
 #include "platform/table/table_error.h"
 #include "platform/table/work_area.h"
 #include "setup/archive_list.h"
 #include "setup/crea_db.h"
 #include "support/data_folder.h"
 #include "support/modal_answerer.h"
-#include "support/qt_print.h"
 #include "support/other_workstation.h"
+#include "support/qt_print.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -166,7 +166,8 @@ TEST_F(DamagedStart, ContinueGoesOnWithTheNextTableAndTheEndNamesTheDamagedOnes)
     answerConfiguration();
     start();
 
-    EXPECT_TRUE(modals().done()) << "windows not seen: " << modals().unexpected.join(", ").toStdString();
+    EXPECT_TRUE(modals().done()) << "windows not seen: "
+                                 << modals().unexpected.join(", ").toStdString();
     EXPECT_TRUE(m_exitCodes.empty());
     ASSERT_EQ(m_reports.size(), 2);
     EXPECT_TRUE(m_reports[0].contains("FORNITO.FPT")) << m_reports[0].toStdString();
@@ -194,12 +195,15 @@ TEST_F(DamagedStart, ContinueGoesOnWithTheNextTableAndTheEndNamesTheDamagedOnes)
     EXPECT_EQ(m_boxes[0].caption, "Verifica Archivi");
     const QString told = m_boxes[0].text;
     EXPECT_TRUE(told.startsWith("Questi archivi sono danneggiati")) << told.toStdString();
-    EXPECT_TRUE(told.contains("FORNITO (FORNITO.FPT: manca il file dei memo)")) << told.toStdString();
-    EXPECT_TRUE(told.contains("ARTICOLI (ARTICOLI.DBF: archivio danneggiato")) << told.toStdString();
+    EXPECT_TRUE(told.contains("FORNITO (FORNITO.FPT: manca il file dei memo)"))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains("ARTICOLI (ARTICOLI.DBF: archivio danneggiato"))
+        << told.toStdString();
     EXPECT_TRUE(told.contains("Ripristinarne i file da una copia di sicurezza, poi eseguire "
                               "\"Utility\" > \"Verifica Archivi\"."))
         << told.toStdString();
-    EXPECT_TRUE(told.contains("Giacenze non ricalcolate: archivio ARTICOLI danneggiato")) << told.toStdString();
+    EXPECT_TRUE(told.contains("Giacenze non ricalcolate: archivio ARTICOLI danneggiato"))
+        << told.toStdString();
     EXPECT_FALSE(told.contains("CLIENTI")) << told.toStdString();
     EXPECT_FALSE(told.contains("in uso da un altro utente")) << told.toStdString();
 
@@ -233,7 +237,8 @@ TEST_F(DamagedStart, AStepThatMeetsADamagedTableIsNamedAtTheEndAndTheNextStepsRu
     answerBox();
     start();
 
-    EXPECT_TRUE(modals().done()) << "windows not seen: " << modals().unexpected.join(", ").toStdString();
+    EXPECT_TRUE(modals().done()) << "windows not seen: "
+                                 << modals().unexpected.join(", ").toStdString();
     ASSERT_EQ(m_reports.size(), 1);
     EXPECT_TRUE(m_reports[0].contains("CODIVA.DBF")) << m_reports[0].toStdString();
     EXPECT_TRUE(m_configurationOpened);
@@ -243,7 +248,8 @@ TEST_F(DamagedStart, AStepThatMeetsADamagedTableIsNamedAtTheEndAndTheNextStepsRu
     EXPECT_TRUE(told.startsWith("La partenza del programma non ha potuto completare:\n"
                                 "caricamento dei codici I.V.A. (CODIVA.DBF: archivio danneggiato"))
         << told.toStdString();
-    EXPECT_TRUE(told.endsWith("Se un archivio \u00e8 danneggiato, ripristinarne i file da una copia "
-                              "di sicurezza, poi eseguire \"Utility\" > \"Verifica Archivi\"."))
+    EXPECT_TRUE(
+        told.endsWith("Se un archivio \u00e8 danneggiato, ripristinarne i file da una copia "
+                      "di sicurezza, poi eseguire \"Utility\" > \"Verifica Archivi\"."))
         << told.toStdString();
 }

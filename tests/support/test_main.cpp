@@ -23,7 +23,8 @@ int main(int argc, char **argv)
     // (another workstation), so that a run across midnight compares one day with itself.
     if (qEnvironmentVariableIsEmpty(kRunDayVariable))
         qputenv(kRunDayVariable, QByteArray::number(xbase::Date::today().julianDay()));
-    xbase::Date::fixToday(xbase::Date::fromJulianDay(qEnvironmentVariableIntValue(kRunDayVariable)));
+    xbase::Date::fixToday(
+        xbase::Date::fromJulianDay(qEnvironmentVariableIntValue(kRunDayVariable)));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     installModalAnswerer();
