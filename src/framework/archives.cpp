@@ -4,6 +4,7 @@
 #include "framework/zefofw.h"
 #include "platform/gui/busy_wait.h"
 #include "platform/gui/meter.h"
+#include "platform/gui/user_action.h"
 #include "platform/gui/wait_box.h"
 #include "platform/table/table_error.h"
 #include "platform/table/table_files.h"
@@ -51,7 +52,42 @@ void rebuildHeld(table::WorkArea &area, const ArchiveTable &entry, gui::MeterLab
     outcome.rebuilt = true;
 }
 
+// Rebuilds one table into outcome, or leaves it as it was when it cannot be held, is named in
+// kept or is not the program's.
+void rebuildTable(const ArchiveTable &entry, gui::MeterLabel &label, gui::Meter &meter,
+                  const QStringList &kept, TableRebuild &outcome)
+{
+    const QString &name = outcome.name;
+    // Held before anything is erased: a refused table keeps the index others are using.
+    table::WorkArea area;
+    if (kept.contains(name, Qt::CaseInsensitive)) {
+        if (area.open(name, false, QString(), table::IndexUse::Ignore) == table::OpenResult::Opened)
+            outcome.count = area.visibleCount();
+    } else if (openWithRetry(area, name, true, table::IndexUse::Ignore) ==
+               table::OpenResult::Opened) {
+        if (matchesSchema(area, *entry.schema)) {
+            rebuildHeld(area, entry, label, meter, outcome);
+        } else {
+            outcome.foreign = true; // neither packed nor indexed: named to the user
+            outcome.count = area.visibleCount();
+        }
+    } else if (area.open(name, false, QString(), table::IndexUse::Ignore) ==
+               table::OpenResult::Opened) {
+        // Kept as it was; the records not deleted are what the summary can say of it.
+        outcome.count = area.visibleCount();
+    }
+}
+
 } // namespace
+
+QString describeFault(const table::TableError &fault)
+{
+    QString what = QString::fromStdString(fault.what());
+    const QString prefix = fault.file() + QStringLiteral(": ");
+    if (what.startsWith(prefix))
+        what.remove(0, prefix.size());
+    return QFileInfo(fault.file()).fileName() + QStringLiteral(": ") + what;
+}
 
 std::vector<table::FieldSpec> fieldSpecs(const table::TableSchema &schema)
 {
@@ -124,24 +160,23 @@ std::vector<TableRebuild> rebuildArchive(const Archive &archive, gui::MeterLabel
     for (const ArchiveTable &entry : archive.tables) {
         const QString name = QString::fromLatin1(entry.schema->name);
         TableRebuild outcome{name};
-        // Held before anything is erased: a refused table keeps the index others are using.
-        table::WorkArea area;
-        if (kept.contains(name, Qt::CaseInsensitive)) {
-            if (area.open(name, false, QString(), table::IndexUse::Ignore) ==
-                table::OpenResult::Opened)
-                outcome.count = area.visibleCount();
-        } else if (openWithRetry(area, name, true, table::IndexUse::Ignore) ==
-                   table::OpenResult::Opened) {
-            if (matchesSchema(area, *entry.schema)) {
-                rebuildHeld(area, entry, label, meter, outcome);
-            } else {
-                outcome.foreign = true; // neither packed nor indexed: named to the user
-                outcome.count = area.visibleCount();
+        const bool finished = gui::runStepGuarded([&] {
+            outcome = TableRebuild{name};
+            try {
+                rebuildTable(entry, label, meter, kept, outcome);
+            } catch (const table::TableError &fault) {
+                outcome.damage = describeFault(fault);
+                throw;
+            } catch (const std::exception &fault) {
+                outcome.damage = QString::fromUtf8(fault.what());
+                throw;
             }
-        } else if (area.open(name, false, QString(), table::IndexUse::Ignore) ==
-                   table::OpenResult::Opened) {
-            // Kept as it was; the records not deleted are what the summary can say of it.
-            outcome.count = area.visibleCount();
+        });
+        if (!finished) {
+            // Whatever it had done is not a rebuild: the table counts as kept.
+            outcome.rebuilt = false;
+            if (outcome.damage.isEmpty())
+                outcome.damage = QStringLiteral("errore imprevisto");
         }
         done.push_back(outcome);
     }

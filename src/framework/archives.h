@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/table/field_spec.h"
+#include "platform/table/table_error.h"
 #include "platform/table/table_schema.h"
 #include "platform/table/work_area.h"
 
@@ -57,6 +58,10 @@ table::OpenResult openWithRetry(table::WorkArea &area, const QString &name, bool
 // writes fields by name: a table made by something else must not be packed or indexed.
 bool matchesSchema(const table::WorkArea &area, const table::TableSchema &schema);
 
+// A table engine's fault as the user reads it: the file by its name alone, then what is wrong
+// ("FORNITO.FPT: manca il file dei memo").
+QString describeFault(const table::TableError &fault);
+
 // What the rebuild did to one table.
 struct TableRebuild
 {
@@ -65,13 +70,18 @@ struct TableRebuild
     bool foreign = false;    // its fields are not its schema's: left as it was
     std::uint32_t count = 0; // records after the pack; when kept, those not deleted if readable
     bool memoRepaired = false; // its memo file's header was damaged and has been mended
+    // Not empty: a fault kept it from being opened or indexed (the report showed it and the
+    // user went on); this says which file and what. Its data was not written.
+    QString damage;
 };
 
 // The rebuilder of every archive (`CLI_IDX`, `DDT_IDX`, ...): for each of its tables, hold it
 // exclusive first, then mend a damaged memo file header, erase its index file, pack it through
 // a new file, count it and create its tags in order, moving the meter in steps of
 // 100 / (tags + 1). A table that cannot be held, or whose fields are not its schema's, is left
-// untouched, its index file too (rebuilt = false); the others go on. The tables named in kept
+// untouched, its index file too (rebuilt = false); the others go on. A fault in one table goes
+// to the error report; when the user goes on ("&CONTINUA") the next table is rebuilt and this
+// one keeps the fault in damage. The tables named in kept
 // are left the same way, unopened (an interrupted document save still to be finished finds its
 // records there by number).
 std::vector<TableRebuild> rebuildArchive(const Archive &archive, gui::MeterLabel &label,

@@ -1,13 +1,14 @@
 #include "setup/indici.h"
 
+#include "framework/program.h"
 #include "platform/gui/busy_wait.h"
 #include "platform/gui/message_box.h"
 #include "platform/gui/meter.h"
 #include "platform/gui/meter_dialog.h"
+#include "platform/gui/user_action.h"
 #include "platform/table/table_error.h"
 #include "platform/table/table_files.h"
 #include "platform/xbase/picture.h"
-#include "framework/program.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -51,6 +52,50 @@ constexpr SummaryLine kSummary[] = {
     {"ORDFOR", "ORDINI FORNITORI", "ORDINI FORNITORI"},
 };
 
+// A step run after the tables, and what the closing message says when it could not run.
+struct FollowUpStep
+{
+    const framework::RebuildFollowUp *run;
+    const char *notDone;
+};
+
+// Runs a follow-up step under the error handler and returns what it could not do; faulted
+// tells whether a fault stopped it. A step stopped by a table the rebuild found damaged is not
+// reported again (its fault was shown and it stops at the table's opening, before it writes
+// anything); another fault shows the report and, when the user goes on, the step counts as not
+// done.
+QStringList runFollowUp(const FollowUpStep &step, gui::MeterLabel &label, gui::Meter &meter,
+                        const std::vector<DamagedTable> &damaged, bool &faulted)
+{
+    QStringList notDone;
+    QString fault;
+    QString damagedTable;
+    const bool finished = gui::runStepGuarded([&] {
+        try {
+            notDone = (*step.run)(label, meter);
+        } catch (const table::TableError &error) {
+            const QString name = QFileInfo(error.file()).completeBaseName();
+            for (const DamagedTable &table : damaged) {
+                if (table.name.compare(name, Qt::CaseInsensitive) == 0) {
+                    damagedTable = table.name;
+                    return;
+                }
+            }
+            fault = framework::describeFault(error);
+            throw;
+        }
+    });
+    const QString what = QString::fromUtf8(step.notDone);
+    faulted = !finished || !damagedTable.isEmpty();
+    if (!damagedTable.isEmpty())
+        return {what + QStringLiteral(": archivio ") + damagedTable +
+                QStringLiteral(" danneggiato")};
+    if (!finished)
+        return {what + QStringLiteral(": ") +
+                (fault.isEmpty() ? QStringLiteral("errore imprevisto") : fault)};
+    return notDone;
+}
+
 } // namespace
 
 std::uint32_t rebuildArchive(const char *prefix, gui::MeterLabel &label, gui::Meter &meter)
@@ -66,6 +111,7 @@ QString rebuildMarker()
 RebuildOutcome rebuildAll(QWidget *parent)
 {
     RebuildOutcome outcome;
+    bool faulted = false; // a table or step stopped by a fault the user went on from
     QFile marker(rebuildMarker());
     if (!marker.open(QIODevice::WriteOnly))
         throw table::TableError(rebuildMarker(), QStringLiteral("impossibile creare il file"));
@@ -85,6 +131,8 @@ RebuildOutcome rebuildAll(QWidget *parent)
                 outcome.counts[table.name] = table.count;
                 if (table.foreign)
                     outcome.foreign.append(table.name);
+                else if (!table.damage.isEmpty())
+                    outcome.damaged.push_back({table.name, table.damage});
                 else if (!table.rebuilt)
                     outcome.notRebuilt.append(table.name);
                 if (table.memoRepaired && !outcome.memoRepaired.contains(table.name))
@@ -92,19 +140,28 @@ RebuildOutcome rebuildAll(QWidget *parent)
             }
         }
         const framework::RebuildFollowUps &followUps = framework::rebuildFollowUps();
-        for (const framework::RebuildFollowUp *step : {&followUps.VER_MAG, &followUps.VER_CONT}) {
-            if (*step)
-                outcome.notDone += (*step)(label, meter);
+        const FollowUpStep steps[] = {
+            {&followUps.VER_MAG, "Giacenze non ricalcolate"},
+            {&followUps.VER_CONT, "Movimenti Clienti di fatture e note credito non rigenerati"},
+        };
+        faulted = !outcome.damaged.empty();
+        for (const FollowUpStep &step : steps) {
+            bool stepFaulted = false;
+            if (*step.run)
+                outcome.notDone += runFollowUp(step, label, meter, outcome.damaged, stepFaulted);
+            faulted = faulted || stepFaulted;
         }
     }
     // A table left alone for its fields is not half done: the next start needs no rebuild
-    // for it (a missing index file of its own still asks for one).
-    marker.remove();
+    // for it (a missing index file of its own still asks for one). One stopped by a fault may
+    // be, an index half made or the stock half recounted: the next start rebuilds again.
+    if (!faulted)
+        marker.remove();
     tellRecovery(outcome.recovery, parent);
     if (!outcome.notRebuilt.isEmpty() || !outcome.notDone.isEmpty() || !outcome.foreign.isEmpty() ||
-        !outcome.memoRepaired.isEmpty()) {
+        !outcome.memoRepaired.isEmpty() || !outcome.damaged.empty()) {
         gui::msgAlert(rebuildProblemsMessage(outcome.notRebuilt, outcome.notDone, outcome.foreign,
-                                             outcome.memoRepaired),
+                                             outcome.memoRepaired, outcome.damaged),
                       kCaption, parent);
     }
     return outcome;
@@ -188,6 +245,18 @@ QString memoRepairedMessage(const QStringList &tables)
            tables.join(QStringLiteral(", "));
 }
 
+QString damagedTablesMessage(const std::vector<DamagedTable> &tables)
+{
+    QStringList lines;
+    for (const DamagedTable &table : tables)
+        lines << table.name + QStringLiteral(" (") + table.fault + QLatin1Char(')');
+    return QStringLiteral("Questi archivi sono danneggiati: non \u00e8 stato possibile aprirli o "
+                          "ricostruirne l'indice e sono stati lasciati come sono:\r\n") +
+           lines.join(QStringLiteral("\r\n")) +
+           QStringLiteral("\r\nRipristinarne i file da una copia di sicurezza, poi eseguire "
+                          "\"Utility\" > \"Verifica Archivi\".");
+}
+
 QStringList foreignTables()
 {
     QStringList names;
@@ -211,9 +280,12 @@ QStringList foreignTables()
 }
 
 QString rebuildProblemsMessage(const QStringList &notRebuilt, const QStringList &notDone,
-                               const QStringList &foreign, const QStringList &memoRepaired)
+                               const QStringList &foreign, const QStringList &memoRepaired,
+                               const std::vector<DamagedTable> &damaged)
 {
     QStringList parts;
+    if (!damaged.empty())
+        parts << damagedTablesMessage(damaged);
     if (!memoRepaired.isEmpty())
         parts << memoRepairedMessage(memoRepaired);
     if (!foreign.isEmpty())
@@ -224,7 +296,7 @@ QString rebuildProblemsMessage(const QStringList &notRebuilt, const QStringList 
         QString steps = QStringLiteral("Non \u00e8 stato possibile completare:\r\n") +
                         notDone.join(QStringLiteral("\r\n"));
         // The tables' part already ends with the advice.
-        if (notRebuilt.isEmpty())
+        if (notRebuilt.isEmpty() && damaged.empty())
             steps += QStringLiteral("\r\nRipetere la Verifica Archivi quando nessuno li usa.");
         parts << steps;
     }

@@ -1,15 +1,19 @@
 #include "shell/zefo.h"
 
+#include "framework/archives.h"
 #include "framework/config_file.h"
 #include "framework/open_table.h"
 #include "framework/program.h"
 #include "framework/startup_steps.h"
 #include "platform/gui/font_registry.h"
+#include "platform/gui/message_box.h"
 #include "platform/gui/resource_registry.h"
 #include "platform/gui/status_bar.h"
 #include "platform/gui/tbar.h"
 #include "platform/gui/tmenu.h"
+#include "platform/gui/user_action.h"
 #include "platform/print/printer_device.h"
+#include "platform/table/table_error.h"
 #include "platform/table/work_areas.h"
 #include "platform/xbase/dates.h"
 #include "printing/xreport.h"
@@ -121,30 +125,62 @@ bool PRG_START()
     framework::Program &state = framework::program();
     PRG_DEF();
     const framework::StartupSteps &steps = framework::startupSteps();
+    // Each step under the error handler: "&CONTINUA" on its fault goes on with the next one, and
+    // the steps left undone are named at the end.
+    QStringList undone;
+    const auto run = [&undone](const char *what, const std::function<void()> &step) {
+        QString fault;
+        const bool finished = gui::runStepGuarded([&] {
+            try {
+                step();
+            } catch (const table::TableError &error) {
+                fault = framework::describeFault(error);
+                throw;
+            }
+        });
+        if (!finished)
+            undone << QString::fromUtf8(what) +
+                          (fault.isEmpty() ? QString()
+                                           : QStringLiteral(" (") + fault + QLatin1Char(')'));
+    };
     if (steps.GEN_DBF)
-        steps.GEN_DBF();
+        run("creazione e verifica degli archivi", steps.GEN_DBF);
     if (steps.LOAD_IVA)
-        steps.LOAD_IVA();
-    const auto configExists = [] {
-        return !framework::ConfigFile::existingPath(QDir::currentPath()).isEmpty();
-    };
-    // A damaged settings file is treated as a missing one: the first-start form opens (it names
-    // the damage) so that the user can write a sound file.
-    const auto configDamaged = [] {
-        QString problem;
-        framework::ConfigFile::read(QDir::currentPath(), &problem);
-        return !problem.isEmpty();
-    };
-    if ((!configExists() || configDamaged()) && steps.CFG_PRG_FIRST)
-        steps.CFG_PRG_FIRST();
-    if (configExists() && steps.companyName) {
-        const QString company = steps.companyName().trimmed();
-        if (!company.isEmpty() && state.OMAINWIN)
-            state.OMAINWIN->setWindowTitle(company + QStringLiteral(" - Release ") + state.PRG_VER);
-    }
+        run("caricamento dei codici I.V.A.", steps.LOAD_IVA);
+    run("configurazione", [&steps, &state] {
+        const auto configExists = [] {
+            return !framework::ConfigFile::existingPath(QDir::currentPath()).isEmpty();
+        };
+        // A damaged settings file is treated as a missing one: the first-start form opens (it
+        // names the damage) so that the user can write a sound file.
+        const auto configDamaged = [] {
+            QString problem;
+            framework::ConfigFile::read(QDir::currentPath(), &problem);
+            return !problem.isEmpty();
+        };
+        if ((!configExists() || configDamaged()) && steps.CFG_PRG_FIRST)
+            steps.CFG_PRG_FIRST();
+        if (configExists() && steps.companyName) {
+            const QString company = steps.companyName().trimmed();
+            if (!company.isEmpty() && state.OMAINWIN)
+                state.OMAINWIN->setWindowTitle(company + QStringLiteral(" - Release ") +
+                                               state.PRG_VER);
+        }
+    });
     if (steps.CHK_SCA)
-        steps.CHK_SCA();
+        run("scadenze imminenti", steps.CHK_SCA);
+    if (!undone.isEmpty())
+        gui::msgAlert(startUndoneMessage(undone), state.PRG_TIT, state.OMAINWIN.data());
     return true;
+}
+
+QString startUndoneMessage(const QStringList &undone)
+{
+    return QStringLiteral("La partenza del programma non ha potuto completare:\r\n") +
+           undone.join(QStringLiteral("\r\n")) +
+           QStringLiteral(
+               "\r\nSe un archivio \u00e8 danneggiato, ripristinarne i file da una copia "
+               "di sicurezza, poi eseguire \"Utility\" > \"Verifica Archivi\".");
 }
 
 bool PRG_SFONDO(QPainter &painter, QSize size)

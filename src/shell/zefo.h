@@ -25,8 +25,12 @@ bool PRG_INIT();
 bool PRG_DEF();
 // The start-up sequence, run once when the frame first shows: the steps of startupSteps() in
 // their order, the first-start configuration only while there is no "CONFIG.MEM", and the
-// caption from the company name once the file exists. Returns true.
+// caption from the company name once the file exists. A step stopped by a fault shows the error
+// report; after "&CONTINUA" the start goes on with the next step and at its end names the steps
+// left undone. Returns true.
 bool PRG_START();
+// The closing message of a start that left steps undone (each with the fault that stopped it).
+QString startUndoneMessage(const QStringList &undone);
 // Paints the background picture, stretched to size, when "SFONDO.BMP" is in the program folder.
 bool PRG_SFONDO(QPainter &painter, QSize size);
 // The date label on the main bar. Returns true.

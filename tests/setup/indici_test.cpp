@@ -1,19 +1,21 @@
 #include "setup/indici.h"
 
-#include "platform/gui/message_box.h"
-#include "platform/gui/meter.h"
 #include "framework/archives.h"
 #include "framework/program.h"
+#include "platform/gui/message_box.h"
+#include "platform/gui/meter.h"
+#include "platform/gui/user_action.h"
 #include "platform/table/table_error.h"
 #include "platform/table/work_area.h"
 #include "setup/archive_list.h"
 #include "setup/crea_db.h"
 #include "support/data_folder.h"
 #include "support/modal_answerer.h"
-#include "support/qt_print.h"
 #include "support/other_workstation.h"
+#include "support/qt_print.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -512,4 +514,117 @@ TEST_F(Indici, ARebuildStoppedByAnErrorIsFinishedAtTheNextStart)
     EXPECT_EQ(recounts, 1) << "the next start ran the whole rebuild again";
     EXPECT_EQ(recordsInFile("FORNITO"), 0u);
     EXPECT_FALSE(QFile::exists(setup::rebuildMarker()));
+}
+
+// A damaged table met by the rebuild, what else it keeps from being done, and the tables of its
+// archive that are rebuilt all the same.
+struct DamagedMet
+{
+    const char *table;
+    const char *notDone; // the follow-up it stops, "" for none
+};
+
+class DamagedTableMet : public Indici, public testing::WithParamInterface<DamagedMet>
+{
+protected:
+    void SetUp() override
+    {
+        Indici::SetUp();
+        // The error handler's stand-in: every fault is reported, then the user goes on.
+        m_oldGuard = gui::setActionGuard([this](const std::function<void()> &operation) {
+            try {
+                operation();
+            } catch (const table::TableError &fault) {
+                m_reported << QFileInfo(fault.file()).fileName();
+            }
+        });
+    }
+    void TearDown() override
+    {
+        gui::setActionGuard(m_oldGuard);
+        framework::rebuildFollowUps() = {};
+        Indici::TearDown();
+    }
+    gui::ActionGuard m_oldGuard;
+    QStringList m_reported;
+};
+
+TEST_P(DamagedTableMet, IsReportedOnceNamedAtTheEndAndTheRestIsRebuilt)
+{
+    const QString damaged = QString::fromLatin1(GetParam().table);
+    setup::GEN_DBF();
+    QStringList tables;
+    for (const framework::Archive &archive : setup::archivesInCreationOrder())
+        for (const framework::ArchiveTable &entry : archive.tables)
+            tables << QString::fromLatin1(entry.schema->name);
+    for (const QString &name : tables)
+        addRecord(name, {}, true); // packed away by a rebuild
+    addRecord(damaged, {}, true);
+    {
+        QFile file(damaged + ".DBF");
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(file.size() - 30));
+    }
+    const QByteArray before = fileHash(damaged + ".DBF");
+    // Each follow-up opens its tables as the real ones do, the damaged one too.
+    const auto opening = [](QStringList names) {
+        return [names](gui::MeterLabel &, gui::Meter &) {
+            for (const QString &name : names) {
+                WorkArea area;
+                EXPECT_EQ(area.open(name, false), OpenResult::Opened);
+            }
+            return QStringList();
+        };
+    };
+    framework::rebuildFollowUps().VER_MAG = opening({"CARICO", "SCARICO", "ARTICOLI"});
+    framework::rebuildFollowUps().VER_CONT = opening({"FATTURE", "NOTACRE", "CONTACLI"});
+    modals().answer("OK");
+    const setup::RebuildOutcome outcome = setup::rebuildAll(nullptr);
+
+    EXPECT_EQ(m_reported, QStringList{damaged + ".DBF"}) << "reported once";
+    ASSERT_EQ(outcome.damaged.size(), 1u);
+    EXPECT_EQ(outcome.damaged[0].name, damaged);
+    EXPECT_TRUE(outcome.damaged[0].fault.startsWith(damaged + ".DBF: archivio danneggiato"))
+        << outcome.damaged[0].fault.toStdString();
+    EXPECT_EQ(fileHash(damaged + ".DBF"), before) << "nothing written over it";
+    for (const QString &name : tables) {
+        if (name == damaged)
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(recordsInFile(name), 0u);
+    }
+    const QStringList notDone =
+        *GetParam().notDone ? QStringList{QString::fromUtf8(GetParam().notDone)} : QStringList();
+    EXPECT_EQ(outcome.notDone, notDone);
+    ASSERT_EQ(modals().seen.size(), 1u);
+    EXPECT_EQ(modals().seen[0].text.toStdString(),
+              gui::messageLines(setup::rebuildProblemsMessage({}, notDone, {}, {}, outcome.damaged))
+                  .toStdString());
+    EXPECT_TRUE(QFile::exists(setup::rebuildMarker())) << "the next start rebuilds again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, DamagedTableMet,
+    testing::Values(
+        // The first of a pair: its detail table is rebuilt all the same.
+        DamagedMet{"DDT", ""},
+        DamagedMet{"ARTICOLI", "Giacenze non ricalcolate: archivio ARTICOLI danneggiato"},
+        DamagedMet{"CONTACLI", "Movimenti Clienti di fatture e note credito non rigenerati: "
+                               "archivio CONTACLI danneggiato"}));
+
+TEST(RebuildSummary, DamagedTablesAreNamedWithTheirFaultAndWhatToDo)
+{
+    EXPECT_EQ(setup::rebuildProblemsMessage(
+                  {}, {"Giacenze non ricalcolate: archivio ARTICOLI danneggiato"}, {}, {},
+                  {{"FORNITO", "FORNITO.FPT: manca il file dei memo"},
+                   {"ARTICOLI", "ARTICOLI.DBF: archivio danneggiato: file corto"}}),
+              QString::fromUtf8(
+                  "Questi archivi sono danneggiati: non è stato possibile aprirli o ricostruirne "
+                  "l'indice e sono stati lasciati come sono:\r\n"
+                  "FORNITO (FORNITO.FPT: manca il file dei memo)\r\n"
+                  "ARTICOLI (ARTICOLI.DBF: archivio danneggiato: file corto)\r\n"
+                  "Ripristinarne i file da una copia di sicurezza, poi eseguire \"Utility\" > "
+                  "\"Verifica Archivi\".\r\n\r\n"
+                  "Non è stato possibile completare:\r\n"
+                  "Giacenze non ricalcolate: archivio ARTICOLI danneggiato"));
 }

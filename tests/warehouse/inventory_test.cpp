@@ -16,6 +16,7 @@
 #include "printing/xlsfile.h"
 #include "printing/xreport.h"
 #include "setup/entries.h"
+#include "support/day.h"
 #include "warehouse/entries.h"
 #include "warehouse/inventa.h"
 #include "warehouse/ver_mag.h"
@@ -487,6 +488,7 @@ TEST_F(Inventory, ATableHeldElsewhereStopsTheInventoryAndIsNamed)
 
 TEST_F(Inventory, TheMenuReachesTheDialogWithItsDefaultsAndEnables)
 {
+    const FixedToday today(day("05-03-2027"));
     warehouse::registerEntries();
     ASSERT_TRUE(framework::hasEntry("INV_ART"));
     bool checked = false;
@@ -505,7 +507,7 @@ TEST_F(Inventory, TheMenuReachesTheDialogWithItsDefaultsAndEnables)
         EXPECT_TRUE(radio("Giacenze Attuali")->isChecked());
         EXPECT_TRUE(radio("Ultimo Costo")->isChecked());
         EXPECT_TRUE(radio("Tutti")->isChecked());
-        EXPECT_EQ(date->date(), QDate::currentDate());
+        EXPECT_EQ(date->date(), QDate(2027, 3, 5));
         EXPECT_FALSE(date->isEnabled());
         EXPECT_EQ(types->currentText(), "MATERIALI");
         EXPECT_FALSE(types->isEnabled());

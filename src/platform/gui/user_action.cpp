@@ -22,6 +22,17 @@ void runUserAction(const std::function<void()> &operation)
         operation();
 }
 
+bool runStepGuarded(const std::function<void()> &step)
+{
+    bool finished = false;
+    runUserAction([&] {
+        finished = false; // a retry starts the step again
+        step();
+        finished = true;
+    });
+    return finished;
+}
+
 ActionGuard setActionGuard(ActionGuard guard)
 {
     return std::exchange(installedGuard(), std::move(guard));

@@ -12,6 +12,12 @@ using ActionGuard = std::function<void(const std::function<void()> &operation)>;
 // Runs operation through the installed guard.
 void runUserAction(const std::function<void()> &operation);
 
+// Runs one step of a longer operation (one table of the rebuild, one step of the start) through
+// the installed guard, so that "&CONTINUA" on its fault goes on with the next step. True when the
+// step ran to its end, false when it failed and the user chose to go on. Without a guard a fault
+// reaches the caller.
+bool runStepGuarded(const std::function<void()> &step);
+
 // Installs guard (empty: none) and returns the one it replaces.
 ActionGuard setActionGuard(ActionGuard guard);
 

@@ -2,6 +2,8 @@
 
 #include <QDate>
 
+#include <atomic>
+
 namespace xbase {
 
 Date Date::fromYmd(int year, int month, int day)
@@ -12,9 +14,22 @@ Date Date::fromYmd(int year, int month, int day)
     return Date(static_cast<std::int32_t>(date.toJulianDay()));
 }
 
+namespace {
+
+std::atomic<std::int32_t> g_fixedToday{0};
+
+} // namespace
+
 Date Date::today()
 {
+    if (const std::int32_t fixed = g_fixedToday.load(std::memory_order_relaxed))
+        return Date(fixed);
     return Date(static_cast<std::int32_t>(QDate::currentDate().toJulianDay()));
+}
+
+void Date::fixToday(Date day)
+{
+    g_fixedToday.store(day.m_julian, std::memory_order_relaxed);
 }
 
 int Date::year() const

@@ -17,6 +17,9 @@ public:
     // Empty when the day, month and year do not form a real date.
     static Date fromYmd(int year, int month, int day);
     static Date today();
+    // Makes today() give day whatever the clock says; the empty date gives the clock back. The
+    // tests fix the day their run started, so that a run across midnight sees one day.
+    static void fixToday(Date day);
 
     bool isEmpty() const { return m_julian == 0; }
     std::int32_t julianDay() const { return m_julian; }

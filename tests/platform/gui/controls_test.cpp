@@ -12,6 +12,7 @@
 #include "platform/gui/virtual_key.h"
 #include "support/accessible_names.h"
 #include "support/date_entry.h"
+#include "support/day.h"
 #include "support/screen_reader.h"
 
 #include <QAbstractItemView>
@@ -251,11 +252,12 @@ TEST(Say, ColoursAndTransparency)
 
 TEST(StatusBar, ItemsIndicatorsDateAndClock)
 {
+    const FixedToday today(day("05-03-2027"));
     gui::StatusBar bar;
     QLabel *path = bar.addItem("Percorso Archivi: /dati", 300);
     EXPECT_EQ(path->width(), 300);
     bar.addClock();
-    EXPECT_EQ(bar.dateText(), QDate::currentDate().toString("dd-MM-yyyy"));
+    EXPECT_EQ(bar.dateText(), "05-03-2027");
     EXPECT_EQ(bar.clockText().size(), 8);
     EXPECT_FALSE(bar.insertOn());
     bar.setIndicators(false, true, true);

@@ -1,5 +1,8 @@
 #include "platform/xbase/date.h"
 #include "platform/xbase/value.h"
+#include "support/day.h"
+
+#include <QDate>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +36,26 @@ TEST(Date, ArithmeticAndParts)
     EXPECT_EQ(Date::fromYmd(2027, 1, 1).daysSince(d), 18);
     EXPECT_TRUE(Date().addDays(7).isEmpty());
     EXPECT_EQ(Date().year(), 0);
+}
+
+TEST(Date, TodayIsTheRunsDayAndMayBeFixedForAScope)
+{
+    // The test main fixes the day the run started on, so a run across midnight sees one day.
+    const Date runDay = Date::today();
+    EXPECT_EQ(runDay.julianDay(), qEnvironmentVariableIntValue("MURENO_TEST_RUN_DAY"));
+    {
+        const FixedToday fixed(day("05-03-2027"));
+        EXPECT_EQ(Date::today(), Date::fromYmd(2027, 3, 5));
+    }
+    EXPECT_EQ(Date::today(), runDay);
+    // The empty date gives the clock back.
+    Date::fixToday(Date());
+    const qint64 before = QDate::currentDate().toJulianDay();
+    const qint64 clock = Date::today().julianDay();
+    const qint64 after = QDate::currentDate().toJulianDay();
+    Date::fixToday(runDay);
+    EXPECT_GE(clock, before);
+    EXPECT_LE(clock, after);
 }
 
 TEST(Value, EmptyValuesPerType)
