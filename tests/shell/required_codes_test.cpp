@@ -213,7 +213,7 @@ TEST_P(RequiredCode, ASaveOverACodeNotInTheRegisterSaysWhyAndCanBePressedAgain)
             shownAgain = true;
             QTest::keyClick(list.grid()->view(), Qt::Key_Return);
         });
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+        QTest::keyClick(code, Qt::Key_S, Qt::AltModifier);
         (void)QTest::qWaitFor([&] { return !dialog.isVisible(); }, 5000);
         if (dialog.isVisible())
             dialog.close();
