@@ -107,10 +107,12 @@ void LedgerRowDialog::build()
     m_name = rows.addBeside(QString(), 4, makeField(buffer(m_book.partyNameField), {}), 280);
     m_name->setDisplayOnly(true);
     m_name->setAccessibleName(m_book.partyLabel.toLower());
-    if (m_rules.partyFixed)
+    if (m_rules.partyFixed) {
         m_code->setDisplayOnly(true);
-    else if (editable())
+    } else if (editable()) {
         m_code->setValid([this](gui::EditField &field) { return leaveCode(field); });
+        setRequired(*m_code); // a row of nobody's would stand nameless in every total
+    }
 
     gui::EditField *date =
         rows.addRow(1.6, QStringLiteral("DATA REG."), makeField(buffer(QStringLiteral("DATAREG")), {}), 72);

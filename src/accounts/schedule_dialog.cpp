@@ -71,6 +71,7 @@ void ScheduleDialog::build()
         code->setValid([this, name](gui::EditField &field) {
             return leavePartyCode(m_book.parties(), buffers(), m_codeText, field, name);
         });
+        setRequired(*code); // the reminder would list a nameless due date at every start
     }
 
     rows.addRow(1.6, QStringLiteral("IMPORTO €"),

@@ -150,7 +150,6 @@ private:
 void MovementDialog::build()
 {
     setExtent(0, 0, 18, 90);
-    const QString code = framework::EditBuffers::nameFor(m_side.codeField);
     gui::FormRows rows(*this, this, labelFont(), gui::FontRegistry::shared(gui::SharedFont::Get));
     const QString amountLabel = QStringLiteral("IMPORTO €");
     rows.setLabelColumn({m_side.headingLabel, QStringLiteral("DATA REG."),
@@ -169,6 +168,7 @@ void MovementDialog::build()
         m_code->setValid([this](gui::EditField &field) {
             return selectHeading(m_side, buffers(), &field, m_name);
         });
+        setRequired(*m_code); // a movement belongs to a heading
     }
 
     gui::EditField *date = rows.addRow(1.6, QStringLiteral("DATA REG."),
@@ -184,16 +184,6 @@ void MovementDialog::build()
 
     addButtons(6.8, 1.5, 14);
     addPicture(6.6, 40);
-    // A movement belongs to a heading: without one the heading field takes the focus again.
-    setSaveCheck([this, code] {
-        if (mode() == 1 || mode() == 2) {
-            if (buffers().value(code).number() == 0) {
-                m_code->setFocus();
-                return false;
-            }
-        }
-        return true;
-    });
 }
 
 bool editMovement(const LedgerSide &side, int mode, framework::WindowRecord &record,

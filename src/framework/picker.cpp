@@ -2,10 +2,12 @@
 
 #include "framework/edit_buffers.h"
 #include "framework/list_framework.h"
+#include "framework/program.h"
 #include "framework/zefofw.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/font_registry.h"
 #include "platform/gui/grid.h"
+#include "platform/gui/message_box.h"
 #include "platform/gui/resource_registry.h"
 #include "platform/gui/virtual_key.h"
 #include "platform/gui/work_area_source.h"
@@ -122,29 +124,53 @@ bool runPicker(const PickerSpec &spec, const PickerCall &call)
             return false;
         text = value.trimmed();
     }
-    // A save checking a field nobody typed into opens no list over its empty text.
-    const bool untouched = call.typed && gui::Dialog::checkingUntouchedField();
-    if (text.isEmpty() && (call.acceptEmpty || untouched))
+    if (text.isEmpty() && call.acceptEmpty)
         return true;
+    // A save checking a field nobody typed into opens no list over its empty text: an optional
+    // value passes, a required code is refused (the field tells why).
+    if (text.isEmpty() && call.typed && gui::Dialog::checkingUntouchedField())
+        return !gui::Dialog::checkingRequiredField();
 
-    OpenTable table = APRI_DB(spec.names.table);
-    if (!table)
-        return false;
-    const QString alias = table.alias();
-    table::WorkArea *area = &table.area();
+    QWidget *caller = QApplication::activeWindow();
+    bool listClosedUnchosen = false;
+    {
+        OpenTable table = APRI_DB(spec.names.table);
+        if (!table)
+            return false;
+        const QString alias = table.alias();
+        table::WorkArea *area = &table.area();
 
-    bool chosen = seekTypedCode(spec, *area, text);
-    if (!chosen) {
-        PickerDialog dialog(spec, alias, QApplication::activeWindow());
-        chosen = dialog.exec() == QDialog::Accepted && !area->eof();
+        bool chosen = seekTypedCode(spec, *area, text);
+        if (!chosen) {
+            {
+                PickerDialog dialog(spec, alias, caller);
+                chosen = dialog.exec() == QDialog::Accepted && !area->eof();
+            }
+            // The caller takes the keys again, its buttons' shortcuts too: without a window
+            // manager nobody else would give it back.
+            if (caller)
+                caller->activateWindow();
+            listClosedUnchosen = !chosen;
+        }
+        if (chosen) {
+            if (call.buffers)
+                call.buffers->loadFrom(*area);
+            if (call.chosen)
+                call.chosen(*area);
+            return true;
+        }
     }
-    if (chosen) {
-        if (call.buffers)
-            call.buffers->loadFrom(*area);
-        if (call.chosen)
-            call.chosen(*area);
+    // A button pressed over a typed text that names nothing did nothing: say why.
+    if (listClosedUnchosen && call.typed && !text.isEmpty() && gui::Dialog::checkingForAButton()) {
+        gui::msgAlert(QStringLiteral("\"%1\" non è un codice dell'archivio %2 e dall'elenco non "
+                                     "è stato scelto nulla.\nScrivere un codice esistente o "
+                                     "sceglierlo dall'elenco.")
+                          .arg(text.toUpper(), spec.names.registerName),
+                      program().PRG_TIT, caller);
+        if (caller)
+            caller->activateWindow();
     }
-    return chosen;
+    return false;
 }
 
 } // namespace framework

@@ -139,6 +139,7 @@ void ArticleDialog::buildPage(QWidget *page)
     vatName->setDisplayOnly(true);
     rows.addControl(2.2, 13.8, vatName, 250);
     vat->setValid([this, vatName](gui::EditField &f) { return IVA_SEL(buffers(), &f, vatName); });
+    setRequired(*vat); // leaving it at 0 is refused: so is a save
     rows.addRow(3.2, QStringLiteral("UNITA' DI MISURA"),
                 makeField(QStringLiteral("AUM"), QStringLiteral("@K!")), 16)
         ->setValid(notEmpty);

@@ -278,6 +278,7 @@ bool editMovement(const MovementRegister &reg, int mode, framework::WindowRecord
         codeField->setValid([&buffers, &descriptionField](gui::EditField &field) {
             return masterdata::ART_SEL(buffers, &field, descriptionField, true);
         });
+        gui::Dialog::setRequired(*codeField); // a movement moves an article's stock
     }
     for (gui::EditField *field : recomputing) {
         QObject::connect(field, &gui::EditField::left, &dialog,
@@ -291,16 +292,6 @@ bool editMovement(const MovementRegister &reg, int mode, framework::WindowRecord
     dialog.setFixedSize(content.right() + 16, content.bottom() + 16);
     dialog.centreOnScreen();
 
-    dialog.setSaveCheck([&dialog, &buffers, codeField, &reg] {
-        // The article must exist, whichever way the button was reached.
-        if (codeField && buffers.value(QStringLiteral("ACODART")).text().trimmed().isEmpty()) {
-            codeField->setFocus();
-            return false;
-        }
-        Q_UNUSED(dialog);
-        Q_UNUSED(reg);
-        return true;
-    });
     dialog.setAfterSave([&dialog, mode] {
         applyStockChange(mode, dialog.storedRow, dialog.savedRow, &dialog);
     });

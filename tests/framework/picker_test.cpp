@@ -341,4 +341,45 @@ TEST_F(PickerField, TypedCodeFillsTheBuffers)
     EXPECT_EQ(QApplication::focusWidget(), next);
 }
 
+// A save opens no list over an empty code: an optional lookup lets it pass, a required code is
+// refused there, also when leaving it downwards passed it.
+struct SavedEmptyCase
+{
+    const char *name;
+    bool required;
+    bool leftDownwards;
+    bool saved;
+};
+
+class PickerFieldAtSave : public PickerField, public testing::WithParamInterface<SavedEmptyCase>
+{};
+
+TEST_P(PickerFieldAtSave, OpensNoListAndRefusesOnlyARequiredCode)
+{
+    const SavedEmptyCase &c = GetParam();
+    if (c.required)
+        gui::Dialog::setRequired(*code);
+    if (c.leftDownwards) {
+        QTest::keyClick(code, Qt::Key_Down);
+        ASSERT_EQ(QApplication::focusWidget(), next);
+    } else {
+        next->setFocus();
+    }
+    EXPECT_EQ(dialog->checkFieldsBeforeSave(), c.saved);
+    QApplication::processEvents();
+    EXPECT_FALSE(listShown) << "a save opens no list";
+    EXPECT_EQ(bufferCode(), 0);
+    if (!c.saved) {
+        EXPECT_EQ(QApplication::focusWidget(), code);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Framework, PickerFieldAtSave,
+    testing::Values(SavedEmptyCase{"OptionalNeverEntered", false, false, true},
+                    SavedEmptyCase{"OptionalLeftDownwards", false, true, true},
+                    SavedEmptyCase{"RequiredNeverEntered", true, false, false},
+                    SavedEmptyCase{"RequiredLeftDownwards", true, true, false}),
+    [](const testing::TestParamInfo<SavedEmptyCase> &info) { return std::string(info.param.name); });
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "framework/register_functions.h"
 #include "framework/startup_steps.h"
 #include "framework/window_record.h"
+#include "platform/gui/edit_field.h"
 #include "platform/gui/grid.h"
 #include "support/list_report_capture.h"
 #include "warehouse/magazzino.h"
@@ -94,8 +95,12 @@ protected:
                 seen.values[name] = dialog.buffers().value(name);
             if (before)
                 before();
-            for (const auto &[name, value] : changes)
+            // Each value shown in its field too, as typing or a picker leaves it.
+            for (const auto &[name, value] : changes) {
                 dialog.buffers().set(name, value);
+                if (gui::EditField *field = dialog.field(name))
+                    field->refresh();
+            }
             if (press && dialog.actionButton())
                 dialog.actionButton()->click();
             else

@@ -209,26 +209,63 @@ bool Dialog::checkFieldsBeforeSave()
 
 namespace {
 bool untouchedFieldChecked = false;
+bool requiredFieldChecked = false;
+bool fieldCheckedForAButton = false;
 
-// Marks the check of one field for its length (a validation may throw).
-class UntouchedCheck
+constexpr char kRequired[] = "mustNotBeSavedEmpty";
+
+// Marks the check of one field by a button for its length (a validation may throw).
+class SaveCheckMarks
 {
 public:
-    explicit UntouchedCheck(bool untouched)
-        : m_outer(std::exchange(untouchedFieldChecked, untouched))
+    SaveCheckMarks(bool untouched, bool required)
+        : m_outerUntouched(std::exchange(untouchedFieldChecked, untouched)),
+          m_outerRequired(std::exchange(requiredFieldChecked, required)),
+          m_outerForAButton(std::exchange(fieldCheckedForAButton, true))
     {}
-    ~UntouchedCheck() { untouchedFieldChecked = m_outer; }
-    UntouchedCheck(const UntouchedCheck &) = delete;
-    UntouchedCheck &operator=(const UntouchedCheck &) = delete;
+    ~SaveCheckMarks()
+    {
+        untouchedFieldChecked = m_outerUntouched;
+        requiredFieldChecked = m_outerRequired;
+        fieldCheckedForAButton = m_outerForAButton;
+    }
+    SaveCheckMarks(const SaveCheckMarks &) = delete;
+    SaveCheckMarks &operator=(const SaveCheckMarks &) = delete;
 
 private:
-    bool m_outer;
+    bool m_outerUntouched;
+    bool m_outerRequired;
+    bool m_outerForAButton;
 };
+
+bool holdsNothing(const xbase::Value &value)
+{
+    if (value.isDate())
+        return value.date().isEmpty();
+    if (value.isNumber())
+        return value.number() == 0;
+    return value.text().trimmed().isEmpty();
+}
 } // namespace
 
 bool Dialog::checkingUntouchedField()
 {
     return untouchedFieldChecked;
+}
+
+void Dialog::setRequired(EditField &field)
+{
+    field.setProperty(kRequired, true);
+}
+
+bool Dialog::checkingRequiredField()
+{
+    return requiredFieldChecked;
+}
+
+bool Dialog::checkingForAButton()
+{
+    return fieldCheckedForAButton;
 }
 
 bool Dialog::checkFields(bool untouchedToo)
@@ -243,12 +280,16 @@ bool Dialog::checkFields(bool untouchedToo)
             fields.push_back(field);
     }
     for (EditField *field : fields) {
-        const bool asked = untouchedToo ? !field->checked() : field->pending();
+        // A save asks a required field again while it is empty: leaving may have passed it by
+        // a key's rule, and a stored record may hold the empty value.
+        const bool required = untouchedToo && field->property(kRequired).toBool();
+        const bool missing = required && holdsNothing(field->value());
+        const bool asked = untouchedToo ? !field->checked() || missing : field->pending();
         if (!asked || !field->isEnabled() || field->isReadOnly())
             continue;
         bool passed;
         {
-            const UntouchedCheck marked(!field->pending());
+            const SaveCheckMarks marked(!field->pending(), required);
             passed = field->tryLeave(EndKey::Click);
         }
         if (passed) {

@@ -78,6 +78,15 @@ public:
     // True while a save runs the check of a field never typed into: a lookup then opens no
     // list over its empty text (the user asked for none).
     static bool checkingUntouchedField();
+    // The field must name something when saved (a movement's party, a heading): while it is
+    // empty a save asks it again, however leaving it passed (the customer code left downwards),
+    // and its check is told so (checkingRequiredField): a lookup then refuses the empty value,
+    // where over an optional one (a town) it lets it pass.
+    static void setRequired(EditField &field);
+    static bool checkingRequiredField();
+    // True while a button's press (a save among them) runs the check of a field: a lookup whose
+    // list is closed without a choice then says why the button did nothing.
+    static bool checkingForAButton();
     // The dialog shows a stored record: the values its fields hold when it is first shown were
     // checked when the record was saved, and a save asks only what is typed since.
     void setShowsStoredRecord(bool on) { m_showsStoredRecord = on; }
