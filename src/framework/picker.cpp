@@ -6,6 +6,7 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/font_registry.h"
 #include "platform/gui/grid.h"
+#include "platform/gui/keyboard_return.h"
 #include "platform/gui/resource_registry.h"
 #include "platform/gui/virtual_key.h"
 #include "platform/gui/work_area_source.h"
@@ -62,6 +63,7 @@ bool seekTypedCode(const PickerSpec &spec, table::WorkArea &area, const QString 
 PickerDialog::PickerDialog(const PickerSpec &spec, const QString &alias, QWidget *parent)
     : QDialog(parent)
 {
+    gui::returnKeyboardOnClose(*this);
     setWindowTitle(QStringLiteral("Archivio ") + spec.names.registerName +
                    QStringLiteral(" - F1=Ins - F2=Mod - F3=Can"));
     setWindowIcon(gui::ResourceRegistry::icon(spec.names.icon));
