@@ -7,6 +7,7 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/font_registry.h"
 #include "platform/gui/grid.h"
+#include "platform/gui/keyboard_return.h"
 #include "platform/gui/message_box.h"
 #include "platform/gui/resource_registry.h"
 #include "platform/gui/virtual_key.h"
@@ -64,6 +65,7 @@ bool seekTypedCode(const PickerSpec &spec, table::WorkArea &area, const QString 
 PickerDialog::PickerDialog(const PickerSpec &spec, const QString &alias, QWidget *parent)
     : QDialog(parent)
 {
+    gui::returnKeyboardOnClose(*this);
     setWindowTitle(QStringLiteral("Archivio ") + spec.names.registerName +
                    QStringLiteral(" - F1=Ins - F2=Mod - F3=Can"));
     setWindowIcon(gui::ResourceRegistry::icon(spec.names.icon));
@@ -146,10 +148,6 @@ bool runPicker(const PickerSpec &spec, const PickerCall &call)
                 PickerDialog dialog(spec, alias, caller);
                 chosen = dialog.exec() == QDialog::Accepted && !area->eof();
             }
-            // The caller takes the keys again, its buttons' shortcuts too: without a window
-            // manager nobody else would give it back.
-            if (caller)
-                caller->activateWindow();
             listClosedUnchosen = !chosen;
         }
         if (chosen) {
@@ -167,8 +165,6 @@ bool runPicker(const PickerSpec &spec, const PickerCall &call)
                                      "sceglierlo dall'elenco.")
                           .arg(text.toUpper(), spec.names.registerName),
                       program().PRG_TIT, caller);
-        if (caller)
-            caller->activateWindow();
     }
     return false;
 }

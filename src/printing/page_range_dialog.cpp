@@ -1,5 +1,6 @@
 #include "printing/page_range_dialog.h"
 
+#include "platform/gui/keyboard_return.h"
 #include "platform/gui/message_box.h"
 #include "platform/gui/resource_registry.h"
 
@@ -33,6 +34,7 @@ std::optional<PageRange> PageRangeDialog::ask(QWidget *parent, bool email, int p
 PageRangeDialog::PageRangeDialog(QWidget *parent, bool email, int pages)
     : QDialog(parent), m_pages(pages)
 {
+    gui::returnKeyboardOnClose(*this);
     setWindowTitle(email ? QStringLiteral("Invia E-mail") : QStringLiteral("Stampa"));
     QFont arial(QStringLiteral("Arial"));
     arial.setPixelSize(16);

@@ -108,8 +108,11 @@ protected:
     void TearDown() override
     {
         modals().stop();
-        for (QWidget *widget : QApplication::topLevelWidgets())
+        // Closed now: a window left open until its deletion would own the next test's boxes.
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            widget->hide();
             widget->deleteLater();
+        }
         QApplication::processEvents();
         table::workAreas().closeAll();
         masterdata::IVA_PUB().clear();

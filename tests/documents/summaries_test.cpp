@@ -85,8 +85,11 @@ protected:
     {
         modals().stop();
         framework::setListReportRunner({});
-        for (QWidget *widget : QApplication::topLevelWidgets())
+        // Closed now: a window left open until its deletion would own the next test's boxes.
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            widget->hide();
             widget->deleteLater();
+        }
         QApplication::processEvents();
         table::workAreas().closeAll();
         DataFolderTest::TearDown();

@@ -391,7 +391,7 @@ TEST_F(TownLookup, FirstClickAfterTheListClosedLandsAfterTheText)
         framework::ListWindow *window = openList(c.reg);
         ASSERT_TRUE(window);
         QString shown;
-        bool activeAfterTheList = true;
+        bool activeAfterTheList = false;
         script->then([&](QWidget &modal) {
             auto *dialog = qobject_cast<masterdata::PartyEditDialog *>(&modal);
             ASSERT_TRUE(dialog);
@@ -405,7 +405,8 @@ TEST_F(TownLookup, FirstClickAfterTheListClosedLandsAfterTheText)
             clickActivating(townField, townField->rect().center());
             QTest::keyClicks(townField, "mil");
             QTest::keyClick(townField, Qt::Key_Tab); // the list opens; Enter chooses MILANO
-            activeAfterTheList = dialog->isActiveWindow();
+            activeAfterTheList =
+                QTest::qWaitFor([dialog] { return dialog->isActiveWindow(); }, 10000);
             clickActivating(street, QPoint(street->width() * 9 / 10, street->height() / 2));
             ASSERT_EQ(QApplication::focusWidget(), street);
             QTest::keyClicks(street, "X");
@@ -418,7 +419,7 @@ TEST_F(TownLookup, FirstClickAfterTheListClosedLandsAfterTheText)
         script->answer("OK");
         framework::callEdit(window->record(), c.mode);
         EXPECT_TRUE(script->done());
-        EXPECT_FALSE(activeAfterTheList) << "the click itself activates the dialog again";
+        EXPECT_TRUE(activeAfterTheList) << "the list gives the keyboard back to the dialog";
         EXPECT_EQ(shown.trimmed(), "VIA ROMAX");
         table::WorkArea area;
         ASSERT_EQ(area.open(c.reg.names.table, false), table::OpenResult::Opened);

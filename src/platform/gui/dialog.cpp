@@ -6,6 +6,7 @@
 #include "platform/gui/edit_field.h"
 #include "platform/gui/font_registry.h"
 #include "platform/gui/form_rows.h"
+#include "platform/gui/keyboard_return.h"
 #include "platform/os/wait.h"
 
 #include <QApplication>
@@ -55,6 +56,7 @@ Dialog::Dialog(QWidget *parent, const QFont &font) : QDialog(parent)
 {
     setFont(font);
     setModal(true);
+    returnKeyboardOnClose(*this);
 }
 
 DialogUnits Dialog::units(const QWidget *container) const

@@ -11,7 +11,11 @@ namespace {
 
 QWidget *ownerOf(QWidget *parent)
 {
-    return parent ? parent : QApplication::activeWindow();
+    if (parent)
+        return parent;
+    // A window hidden on its way out (its deletion still to come) holds no box.
+    QWidget *active = QApplication::activeWindow();
+    return active && active->isVisible() ? active : nullptr;
 }
 
 int run(QMessageBox::Icon icon, const QString &text, const QString &caption, QWidget *parent,

@@ -3,6 +3,7 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/dialog_units.h"
 #include "platform/gui/font_registry.h"
+#include "platform/gui/keyboard_return.h"
 #include "platform/gui/resource_registry.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@ ReportProgressDialog::ReportProgressDialog(QWidget *parent, const QString &repor
 {
     setWindowTitle(reportName);
     setModal(true);
+    returnKeyboardOnClose(*this);
     const QFont font = FontRegistry::font(QStringLiteral("Arial"), 18);
     setFont(font);
     const DialogUnits units = DialogUnits::textGrid(font);

@@ -4,17 +4,23 @@
 #include "platform/gui/edit_field.h"
 #include "platform/gui/folder.h"
 #include "platform/gui/font_registry.h"
+#include "platform/gui/grid.h"
 #include "platform/gui/layout.h"
+#include "platform/gui/list_dialog.h"
 #include "platform/gui/message_box.h"
 #include "platform/gui/radio_menu.h"
 #include "platform/xbase/date.h"
 #include "support/date_entry.h"
+#include "support/modal_answerer.h"
+
+#include "counting_source.h"
 
 #include <QAccessible>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -770,5 +776,113 @@ TEST(DialogLayout, ButtonsBelowAFolderClearIt)
     EXPECT_GT(button->geometry().top(), folder->geometry().bottom());
     EXPECT_GE(button->height(), QFontMetrics(button->font()).height());
 }
+
+} // namespace
+
+namespace {
+
+void pressAccessibly(QAbstractButton *button)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
+    ASSERT_TRUE(accessible && accessible->actionInterface());
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+}
+
+// A modal window over the window being typed in, and how the user closes it.
+struct ModalClosing
+{
+    const char *name;
+    bool parented; // a child of that window, or of none (opened over the active window)
+    std::function<void(QWidget *parent)> run;
+};
+
+void PrintTo(const ModalClosing &closing, std::ostream *out)
+{
+    *out << closing.name;
+}
+
+// A prompt with a field, "&CONFERMA" and an exit button; close answers it.
+void runPrompt(QWidget *parent, std::function<void(Dialog &, QPushButton *, QPushButton *)> close)
+{
+    Dialog prompt(parent, gui::FontRegistry::font("Arial", 20));
+    Value code{"     "};
+    prompt.add(new EditField(ValueRef::of(code), "@!"), 1, 5, 60, 12);
+    QPushButton *confirm = prompt.addButton(
+        "&CONFERMA", 3.2, 7, 37, 14, [&prompt] { prompt.closeAccepted(); }, true);
+    QPushButton *exit = prompt.addButton(
+        "&ESCI", 3.2, 16, 37, 14, [&prompt] { prompt.reject(); }, false, true);
+    prompt.setExtent(0, 0, 10, 45);
+    modals().then([&](QWidget &) { close(prompt, confirm, exit); });
+    prompt.exec();
+}
+
+class KeyboardAfterAModal : public testing::TestWithParam<ModalClosing>
+{
+};
+
+// However a modal window closes (a screen reader's press leaves the pointer anywhere, a key
+// leaves it where it was), the window below has the keyboard again, in the field that had it.
+TEST_P(KeyboardAfterAModal, GoesBackToTheFieldBelow)
+{
+    QWidget window;
+    Value name{"          "};
+    Value town{"          "};
+    new EditField(ValueRef::of(name), "@!", &window);
+    auto *townField = new EditField(ValueRef::of(town), "@!", &window);
+    townField->move(0, 40);
+    window.show();
+    window.activateWindow();
+    townField->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return townField->hasFocus(); }));
+
+    GetParam().run(GetParam().parented ? &window : nullptr);
+
+    EXPECT_TRUE(modals().done());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }));
+    EXPECT_EQ(QApplication::focusWidget(), townField);
+    if (QWidget *typing = QApplication::focusWidget())
+        QTest::keyClicks(typing, "ab");
+    EXPECT_EQ(townField->text().toStdString(), "AB        ");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Closings, KeyboardAfterAModal,
+    testing::Values(
+        ModalClosing{"ConfirmPressed", false,
+                     [](QWidget *parent) {
+                         runPrompt(parent, [](Dialog &, QPushButton *confirm, QPushButton *) {
+                             pressAccessibly(confirm);
+                         });
+                     }},
+        ModalClosing{"ExitPressed", true,
+                     [](QWidget *parent) {
+                         runPrompt(parent, [](Dialog &, QPushButton *, QPushButton *exit) {
+                             pressAccessibly(exit);
+                         });
+                     }},
+        ModalClosing{"Esc", false,
+                     [](QWidget *parent) {
+                         runPrompt(parent, [](Dialog &prompt, QPushButton *, QPushButton *) {
+                             QTest::keyClick(prompt.focusWidget(), Qt::Key_Escape);
+                         });
+                     }},
+        ModalClosing{"ListChosenByEnter", true,
+                     [](QWidget *parent) {
+                         CountingSource source{30};
+                         gui::ListDialog list(
+                             parent, "Comuni", QSize(300, 200), source,
+                             {{"Codice",
+                               [&source] { return QString::number(source.recordNumber()); },
+                               80,
+                               true,
+                               {}}},
+                             gui::FontRegistry::font("Arial", 20));
+                         modals().then([](QWidget &modal) {
+                             auto &chooser = static_cast<gui::ListDialog &>(modal);
+                             QTest::keyClick(chooser.grid()->view(), Qt::Key_Return);
+                         });
+                         EXPECT_TRUE(list.ask());
+                     }}),
+    [](const testing::TestParamInfo<ModalClosing> &info) { return std::string(info.param.name); });
 
 } // namespace
