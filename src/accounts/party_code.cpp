@@ -17,6 +17,9 @@ bool leavePartyCode(const masterdata::PartyRegister &parties, framework::EditBuf
                     const QString &textBuffer, gui::EditField &field, gui::EditField *name)
 {
     const QString codeBuffer = framework::EditBuffers::nameFor(parties.names.codeField);
+    // An erased code names nobody: the party chosen next, the same one too, is written back.
+    if (field.value().text().trimmed().isEmpty())
+        buffers.set(codeBuffer, xbase::Value(0.0));
     const double before = buffers.value(codeBuffer).number();
     masterdata::PartyFields fields;
     fields.code = &field;

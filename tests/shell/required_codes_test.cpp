@@ -232,6 +232,51 @@ TEST_P(RequiredCode, ASaveOverACodeNotInTheRegisterSaysWhyAndCanBePressedAgain)
     EXPECT_EQ(storedCodes(c), stored);
 }
 
+// A code typed, then erased and the same record chosen again from the list that leaving opens:
+// the field shows the code again and the save stores it.
+TEST_P(RequiredCode, TheSameRecordChosenAgainAfterItsCodeWasErasedFillsTheCode)
+{
+    const CodeDialog &c = GetParam();
+    const QStringList before = storedCodes(c);
+    framework::ListWindow *window = c.open();
+    ASSERT_TRUE(window);
+    modals().answerEveryBox("OK");
+    const std::size_t messages = modals().seen.size();
+    bool listShown = false;
+    QString shown;
+    modals().then([&](QWidget &dialog) {
+        c.fillIn(dialog, 0);
+        gui::EditField *code = field(dialog, c.codeBuffer);
+        ASSERT_TRUE(code);
+        type(code, QString::fromLatin1(c.code));
+        code->setFocus();
+        QTest::keyClick(code, Qt::Key_End);
+        for (int place = 0; place < code->text().size(); ++place)
+            QTest::keyClick(code, Qt::Key_Backspace);
+        modals().then<framework::PickerDialog>([&](framework::PickerDialog &list) {
+            listShown = true;
+            QTest::keyClick(list.grid()->view(), Qt::Key_Return);
+        });
+        QTest::keyClick(code, Qt::Key_Tab);
+        (void)QTest::qWaitFor([&] { return listShown && !QApplication::activeModalWidget()
+                                                           ->inherits("framework::PickerDialog"); },
+                              5000);
+        shown = code->text().trimmed();
+        button(dialog, "&SALVA")->click();
+        (void)QTest::qWaitFor([&] { return !dialog.isVisible(); }, 5000);
+        if (dialog.isVisible())
+            dialog.close();
+    });
+    press(window, Qt::Key_F1);
+    ASSERT_TRUE(modals().done());
+    EXPECT_TRUE(listShown) << "leaving the erased code opens the list";
+    EXPECT_EQ(shown, QString::fromLatin1(c.code)) << "the chosen record's code is shown";
+    const std::vector<SeenBox> told = boxesSince(messages);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].text.endsWith(u" Salvato !")) << told[0].text.toStdString();
+    EXPECT_EQ(storedCodes(c), before + QStringList{c.code});
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryDialogWithARequiredCode, RequiredCode, testing::ValuesIn(kDialogs),
                          [](const testing::TestParamInfo<CodeDialog> &info) {
                              QString name = QString::fromLatin1(info.param.name);
