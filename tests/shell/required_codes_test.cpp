@@ -258,9 +258,12 @@ TEST_P(RequiredCode, TheSameRecordChosenAgainAfterItsCodeWasErasedFillsTheCode)
             QTest::keyClick(list.grid()->view(), Qt::Key_Return);
         });
         QTest::keyClick(code, Qt::Key_Tab);
-        (void)QTest::qWaitFor([&] { return listShown && !QApplication::activeModalWidget()
-                                                           ->inherits("framework::PickerDialog"); },
-                              5000);
+        (void)QTest::qWaitFor(
+            [&] {
+                const QWidget *modal = QApplication::activeModalWidget();
+                return listShown && !(modal && modal->inherits("framework::PickerDialog"));
+            },
+            5000);
         shown = code->text().trimmed();
         button(dialog, "&SALVA")->click();
         (void)QTest::qWaitFor([&] { return !dialog.isVisible(); }, 5000);
