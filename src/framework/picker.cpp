@@ -159,7 +159,8 @@ bool runPicker(const PickerSpec &spec, const PickerCall &call)
         }
     }
     // A button pressed over a typed text that names nothing did nothing: say why.
-    if (listClosedUnchosen && call.typed && !text.isEmpty() && gui::Dialog::checkingForAButton()) {
+    if (listClosedUnchosen && !call.typedTextStays && call.typed && !text.isEmpty() &&
+        gui::Dialog::checkingForAButton()) {
         gui::msgAlert(QStringLiteral("\"%1\" non è un codice dell'archivio %2 e dall'elenco non "
                                      "è stato scelto nulla.\nScrivere un codice esistente o "
                                      "sceglierlo dall'elenco.")

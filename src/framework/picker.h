@@ -56,6 +56,9 @@ struct PickerCall
     EditBuffers *buffers = nullptr;
     // Runs on the chosen record before the table closes (the register refreshes its fields).
     std::function<void(const table::WorkArea &area)> chosen;
+    // The caller keeps a text the register does not know (a town): a list closed without a
+    // choice refuses nothing, so a button pressed over such a text is not told it did nothing.
+    bool typedTextStays = false;
 };
 
 // The common shape of a picker: exact code hit, or the modal list positioned near the typed

@@ -94,6 +94,9 @@ bool COMUNE(gui::EditField &town, gui::EditField *province, gui::EditField *post
         if (postcode)
             postcode->assign(area.value(u"CAP"));
     };
+    // A town the list does not know stays as typed: the field is accepted however the list
+    // closes, and a save pressed over it goes through.
+    call.typedTextStays = true;
     framework::runPicker(lookupSpec(), call);
     return true;
 }

@@ -465,7 +465,13 @@ bool openCard(const MovementCard &card, const CardChoice &choice)
     spec.standardButtons = 6;
     spec.caption = selection.title();
     spec.prepare = [selection](table::WorkArea &area) { selection.apply(area); };
-    spec.colours = card.colours;
+    if (card.textColour) {
+        spec.colours = [textColour = card.textColour](const table::WorkArea &area) {
+            gui::RowColours colours;
+            colours.foreground = textColour(area);
+            return colours;
+        };
+    }
     return framework::ListWindow::open(spec) != nullptr;
 }
 

@@ -3,9 +3,9 @@
 #include "framework/list_column.h"
 #include "framework/period.h"
 #include "framework/register_names.h"
-#include "platform/gui/grid_column.h"
 #include "platform/xbase/date.h"
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 
@@ -147,7 +147,9 @@ struct MovementCard
     bool supplierGroup = false;
     std::vector<CardColumn> columns;
     std::vector<CardPrintColumn> print;
-    std::function<gui::RowColours(const table::WorkArea &row)> colours;
+    // The text colour of a row, on the selected row too (none: the list's). The selected row
+    // stands on the list's silver, the others on its white, in every card.
+    std::function<QColor(const table::WorkArea &row)> textColour;
 };
 
 // What the selection dialog leaves for the card window.

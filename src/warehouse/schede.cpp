@@ -160,14 +160,11 @@ MovementRegister makeProduction()
     return reg;
 }
 
-gui::RowColours productionColours(const table::WorkArea &row)
+// Loads in green, unloads in black.
+QColor productionColour(const table::WorkArea &row)
 {
-    gui::RowColours colours;
-    colours.foreground = row.value(u"MOV").text().trimmed() == QLatin1String("C")
-                             ? QColor(0, 128, 0)
-                             : QColor(0, 0, 0);
-    colours.background = QColor(192, 192, 192);
-    return colours;
+    return row.value(u"MOV").text().trimmed() == QLatin1String("C") ? QColor(0, 128, 0)
+                                                                    : QColor(0, 0, 0);
 }
 
 MovementCard makeProductionCard()
@@ -197,7 +194,7 @@ MovementCard makeProductionCard()
         printNumber("Quantità", 7, "QT", PC_IMP(), true),
         printNumber("Prezzo", 6, "PU", PC_PU(), false),
     };
-    card.colours = productionColours;
+    card.textColour = productionColour;
     return card;
 }
 

@@ -1,13 +1,19 @@
 #include "party_fixture.h"
 
+#include "framework/config_file.h"
 #include "framework/picker.h"
 #include "masterdata/archivi.h"
 #include "masterdata/comuni.h"
 #include "platform/gui/folder.h"
+#include "setup/config.h"
 #include "support/window_click.h"
 
+#include <QDir>
 #include <QHeaderView>
 #include <QTabWidget>
+
+#include <ostream>
+#include <tuple>
 
 using masterdata::COMUNE;
 using masterdata::customers;
@@ -431,3 +437,137 @@ TEST_F(TownLookup, FirstClickAfterTheListClosedLandsAfterTheText)
         closeListWindows();
     }
 }
+
+// ---- a town the municipalities do not know, kept as typed by every save
+
+namespace {
+
+// A dialog with a town field: where it opens, the button that saves it and what it says then.
+struct TownDialog
+{
+    const char *name;
+    const masterdata::PartyRegister &(*reg)(); // none: "Configurazione"
+    int mode;
+    const char *nameField; // typed first, when given
+    const char *townField;
+    const char *saveButton;
+    const char *saved; // the save's message
+};
+
+void PrintTo(const TownDialog &dialog, std::ostream *out)
+{
+    *out << dialog.name;
+}
+
+const TownDialog kTownDialogs[] = {
+    {"Configurazione", nullptr, 0, "C_RAG1", "C_CITTA", "&SALVA", "Configurazione Salvata !"},
+    {"new customer", masterdata::customers, 1, "ADESCLI", "ACITTA", "&SALVA",
+     "Nominativo Salvato !"},
+    {"customer changed", masterdata::customers, 2, nullptr, "ACITTA", "&AGGIORNA",
+     "Modifiche Salvate !"},
+    {"new supplier", masterdata::suppliers, 1, "ADESFOR", "ACITTA", "&SALVA",
+     "Fornitore Salvato !"},
+};
+
+// How the save is reached after the town is typed.
+enum class SaveWay { ClickWhileInTheTown, ShortcutWhileInTheTown, ClickAfterLeavingTheTown };
+
+void PrintTo(SaveWay way, std::ostream *out)
+{
+    *out << (way == SaveWay::ClickWhileInTheTown      ? "click"
+             : way == SaveWay::ShortcutWhileInTheTown ? "Alt+letter"
+                                                      : "Tab, then click");
+}
+
+// The town, province and postcode the dialog stored.
+QStringList storedAddress(const TownDialog &dialog)
+{
+    if (!dialog.reg) {
+        const framework::ConfigReader config(QDir::currentPath());
+        return {config.text("C_CITTA").trimmed(), config.text("C_PROV").trimmed(),
+                config.text("C_CAP").trimmed()};
+    }
+    table::WorkArea area;
+    if (area.open(dialog.reg().names.table, false) != table::OpenResult::Opened)
+        return {};
+    area.goBottom();
+    return {area.value(u"CITTA").text().trimmed(), area.value(u"PROV").text().trimmed(),
+            area.value(u"CAP").text().trimmed()};
+}
+
+} // namespace
+
+class UnknownTown : public TownLookup,
+                    public testing::WithParamInterface<std::tuple<TownDialog, SaveWay>>
+{
+};
+
+// Esc in the list keeps the typed town: the save goes through with its own message only, and
+// the town is stored as typed, province and postcode untouched.
+TEST_P(UnknownTown, EscInTheListKeepsTheTypedTownAndTheSaveSaysOnlyThatItSaved)
+{
+    const auto &[c, way] = GetParam();
+    addTowns({{"BRESCIA", "BS", "25121"}, {"MILANO", "MI", "20100"}});
+    if (c.reg)
+        addParty(c.reg(), {7, "ROSSI SRL", "", "VIA ROMA", "MILANO", "MI", "20100"});
+    QString listStartedAt;
+    bool saveReached = false;
+    script->then([&](QWidget &dialog) {
+        if (c.nameField) {
+            auto *name = dialog.findChild<gui::EditField *>(c.nameField);
+            ASSERT_TRUE(name);
+            name->setFocus();
+            QTest::keyClicks(name, "bianchi spa");
+        }
+        auto *townField = dialog.findChild<gui::EditField *>(c.townField);
+        ASSERT_TRUE(townField);
+        QPushButton *save = nullptr;
+        for (QPushButton *candidate : dialog.findChildren<QPushButton *>())
+            if (candidate->text() == QLatin1String(c.saveButton))
+                save = candidate;
+        ASSERT_TRUE(save);
+        clickActivating(townField, townField->rect().center());
+        QTest::keyClicks(townField, "bergamo");
+        switch (way) {
+        case SaveWay::ClickWhileInTheTown:
+            clickActivating(save, save->rect().center());
+            break;
+        case SaveWay::ShortcutWhileInTheTown:
+            QTest::keyClick(townField, Qt::Key(save->text().at(1).unicode()), Qt::AltModifier);
+            break;
+        case SaveWay::ClickAfterLeavingTheTown:
+            QTest::keyClick(townField, Qt::Key_Tab); // the list opens as the town is left
+            clickActivating(save, save->rect().center());
+            break;
+        }
+        saveReached = true;
+    });
+    script->then<framework::PickerDialog>([&](framework::PickerDialog &list) {
+        listStartedAt = list.grid()->cellText(0);
+        key(list, Qt::Key_Escape);
+    });
+    script->answerEveryBox("OK");
+    if (c.reg) {
+        framework::ListWindow *window = openList(c.reg());
+        ASSERT_TRUE(window);
+        framework::callEdit(window->record(), c.mode);
+    } else {
+        EXPECT_TRUE(setup::CFG_PRG("noPAS"));
+    }
+    EXPECT_TRUE(script->done());
+    EXPECT_TRUE(saveReached);
+    EXPECT_EQ(listStartedAt, "BRESCIA") << "the list opened at the next town";
+    QStringList messages;
+    for (const SeenBox &box : script->seen)
+        messages << box.text;
+    EXPECT_EQ(messages, QStringList{QString::fromUtf8(c.saved)});
+    const QStringList untouched =
+        c.mode == 2 ? QStringList{"MI", "20100"} : QStringList{QString(), QString()};
+    EXPECT_EQ(storedAddress(c), QStringList({"BERGAMO"}) + untouched);
+}
+
+INSTANTIATE_TEST_SUITE_P(TownDialogs, UnknownTown,
+                         testing::Combine(testing::ValuesIn(kTownDialogs),
+                                          testing::Values(SaveWay::ClickWhileInTheTown,
+                                                          SaveWay::ShortcutWhileInTheTown,
+                                                          SaveWay::ClickAfterLeavingTheTown)));

@@ -3,9 +3,11 @@
 #include "framework/entry_registry.h"
 #include "masterdata/fornito.h"
 #include "masterdata/party_register.h"
+#include "platform/gui/colours.h"
 #include "platform/gui/edit_field.h"
 #include "platform/xbase/dates.h"
 #include "support/date_entry.h"
+#include "support/grid_shown.h"
 #include "warehouse/entries.h"
 
 #include <QTest>
@@ -207,8 +209,56 @@ TEST_F(CardsTest, ProductionRowFromCaricoToScarico)
     a1.SCAQT = 4, a1.SCACOL = 1;
     EXPECT_EQ(article("A1"), a1) << "out of the loaded counters into the unloaded ones, no cost";
     // The row's colour follows its movement: green only for "C".
-    EXPECT_EQ(warehouse::productionCard().colours(*window->record().area()).foreground,
-              QColor(0, 0, 0));
+    EXPECT_EQ(warehouse::productionCard().textColour(*window->record().area()), QColor(0, 0, 0));
+}
+
+// Every card draws its selected row on silver and the others on the list's white, whatever
+// their text colour (the production card's loads are green).
+TEST_F(CardsTest, OnlyTheSelectedRowOfACardIsDrawnOnSilver)
+{
+    struct Card
+    {
+        const char *table;
+        bool hasMovement;
+        bool (*open)(const CardChoice &);
+    };
+    const Card cards[] = {{"CARICO", false, warehouse::SCH2_CAR},
+                          {"PRODUZIO", true, warehouse::SCH2_PRO},
+                          {"RETTIFI", true, warehouse::SCH2_RET},
+                          {"SCARICO", false, warehouse::SCH2_SCA}};
+    for (const Card &card : cards) {
+        SCOPED_TRACE(card.table);
+        for (const char *movement : {"C", "S", "C"}) {
+            std::map<QString, Value> row{{"DATAREG", day(2011, 5, 2)}, {"CODART", "A1"}};
+            if (card.hasMovement)
+                row["MOV"] = Value(QString::fromLatin1(movement));
+            addRecord(card.table, row);
+        }
+        ASSERT_TRUE(card.open(everything()));
+        framework::ListWindow *window = lastWindow();
+        ASSERT_TRUE(window);
+        gui::Grid &grid = *window->grid();
+        ASSERT_TRUE(waitUntilGridShown(grid));
+        QTest::keyClick(grid.view(), Qt::Key_Down); // the second row, between two others
+        ASSERT_EQ(grid.selectedRow(), 1);
+        int description = -1;
+        for (int column = 0; column < grid.columnCount(); ++column)
+            if (grid.header(column) == QLatin1String("Descrizione Articolo"))
+                description = column;
+        ASSERT_GE(description, 0);
+        const QImage shot = grid.view()->viewport()->grab().toImage();
+        const auto background = [&](int row) {
+            const QRect cell =
+                grid.view()->visualRect(grid.view()->model()->index(row, description));
+            return shot.pixelColor(cell.right() - 3, cell.center().y()).name();
+        };
+        const QString white = grid.view()->palette().color(QPalette::Base).name();
+        EXPECT_EQ(white, "#ffffff");
+        EXPECT_EQ(background(0), white) << "above the selected row";
+        EXPECT_EQ(background(1), gui::kLightGrey.name()) << "the selected row";
+        EXPECT_EQ(background(2), white) << "below the selected row";
+        delete window;
+    }
 }
 
 TEST_F(CardsTest, ARowWithoutMovementMovesNothing)
