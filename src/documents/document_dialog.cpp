@@ -242,8 +242,7 @@ void DocumentDialog::buildFolder()
 
     m_lines = new framework::LineGrid(framework::LineRows::over(rows()), m_layout.columns(*this));
     m_lines->setObjectName(QStringLiteral("lines"));
-    m_lines->setAccessibleName(QStringLiteral("Righi"));
-    m_lines->grid().setName(QStringLiteral("Righi"));
+    m_lines->setName(QStringLiteral("Righi"));
     m_lines->setDeleteCaption(m_kind.singular);
     m_lines->setEditable(editable());
     m_lines->setAroundKey([this] { computeTotals(); });

@@ -59,6 +59,12 @@ LineGrid::~LineGrid()
     delete std::exchange(m_grid, nullptr);
 }
 
+void LineGrid::setName(const QString &name)
+{
+    setAccessibleName(name);
+    m_grid->setName(name);
+}
+
 void LineGrid::reload()
 {
     m_grid->goTop();

@@ -98,6 +98,9 @@ public:
     // The current row, 0-based; -1 when there is none.
     int row() const { return m_source.row(); }
 
+    // The name screen readers give the grid and its table: the heading it stands under, where a
+    // dialog has more than one.
+    void setName(const QString &name);
     // Caption of the "Cancellare Rigo ?" box.
     void setDeleteCaption(const QString &caption) { m_deleteCaption = caption; }
     // Runs before and after every key the grid handles (the dialog's totals).

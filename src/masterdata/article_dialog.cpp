@@ -137,6 +137,8 @@ void ArticleDialog::buildPage(QWidget *page)
                                       22);
     gui::EditField *vatName = makeField(QStringLiteral("ADESIVA"), QString());
     vatName->setDisplayOnly(true);
+    // It stands on the code's line after the code: not the code's label's.
+    vatName->setAccessibleName(QStringLiteral("Descrizione I.V.A."));
     rows.addControl(2.2, 13.8, vatName, 250);
     vat->setValid([this, vatName](gui::EditField &f) { return IVA_SEL(buffers(), &f, vatName); });
     setRequired(*vat); // leaving it at 0 is refused: so is a save

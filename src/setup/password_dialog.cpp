@@ -21,11 +21,16 @@ bool PASSWORD()
     dialog.setTextExtent(10, 20, 18, 63);
 
     xbase::Value typed(QString(kLength, QLatin1Char(' ')));
-    dialog.add(new gui::Say(QStringLiteral("Digitare la Password")), 0.5, 7, 250, 10);
+    const QString prompt = QStringLiteral("Digitare la Password");
+    auto *label = dialog.add(new gui::Say(prompt), 0.5, 7, 250, 10);
     auto *field = dialog.add(
         new gui::EditField(gui::ValueRef::of(typed), QStringLiteral("@!"), nullptr, kLength), 1.6,
         5, 120, 12);
     field->setPassword(true);
+    // The label stands above the field, not on its line: tied here, a screen reader names the
+    // field by it.
+    field->setAccessibleName(prompt);
+    label->setBuddy(field);
     dialog.add(new gui::Bitmap(QStringLiteral("PASSWORD"), QSize(48, 48)), 1, 1, 48, 48);
 
     bool confirmed = false;

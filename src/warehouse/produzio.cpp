@@ -143,7 +143,7 @@ ProMagDialog::ProMagDialog(QWidget *parent)
     rules.priceRequired = false; // a material may cost nothing
     m_materialsGrid = makeMovementGrid(m_materials, rules, m_articleBuffers, kCaption,
                                        [this] { showTotals(); });
-    m_materialsGrid->setAccessibleName(QStringLiteral("MATERIE IMPIEGATE"));
+    m_materialsGrid->setName(QStringLiteral("MATERIE IMPIEGATE"));
     add(m_materialsGrid, 1.3, 1, 372, 105);
 
     title(QStringLiteral("ARTICOLI RICAVATI"), kDarkBlue, gui::SAY_R(9.15));
@@ -151,7 +151,7 @@ ProMagDialog::ProMagDialog(QWidget *parent)
     rules.priceRequired = true;
     m_productsGrid = makeMovementGrid(m_products, rules, m_articleBuffers, kCaption,
                                       [this] { showTotals(); });
-    m_productsGrid->setAccessibleName(QStringLiteral("ARTICOLI RICAVATI"));
+    m_productsGrid->setName(QStringLiteral("ARTICOLI RICAVATI"));
     add(m_productsGrid, 10.5, 1, 372, 105);
 
     gui::FormRows form(*this, this, gui::FontRegistry::shared(gui::SharedFont::Say),

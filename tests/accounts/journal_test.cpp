@@ -4,6 +4,9 @@
 #include "accounts/movcli.h"
 #include "masterdata/recorded_prints.h"
 #include "platform/gui/date_picker.h"
+#include "support/accessible_names.h"
+
+#include <QToolButton>
 
 using accounts::JournalPeriod;
 
@@ -146,13 +149,20 @@ TEST_F(Journal, TheDialogProposesLastMonthAndConfirmPrintsIt)
     addLedgerRow(customers(), "", xbase::dtoc(last.end), 7, "ROSSI", 0, 12.34, 0, "Incasso");
     addLedgerRow(customers(), "", xbase::dtoc(last.end.addDays(1)), 7, "ROSSI", 0, 1, 0, "Dopo");
     QDate start, end;
+    QStringList calendars;
+    std::string sameNamed = "(not read)";
     modals().then([&](QWidget &dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Stampa Prima Nota");
         start = dialog.findChild<gui::DatePicker *>("DALLA DATA")->date();
         end = dialog.findChild<gui::DatePicker *>("ALLA DATA")->date();
+        for (gui::DatePicker *picker : dialog.findChildren<gui::DatePicker *>())
+            calendars << heardAs(picker->findChild<QToolButton *>());
+        sameNamed = sameNamedControls(dialog);
         button(dialog, "&CONFERMA")->click();
     });
     EXPECT_TRUE(accounts::STA_PNT());
+    EXPECT_EQ(calendars, (QStringList{"Calendario DALLA DATA", "Calendario ALLA DATA"}));
+    EXPECT_EQ(sameNamed, "");
     EXPECT_EQ(start, QDate(last.start.year(), last.start.month(), last.start.day()));
     EXPECT_EQ(end, QDate(last.end.year(), last.end.month(), last.end.day()));
     EXPECT_EQ(reports, 1);

@@ -2,10 +2,13 @@
 
 #include "costs/balance.h"
 #include "framework/config_file.h"
+#include "platform/gui/date_picker.h"
 #include "support/accessible_names.h"
 #include "support/printed_pages.h"
+#include "support/qt_print.h"
 
 #include <QRadioButton>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -234,16 +237,22 @@ TEST_F(Balance, ThePeriodDialogOffersItsTwoChoicesAndItsExitShowsNothing)
 {
     QString caption;
     QStringList choices;
+    QStringList calendars;
     modals().then([&](QWidget &dialog) {
         caption = dialog.windowTitle();
         for (const QRadioButton *choice : dialog.findChildren<QRadioButton *>())
             choices << choice->text();
         EXPECT_EQ(unnamedControls(dialog), "");
+        EXPECT_EQ(sameNamedControls(dialog), "");
+        for (gui::DatePicker *picker : dialog.findChildren<gui::DatePicker *>())
+            calendars << heardAs(picker->findChild<QToolButton *>());
         button(dialog, "&ESCI")->click();
     });
     EXPECT_TRUE(costs::selectBalance());
     EXPECT_EQ(caption, "Bilancio Contabile");
     EXPECT_EQ(choices, (QStringList{"Bilancio al", "Bilancio dal"}));
+    EXPECT_EQ(calendars,
+              (QStringList{"Calendario Bilancio al", "Calendario Dal", "Calendario Al"}));
     for (QWidget *widget : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<printing::TPreview *>(widget) && widget->isVisible());
 }

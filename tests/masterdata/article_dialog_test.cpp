@@ -2,8 +2,10 @@
 
 #include "framework/register_dialog.h"
 #include "masterdata/article_dialog.h"
+#include "support/accessible_names.h"
 #include "support/date_entry.h"
 #include "support/key_script.h"
+#include "support/qt_print.h"
 
 #include <QCheckBox>
 
@@ -61,8 +63,14 @@ TEST_F(ArticleEdit, ModifyingWritesItsFieldsAndLeavesEveryCounter)
     ASSERT_TRUE(window);
     QString caption;
     QString stock;
+    QStringList vatHeard;
+    std::string sameNamed = "(not read)";
     script->then([&](QWidget &modal) {
         caption = modal.windowTitle();
+        // The VAT code and the description beside it, each heard by its own name.
+        for (const char *buffer : {"ACODIVA", "ADESIVA"})
+            vatHeard << heardAs(modal.findChild<gui::EditField *>(QString::fromLatin1(buffer)));
+        sameNamed = sameNamedControls(modal);
         auto *onHand = modal.findChild<gui::EditField *>("AESIQT");
         stock = onHand ? onHand->text().trimmed() : QString();
         typeInto(modal, "ADESART", "ANCORA INOX");
@@ -75,6 +83,8 @@ TEST_F(ArticleEdit, ModifyingWritesItsFieldsAndLeavesEveryCounter)
     EXPECT_TRUE(framework::callEdit(window->record(), 2));
     EXPECT_TRUE(script->done());
     EXPECT_EQ(caption, "Modifica Articolo");
+    EXPECT_EQ(vatHeard, (QStringList{"CODICE I.V.A.", "Descrizione I.V.A."}));
+    EXPECT_EQ(sameNamed, "");
     EXPECT_EQ(stock, "87,50") << "10 + 90 - 12.50";
     ASSERT_EQ(script->seen.size(), 1u);
     EXPECT_EQ(script->seen[0].text, "Modifiche Salvate !");

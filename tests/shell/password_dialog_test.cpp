@@ -1,11 +1,13 @@
 #include "setup/password_dialog.h"
 
 #include "platform/gui/edit_field.h"
-#include "support/modal_answerer.h"
 #include "setup/access_password.h"
 #include "shell/password_option.h"
+#include "support/accessible_names.h"
+#include "support/modal_answerer.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -75,6 +77,31 @@ TEST_P(PasswordDialog, ComparesTrimmedInUpperCase)
     EXPECT_EQ(setup::PASSWORD(), c.accepted);
     EXPECT_EQ(caption, "PASSWORD");
     EXPECT_TRUE(hidden) << "typed characters are hidden";
+}
+
+// A screen reader hears the field by the label above it, which points at the field.
+TEST_F(PasswordDialog, TheFieldIsNamedByItsLabel)
+{
+    QString heard;
+    std::string unnamed = "(not read)";
+    QWidget *buddy = nullptr;
+    QWidget *field = nullptr;
+    modals().then([&](QWidget &modal) {
+        field = modal.findChild<gui::EditField *>();
+        heard = heardAs(field);
+        unnamed = unnamedControls(modal);
+        for (QLabel *label : modal.findChildren<QLabel *>())
+            if (label->text() == "Digitare la Password")
+                buddy = label->buddy();
+        for (QPushButton *b : modal.findChildren<QPushButton *>())
+            if (b->text() == "&ANNULLA")
+                b->click();
+    });
+    EXPECT_FALSE(setup::PASSWORD());
+    EXPECT_EQ(heard, "Digitare la Password");
+    EXPECT_EQ(unnamed, "");
+    EXPECT_NE(field, nullptr);
+    EXPECT_EQ(buddy, field);
 }
 
 INSTANTIATE_TEST_SUITE_P(

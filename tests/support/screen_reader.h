@@ -82,7 +82,75 @@ public:
         return texts;
     }
 
+    // The innermost objects a screen reader walking the window's tree finds focused: of a
+    // focused table holding a focused cell, the cell.
+    static QList<QAccessibleInterface *> focusedUnder(QWidget *window)
+    {
+        QList<QAccessibleInterface *> focused;
+        collectFocused(QAccessible::queryAccessibleInterface(window), 0, focused);
+        return focused;
+    }
+
+    // The objects from the window down to target's, met by walking the children as a reader
+    // does (never by asking for parents); empty when the walk does not meet it.
+    static QList<QAccessibleInterface *> pathTo(QWidget *window, QObject *target)
+    {
+        QList<QAccessibleInterface *> path;
+        findPath(QAccessible::queryAccessibleInterface(window), target, 0, path);
+        return path;
+    }
+
+    // How a reader would tell an object: its role and name.
+    static QString describe(QAccessibleInterface *iface)
+    {
+        if (!iface)
+            return QStringLiteral("(nessuno)");
+        return QString::number(int(iface->role()), 16) + QLatin1Char(' ') + QLatin1Char('"') +
+               iface->text(QAccessible::Name) + QLatin1Char('"');
+    }
+    static QString describe(const QList<QAccessibleInterface *> &objects)
+    {
+        QStringList told;
+        for (QAccessibleInterface *iface : objects)
+            told << describe(iface);
+        return told.join(QStringLiteral(" > "));
+    }
+
 private:
+    // Adds the innermost focused objects under iface; true when there was one.
+    static bool collectFocused(QAccessibleInterface *iface, int depth,
+                               QList<QAccessibleInterface *> &focused)
+    {
+        if (!iface || !iface->isValid() || depth > 12)
+            return false;
+        bool inside = false;
+        const int children = iface->childCount();
+        for (int i = 0; i < children; ++i)
+            inside = collectFocused(iface->child(i), depth + 1, focused) || inside;
+        if (inside)
+            return true;
+        if (!iface->state().focused)
+            return false;
+        focused << iface;
+        return true;
+    }
+
+    static bool findPath(QAccessibleInterface *iface, QObject *target, int depth,
+                         QList<QAccessibleInterface *> &path)
+    {
+        if (!iface || !iface->isValid() || depth > 12)
+            return false;
+        path << iface;
+        if (iface->object() && iface->object() == target)
+            return true;
+        const int children = iface->childCount();
+        for (int i = 0; i < children; ++i)
+            if (findPath(iface->child(i), target, depth + 1, path))
+                return true;
+        path.removeLast();
+        return false;
+    }
+
     // Reads an interface step by step, as a bridge answering a screen reader does; stops when
     // the interface is gone from under it.
     void read(QAccessibleInterface *iface)

@@ -1,5 +1,9 @@
 #include "entry_fixture.h"
+#include "support/accessible_names.h"
+#include "support/screen_reader.h"
 #include "warehouse/produzio.h"
+
+#include <QPointer>
 
 using warehouse::ProMagDialog;
 
@@ -100,6 +104,39 @@ TEST_F(Production, ProductsOnlyAreSavedAndLeavingAsks)
     dialog->save();
     EXPECT_EQ(liveRows("PRODUZIO").size(), 1u);
     EXPECT_EQ(article("P").CARQT, 4);
+}
+
+TEST_F(Production, AScreenReaderHearsEachGridByItsHeadingAndEachEditByItsCell)
+{
+    ScreenReader reader;
+    auto dialog = openDialog();
+    EXPECT_EQ(heardAs(dialog->materialsGrid().grid().view()), "MATERIE IMPIEGATE");
+    EXPECT_EQ(heardAs(dialog->productsGrid().grid().view()), "ARTICOLI RICAVATI");
+    EXPECT_EQ(sameNamedControls(*dialog), "");
+
+    // Each edit of a product's row as it takes the focus: its name, and the table the reader
+    // finds it in, walking the dialog.
+    QStringList heard;
+    QStringList tables;
+    gui::Grid &products = dialog->productsGrid().grid();
+    const auto connection =
+        QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget *, QWidget *now) {
+            auto *field = qobject_cast<gui::EditField *>(now);
+            if (!field || !products.view()->isAncestorOf(field))
+                return;
+            heard << heardAs(field);
+            const QList<QAccessibleInterface *> path = ScreenReader::pathTo(dialog.get(), field);
+            tables << (path.size() >= 3 ? path[path.size() - 3]->text(QAccessible::Name)
+                                        : QStringLiteral("(fuori dalla tabella)"));
+        });
+    typeRow(dialog->productsGrid(), {{"P"}, {"1"}, {"1"}, {"20"}, {"", Qt::Key_Up}});
+    QObject::disconnect(connection);
+    const QString quantity = QString::fromUtf8("Quantit\u00e0, rigo 1");
+    EXPECT_EQ(heard, (QStringList{"Cod.Art., rigo 1", "Colli, rigo 1", quantity, "Prezzo, rigo 1",
+                                  "Cod.Art., rigo 2"}));
+    EXPECT_EQ(tables, QStringList(heard.size(), QStringLiteral("ARTICOLI RICAVATI")));
+    EXPECT_EQ(dialog->products()[0].price, 20);
+    EXPECT_EQ(reader.vanished, 0);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/gui/edit_field.h"
 #include "platform/gui/grid.h"
+#include "platform/gui/grid_accessibility.h"
 
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -67,13 +68,14 @@ CellEdit CellEditor::edit(Grid &grid, int column, const xbase::Value &value, con
     }
     grid.setCurrentColumn(column);
     QTableView *view = grid.view();
-    const QRect cell = view->visualRect(view->model()->index(grid.selectedRow(), column));
+    // The editor stands in the cell, where a screen reader finds it.
+    QPointer<EditedCell> cell = new EditedCell(grid, column);
 
     xbase::Value current = value;
     QPointer<EditField> editor =
-        new EditField(ValueRef::of(current), picture, view->viewport(), width, decimals);
+        new EditField(ValueRef::of(current), picture, cell, width, decimals);
     editor->setFont(view->font());
-    editor->setGeometry(cell.adjusted(0, 0, 1, 1));
+    cell->hold(editor);
     editor->setValid([validation = std::move(validation)](EditField &field) {
         return field.endKey() != EndKey::Enter || !validation || validation(field);
     });
@@ -105,6 +107,7 @@ CellEdit CellEditor::edit(Grid &grid, int column, const xbase::Value &value, con
         editor->hide();
         delete editor.data();
     }
+    delete cell.data();
     result.key = ended;
     if (ended == EndKey::Enter)
         result.value = current;

@@ -1,5 +1,7 @@
 #include "platform/gui/date_picker.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QCalendarWidget>
 #include <QKeyEvent>
@@ -37,20 +39,65 @@ QIcon dropArrow(const QColor &colour)
     return QIcon(arrow);
 }
 
+// The calendar button of a picker is named after its date ("Calendario DALLA DATA"): a window
+// with two or three dates would otherwise have as many buttons all called "Calendario". The name
+// follows the picker's, which its label may give it only when the dialog shows.
+class CalendarButtonAccessible final : public QAccessibleWidget
+{
+public:
+    explicit CalendarButtonAccessible(QToolButton *button)
+        : QAccessibleWidget(button, QAccessible::Button)
+    {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        const QString tip = widget()->toolTip();
+        if (kind == QAccessible::Description)
+            return widget()->accessibleDescription(); // the tip is in the name already
+        if (kind != QAccessible::Name)
+            return QAccessibleWidget::text(kind);
+        QAccessibleInterface *picker =
+            QAccessible::queryAccessibleInterface(widget()->parentWidget());
+        const QString date = picker ? picker->text(QAccessible::Name) : QString();
+        return date.isEmpty() ? tip : tip + QLatin1Char(' ') + date;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction() && widget()->isEnabled())
+            static_cast<QToolButton *>(widget())->click();
+    }
+};
+
+QAccessibleInterface *calendarButtonInterface(const QString &className, QObject *object)
+{
+    // Asked once, for the button's own class (Qt's line-edit button).
+    if (className != QLatin1String(object->metaObject()->className()))
+        return nullptr;
+    auto *button = qobject_cast<QToolButton *>(object);
+    return button && qobject_cast<DatePicker *>(button->parentWidget())
+               ? new CalendarButtonAccessible(button)
+               : nullptr;
+}
+
 } // namespace
 
 DatePicker::DatePicker(ValueRef value, QWidget *parent)
     : EditField(value, QString(), parent), m_bound(std::move(value))
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(&calendarButtonInterface);
+        return true;
+    }();
+    (void)installed;
     fillEmpty();
     setValid([](EditField &field) { return !field.value().date().isEmpty(); });
     QAction *open =
         addAction(dropArrow(palette().color(QPalette::Text)), QLineEdit::TrailingPosition);
     open->setToolTip(QStringLiteral("Calendario"));
     connect(open, &QAction::triggered, this, &DatePicker::showCalendar);
-    // The button the field makes for it is named too: a screen reader reaches it on its own.
-    for (QToolButton *button : findChildren<QToolButton *>())
-        button->setAccessibleName(open->toolTip());
 }
 
 DatePicker::~DatePicker()

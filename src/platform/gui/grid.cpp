@@ -1,6 +1,7 @@
 #include "platform/gui/grid.h"
 
 #include "platform/gui/colours.h"
+#include "platform/gui/grid_accessibility.h"
 #include "platform/gui/grid_model.h"
 #include "platform/gui/virtual_key.h"
 
@@ -57,6 +58,7 @@ Grid::Grid(RecordSource &source, std::vector<GridColumn> columns, QWidget *paren
     : QWidget(parent), m_source(source), m_columns(std::move(columns)),
       m_selectedBackground(kLightGrey)
 {
+    installGridAccessibility();
     m_view = new QTableView(this);
     m_scroll = new QScrollBar(Qt::Vertical, this);
     m_model = new GridModel(m_columns, this);

@@ -15,6 +15,7 @@ class QTableView;
 
 namespace gui {
 
+class EditedCell;
 class GridModel;
 
 // The xBase browse: a grid over a record source (a table's cursor or an array) that reads only
@@ -101,6 +102,8 @@ public:
 
     QTableView *view() const { return m_view; }
     QScrollBar *scrollBar() const { return m_scroll; }
+    // The cell an in-place editor stands in while one is open; null otherwise.
+    EditedCell *editedCell() const { return m_editedCell; }
     RecordSource &source() const { return m_source; }
 
 protected:
@@ -108,6 +111,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    friend class EditedCell; // tells the grid while it stands in it
+
     using Stamp = std::optional<std::uint64_t>;
     // stamp: the source's change stamp taken before the rows were moved to or read.
     void rebuild(int screenRow, Stamp stamp);
@@ -133,6 +138,7 @@ private:
     QTableView *m_view = nullptr; // children
     QScrollBar *m_scroll = nullptr;
     GridModel *m_model = nullptr;
+    EditedCell *m_editedCell = nullptr; // a child of the view's, while an edit is open
     QColor m_selectedBackground;
     int m_lineStyle = Lines3;
     int m_cursor = -1;

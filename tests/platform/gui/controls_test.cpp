@@ -4,6 +4,7 @@
 #include "platform/gui/date_picker.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/font_registry.h"
+#include "platform/gui/layout.h"
 #include "platform/gui/mdi_placement.h"
 #include "platform/gui/memo_edit.h"
 #include "platform/gui/popup_menu.h"
@@ -13,6 +14,7 @@
 #include "support/accessible_names.h"
 #include "support/date_entry.h"
 #include "support/day.h"
+#include "support/qt_print.h"
 #include "support/screen_reader.h"
 
 #include <QAbstractItemView>
@@ -124,21 +126,38 @@ TEST(BoundControls, CheckComboDateAndMemoWriteTheirValues)
     EXPECT_EQ(note, Value("riga uno\nriga due"));
 }
 
-TEST(DatePicker, IsNamedAsAFieldAndItsCalendarButtonByItsTip)
+TEST(DatePicker, IsNamedAsAFieldAndItsCalendarButtonAfterItsDate)
 {
-    Value when{Value(Date::fromYmd(2026, 12, 14))};
-    QWidget window;
-    auto *picker = new gui::DatePicker(ValueRef::of(when), &window);
-    picker->setObjectName("Dal");
-    EXPECT_EQ(unnamedControls(window), "gui::DatePicker Dal");
-    picker->setAccessibleName(QStringLiteral("Dal"));
-    EXPECT_EQ(unnamedControls(window), "");
-    // What a screen reader says for the calendar's button: its name, not only a tip.
-    auto *calendarButton = picker->findChild<QToolButton *>();
-    ASSERT_TRUE(calendarButton);
-    QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(calendarButton);
-    ASSERT_TRUE(spoken);
-    EXPECT_EQ(spoken->text(QAccessible::Name), "Calendario");
+    Value from{Value(Date::fromYmd(2026, 12, 14))};
+    Value to{Value(Date::fromYmd(2026, 12, 31))};
+    gui::Dialog dialog;
+    auto *start = dialog.add(new gui::DatePicker(ValueRef::of(from)), gui::GET_R(1), 12, 60, 12);
+    start->setObjectName("Dal");
+    EXPECT_EQ(unnamedControls(dialog), "gui::DatePicker Dal");
+    start->setAccessibleName(QStringLiteral("Dal"));
+    // The other is named by its label when the dialog shows.
+    dialog.add(new gui::Say(QStringLiteral("ALLA DATA")), gui::SAY_R(2), 1, 40, 10);
+    auto *end = dialog.add(new gui::DatePicker(ValueRef::of(to)), gui::GET_R(2), 12, 60, 12);
+    dialog.setExtent(0, 0, 10, 45);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(unnamedControls(dialog), "");
+    EXPECT_EQ(sameNamedControls(dialog), "");
+    // What a screen reader says for each calendar's button: the date it is for.
+    QStringList heard;
+    for (gui::DatePicker *picker : {start, end}) {
+        auto *calendarButton = picker->findChild<QToolButton *>();
+        ASSERT_TRUE(calendarButton);
+        heard << heardAs(calendarButton);
+    }
+    EXPECT_EQ(heard, (QStringList{"Calendario Dal", "Calendario ALLA DATA"}));
+    // Pressed through the reader, it opens its calendar.
+    QAccessibleInterface *button =
+        QAccessible::queryAccessibleInterface(end->findChild<QToolButton *>());
+    ASSERT_TRUE(button && button->actionInterface());
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(end->calendar());
+    EXPECT_FALSE(start->calendar());
 }
 
 // A dialog with a date picker starting on 15-01-2026 and "&CONFERMA".
