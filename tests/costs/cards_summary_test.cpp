@@ -6,8 +6,15 @@
 #include "framework/config_file.h"
 #include "framework/period.h"
 
+#include "platform/gui/tmenu.h"
+
 #include <QComboBox>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 
 namespace {
 
@@ -87,6 +94,64 @@ TEST_F(Cards, AMonthsCardIsTitledWithItsPeriodAndBalance)
               "SCHEDA COSTO - (5) ENERGIA - MESE DI MARZO 2011 - SALDO € 30,00");
     EXPECT_EQ(columns, (QStringList{"Data Reg.", "Descrizione", "Importo €"}));
     EXPECT_EQ(widths, (std::vector<int>{10, 55, 12}));
+}
+
+// In the frame, the card's entry in the window menu reads its title with the balance of the
+// latest save.
+TEST_F(Cards, TheWindowMenuEntryFollowsTheBalanceInTheTitle)
+{
+    QMainWindow frame;
+    auto *area = new QMdiArea;
+    frame.setCentralWidget(area);
+    gui::TMenu menu(false, &frame);
+    menu.AddMdi(area);
+    frame.resize(1200, 800);
+    frame.show();
+    framework::program().OMAINWIN = &frame;
+    QMenu *windowMenu = frame.menuBar()->actions().value(0)->menu();
+    ASSERT_TRUE(windowMenu);
+    auto entry = [windowMenu] {
+        const QList<QAction *> items = windowMenu->actions();
+        return items.isEmpty() ? QString() : items.last()->text();
+    };
+
+    framework::ListWindow *window =
+        activate(costs::openCard(costSide(), 5, "ENERGIA   ", monthPeriod(3, 2011)));
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(qobject_cast<QMdiSubWindow *>(window->parentWidget()));
+    const QString title = "SCHEDA COSTO - (5) ENERGIA - MESE DI MARZO 2011 - SALDO € ";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return entry() == "&1 " + title + "130,50"; }, 10000))
+        << entry().toStdString();
+
+    struct Save
+    {
+        int key;
+        const char *date; // empty: the movement's own
+        const char *amount;
+        const char *button;
+        const char *balance;
+    };
+    const Save saves[] = {{Qt::Key_F2, "", "20", "&AGGIORNA", "30,00"},
+                          {Qt::Key_F1, "31032011", "100", "&SALVA", "130,00"}};
+    modals().answerEveryBox("OK");
+    window->grid()->goTop();
+    for (const Save &save : saves) {
+        SCOPED_TRACE(save.button);
+        modals().then([&](QWidget &dialog) {
+            if (*save.date)
+                type(field(dialog, "ADATAREG"), save.date);
+            type(field(dialog, "AIMPORTO"), save.amount);
+            button(dialog, save.button)->click();
+        });
+        press(window, save.key);
+        EXPECT_TRUE(modals().done());
+        EXPECT_EQ(window->windowTitle(), title + save.balance);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return entry() == "&1 " + title + save.balance; }, 10000))
+            << entry().toStdString();
+    }
+    area->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    framework::program().OMAINWIN = nullptr;
 }
 
 TEST_F(Cards, TheChoiceDialogWantsAHeadingThenOpensItsCard)

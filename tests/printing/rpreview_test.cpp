@@ -325,9 +325,9 @@ TEST_F(PreviewTest, ClosingDeletesEveryPageFile)
         EXPECT_FALSE(QFileInfo::exists(file));
 }
 
-// A screen reader can press "Uscita" past the modality of the preview's own "Stampa" dialog.
-// The preview stays until the dialog has returned, then closes; the dialog's answer still
-// prints from it.
+// A screen reader can press "Uscita" past the modality of the preview's own "Stampa" dialog:
+// the press does nothing there, the dialog's answer prints from the preview, and once the dialog
+// has returned the same press closes the preview.
 struct ExitCase
 {
     const char *how;
@@ -338,20 +338,21 @@ class PreviewExit : public PreviewTest, public ::testing::WithParamInterface<Exi
 {
 };
 
-TEST_P(PreviewExit, UnderItsOwnRangeDialogWaitsForTheDialogThenCloses)
+TEST_P(PreviewExit, UnderItsOwnRangeDialogDoesNothing)
 {
     TPreview::setRangeAsker(m_oldAsker); // the real dialog
     TPreview *p = open(4);
     bool aliveUnderDialog = false;
-    bool exitPressed = false;
+    int exitPressed = 0;
     QObject::connect(p->barButton(QStringLiteral("Uscita")), &QAbstractButton::clicked,
-                     [&exitPressed] { exitPressed = true; });
+                     [&exitPressed] { ++exitPressed; });
     QObject::connect(p->menuAction(QStringLiteral("&Uscita")), &QAction::triggered,
-                     [&exitPressed] { exitPressed = true; });
+                     [&exitPressed] { ++exitPressed; });
     modals().then<PageRangeDialog>([&](PageRangeDialog &dialog) {
         GetParam().exit(*p);
         // An accessible press clicks from a timer: the exit is pressed under the dialog.
-        EXPECT_TRUE(QTest::qWaitFor([&exitPressed] { return exitPressed; }));
+        EXPECT_TRUE(QTest::qWaitFor([&exitPressed] { return exitPressed == 1; }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         aliveUnderDialog = !m_preview.isNull() && dialog.isVisible();
         dialog.rangeButton()->click();
         dialog.fromField()->setText(QStringLiteral("2"));
@@ -361,10 +362,22 @@ TEST_P(PreviewExit, UnderItsOwnRangeDialogWaitsForTheDialogThenCloses)
                 button->click();
     });
     QTimer::singleShot(0, p->barButton(QStringLiteral("Stampa")), &QToolButton::click);
-    QTRY_VERIFY_WITH_TIMEOUT(modals().done() && m_preview.isNull(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([] { return modals().done(); }, 10000));
     EXPECT_TRUE(aliveUnderDialog) << GetParam().how;
-    ASSERT_EQ(m_recorder->pageCount(), 2) << "pages 2 and 3 printed from the living preview";
+    ASSERT_EQ(m_recorder->pageCount(), 2) << "pages 2 and 3 printed from the preview";
     EXPECT_EQ(textsOf(m_recorder->page(0)), QStringList{QStringLiteral("Pagina 2")});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(m_preview.isNull()) << "the press under the dialog left the preview open";
+
+    GetParam().exit(*p);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return m_preview.isNull();
+        },
+        10000))
+        << "the same press closes it without a dialog over it";
+    EXPECT_EQ(exitPressed, 2);
     for (const QString &file : m_files)
         EXPECT_FALSE(QFileInfo::exists(file)) << "the closed preview left its page files";
 }

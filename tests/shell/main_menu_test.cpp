@@ -1,14 +1,19 @@
 #include "shell_fixture.h"
 
 #include "framework/entry_registry.h"
+#include "platform/gui/tbar.h"
 #include "platform/gui/tmenu.h"
 #include "shell/entries.h"
+#include "shell/error_report_dialog.h"
 #include "shell/main_frame.h"
 #include "shell/mainmenu.h"
-#include "platform/gui/tbar.h"
 #include "shell/zefo.h"
 
+#include "platform/gui/message_box.h"
 #include "platform/os/desktop.h"
+
+#include <QAccessible>
+#include <QTest>
 
 #include <QFile>
 #include <QMessageBox>
@@ -246,3 +251,106 @@ TEST_F(MainMenuTest, WithTheProgramsEntriesEveryItemAndBarButtonIsEnabled)
         if (!before.contains(key))
             registerEntry(key, nullptr);
 }
+
+// With a modal window up, the main menu's items and the main bar's buttons do nothing, whatever
+// presses them (a screen reader gets past the modality that stops the mouse and the keys); once
+// the window has closed the same press opens the function.
+struct Press
+{
+    const char *how;
+    std::function<void(QAction &item, QAbstractButton &button)> press;
+};
+
+struct ModalWindow
+{
+    const char *what;
+    std::function<void()> open; // returns once the window has closed
+};
+
+class BehindAModalWindow : public MainMenuTest,
+                           public testing::WithParamInterface<std::tuple<Press, ModalWindow>>
+{
+};
+
+void pressThroughScreenReader(QObject *object, const QString &name = {})
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(object);
+    ASSERT_TRUE(accessible);
+    if (!name.isEmpty()) {
+        QAccessibleInterface *named = nullptr;
+        for (int i = 0; i < accessible->childCount() && !named; ++i) {
+            if (accessible->child(i)->text(QAccessible::Name) == name)
+                named = accessible->child(i);
+        }
+        ASSERT_TRUE(named) << name.toStdString();
+        accessible = named;
+    }
+    ASSERT_TRUE(accessible->actionInterface());
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+}
+
+TEST_P(BehindAModalWindow, MenuItemsAndBarButtonsDoNothing)
+{
+    const auto &[press, modal] = GetParam();
+    int opened = 0;
+    registerEntry("MCOS_BRW", [&] { ++opened; });
+    registerEntry("CAR_MAG", [&] { ++opened; });
+    MainFrame *main = frame();
+    QApplication::setActiveWindow(main);
+    gui::TMenuItem *costs = itemNamed(*subMenuNamed(*main->menu(), "Esercizio"), "Movimenti Costi");
+    ASSERT_TRUE(costs && costs->qaction->isEnabled());
+    QAbstractButton *loads = nullptr;
+    for (const auto &button : program().OMAINBAR->buttons())
+        if (button->toolTip() == "Carico Magazzino")
+            loads = button;
+    ASSERT_TRUE(loads && loads->isEnabled());
+    int pressed = 0; // the press reached the item or the button
+    QObject::connect(costs->qaction, &QAction::triggered, [&pressed] { ++pressed; });
+    QObject::connect(loads, &QAbstractButton::clicked, [&pressed] { ++pressed; });
+
+    modals().then([&](QWidget &window) {
+        press.press(*costs->qaction, *loads);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return pressed == 1; }, 10000));
+        QApplication::processEvents();
+        EXPECT_EQ(opened, 0) << "nothing opened over the modal window";
+        EXPECT_EQ(QApplication::activeModalWidget(), &window);
+        static_cast<QDialog &>(window).reject();
+    });
+    modal.open();
+    EXPECT_TRUE(modals().done());
+    EXPECT_EQ(opened, 0);
+
+    press.press(*costs->qaction, *loads);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened == 1; }, 10000)) << "the same press works";
+    EXPECT_EQ(pressed, 2);
+    registerEntry("MCOS_BRW", nullptr);
+    registerEntry("CAR_MAG", nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, BehindAModalWindow,
+    testing::Combine(
+        testing::Values(
+            Press{"MenuTrigger", [](QAction &item, QAbstractButton &) { item.trigger(); }},
+            Press{"MenuScreenReader",
+                  [](QAction &item, QAbstractButton &) {
+                      pressThroughScreenReader(item.parent(), QString(item.text()).remove('&'));
+                  }},
+            Press{"BarClick", [](QAction &, QAbstractButton &button) { button.click(); }},
+            Press{"BarScreenReader",
+                  [](QAction &, QAbstractButton &button) { pressThroughScreenReader(&button); }}),
+        testing::Values(ModalWindow{"QuestionBox",
+                                    [] {
+                                        gui::msgYesNo(
+                                            QStringLiteral("Uscire da Carico Magazzino ?"),
+                                            program().PRG_TIT);
+                                    }},
+                        ModalWindow{"ErrorReport",
+                                    [] {
+                                        ErrorInfo error;
+                                        error.description = QStringLiteral("prova");
+                                        ErrorReportDialog::ask(error);
+                                    }})),
+    [](const testing::TestParamInfo<std::tuple<Press, ModalWindow>> &info) {
+        return std::string(std::get<0>(info.param).how) + std::get<1>(info.param).what;
+    });

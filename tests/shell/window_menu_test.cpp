@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 
 namespace {
 
@@ -203,6 +204,135 @@ TEST_F(WindowMenu, ItemsFollowTheChildWindowsWithoutOpeningTheMenu)
     expectStates({1, true, false});
     first->close();
     expectStates({0, false, false});
+}
+
+// The entries of the window list below the items, one per child window: "&1 title" ...
+QList<QAction *> windowEntries(gui::TMenu &menu)
+{
+    QList<QAction *> entries;
+    for (QAction *action : menu.qmenu()->actions()) {
+        if (QRegularExpression(QStringLiteral("^&\\d+ ")).match(action->text()).hasMatch())
+            entries << action;
+    }
+    return entries;
+}
+
+// A screen reader's press on an item of a menu.
+void pressThroughScreenReader(QMenu &menu, QAction &item)
+{
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(&menu);
+    ASSERT_TRUE(list);
+    for (int i = 0; i < list->childCount(); ++i) {
+        QAccessibleInterface *child = list->child(i);
+        if (child && child->text(QAccessible::Name) == QString(item.text()).remove('&')) {
+            ASSERT_TRUE(child->actionInterface());
+            child->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            return;
+        }
+    }
+    ADD_FAILURE() << "not on the accessibility bus: " << item.text().toStdString();
+}
+
+// Ten list windows minimised, more icons than one row of the area holds.
+class MinimisedWindows : public WindowMenu
+{
+protected:
+    void SetUp() override
+    {
+        WindowMenu::SetUp();
+        if (HasFatalFailure())
+            return;
+        frame->resize(1600, 1000);
+        for (int i = 0; i < 10; ++i)
+            subs.push_back(openList());
+        frame->menu()->Initiate();
+        item(QStringLiteral("&Riduci tutte le finestre a icona"))->trigger();
+        ASSERT_TRUE(waitUntil([&] {
+            return std::all_of(subs.begin(), subs.end(),
+                               [](QMdiSubWindow *sub) { return sub->isMinimized(); });
+        }));
+        ASSERT_TRUE(waitUntil([&] { return windowEntries(windowMenu()).size() == 10; }));
+    }
+    QRect area() const { return QRect(QPoint(0, 0), frame->mdiArea()->viewport()->size()); }
+
+    std::vector<QMdiSubWindow *> subs;
+};
+
+TEST_F(MinimisedWindows, ArrangedIconsWrapIntoRowsInsideTheArea)
+{
+    const QSize icon = subs.front()->size();
+    ASSERT_GT(10 * icon.width(), area().width()) << "not all in one row";
+    item(QStringLiteral("&Disponi le finestre iconizzate"))->trigger();
+    QApplication::processEvents();
+    for (std::size_t i = 0; i < subs.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(subs[i]->isMinimized());
+        EXPECT_TRUE(area().contains(subs[i]->geometry())) << "the whole icon in the area";
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(subs[i]->geometry().intersects(subs[j]->geometry())) << j;
+    }
+    // As the icons of a desktop: the first row along the foot of the area, left to right in
+    // the order the windows opened, the next row on top of it.
+    EXPECT_EQ(subs[0]->geometry().bottomLeft(), area().bottomLeft());
+    EXPECT_EQ(subs[1]->pos(), subs[0]->pos() + QPoint(icon.width(), 0));
+    EXPECT_EQ(subs[9]->y(), subs[0]->y() - icon.height()) << "two rows";
+    EXPECT_EQ(subs[9]->x(), subs[9 - area().width() / icon.width()]->x());
+}
+
+// Chosen from the window list, a minimised window comes back where the user can work in it,
+// the active one; also after the icons were arranged, and when a screen reader chooses it.
+TEST_F(MinimisedWindows, ChosenFromTheWindowListIsRestoredAndActive)
+{
+    struct Choice
+    {
+        const char *how;
+        bool arrangedFirst;
+        std::size_t window;
+    };
+    const Choice choices[] = {
+        {"trigger", false, 9}, {"screen reader", true, 8}, {"trigger", true, 0}};
+    for (const Choice &choice : choices) {
+        SCOPED_TRACE(std::string(choice.how) + (choice.arrangedFirst ? ", arranged" : ""));
+        if (choice.arrangedFirst)
+            item(QStringLiteral("&Disponi le finestre iconizzate"))->trigger();
+        QMdiSubWindow *chosen = subs[choice.window];
+        ASSERT_TRUE(chosen->isMinimized());
+        const QList<QAction *> entries = windowEntries(windowMenu());
+        ASSERT_EQ(entries.size(), 10);
+        QAction *entry = entries[qsizetype(choice.window)];
+        ASSERT_TRUE(entry->text().startsWith(QStringLiteral("&%1 ").arg(choice.window + 1)));
+        if (std::string(choice.how) == "trigger")
+            entry->trigger();
+        else
+            pressThroughScreenReader(*windowMenu().qmenu(), *entry);
+        ASSERT_TRUE(waitUntil([&] { return !chosen->isMinimized(); }));
+        EXPECT_EQ(frame->mdiArea()->activeSubWindow(), chosen);
+        EXPECT_TRUE(chosen->isVisible());
+        EXPECT_TRUE(area().contains(chosen->geometry()));
+        EXPECT_GE(chosen->height(), area().height() / 2) << "its normal size again";
+        chosen->showMinimized();
+        ASSERT_TRUE(waitUntil([&] { return chosen->isMinimized(); }));
+    }
+}
+
+// Whatever changes a child window's title, its entry in the window list follows.
+TEST_F(WindowMenu, WindowListEntryFollowsTheTitle)
+{
+    openList();
+    QMdiSubWindow *second = openList();
+    ASSERT_TRUE(waitUntil([&] { return windowEntries(windowMenu()).size() == 2; }));
+    auto secondEntry = [&] { return windowEntries(windowMenu()).value(1)->text(); };
+    EXPECT_EQ(secondEntry(), "&2 ARCHIVIO VOCI");
+    const QString retitled[] = {QStringLiteral("ARCHIVIO VOCI - SALDO € 130,00"),
+                                QStringLiteral("ARCHIVIO VOCI - SALDO € 100,00")};
+    for (const QString &title : retitled) {
+        windows.back()->setWindowTitle(title);
+        EXPECT_TRUE(waitUntil([&] { return secondEntry() == "&2 " + title; }))
+            << secondEntry().toStdString();
+        EXPECT_EQ(second->windowTitle(), title);
+    }
+    second->setWindowTitle(QStringLiteral("ALTRO TITOLO"));
+    EXPECT_TRUE(waitUntil([&] { return secondEntry() == "&2 ALTRO TITOLO"; }));
 }
 
 // Alt+F is the menu's: the list window's search does not take the letter. Also when the frame

@@ -105,4 +105,33 @@ void cascade(QMdiArea &area)
     }
 }
 
+void arrangeIcons(QMdiArea &area)
+{
+    const QSize space = area.viewport()->size();
+    int left = 0;
+    int rowBottom = space.height();
+    int rowHeight = 0;
+    for (QMdiSubWindow *window : area.subWindowList()) {
+        if (!window->isMinimized())
+            continue;
+        const QSize icon = window->size();
+        if (left > 0 && left + icon.width() > space.width()) {
+            // Full: the next row stands on this one, but never above the top of the area.
+            rowBottom = std::max(rowBottom - rowHeight, std::min(icon.height(), space.height()));
+            left = 0;
+            rowHeight = 0;
+        }
+        window->move(left, rowBottom - icon.height());
+        left += icon.width();
+        rowHeight = std::max(rowHeight, icon.height());
+    }
+}
+
+void bringIntoView(QMdiArea &area, QMdiSubWindow &window)
+{
+    if (window.isMinimized())
+        window.showNormal();
+    area.setActiveSubWindow(&window);
+}
+
 } // namespace gui

@@ -34,4 +34,11 @@ void tileHorizontally(QMdiArea &area);
 // smaller than half the area: the cascade starts again at the top left corner before that.
 void cascade(QMdiArea &area);
 
+// The minimised children side by side along the foot of the area, a new row above the last one
+// when a row is full, so that every icon lies inside the area (as far as its height allows).
+void arrangeIcons(QMdiArea &area);
+
+// Makes window the active child and brings it into view: a minimised window is restored.
+void bringIntoView(QMdiArea &area, QMdiSubWindow &window);
+
 } // namespace gui

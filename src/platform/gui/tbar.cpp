@@ -178,7 +178,10 @@ QToolButton *TBar::AddButton(const QString &bitmap, const QString &tooltip,
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     }
     if (action) {
-        connect(button, &QToolButton::clicked, this, [action] { runUserAction(action); });
+        connect(button, &QToolButton::clicked, this, [this, action] {
+            if (!isBehindModalWindow(this))
+                runUserAction(action);
+        });
     } else {
         button->setEnabled(false);
     }

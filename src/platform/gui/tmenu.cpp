@@ -96,6 +96,15 @@ bool TMenu::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+const QWidget *TMenu::actsFor() const
+{
+    if (m_bar)
+        return m_bar;
+    if (m_shownOver)
+        return m_shownOver;
+    return m_menu;
+}
+
 QWidget *TMenu::qwidget() const
 {
     if (m_menu)
@@ -190,8 +199,10 @@ void TMenu::Command(int id)
         return;
     if (item->when && !item->when())
         return;
-    g_lastItem = item;
     TMenu *top = root();
+    if (isBehindModalWindow(top->actsFor()))
+        return;
+    g_lastItem = item;
     if (top->m_popup && top->m_activeShow) {
         top->m_chosen = item;
         return;
@@ -205,9 +216,11 @@ void TMenu::Activate(int row, int column, QWidget *window, bool end)
     Q_ASSERT(m_popup && m_menu);
     m_chosen = nullptr;
     m_activeShow = true;
+    m_shownOver = window;
     Initiate();
     m_menu->exec(window ? window->mapToGlobal(QPoint(column, row)) : QPoint(column, row));
     m_activeShow = false;
+    m_shownOver = nullptr;
     QCoreApplication::processEvents();
     std::function<void()> action;
     if (m_chosen)
@@ -258,9 +271,9 @@ protected:
     {
         switch (event->type()) {
         case QEvent::ChildAdded:
-            if (auto *window =
-                    qobject_cast<QMdiSubWindow *>(static_cast<QChildEvent *>(event)->child()))
-                window->installEventFilter(this);
+            // Whatever the child: the area's window is still being built when it joins the
+            // viewport, not yet a QMdiSubWindow to a cast.
+            static_cast<QChildEvent *>(event)->child()->installEventFilter(this);
             queueUpdate();
             break;
         case QEvent::ChildRemoved:
@@ -294,19 +307,6 @@ private:
 };
 
 } // namespace
-
-static void arrangeIcons(QMdiArea *area)
-{
-    int left = 0;
-    const int bottom = area->viewport()->height();
-    for (QMdiSubWindow *window : area->subWindowList()) {
-        if (!window->isMinimized())
-            continue;
-        const QSize size = window->size();
-        window->move(left, bottom - size.height());
-        left += size.width();
-    }
-}
 
 void TMenu::AddMdi(QMdiArea *area)
 {
@@ -342,7 +342,7 @@ void TMenu::AddMdi(QMdiArea *area)
     windows.Add({QStringLiteral("&Disponi le finestre iconizzate"), QStringLiteral("XWDIS_MEN"),
                  [guarded] {
                      if (guarded)
-                         arrangeIcons(guarded);
+                         arrangeIcons(*guarded);
                  },
                  atLeastOne});
     windows.Add({QStringLiteral("&Riduci tutte le finestre a icona"), QStringLiteral("XWRID_MEN"),
@@ -387,8 +387,8 @@ void TMenu::refreshWindowList(QMdiArea *area)
         entry->setChecked(window == area->activeSubWindow());
         QPointer<QMdiSubWindow> target(window);
         connect(entry, &QAction::triggered, area, [area, target] {
-            if (target)
-                area->setActiveSubWindow(target);
+            if (target && !isBehindModalWindow(area))
+                bringIntoView(*area, *target);
         });
         m_windowEntries.push_back(entry);
     }

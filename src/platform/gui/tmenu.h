@@ -67,7 +67,8 @@ public:
     // Enables or disables every item with a condition, through the sub-menus.
     void Initiate();
     // Runs the item with that id when its condition allows; in a pop-up the item is kept and
-    // runs after the pop-up has closed. An unknown id or an item without action does nothing.
+    // runs after the pop-up has closed. An unknown id, an item without action, or any item while
+    // the menu's window is behind a modal window does nothing.
     void Command(int id);
     // The item with that id, here or in a sub-menu; null when none.
     TMenuItem *GetMenuItem(int id);
@@ -99,6 +100,9 @@ private:
     void appendAction(TMenuItem &item);
     void refreshWindowList(QMdiArea *area);
     TMenu *root();
+    // The widget whose window the menu's items act for: a menu bar's own, or the window a
+    // pop-up is shown over.
+    const QWidget *actsFor() const;
 
     std::vector<std::unique_ptr<TMenuItem>> m_items;
     QPointer<QWidget> m_owner;
@@ -109,6 +113,7 @@ private:
     bool m_gradient = false;
     TMenuItem *m_chosen = nullptr; // pop-up: chosen while shown
     bool m_activeShow = false;
+    QPointer<QWidget> m_shownOver; // pop-up: the window given to Activate while shown
     std::vector<QPointer<QAction>> m_windowEntries; // "&Finestra": one per child window
 };
 

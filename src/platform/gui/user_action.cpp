@@ -1,5 +1,8 @@
 #include "platform/gui/user_action.h"
 
+#include <QApplication>
+#include <QWidget>
+
 #include <utility>
 
 namespace gui {
@@ -36,6 +39,19 @@ bool runStepGuarded(const std::function<void()> &step)
 ActionGuard setActionGuard(ActionGuard guard)
 {
     return std::exchange(installedGuard(), std::move(guard));
+}
+
+bool isBehindModalWindow(const QWidget *widget)
+{
+    const QWidget *modal = QApplication::activeModalWidget();
+    if (!modal)
+        return false;
+    // Up through the windows too: a window opened over the modal one is part of it.
+    for (const QWidget *inside = widget; inside; inside = inside->parentWidget()) {
+        if (inside == modal)
+            return false;
+    }
+    return true;
 }
 
 } // namespace gui

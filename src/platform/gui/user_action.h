@@ -2,6 +2,8 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace gui {
 
 // How an operation started by the user from a menu item or a bar button is run. The program's
@@ -20,5 +22,11 @@ bool runStepGuarded(const std::function<void()> &step);
 
 // Installs guard (empty: none) and returns the one it replaces.
 ActionGuard setActionGuard(ActionGuard guard);
+
+// Whether a modal window is up that widget's window is no part of (neither that window nor one
+// opened over it). A menu item or a bar button of widget then does nothing: the modality stops
+// the mouse and the keys, but an assistive technology or a trigger from the program still gets
+// through to them.
+bool isBehindModalWindow(const QWidget *widget);
 
 } // namespace gui
