@@ -143,7 +143,8 @@ TEST_F(CutSaveOpenTest, TheCustomerSelectionOfANewCardTellsTheCutSaveAndOpensNot
     modals().answer(QStringLiteral("OK"), &told);
     const std::size_t shownBefore = modals().seen.size();
     EXPECT_NO_THROW(press(agenda, Qt::Key_F1));
-    EXPECT_TRUE(QTest::qWaitFor([] { return modals().done(); }, 10000)) << "the message was answered";
+    EXPECT_TRUE(QTest::qWaitFor([] { return modals().done(); }, 10000))
+        << "the message was answered";
     expectCutSaveTold(told);
     EXPECT_EQ(modals().seen.size(), shownBefore + 1) << "one message, nothing after it";
     EXPECT_TRUE(modals().unexpected.isEmpty()) << modals().unexpected.join(u',').toStdString();
