@@ -3,6 +3,7 @@
 #include "platform/gui/bitmap.h"
 #include "platform/gui/check_box.h"
 #include "platform/gui/edit_field.h"
+#include "platform/gui/folder.h"
 #include "platform/gui/font_registry.h"
 #include "platform/gui/form_rows.h"
 #include "platform/gui/message_box.h"
@@ -111,12 +112,15 @@ ConfigDialog::ConfigDialog(const framework::Settings &settings, QWidget *parent)
     setExtent(0, 0, 28.5, 95);
 
     const gui::DialogUnits dialogUnits = units();
-    m_folder = new QTabWidget(this);
-    m_folder->setFocusPolicy(Qt::NoFocus);
-    auto *general = new QWidget;
-    auto *options = new QWidget;
-    m_folder->addTab(general, QStringLiteral(" Generale "));
-    m_folder->addTab(options, QStringLiteral(" Opzioni "));
+    auto *folder =
+        new gui::Folder({QStringLiteral(" Generale "), QStringLiteral(" Opzioni ")}, this);
+    folder->setFocusPolicy(Qt::NoFocus);
+    m_folder = folder;
+    QWidget *general = folder->page(0);
+    QWidget *options = folder->page(1);
+    // The pages' rows are measured in the dialog's own font.
+    general->setFont(font());
+    options->setFont(font());
     buildGeneralPage(general);
     buildOptionsPage(options);
 

@@ -43,6 +43,14 @@ MainFrame::MainFrame()
 
     auto *next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F6), this);
     connect(next, &QShortcut::activated, m_mdi, &QMdiArea::activateNextSubWindow);
+    // Ctrl+F4 closes the active child as its close box does. Where the platform's close keys
+    // hold it, each child's own close item answers it already; a second one would make both
+    // ambiguous.
+    const QKeySequence closeKeys(Qt::CTRL | Qt::Key_F4);
+    if (!QKeySequence::keyBindings(QKeySequence::Close).contains(closeKeys)) {
+        auto *close = new QShortcut(closeKeys, this);
+        connect(close, &QShortcut::activated, m_mdi, &QMdiArea::closeActiveSubWindow);
+    }
 }
 
 MainFrame::~MainFrame() = default;

@@ -202,6 +202,29 @@ TEST_F(PickerFixture, KeysOfTheList)
     EXPECT_EQ(listOrder, 1) << "Space from order 2";
 }
 
+TEST_F(PickerFixture, ControlKeysOfTheListAreNotThePlainKeys)
+{
+    const int controlKeys[] = {Qt::Key_F1,     Qt::Key_F2,     Qt::Key_F3,    Qt::Key_F4,
+                               Qt::Key_Insert, Qt::Key_Delete, Qt::Key_Space, Qt::Key_Return,
+                               Qt::Key_C,      Qt::Key_R,      Qt::Key_5};
+    bool stayedOpen = true;
+    inList([&](framework::PickerDialog &dialog) {
+        for (int controlKey : controlKeys) {
+            QTest::keyClick(dialog.grid()->view(), Qt::Key(controlKey), Qt::ControlModifier);
+            QApplication::processEvents();
+            stayedOpen =
+                stayedOpen && dialog.isVisible() && QApplication::activeModalWidget() == &dialog;
+        }
+        listOrder = dialog.record().area()->order();
+        key(dialog, Qt::Key_Return); // the plain key still chooses
+    });
+    EXPECT_TRUE(pick(QStringLiteral("ros")));
+    EXPECT_TRUE(stayedOpen) << "no key chose, nothing opened over the list";
+    EXPECT_EQ(calls, std::vector<Call>{});
+    EXPECT_EQ(listOrder, 2) << "Ctrl+Space kept the order";
+    EXPECT_EQ(bufferCode(), 12) << "Enter chose the row the list opened on";
+}
+
 TEST_F(PickerFixture, NewRecordWithF1ThenEnterChoosesIt)
 {
     onEdit = [this](int mode, framework::WindowRecord &record) {

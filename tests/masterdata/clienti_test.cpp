@@ -10,6 +10,7 @@
 #include "support/accessible_names.h"
 #include "support/form_layout.h"
 #include "support/read_only_fields.h"
+#include "support/screen_reader.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -505,3 +506,111 @@ TEST_P(PartyDialogRows, EveryLabelStandsBesideItsField)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, PartyDialogRows, testing::Values(1.0, 1.5));
+
+namespace {
+
+// The dialog's pages by keys, from an edit field (which takes plain Tab for itself): to the
+// notes, typed there, back to the field, and both saved.
+struct PageKeysCase
+{
+    const char *name;
+    bool suppliers;
+    const char *startField;
+    Qt::Key forward;
+    Qt::KeyboardModifiers forwardModifiers;
+    Qt::Key back;
+    Qt::KeyboardModifiers backModifiers;
+};
+
+void PrintTo(const PageKeysCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class PartyPageKeys : public PartyTest, public testing::WithParamInterface<PageKeysCase>
+{
+};
+
+// The page tabs as a screen reader hears them: their names, the selected one starred.
+QStringList pageTabsHeard(QTabWidget &folder)
+{
+    QStringList heard;
+    QAccessibleInterface *strip = QAccessible::queryAccessibleInterface(folder.tabBar());
+    for (int index = 0; strip && index < strip->childCount(); ++index) {
+        QAccessibleInterface *tab = strip->child(index);
+        if (tab && tab->role() == QAccessible::PageTab)
+            heard << tab->text(QAccessible::Name) + (tab->state().selected ? "*" : "");
+    }
+    return heard;
+}
+
+TEST_P(PartyPageKeys, ReachTheNotesFromAFieldAndComeBack)
+{
+    const PageKeysCase &c = GetParam();
+    const masterdata::PartyRegister &reg = c.suppliers ? suppliers() : customers();
+    const QString firstPage = reg.firstPage.trimmed();
+    framework::ListWindow *window = openList(reg);
+    ASSERT_TRUE(window);
+    int pageAfterForward = -1, pageAfterBack = -1;
+    bool notesHadTheKeyboard = false, fieldHadItBack = false;
+    QStringList tabsAfterForward, tabsAfterBack;
+    script->then([&](QWidget &modal) {
+        auto *dialog = qobject_cast<masterdata::PartyEditDialog *>(&modal);
+        ASSERT_TRUE(dialog);
+        auto *folder = dialog->findChild<QTabWidget *>();
+        auto *notes = dialog->findChild<QPlainTextEdit *>();
+        ASSERT_TRUE(folder && notes);
+        gui::EditField *name = dialog->field(framework::EditBuffers::nameFor(reg.nameField));
+        name->setFocus();
+        QTest::keyClicks(name, "alfa");
+        gui::EditField *start = dialog->field(QString::fromLatin1(c.startField));
+        ASSERT_TRUE(start);
+        start->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([start] { return start->hasFocus(); }));
+
+        QTest::keyClick(QApplication::focusWidget(), c.forward, c.forwardModifiers);
+        pageAfterForward = folder->currentIndex();
+        notesHadTheKeyboard = QApplication::focusWidget() == notes;
+        tabsAfterForward = pageTabsHeard(*folder);
+        QTest::keyClicks(QApplication::focusWidget(), "Consegna al mattino");
+
+        QTest::keyClick(QApplication::focusWidget(), c.back, c.backModifiers);
+        pageAfterBack = folder->currentIndex();
+        fieldHadItBack = QApplication::focusWidget() == start;
+        tabsAfterBack = pageTabsHeard(*folder);
+        dialog->actionButton()->click();
+    });
+    script->answer("OK");
+    {
+        ScreenReader reader;
+        press(window, Qt::Key_F1);
+    }
+    EXPECT_EQ(pageAfterForward, 1);
+    EXPECT_TRUE(notesHadTheKeyboard);
+    EXPECT_EQ(tabsAfterForward, (QStringList{firstPage, "Annotazioni*"}));
+    EXPECT_EQ(pageAfterBack, 0);
+    EXPECT_TRUE(fieldHadItBack);
+    EXPECT_EQ(tabsAfterBack, (QStringList{firstPage + "*", "Annotazioni"}));
+    table::WorkArea &area = *window->record().area();
+    area.goTop();
+    ASSERT_FALSE(area.eof()) << "the new record was saved";
+    EXPECT_EQ(area.value(reg.nameField).text().trimmed(), "ALFA");
+    EXPECT_EQ(area.value(reg.notesField).text(), "Consegna al mattino");
+}
+
+const Qt::KeyboardModifiers kCtrl = Qt::ControlModifier;
+const Qt::KeyboardModifiers kCtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+
+INSTANTIATE_TEST_SUITE_P(
+    Registers, PartyPageKeys,
+    testing::Values(PageKeysCase{"CustomerCtrlTab", false, "ADESCLI", Qt::Key_Tab, kCtrl,
+                                 Qt::Key_Backtab, kCtrlShift},
+                    PageKeysCase{"CustomerCtrlPage", false, "AEMAIL", Qt::Key_PageDown, kCtrl,
+                                 Qt::Key_PageUp, kCtrl},
+                    PageKeysCase{"SupplierCtrlTab", true, "ATELEFONO", Qt::Key_Tab, kCtrl,
+                                 Qt::Key_Backtab, kCtrlShift},
+                    PageKeysCase{"SupplierCtrlPage", true, "ADESFOR", Qt::Key_PageDown, kCtrl,
+                                 Qt::Key_PageUp, kCtrl}),
+    [](const testing::TestParamInfo<PageKeysCase> &info) { return std::string(info.param.name); });
+
+} // namespace

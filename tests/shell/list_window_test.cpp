@@ -3,6 +3,7 @@
 #include "platform/gui/tbar.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMenu>
@@ -70,6 +71,79 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"KeypadPoint", Qt::Key_Period, kPad, {}}, KeyCase{"Down", Qt::Key_Down, kNone, {}},
         KeyCase{"Enter", Qt::Key_Return, kNone, {}}),
     [](const testing::TestParamInfo<KeyCase> &info) { return std::string(info.param.name); });
+
+// Ctrl with a key is never the plain key's command: nothing opens, no search, no new order,
+// the row stays and the window stays open (Ctrl+F4 is the frame's, below).
+struct ControlKeyCase
+{
+    const char *name;
+    int qtKey;
+    Qt::KeyboardModifiers modifiers;
+};
+
+void PrintTo(const ControlKeyCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ListControlKeys : public ListWindowFixture, public testing::WithParamInterface<ControlKeyCase>
+{
+};
+
+TEST_P(ListControlKeys, AreNotThePlainKeysCommand)
+{
+    openWindow();
+    goToCode(10); // BIANCHI, the second by name
+    const ControlKeyCase &c = GetParam();
+    press(c.qtKey, c.modifiers);
+    EXPECT_EQ(calls, std::vector<Call>{});
+    EXPECT_EQ(area().order(), 2);
+    EXPECT_EQ(currentCode(), 10);
+    EXPECT_EQ(gridCode(), "10");
+    EXPECT_TRUE(window && window->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+const Qt::KeyboardModifiers kCtrl = Qt::ControlModifier;
+
+INSTANTIATE_TEST_SUITE_P(
+    Framework, ListControlKeys,
+    testing::Values(
+        ControlKeyCase{"CtrlF1", Qt::Key_F1, kCtrl}, ControlKeyCase{"CtrlF2", Qt::Key_F2, kCtrl},
+        ControlKeyCase{"CtrlF3", Qt::Key_F3, kCtrl}, ControlKeyCase{"CtrlF4", Qt::Key_F4, kCtrl},
+        ControlKeyCase{"CtrlF5", Qt::Key_F5, kCtrl}, ControlKeyCase{"CtrlF6", Qt::Key_F6, kCtrl},
+        ControlKeyCase{"CtrlF8", Qt::Key_F8, kCtrl},
+        ControlKeyCase{"CtrlIns", Qt::Key_Insert, kCtrl},
+        ControlKeyCase{"CtrlDel", Qt::Key_Delete, kCtrl},
+        ControlKeyCase{"CtrlSpace", Qt::Key_Space, kCtrl},
+        ControlKeyCase{"CtrlC", Qt::Key_C, kCtrl}, ControlKeyCase{"CtrlA", Qt::Key_A, kCtrl},
+        ControlKeyCase{"CtrlR", Qt::Key_R, kCtrl}, ControlKeyCase{"Ctrl5", Qt::Key_5, kCtrl},
+        ControlKeyCase{"CtrlShiftF4", Qt::Key_F4, kCtrl | Qt::ShiftModifier},
+        ControlKeyCase{"CtrlAltF3", Qt::Key_F3, kCtrl | Qt::AltModifier}),
+    [](const testing::TestParamInfo<ControlKeyCase> &info) {
+        return std::string(info.param.name);
+    });
+
+TEST_F(ListWindowFixture, ControlCCopiesTheCurrentCellAndSearchesNothing)
+{
+    openWindow();
+    QGuiApplication::clipboard()->setText(QStringLiteral("prima"));
+    press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "ABATE");
+    EXPECT_EQ(calls, std::vector<Call>{});
+}
+
+TEST_F(ListWindowFixture, ControlWithTheGridsMovesStillMovesIt)
+{
+    openWindow();
+    press(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(currentCode(), 15); // VERDI, last by name
+    press(Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(currentCode(), 12); // ROSSI
+    press(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(currentCode(), 7);
+    EXPECT_EQ(calls, std::vector<Call>{});
+}
 
 TEST_F(ListWindowFixture, WithoutSearchF8AndLettersDoNothing)
 {
@@ -281,6 +355,7 @@ TEST_F(ListWindowFixture, CloseItemClosesTheWindowAndItsTable)
 
 } // namespace
 
+#include "framework/picker.h"
 #include "shell/main_frame.h"
 #include "shell/zefo.h"
 
@@ -332,6 +407,40 @@ TEST_F(ListWindowInFrame, ClosingTheChildClosesItsTable)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
     EXPECT_EQ(framework::aliasArea(alias), nullptr);
+}
+
+TEST_F(ListWindowInFrame, ControlF4ClosesTheWindowAndItsTableAsClose)
+{
+    openWindow();
+    const QString alias = record().alias;
+    press(Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window.isNull(); }));
+    EXPECT_EQ(framework::aliasArea(alias), nullptr);
+    EXPECT_EQ(calls, std::vector<Call>{}) << "no record shown";
+    EXPECT_TRUE(frame->mdiArea()->subWindowList().isEmpty());
+}
+
+TEST_F(ListWindowInFrame, ControlF4InAPickerOverTheWindowClosesNothing)
+{
+    openWindow();
+    framework::PickerSpec picker;
+    picker.names = spec().names;
+    picker.names.codeField = QStringLiteral("CODICE");
+    picker.names.registerName = QStringLiteral("Voci");
+    picker.columns = columns();
+    picker.prompt = QStringLiteral("Voce da ricercare:");
+    bool pickerStayed = false;
+    modals().then<framework::PickerDialog>([&pickerStayed](framework::PickerDialog &dialog) {
+        QTest::keyClick(dialog.grid()->view(), Qt::Key_F4, Qt::ControlModifier);
+        QApplication::processEvents();
+        pickerStayed = dialog.isVisible();
+        QTest::keyClick(dialog.grid()->view(), Qt::Key_Escape);
+    });
+    EXPECT_FALSE(framework::runPicker(picker, {QStringLiteral("ros"), false, nullptr, {}}));
+    EXPECT_TRUE(pickerStayed);
+    QApplication::processEvents();
+    EXPECT_TRUE(window && window->isVisible()) << "the window below stays open";
+    EXPECT_EQ(calls, std::vector<Call>{});
 }
 
 TEST_F(ListWindowInFrame, TwoWindowsOverOneTableHaveTheirOwnAliases)

@@ -584,6 +584,11 @@ void Grid::queueKey(int key)
 
 bool Grid::handleKey(QKeyEvent *event)
 {
+    // Ctrl with a key is never the plain key's command (Ctrl+F4 is no F4, Ctrl+C no search
+    // for "C"): the grid still moves on it, and the view copies the current cell on the copy
+    // key; Ctrl+F4 is the frame's.
+    if (event->modifiers() & Qt::ControlModifier)
+        return !event->matches(QKeySequence::Copy) && moveByKey(virtualKey(*event));
     return dispatchKey(virtualKey(*event));
 }
 
@@ -591,6 +596,11 @@ bool Grid::dispatchKey(int key)
 {
     if (m_keyHandler && key != 0 && m_keyHandler(key))
         return true;
+    return moveByKey(key);
+}
+
+bool Grid::moveByKey(int key)
+{
     switch (key) {
     case vk::Up:
         moveCursorBy(-1);

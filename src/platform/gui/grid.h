@@ -128,6 +128,8 @@ private:
     void applyLineStyle();
     bool handleKey(QKeyEvent *event);
     bool dispatchKey(int key);
+    // The grid's own moves; false for the keys the view or the dialog acts on.
+    bool moveByKey(int key);
 
     RecordSource &m_source;
     std::vector<GridColumn> m_columns;
