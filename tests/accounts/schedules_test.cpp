@@ -271,7 +271,8 @@ TEST_F(Schedules, AnEmptyDueDateKeepsTheFocusAndTheNumberTakesSixDigits)
     for (int mode : {2, 3, 4})
         EXPECT_FALSE(framework::callEdit(window->record(), mode)) << "no row: no dialog " << mode;
     bool keptFocus = false;
-    double number = -1;
+    double sixDigits = -1;
+    double sevenDigits = -1;
     modals().then([&](QWidget &modal) {
         gui::EditField *due = field(modal, "ASCADENZA");
         due->setFocus();
@@ -279,12 +280,16 @@ TEST_F(Schedules, AnEmptyDueDateKeepsTheFocusAndTheNumberTakesSixDigits)
         QApplication::processEvents();
         keptFocus = QApplication::focusWidget() == due;
         type(field(modal, "ADOCNUM"), "1234567");
-        number = field(modal, "ADOCNUM")->value().number();
+        sevenDigits = field(modal, "ADOCNUM")->value().number();
+        type(field(modal, "ADOCNUM"), "123456");
+        sixDigits = field(modal, "ADOCNUM")->value().number();
         modal.close();
     });
     press(window, Qt::Key_F1);
     EXPECT_TRUE(keptFocus);
-    EXPECT_EQ(number, 123456) << "a seventh digit is refused";
+    EXPECT_EQ(sixDigits, 123456);
+    EXPECT_EQ(sevenDigits, 0)
+        << "seven digits are refused as a whole: the field keeps what it held";
 }
 
 // However the row is saved, a due date whose date was passed by is not stored: the save asks

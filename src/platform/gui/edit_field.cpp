@@ -68,10 +68,9 @@ private:
     bool m_seen = false;
 };
 
-// What a user is told when a character has no room.
+// What a user is told when a character, or the number it was typed for, has no room.
 QString refusalText(const xbase::PictureEditState &state)
 {
-    const int integers = state.integerPlaces();
     const int decimals = state.decimalPlaces();
     switch (state.refusal()) {
     case xbase::Refusal::TextFull: {
@@ -82,11 +81,14 @@ QString refusalText(const xbase::PictureEditState &state)
                 : (places == 1 ? QStringLiteral("carattere") : QStringLiteral("caratteri"));
         return QStringLiteral("Il campo accetta al massimo %1 %2.").arg(places).arg(what);
     }
-    case xbase::Refusal::TooManyIntegerDigits:
-        return decimals == 0
-                   ? QStringLiteral("Il campo accetta al massimo %1 cifre.").arg(integers)
-                   : QStringLiteral("Il campo accetta al massimo %1 cifre prima dei decimali.")
-                         .arg(integers);
+    case xbase::Refusal::AboveLargest:
+        return QStringLiteral("Il valore massimo per questo campo è %1.").arg(state.largestShown());
+    case xbase::Refusal::BelowSmallest: {
+        const QString smallest = state.smallestShown();
+        return smallest.isEmpty()
+                   ? QStringLiteral("Il campo non accetta numeri negativi.")
+                   : QStringLiteral("Il valore minimo per questo campo è %1.").arg(smallest);
+    }
     case xbase::Refusal::TooManyDecimals:
         if (decimals == 0)
             return QStringLiteral("Il campo non accetta decimali.");
@@ -420,6 +422,8 @@ void EditField::typeCharacters(const QString &typed)
         refused = true;
         if (const QString why = refusalText(*m_state); !why.isEmpty())
             refusal = why;
+        if (m_state->refusedTheNumber())
+            break; // what follows belongs to the number refused
     }
     if (refused)
         beep();

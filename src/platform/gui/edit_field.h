@@ -18,7 +18,9 @@ namespace gui {
 // when it answers false the focus stays in the field. endKey() tells which key left it.
 // Esc is not handled here: it reaches the dialog (or the cell editor), which cancels.
 // A paste (Ctrl+V, Shift+Insert) types the clipboard's first line key by key: the picture,
-// the separators and the field's length check it as they check typing. Text written into the
+// the separators and the field's length check it as they check typing. A number with no room
+// in the field is refused as a whole, however it comes in: the field shows what it held before,
+// with a beep and the largest (or smallest) value it holds. Text written into the
 // field by other means (a screen reader's or an on-screen keyboard's text interface, voice
 // control, an input method) is typed the same way, and a display field gives it back.
 class EditField : public QLineEdit
@@ -90,7 +92,8 @@ private:
     void showState();
     void restart();
     // Types each character as its key would be (a paste too); a refusal beeps once and shows
-    // the reason of the last refused character that has one.
+    // the reason of the last refused character that has one. A number refused as a whole ends
+    // the typing: the rest was part of it.
     void typeCharacters(const QString &typed);
     // The characters of written stand at the layout's positions: a literal is the layout's own
     // and a blank where a digit belongs is left blank.

@@ -50,6 +50,26 @@ int PictureEditState::integerPlaces() const
     return integerSlotCount(m_layout);
 }
 
+QString PictureEditState::largestShown() const
+{
+    return layoutNumber(m_layout, m_picture.isEuropean(), false, QString(integerPlaces(), u'9'),
+                        QString(decimalCount(m_layout), u'9'))
+        .trimmed();
+}
+
+QString PictureEditState::smallestShown() const
+{
+    // The sign takes a digit's place, when there is one left of the digits.
+    for (int digits = integerPlaces(); digits >= 0; --digits) {
+        const QString shown =
+            layoutNumber(m_layout, m_picture.isEuropean(), true, QString(digits, u'9'),
+                         QString(decimalCount(m_layout), u'9'));
+        if (!shown.isEmpty())
+            return shown.trimmed();
+    }
+    return {};
+}
+
 Value PictureEditState::value() const
 {
     if (m_untouched && m_type != ValueType::Text)
@@ -96,9 +116,22 @@ bool PictureEditState::refuse(Refusal why)
     return false;
 }
 
+bool PictureEditState::refuseNumber(bool negative)
+{
+    if (m_beforeTyping) {
+        m_number = m_beforeTyping->number;
+        m_untouched = m_beforeTyping->untouched;
+    }
+    enter();
+    m_refusedNumber = negative ? Refusal::BelowSmallest : Refusal::AboveLargest;
+    return refuse(m_refusedNumber);
+}
+
 bool PictureEditState::type(QChar ch)
 {
     m_refusal = Refusal::None;
+    if (isNumber() && !m_beforeTyping)
+        m_beforeTyping = BeforeTyping{m_number, m_untouched};
     const bool typed = isNumber() ? typeInNumber(ch) : typeInText(ch);
     if (typed) {
         m_fresh = false;
@@ -109,6 +142,8 @@ bool PictureEditState::type(QChar ch)
 
 void PictureEditState::press(EditKey key)
 {
+    m_beforeTyping.reset();
+    m_refusedNumber = Refusal::None;
     if (key == EditKey::Insert) {
         m_insert = !m_insert;
         return;
@@ -125,10 +160,19 @@ void PictureEditState::press(EditKey key)
         pressInText(key);
 }
 
+void PictureEditState::selectAll()
+{
+    m_selected = true;
+    m_beforeTyping.reset();
+    m_refusedNumber = Refusal::None;
+}
+
 void PictureEditState::setCursor(int position)
 {
     m_fresh = false;
     m_selected = false;
+    m_beforeTyping.reset();
+    m_refusedNumber = Refusal::None;
     if (!isNumber()) {
         // The blanks after the text are no place to type: a click there goes after the text.
         m_cursor = nextEditable(std::min(std::clamp(position, 0, int(m_text.size())), textEnd()));
@@ -162,6 +206,8 @@ void PictureEditState::enter()
 {
     m_fresh = true;
     m_selected = false;
+    m_beforeTyping.reset();
+    m_refusedNumber = Refusal::None;
     if (!isNumber()) {
         m_cursor = nextEditable(0);
         return;
@@ -212,7 +258,14 @@ bool PictureEditState::typeInNumber(QChar ch)
 {
     const bool decimalSeparator = ch == decimalKey();
     const bool otherSeparator = ch == (m_picture.isEuropean() ? u'.' : u',');
-    if (!decimalSeparator && !otherSeparator && !ch.isDigit() && ch != u'-')
+    const bool partOfANumber = decimalSeparator || otherSeparator || ch.isDigit();
+    // What is still typed of a number refused as a whole goes with it.
+    if (m_refusedNumber != Refusal::None) {
+        if (partOfANumber)
+            return refuse(m_refusedNumber);
+        m_refusedNumber = Refusal::None;
+    }
+    if (!partOfANumber && ch != u'-')
         return refuse(Refusal::NotAccepted);
     NumberEdit number = m_number;
     if (replacing()) {
@@ -231,7 +284,13 @@ bool PictureEditState::typeInNumber(QChar ch)
     number.decimalsRefused = false;
     if (ch == u'-') {
         number.negative = true;
-        return fits(number) ? commitNumber(number) : refuse(Refusal::TooManyIntegerDigits);
+        if (number.separatorPending) {
+            const Reading reading = readingAfterSeparator(number);
+            if (reading == Reading::PastTheField)
+                return refuseNumber(true);
+            readAfterSeparator(number, reading == Reading::Thousands);
+        }
+        return fits(number) ? commitNumber(number) : refuseNumber(true);
     }
     // A separator after a separator on probation: three digits between show it separated
     // thousands; fewer show it was the decimal point, and a number has only one.
@@ -242,8 +301,9 @@ bool PictureEditState::typeInNumber(QChar ch)
             commitNumber(number);
             return refuse(allFit ? Refusal::NotAccepted : Refusal::TooManyDecimals);
         }
-        if (!readAfterSeparator(number, true))
-            return refuse(Refusal::TooManyIntegerDigits);
+        if (!groupFits(number))
+            return refuseNumber(number.negative);
+        readAfterSeparator(number, true);
         number.thousandsSeen = true;
         grouped = true;
     }
@@ -255,8 +315,10 @@ bool PictureEditState::typeInNumber(QChar ch)
         readAfterSeparator(number, false);
         return commitNumber(number);
     }
-    if (otherSeparator && number.inDecimals)
-        return refuse(Refusal::NotAccepted); // a thousands separator among the decimals
+    // A number has one decimal point, and no thousands among its decimals or inside the digits
+    // being typed over (the digits after them would turn into decimals).
+    if (number.inDecimals || (otherSeparator && number.integerCaret < number.integerDigits.size()))
+        return refuse(Refusal::NotAccepted);
     // The decimal point.
     if (decimals == 0) {
         if (grouped)
@@ -296,19 +358,21 @@ bool PictureEditState::typeDigit(NumberEdit &number, QChar digit)
         --caret;
     }
     if (!fits(number))
-        return refuse(Refusal::TooManyIntegerDigits);
+        return refuseNumber(number.negative);
     return true;
 }
 
 bool PictureEditState::typeAfterSeparator(NumberEdit &number, QChar digit)
 {
     number.digitsAfterSeparator += digit;
-    const int count = int(number.digitsAfterSeparator.size());
-    if (count <= 3) {
-        const bool asThousands = showsThousands(number);
-        if (readAfterSeparator(number, asThousands))
-            return true;
-        return refuse(asThousands ? Refusal::TooManyIntegerDigits : Refusal::TooManyDecimals);
+    if (number.digitsAfterSeparator.size() <= 3) {
+        const Reading reading = readingAfterSeparator(number);
+        if (reading == Reading::PastTheField)
+            return refuseNumber(number.negative);
+        // Decimals past the field's are held unseen: two more digits may make them thousands
+        // past the field, and leaving refuses them.
+        readAfterSeparator(number, reading == Reading::Thousands);
+        return true;
     }
     // A fourth digit: the separator was the decimal point after all.
     number.separatorPending = false;
@@ -320,24 +384,42 @@ bool PictureEditState::typeAfterSeparator(NumberEdit &number, QChar digit)
 
 bool PictureEditState::canSeparateThousands(const NumberEdit &number) const
 {
+    // Whether the field has room for them is no matter: thousands past the field are refused
+    // as such, never taken for decimals of another number.
     if (number.integerCaret < number.integerDigits.size())
         return false;
+    if (number.thousandsSeen)
+        return true;
     QString digits = number.integerDigits;
     while (digits.startsWith(u'0'))
         digits.remove(0, 1);
-    if (!number.thousandsSeen && (digits.isEmpty() || digits.size() > 3))
-        return false;
+    return !digits.isEmpty() && digits.size() <= 3;
+}
+
+bool PictureEditState::groupFits(const NumberEdit &number) const
+{
     NumberEdit grouped = number;
-    grouped.integerDigits = digits + QStringLiteral("000");
+    grouped.integerDigits = number.integerAtSeparator + QStringLiteral("000");
+    while (grouped.integerDigits.startsWith(u'0'))
+        grouped.integerDigits.remove(0, 1);
     return fits(grouped);
 }
 
-bool PictureEditState::showsThousands(const NumberEdit &number)
+PictureEditState::Reading PictureEditState::readingAfterSeparator(const NumberEdit &number) const
 {
-    // Three digits read as thousands, as the end of the field would confirm them whatever its
-    // decimals; fewer show as decimals while they fit there.
+    // Three digits read as thousands, as the end of the field confirms them whatever its
+    // decimals; in a field too small for them, as the three decimals it takes, unless a
+    // thousands separator came before. Fewer show as decimals while they fit there.
     const qsizetype count = number.digitsAfterSeparator.size();
-    return count == 3 || count > number.decimalDigits.size();
+    const qsizetype decimals = number.decimalDigits.size();
+    const bool thousandsFit = groupFits(number);
+    if (count == 3) {
+        if (thousandsFit)
+            return Reading::Thousands;
+        return !number.thousandsSeen && count <= decimals ? Reading::Decimals
+                                                          : Reading::PastTheField;
+    }
+    return count <= decimals || !thousandsFit ? Reading::Decimals : Reading::Thousands;
 }
 
 bool PictureEditState::readAfterSeparator(NumberEdit &number, bool asThousands) const
@@ -359,8 +441,8 @@ bool PictureEditState::readAfterSeparator(NumberEdit &number, bool asThousands) 
     bool allFit = true;
     for (QChar digit : std::as_const(number.digitsAfterSeparator))
         allFit = placeDecimal(number, digit) && allFit;
-    // Without decimals the digits after the decimal point stay refused.
-    number.decimalsRefused = !allFit && number.decimalDigits.isEmpty();
+    // Without decimals the digits after the decimal point stay refused (once it is one).
+    number.decimalsRefused = !number.separatorPending && !allFit && number.decimalDigits.isEmpty();
     return allFit;
 }
 
@@ -410,7 +492,7 @@ void PictureEditState::pressInNumber(EditKey key)
     if (key == EditKey::Backspace && number.separatorPending &&
         !number.digitsAfterSeparator.isEmpty()) {
         number.digitsAfterSeparator.chop(1);
-        readAfterSeparator(number, showsThousands(number));
+        readAfterSeparator(number, readingAfterSeparator(number) == Reading::Thousands);
         commitNumber(number);
         return;
     }

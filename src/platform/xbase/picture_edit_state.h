@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace xbase {
 
 // The keys an edit field hands over besides typed characters.
@@ -13,10 +15,11 @@ enum class EditKey { Left, Right, Home, End, Backspace, Delete, Insert };
 // Why the last typed character was refused.
 enum class Refusal {
     None,
-    NotAccepted,          // the position takes no such character (a letter in a number)
-    TooManyIntegerDigits, // the number would not fit before the decimals
-    TooManyDecimals,      // no decimal left for the digit (none at all in some fields)
-    TextFull,             // a text or a date has no position left for the character
+    NotAccepted,     // the position takes no such character (a letter in a number)
+    AboveLargest,    // the number typed is larger than the field holds: refused as a whole
+    BelowSmallest,   // the same for a negative number
+    TooManyDecimals, // no decimal left for the digit (none at all in some fields)
+    TextFull,        // a text or a date has no position left for the character
 };
 
 // Editing one value under a picture, as typed, without widgets: the text shown, the caret
@@ -35,16 +38,23 @@ enum class Refusal {
 // typed at the end of the integer part joins it (the digits fill it from the right); inside it
 // the digit overwrites the one after the caret (after Insert it goes in before it); in the
 // decimals it overwrites the next decimal. '-' makes the value negative. The decimal key
-// (',' under "@E", else '.') moves to the decimals. The other separator is the decimal point
-// too, unless it can separate thousands and what follows shows that it did. It can where it is
-// typed after the integer part, that part is one to three digits other than a lone 0 (or ends
-// at a thousands separator) and the field has room for three more digits. It did when exactly
-// three digits follow it before the decimal key, that separator again or the end, whatever the
-// field's decimals. So while up to three digits follow it, one or two show as decimals while
-// they fit there (else as thousands) and three as thousands; a fourth digit, a separator after
-// fewer than three or leaving the field after fewer than three (settle()) shows it was the
-// decimal point: the digits past the decimals are refused then, as after the decimal key, and a
-// second separator is refused. A digit with no room is refused (refusal() says why).
+// (',' under "@E", else '.') moves to the decimals, once. The other separator is refused inside
+// the integer digits and in the decimals; after the integer part it is the decimal point too,
+// unless it can separate thousands and what follows shows that it did. It can where that part
+// is one to three digits other than a lone 0 (or ends at a thousands separator), whatever room
+// the field has. It did when exactly three digits follow it before the decimal key or that
+// separator again; before the end too, unless the field has no room for them as thousands but
+// three decimals to take them (and no thousands separator came before). So while up to three
+// digits follow it, one or two show as decimals while they fit there (else as thousands where
+// those fit; else they wait unseen) and three as thousands (as decimals in that field); a
+// fourth digit, a separator after fewer than three or leaving the field after fewer than three
+// (settle()) shows it was the decimal point: the digits past the decimals are refused then, as
+// after the decimal key, and a second separator is refused. A decimal with no room is refused.
+// A number whose integer part has no room (a digit, three digits read as thousands, the sign)
+// is refused as a whole: the state goes back to the number it held before the characters typed
+// since the last other key, as just entered, and the digits and separators typed next are
+// refused with it until another key (refusal() says why, largestShown() and smallestShown()
+// what the field holds).
 // Home goes before the first digit, End after the last decimal, Left and Right one digit (from
 // the integer part into the decimals and back). Backspace removes the digit before the caret
 // (at the first decimal it goes back to the integer part, before the first digit it removes the
@@ -72,7 +82,8 @@ public:
 
     // Types one character; false when it is refused (the caller signals it, see refusal()):
     // nothing shown changed, unless it showed that a separator on probation was the decimal
-    // point (the digits read as thousands go back to the decimals).
+    // point (the digits read as thousands go back to the decimals) or it refused the number as a
+    // whole (the number before it is shown again).
     bool type(QChar ch);
     void press(EditKey key);
     // Puts the caret at the nearest editable position at or after position (a mouse click); in
@@ -81,15 +92,25 @@ public:
     // The field is entered again: as a new state, with the content kept and the caret at the
     // start (a number: after its integer part).
     void enter();
-    // The field is being left: a separator on probation followed by one or two digits, shown
-    // as thousands because the field has fewer decimals, was the decimal point after all. False
-    // when that refuses digits past the decimals (refusal() says why; the text shows the rest).
+    // The field is being left: a separator on probation followed by one or two digits more than
+    // the field's decimals (shown as thousands, or held unseen) was the decimal point after all.
+    // False when that refuses digits past the decimals (refusal() says why; the text shows the
+    // rest).
     bool settle();
     // Selects the whole value (Ctrl+A).
-    void selectAll() { m_selected = true; }
+    void selectAll();
 
     // Why the last character typed was refused, and the room the number has.
     Refusal refusal() const { return m_refusal; }
+    // The refusal is of the whole number, not of one character.
+    bool refusedTheNumber() const
+    {
+        return m_refusal == Refusal::AboveLargest || m_refusal == Refusal::BelowSmallest;
+    }
+    // The largest and the smallest number the field holds, as it shows them (without the blanks
+    // in front); the smallest is empty when the field has no room for a sign.
+    QString largestShown() const;
+    QString smallestShown() const;
     QChar decimalKey() const { return m_picture.isEuropean() ? u',' : u'.'; }
     int integerPlaces() const;
     int decimalPlaces() const { return int(m_number.decimalDigits.size()); }
@@ -119,13 +140,18 @@ private:
         bool decimalsRefused = false;
     };
 
+    // What the digits typed after a separator on probation make of it, as far as they go.
+    enum class Reading { Decimals, Thousands, PastTheField };
+
     bool replacing() const;
     bool refuse(Refusal why);
+    bool refuseNumber(bool negative);
     bool typeInNumber(QChar ch);
     bool typeDigit(NumberEdit &number, QChar digit);
     bool typeAfterSeparator(NumberEdit &number, QChar digit);
     bool canSeparateThousands(const NumberEdit &number) const;
-    static bool showsThousands(const NumberEdit &number);
+    bool groupFits(const NumberEdit &number) const;
+    Reading readingAfterSeparator(const NumberEdit &number) const;
     bool readAfterSeparator(NumberEdit &number, bool asThousands) const;
     bool placeDecimal(NumberEdit &number, QChar digit) const;
     bool fits(const NumberEdit &number) const;
@@ -154,6 +180,15 @@ private:
     bool m_selected = false; // the whole value is selected: the next key replaces it
     Refusal m_refusal = Refusal::None;
     NumberEdit m_number; // numbers only
+    // The number before the characters typed since the last other key, given back when they
+    // make a number past the field.
+    struct BeforeTyping
+    {
+        NumberEdit number;
+        bool untouched = true;
+    };
+    std::optional<BeforeTyping> m_beforeTyping;
+    Refusal m_refusedNumber = Refusal::None; // the digits still typed for a refused number
 };
 
 } // namespace xbase

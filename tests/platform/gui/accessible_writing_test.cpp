@@ -6,6 +6,7 @@
 #include "platform/xbase/date.h"
 
 #include <QAccessible>
+#include <QToolTip>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -32,6 +33,11 @@ struct WritingCase
     const char *shown;
     Value stored;
 };
+
+void PrintTo(const WritingCase &c, std::ostream *os)
+{
+    *os << '"' << c.picture << "\" writing \"" << c.text << '"';
+}
 
 void write(QAccessibleEditableTextInterface &editable, QAccessibleTextInterface &text,
            const WritingCase &c)
@@ -86,6 +92,16 @@ const WritingCase kWriting[] = {
     {"@E 999,999.99", Value(12.5), Write::Whole, 0, 0, "12.500", " 12.500,00", Value(12500.0)},
     {"@E 999,999.99", Value(12.5), Write::Insert, 10, 0, "7", "     12,50", Value(12.5)},
     {"@E 999,999.99", Value(12.5), Write::Whole, 0, 0, "", "      0,00", Value(0.0)},
+    // A number past the field is refused as a whole, as typing refuses it: the field keeps
+    // what it held; thousands are never taken for decimals of another number.
+    {"@E 99999.9999", Value(3.5), Write::Whole, 0, 0, "1.234.567", "    3,5000", Value(3.5)},
+    {"@E 999.999", Value(1.0), Write::Whole, 0, 0, "1.234,5", "  1,000", Value(1.0)},
+    {"@E 999.999", Value(1.0), Write::Whole, 0, 0, "12.345,5", "  1,000", Value(1.0)},
+    {"@E 999.999", Value(1.0), Write::Whole, 0, 0, "12.500", " 12,500", Value(12.5)},
+    {"@E 999,999.99", Value(3.5), Write::Whole, 0, 0, "1.234.567", "      3,50", Value(3.5)},
+    {"@E 999,999,999.99", Value(0.0), Write::Whole, 0, 0, "12.345.678.901", "          0,00",
+     Value(0.0)},
+    {"@E 999.99", Value(20.0), Write::Whole, 0, 0, "1.234", " 20,00", Value(20.0)},
     // Dates: written with their separators or without, or a digit at a time.
     {"", Value(Date()), Write::Whole, 0, 0, "15-03-2026", "15-03-2026",
      Value(Date::fromYmd(2026, 3, 15))},
@@ -96,6 +112,22 @@ const WritingCase kWriting[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Pictures, AccessibleWriting, testing::ValuesIn(kWriting));
+
+TEST(AccessibleWriting, ANumberPastTheFieldNamesTheLargestValueItHolds)
+{
+    QWidget window;
+    Value cost(3.5);
+    auto *field = new EditField(ValueRef::of(cost), "@E 99999.9999", &window);
+    window.show();
+    QAccessible::queryAccessibleInterface(field)->editableTextInterface()->replaceText(
+        0, int(field->text().size()), "1.234.567");
+    EXPECT_EQ(field->text(), "    3,5000");
+    EXPECT_EQ(cost, Value(3.5));
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(),
+              QString::fromUtf8("Il valore massimo per questo campo è 99999,9999."));
+    QToolTip::hideText();
+}
 
 TEST(AccessibleWriting, MarksTheFieldToBeCheckedAndTellsItWasEdited)
 {

@@ -200,7 +200,7 @@ const EntryCase kEditingKeys[] = {
     {"@E 9999", Value(2026.0), "{TAB}{BS}{BS}35", "2035", Value(2035.0)},
     {"@E 9999", Value(2026.0), "{TAB}{HOME}{RIGHT}{RIGHT}1", "2016", Value(2016.0)},
     {"@E 9999", Value(2026.0), "{TAB}{HOME}{INS}1", "2026", Value(2026.0),
-     "Il campo accetta al massimo 4 cifre."},
+     "Il valore massimo per questo campo è 9999."},
     {"@E 9999", Value(26.0), "{TAB}{HOME}{INS}1", " 126", Value(126.0)},
     {"@E 999,999.99", Value(12.5), "{TAB}{LEFT}3", "     13,50", Value(13.5)},
     {"@E 999,999.99", Value(12.5), "{TAB}{RIGHT}{RIGHT}7", "     12,57", Value(12.57)},
@@ -243,8 +243,8 @@ const EntryCase kSeparators[] = {
     {"@E 999,999,999.99", Value(0.0), "{TAB}12,5.", "         12,50", Value(12.5)},
     {"@E 999,999,999.99", Value(99.0), "{TAB},5", "          0,50", Value(0.5)},
     {"@E 999,999,999.99", Value(99.0), "{TAB}.5", "          0,50", Value(0.5)},
-    {"@E 999,999.99", Value(0.0), "{TAB}1234567", "123.456,00", Value(123456.0),
-     "Il campo accetta al massimo 6 cifre prima dei decimali."},
+    {"@E 999,999.99", Value(0.0), "{TAB}1234567", "      0,00", Value(0.0),
+     "Il valore massimo per questo campo è 999.999,99."},
     // Three or four decimals: the same rule as in two.
     {"@E 99999.9999", Value(0.0), "{TAB}12.500", "12500,0000", Value(12500.0)},
     {"@E 99999.9999", Value(0.0), "{TAB}12.500{TAB}", "12500,0000", Value(12500.0)},
@@ -292,14 +292,71 @@ const EntryCase kSeparators[] = {
 
 INSTANTIATE_TEST_SUITE_P(Separators, FieldEntry, testing::ValuesIn(kSeparators));
 
+// A number whose integer part has no room is refused with the largest (or smallest) value the
+// field holds, however it came in, and the field shows and holds what it held before; thousands
+// never turn into decimals of another number, and what is typed next of that number is refused
+// with it.
+const EntryCase kPastTheField[] = {
+    // A cost price, "@E 99999.9999": typed, after a click that enters it or one inside it, after
+    // Ctrl+A, pasted.
+    {"@E 99999.9999", Value(3.5), "{TAB}1.234.567", "    3,5000", Value(3.5),
+     "Il valore massimo per questo campo è 99999,9999."},
+    {"@E 99999.9999", Value(3.5), "{CLICK}1.234.567", "    3,5000", Value(3.5),
+     "Il valore massimo per questo campo è 99999,9999."},
+    {"@E 99999.9999", Value(3.5), "{TAB}{CLICK4}1.234.567", "    3,5000", Value(3.5),
+     "Il valore massimo per questo campo è 99999,9999."},
+    {"@E 99999.9999", Value(3.5), "{TAB}{RIGHT}{CTRLA}1.234.567", "    3,5000", Value(3.5),
+     "Il valore massimo per questo campo è 99999,9999."},
+    {"@E 99999.9999", Value(3.5), "{TAB}{PASTE=1.234.567}", "    3,5000", Value(3.5),
+     "Il valore massimo per questo campo è 99999,9999."},
+    {"@E 99999.9999", Value(3.5), "{TAB}1.234.567,5", "    3,5000", Value(3.5),
+     "Il valore massimo per questo campo è 99999,9999."},
+    {"@E 99999.9999", Value(3.5), "{TAB}1.234.567{TAB}", "    3,5000", Value(3.5)},
+    {"@E 99999.9999", Value(3.5), "{TAB}1.234.567{CTRLA}12,5", "   12,5000", Value(12.5)},
+    {"@E 99999.9999", Value(3.5), "{TAB}99.999,9999", "99999,9999", Value(99999.9999)},
+    // A click inside the digits: a point there separates nothing and is refused.
+    {"@E 99999.9999", Value(1234.567), "{TAB}{CLICK3}5.6", " 1256,5670", Value(1256.567)},
+    // A quantity per package, "@E 999.999": too small for thousands, three decimals.
+    {"@E 999.999", Value(1.0), "{TAB}1.234,5", "  1,000", Value(1.0),
+     "Il valore massimo per questo campo è 999,999."},
+    {"@E 999.999", Value(1.0), "{TAB}12.345,5", "  1,000", Value(1.0),
+     "Il valore massimo per questo campo è 999,999."},
+    {"@E 999.999", Value(1.0), "{TAB}1.234.567", "  1,000", Value(1.0),
+     "Il valore massimo per questo campo è 999,999."},
+    {"@E 999.999", Value(1.0), "{TAB}{SHIFTINS=1.234,5}", "  1,000", Value(1.0),
+     "Il valore massimo per questo campo è 999,999."},
+    {"@E 999.999", Value(1.0), "{TAB}-1.234,5", "  1,000", Value(1.0),
+     "Il valore minimo per questo campo è -99,999."},
+    {"@E 999.999", Value(1.0), "{TAB}12.500{TAB}", " 12,500", Value(12.5)},
+    {"@E 999.999", Value(1.0), "{CLICK}12.500", " 12,500", Value(12.5)},
+    // A selling price and an amount.
+    {"@E 999,999.99", Value(3.5), "{TAB}1.234.567", "      3,50", Value(3.5),
+     "Il valore massimo per questo campo è 999.999,99."},
+    {"@E 999,999.99", Value(3.5), "{TAB}-123456", "      3,50", Value(3.5),
+     "Il valore minimo per questo campo è -99.999,99."},
+    {"@E 999,999,999.99", Value(0.0), "{TAB}12.345.678.901", "          0,00", Value(0.0),
+     "Il valore massimo per questo campo è 999.999.999,99."},
+    // A rate, "@E 999.99": neither room for thousands nor three decimals.
+    {"@E 999.99", Value(20.0), "{TAB}1.234", " 20,00", Value(20.0),
+     "Il valore massimo per questo campo è 999,99."},
+    {"@E 999.99", Value(20.0), "{TAB}1.23", "  1,23", Value(1.23)},
+    // No decimals, and a decimal point.
+    {"@E 999,999", Value(5.0), "{TAB}1.234.567", "      5", Value(5.0),
+     "Il valore massimo per questo campo è 999.999."},
+    {"999.999", Value(0.0), "{TAB}1,234.5", "  0.000", Value(0.0),
+     "Il valore massimo per questo campo è 999.999."},
+};
+
+INSTANTIATE_TEST_SUITE_P(PastTheField, FieldEntry, testing::ValuesIn(kPastTheField));
+
 // A paste types the clipboard's first line as keys: every check of typing applies.
 const EntryCase kPastes[] = {
     {"@E 999,999,999.99", Value(7.0), "{TAB}{PASTE=1.234,56}", "      1.234,56", Value(1234.56)},
     {"@E 999,999,999.99", Value(7.0), "{TAB}{SHIFTINS=12.500}", "     12.500,00", Value(12500.0)},
     {"@E 999,999.99", Value(7.0), "{TAB}{PASTE=0.125}", "      0,12", Value(0.12),
      "Il campo accetta al massimo 2 decimali."},
-    {"@E 999,999.99", Value(7.0), "{TAB}{PASTE=1234567}", "123.456,00", Value(123456.0),
-     "Il campo accetta al massimo 6 cifre prima dei decimali."},
+    {"@E 999,999.99", Value(7.0), "{TAB}{PASTE=1234567}", "      7,00", Value(7.0),
+     "Il valore massimo per questo campo è 999.999,99."},
     {"@E 999,999.99", Value(7.0), "{TAB}{PASTE=€ 12,5}", "     12,50", Value(12.5)},
     {"@E 999,999.99", Value(7.0), "{TAB}1{PASTE=2,5}", "     12,50", Value(12.5)},
     {"@E 999,999.99", Value(7.0), "{TAB}{PASTE=\n3,10\r\n4,20\r\n}", "      3,10", Value(3.1)},

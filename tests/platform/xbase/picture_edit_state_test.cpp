@@ -89,8 +89,8 @@ const EditCase kNumberCases[] = {
     {"@E 999,999.99", Value(12.0), -1, -1, ",5", "      0,50", Value(0.5)},
     {"@E 999,999.99", Value(0.0), -1, -1, "-12,34", "    -12,34", Value(-12.34)},
     {"@E 999,999.99", Value(0.0), -1, -1, "12-", "    -12,00", Value(-12.0)},
-    {"@E 999,999.99", Value(0.0), -1, -1, "1234567", "123.456,00", Value(123456.0), 1},
-    {"@E 999,999.99", Value(0.0), -1, -1, "-123456", "-12.345,00", Value(-12345.0), 1},
+    {"@E 999,999.99", Value(0.0), -1, -1, "1234567", "      0,00", Value(0.0), 1},
+    {"@E 999,999.99", Value(0.0), -1, -1, "-123456", "      0,00", Value(0.0), 1},
     {"@E 999,999.99", Value(0.0), -1, -1, "12,345", "     12,34", Value(12.34), 1},
     {"@E 999,999.99", Value(0.0), -1, -1, "007", "      7,00", Value(7.0)},
     {"@E 999,999.99", Value(0.0), -1, -1, "1a2", "     12,00", Value(12.0), 1},
@@ -122,7 +122,7 @@ const EditCase kNumberCases[] = {
      1},
     {"@E 999,999,999.99", Value(0.0), -1, -1, "12.5{B}75", "         12,75", Value(12.75)},
     {"@E 999,999,999.99", Value(0.0), -1, -1, "12.5{L}{R}00", "         12,50", Value(12.5), 1},
-    {"@E 999.999", Value(0.0), -1, -1, "1.234.5", "  1,234", Value(1.234), 2},
+    {"@E 999.999", Value(0.0), -1, -1, "1.234.5", "  0,000", Value(0.0), 2},
     // A "." that cannot separate thousands is the decimal point: after a lone 0, after more
     // than three digits, without room for three more digits, or followed by other than three.
     {"@E 999,999.99", Value(0.0), -1, -1, "0.500", "      0,50", Value(0.5), 1},
@@ -138,7 +138,7 @@ const EditCase kNumberCases[] = {
     {"@E 999,999,999.99", Value(0.0), -1, -1, "1.234.56", "      1.234,56", Value(1234.56)},
     {"@E 999,999,999.99", Value(0.0), -1, -1, "1.234.5678", "      1.234,56", Value(1234.56), 1},
     {"@E 999,999,999.99", Value(0.0), -1, -1, "12.500.000", " 12.500.000,00", Value(12500000.0)},
-    {"@E 999.99", Value(0.0), -1, -1, "1.234", "  1,23", Value(1.23), 1},
+    {"@E 999.99", Value(0.0), -1, -1, "1.234", "  0,00", Value(0.0), 1},
     {"@E 99999.999", Value(0.0), -1, -1, "0.250", "    0,250", Value(0.25)},
     {"@E 99999.999", Value(0.0), -1, -1, "0.2505", "    0,250", Value(0.25), 1},
     {"@E 99999.999", Value(0.0), -1, -1, "1.234,5", " 1234,500", Value(1234.5)},
@@ -159,7 +159,7 @@ const EditCase kNumberCases[] = {
     {"@E 999,999", Value(0.0), -1, -1, "12.500", " 12.500", Value(12500.0)},
     {"@E 999,999", Value(0.0), -1, -1, "0.5", "      0", Value(0.0), 2},
     {"@E 999,999", Value(0.0), -1, -1, "1.2345", "      1", Value(1.0), 1},
-    {"@E 99 %", Value(22.0), -1, -1, "2.5", " 2 %", Value(2.0), 2},
+    {"@E 99 %", Value(22.0), -1, -1, "2.5", " 2 %", Value(2.0)},
     {"@E 999,999", Value(0.0), -1, -1, "12,5", "     12", Value(12.0), 2},
     {"9,999.99", Value(0.0), -1, -1, "1,234.5", "1,234.50", Value(1234.5)},
     {"@E 999,999.99", Value(1e7), -1, -1, "", "**********", Value(1e7)},
@@ -173,13 +173,66 @@ const EditCase kNumberCases[] = {
     {"@KE 999", Value(22.0), -1, -1, "4", "  4", Value(4.0)},
     {"@K 99999", Value(12.0), -1, -1, "345", "  345", Value(345.0)},
     {"@E 99 %", Value(22.0), -1, -1, "5", " 5 %", Value(5.0), 0, 2},
-    {"@E 99 %", Value(22.0), -1, -1, "100", "10 %", Value(10.0), 1},
+    {"@E 99 %", Value(22.0), -1, -1, "100", "22 %", Value(22.0), 1},
     {"999.99", Value(0.0), -1, -1, "1,5", "  1.50", Value(1.5)},
     {"@E", Value(0.0), 8, 2, "1234,5", " 1234,50", Value(1234.5)},
-    {"", Value(0.0), 3, 0, "1234", "123", Value(123.0), 1},
+    {"", Value(0.0), 3, 0, "1234", "  0", Value(0.0), 1},
+    // A second decimal key is refused: it would write over the decimals typed.
+    {"@E 999,999.99", Value(0.0), -1, -1, "1,2,5", "      1,25", Value(1.25), 1},
+    {"@E 999.999", Value(0.0), -1, -1, "0.234,5", "  0,234", Value(0.234), 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Numbers, PictureEditing, testing::ValuesIn(kNumberCases));
+
+// A number whose integer part has no room is refused as a whole, whatever separates its
+// thousands and however many decimals the field has: the field shows again what it held before
+// the number was typed, and the rest of that number is refused with it. A point can separate
+// thousands wherever the field lacks the room for them: three digits after it are thousands
+// when they cannot be decimals or a separator follows them, and are decimals only when the
+// field is too small for the thousands, has three decimals and nothing follows them.
+const EditCase kPastTheField[] = {
+    // "@E 99999.9999": a cost price.
+    {"@E 99999.9999", Value(3.5), -1, -1, "1.234.567", "    3,5000", Value(3.5), 1},
+    {"@E 99999.9999", Value(3.5), -1, -1, "1234567", "    3,5000", Value(3.5), 2},
+    {"@E 99999.9999", Value(3.5), -1, -1, "1.234.56", " 1234,5600", Value(1234.56)},
+    {"@E 99999.9999", Value(3.5), -1, -1, "99.999,9999", "99999,9999", Value(99999.9999)},
+    {"@E 99999.9999", Value(3.5), -1, -1, "-12.345,6", "    3,5000", Value(3.5), 2},
+    {"@E 99999.9999", Value(3.5), -1, -1, "-1.234,5", "-1234,5000", Value(-1234.5)},
+    // "@E 999,999.99" and "@E 999,999,999.99": prices and amounts.
+    {"@E 999,999.99", Value(3.5), -1, -1, "1.234.567", "      3,50", Value(3.5), 1},
+    {"@E 999,999.99", Value(3.5), -1, -1, "1.234.567,5", "      3,50", Value(3.5), 3},
+    {"@E 999,999.99", Value(3.5), -1, -1, "999.999,99", "999.999,99", Value(999999.99)},
+    {"@E 999,999.99", Value(3.5), -1, -1, "123456-", "      3,50", Value(3.5), 1},
+    {"@E 999,999.99", Value(12.34), -1, -1, "{H}{I}99999", "     12,34", Value(12.34), 1},
+    // Inside the digits a point separates nothing: refused, the digits go on in place.
+    {"@E 99999.9999", Value(1234.567), -1, -1, "{H}{R}{R}5.6", " 1256,5670", Value(1256.567), 1},
+    {"@E 999,999.99", Value(1e7), -1, -1, "1234567", "**********", Value(1e7), 1},
+    {"@E 999,999,999.99", Value(0.0), -1, -1, "12.345.678.901", "          0,00", Value(0.0), 1},
+    {"@E 999,999,999.99", Value(0.0), -1, -1, "12.345.678,9", " 12.345.678,90", Value(12345678.9)},
+    // "@E 999.999": a quantity per package, too small for thousands.
+    {"@E 999.999", Value(1.0), -1, -1, "1.234,5", "  1,000", Value(1.0), 2},
+    {"@E 999.999", Value(1.0), -1, -1, "12.345,5", "  1,000", Value(1.0), 2},
+    {"@E 999.999", Value(1.0), -1, -1, "1.234.567", "  1,000", Value(1.0), 4},
+    {"@E 999.999", Value(1.0), -1, -1, "-1.234,5", "  1,000", Value(1.0), 2},
+    {"@E 999.999", Value(1.0), -1, -1, "12.500", " 12,500", Value(12.5)},
+    {"@E 999.999", Value(1.0), -1, -1, "999,999", "999,999", Value(999.999)},
+    // "@E 999.99": a rate, with neither room for thousands nor three decimals.
+    {"@E 999.99", Value(20.0), -1, -1, "1.234", " 20,00", Value(20.0), 1},
+    {"@E 999.99", Value(20.0), -1, -1, "1.23", "  1,23", Value(1.23)},
+    // No decimals.
+    {"@E 999,999", Value(5.0), -1, -1, "1.234.567", "      5", Value(5.0), 1},
+    {"@E 99 %", Value(22.0), -1, -1, "2.500", "22 %", Value(22.0), 1},
+    {"@E 999", Value(22.0), -1, -1, "123.5", "123", Value(123.0)},
+    // A decimal point: the comma separates thousands.
+    {"999.99", Value(0.0), -1, -1, "1,234", "  0.00", Value(0.0), 1},
+    {"999.999", Value(0.0), -1, -1, "1,234.5", "  0.000", Value(0.0), 2},
+    // No template: the field's width and decimals.
+    {"", Value(0.0), 8, 2, "1,234,567", "    0.00", Value(0.0), 1},
+    {"@E", Value(0.0), 8, 2, "12.345,67", "12345,67", Value(12345.67)},
+    {"@E", Value(0.0), 8, 2, "123.456", "    0,00", Value(0.0), 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(PastTheField, PictureEditing, testing::ValuesIn(kPastTheField));
 
 const EditCase kTextCases[] = {
     {"@!", text(""), 10, 0, "via po", "VIA PO    ", text("VIA PO    "), 0, 6},
@@ -366,7 +419,8 @@ TEST(PictureEditState, RefusalSaysWhyTheDigitHasNoRoom)
     EXPECT_EQ(amount.decimalPlaces(), 2);
     EXPECT_EQ(play(amount, QStringLiteral("{H}{I}9")), 0);
     EXPECT_EQ(play(amount, QStringLiteral("8888")), 1);
-    EXPECT_EQ(amount.refusal(), xbase::Refusal::TooManyIntegerDigits);
+    EXPECT_EQ(amount.refusal(), xbase::Refusal::AboveLargest);
+    EXPECT_EQ(amount.value(), Value(12.34)) << "back to the number before the digits inserted";
     EXPECT_EQ(amount.integerPlaces(), 6);
     EXPECT_FALSE(amount.type(u'x'));
     EXPECT_EQ(amount.refusal(), xbase::Refusal::NotAccepted);
@@ -425,13 +479,72 @@ TEST(PictureEditState, DigitsPastTheDecimalsAfterAPointAreRefusedAsAfterTheDecim
     EXPECT_EQ(amount.value(), Value(2.5));
 
     PictureEditState small(Picture(u"@E 999.99"), Value(0.0));
-    EXPECT_EQ(play(small, QStringLiteral("1.234")), 1);
-    EXPECT_EQ(small.refusal(), xbase::Refusal::TooManyDecimals)
-        << "no room for thousands: the point is the decimal point";
+    EXPECT_EQ(play(small, QStringLiteral("1.23")), 0);
+    EXPECT_EQ(small.value(), Value(1.23)) << "no room for thousands: decimals while they fit";
+    EXPECT_FALSE(small.type(u'4'));
+    EXPECT_EQ(small.refusal(), xbase::Refusal::AboveLargest)
+        << "three digits that cannot be decimals are thousands, and 1.234 has no room";
+    EXPECT_EQ(small.value(), Value(0.0));
 
     PictureEditState whole(Picture(u"@E 999,999"), Value(0.0));
     EXPECT_EQ(play(whole, QStringLiteral("0.")), 1);
     EXPECT_EQ(whole.refusal(), xbase::Refusal::TooManyDecimals);
+}
+
+TEST(PictureEditState, ANumberPastTheFieldNamesItsLimitAndTakesTheRestOfItWithIt)
+{
+    PictureEditState price(Picture(u"@E 99999.9999"), Value(3.5));
+    EXPECT_EQ(play(price, QStringLiteral("1.234.56")), 0);
+    EXPECT_EQ(price.value(), Value(1234.56));
+    EXPECT_FALSE(price.type(u'7'));
+    EXPECT_EQ(price.refusal(), xbase::Refusal::AboveLargest);
+    EXPECT_EQ(price.text(), QStringLiteral("    3,5000"));
+    EXPECT_EQ(price.value(), Value(3.5));
+    EXPECT_EQ(price.largestShown(), QStringLiteral("99999,9999"));
+    for (QChar rest : {u',', u'5', u'.'}) {
+        EXPECT_FALSE(price.type(rest)) << "the rest of the number is refused with it";
+        EXPECT_EQ(price.refusal(), xbase::Refusal::AboveLargest);
+    }
+    EXPECT_EQ(price.value(), Value(3.5));
+    EXPECT_TRUE(price.settle());
+    EXPECT_EQ(price.value(), Value(3.5));
+    price.selectAll();
+    EXPECT_EQ(play(price, QStringLiteral("12,5")), 0) << "a new number is typed";
+    EXPECT_EQ(price.value(), Value(12.5));
+
+    // Refused, the field is as just entered: after another key the next number replaces it.
+    PictureEditState amount(Picture(u"@E 999,999.99"), Value(7.0));
+    EXPECT_EQ(play(amount, QStringLiteral("-123456")), 1);
+    EXPECT_EQ(amount.refusal(), xbase::Refusal::BelowSmallest);
+    EXPECT_EQ(amount.smallestShown(), QStringLiteral("-99.999,99"));
+    EXPECT_EQ(amount.value(), Value(7.0));
+    EXPECT_EQ(play(amount, QStringLiteral("-5")), 0);
+    EXPECT_EQ(amount.value(), Value(-5.0));
+
+    struct LimitCase
+    {
+        const char *picture;
+        int width;
+        int decimals;
+        const char *largest;
+        const char *smallest;
+    };
+    const LimitCase limits[] = {
+        {"@E 99999.9999", -1, -1, "99999,9999", "-9999,9999"},
+        {"@E 999,999.99", -1, -1, "999.999,99", "-99.999,99"},
+        {"@E 999,999,999.99", -1, -1, "999.999.999,99", "-99.999.999,99"},
+        {"@E 999.999", -1, -1, "999,999", "-99,999"},
+        {"@E 99 %", -1, -1, "99 %", "-9 %"},
+        {"9,999.99", -1, -1, "9,999.99", "-999.99"},
+        {"", 8, 2, "99999.99", "-9999.99"},
+        {"@E", 6, 0, "999999", "-99999"},
+    };
+    for (const LimitCase &c : limits) {
+        const PictureEditState state(Picture(QString::fromUtf8(c.picture)), Value(0.0), c.width,
+                                     c.decimals);
+        EXPECT_EQ(state.largestShown(), QString::fromUtf8(c.largest)) << c.picture;
+        EXPECT_EQ(state.smallestShown(), QString::fromUtf8(c.smallest)) << c.picture;
+    }
 }
 
 TEST(PictureEditState, LeavingSettlesAPointThatSeparatedNoThousands)
