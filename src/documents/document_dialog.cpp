@@ -60,8 +60,9 @@ QString displayed(const QString &picture, const xbase::Value &value)
     return xbase::Picture(picture).format(value);
 }
 
-// A figure of the row shown with display and edited with picture, refused while 0; after it is
-// stored, next says where the entry goes.
+// A figure of the row shown with display and edited with picture, refused while 0 as the
+// invoice refuses it (an Esc on 0 asks once more); after it is stored, next says where the
+// entry goes.
 template <class Figure>
 framework::LineColumn numberColumn(std::vector<LineRow> &rows, const QString &header, int width,
                                    const QString &display, const QString &picture,
@@ -77,6 +78,7 @@ framework::LineColumn numberColumn(std::vector<LineRow> &rows, const QString &he
     edit.picture = picture;
     edit.value = [&rows, figure](int at) { return xbase::Value(rows[std::size_t(at)].*figure); };
     edit.insist = framework::LineEdit::Insist::WhileZero;
+    edit.reopensOnFirstEscape = true;
     edit.confirm = [&rows, figure, next](int at, const xbase::Value &value) {
         LineRow &line = rows[std::size_t(at)];
         line.*figure = Figure(value.number());
@@ -676,7 +678,7 @@ std::vector<framework::LineColumn> markupLineColumns(DocumentDialog &dialog,
             return framework::refuseEntry(field, kFifthVatCode);
         return true;
     };
-    const LineColumn quantity =
+    LineColumn quantity =
         numberColumn(rows, QStringLiteral("Quantità"), 100, QStringLiteral("@ZE 999,999.99"),
                      QStringLiteral("@E 999,999.99"), &LineRow::quantity,
                      [](LineRow &) { return LineStep::to(4); });
@@ -706,6 +708,11 @@ std::vector<framework::LineColumn> markupLineColumns(DocumentDialog &dialog,
             line.amount = fromCents(lineAmount(line.quantity, line.price));
             return LineStep::nextRow();
         };
+    }
+    // The documents priced from cost ask again while 0 only until the first Esc.
+    if (rules.costed) {
+        for (LineColumn *figure : {&vat, &quantity, &price})
+            figure->edit->reopensOnFirstEscape = false;
     }
     LineColumn amount{QStringLiteral("Importo"), 100, true,
                       [row](int at) {

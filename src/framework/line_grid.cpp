@@ -5,6 +5,7 @@
 #include "platform/gui/message_box.h"
 #include "platform/gui/virtual_key.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -84,6 +85,7 @@ bool LineGrid::handleKey(int key)
     if (m_around)
         m_around();
     m_escaped = false;
+    m_focusTaken = false;
     bool handled = false;
     const int row = m_source.row();
     if (m_extraKeys && row >= 0 && m_extraKeys(key, row)) {
@@ -105,7 +107,9 @@ bool LineGrid::handleKey(int key)
         m_grid->setCurrentColumn(0);
     m_grid->setCellSelection(false);
     m_grid->refreshCurrentRow();
-    if (m_grid->isVisible())
+    // The keyboard stays where a click took it; it comes back here after the grid's own keys.
+    const bool keyboardElsewhere = m_focusTaken && QApplication::focusWidget();
+    if (m_grid->isVisible() && !keyboardElsewhere)
         m_grid->view()->setFocus(Qt::OtherFocusReason);
     return handled;
 }
@@ -129,12 +133,14 @@ void LineGrid::editCell(int column)
         if (!grid)
             return;
         const bool escaped = result.key == gui::EndKey::Escape;
-        if (isBlank(edit.insist, result.value) &&
-            (result.confirmed() || (escaped && !repeated))) {
+        const bool escapeAsksAgain = escaped && edit.reopensOnFirstEscape && !repeated;
+        if (!result.focusTaken && isBlank(edit.insist, result.value) &&
+            (result.confirmed() || escapeAsksAgain)) {
             repeated = true;
             continue;
         }
         m_escaped = escaped;
+        m_focusTaken = result.focusTaken;
         if (!result.confirmed())
             return;
         const LineStep step = edit.confirm ? edit.confirm(row, result.value) : LineStep::stay();

@@ -48,9 +48,11 @@ struct LineEdit
     std::function<void(int row)> prepare;
     // Runs on Enter; while it answers false the edit stays open (pickers live here).
     std::function<bool(gui::EditField &field, int row)> validation;
-    // Refused while 0 (or blank): the edit opens again after Enter on 0 and after a first Esc
-    // on a cell that holds 0; an Esc on a repeated edit leaves the cell as it was.
+    // Refused while 0 (or blank): the edit opens again after Enter on 0, until a value or Esc.
     Insist insist = Insist::No;
+    // With insist, the documents' stricter rule: a first Esc on a cell that holds 0 opens the
+    // edit once more too, and only an Esc on a repeated edit leaves the cell as it was.
+    bool reopensOnFirstEscape = false;
     // Stores the confirmed value into the row and says where the entry goes next.
     std::function<LineStep(int row, const xbase::Value &value)> confirm;
 };
@@ -86,7 +88,9 @@ struct LineRows
 // the next edit opens by itself (the Enter is queued on the grid, never a call from inside the
 // handler). Del asks "Cancellare Rigo ?" and removes the row, leaving one empty row when it was
 // the only one. The totals run before and after every key. Esc brings the cursor back to the
-// first column and goes on to the dialog (its exit question).
+// first column and goes on to the dialog (its exit question). An edit whose focus the user took
+// elsewhere in the dialog (a click on another grid, a field, a button) stores nothing, opens no
+// more and leaves the keyboard where the user put it.
 class LineGrid final : public QWidget
 {
     Q_OBJECT
@@ -121,7 +125,7 @@ public:
     bool handleKey(int key);
 
 private:
-    // The edit of the current cell with the insist rule; the key that ended the last edit.
+    // The edit of the current cell with the insist rule.
     void editCell(int column);
     void deleteRow();
     void go(const LineStep &step);
@@ -134,7 +138,8 @@ private:
     std::function<void()> m_around;
     std::function<bool(int, int)> m_extraKeys;
     bool m_editable = true;
-    bool m_escaped = false;
+    bool m_escaped = false;    // the last edit ended with Esc
+    bool m_focusTaken = false; // a click took the keyboard elsewhere during the last edit
 };
 
 } // namespace framework

@@ -76,8 +76,13 @@ TEST_P(FifthVatCode, AnArticlesFifthCodeIsRefusedAndEscKeepsTheRowWithoutIt)
     grid().skip(4);
     SeenBox refused;
     modals().answer(QStringLiteral("OK"), &refused);
-    // The article is taken without its code; the VAT cell opens on 0, Esc twice leaves it.
-    CellScript script(grid(), {{"QUINTO"}, {"", Qt::Key_Escape}, {"", Qt::Key_Escape}});
+    // The article is taken without its code; the VAT cell opens on 0 and Esc leaves it (on an
+    // invoice or a credit note, Esc on 0 asks once more first).
+    std::vector<CellScript::Step> steps{{"QUINTO"}, {"", Qt::Key_Escape}};
+    const std::string name = GetParam().name;
+    if (name == "Fattura" || name == "NotaCredito")
+        steps.push_back({"", Qt::Key_Escape});
+    CellScript script(grid(), steps);
     ASSERT_TRUE(script.run());
     EXPECT_EQ(refused.text, kRefusal);
     const documents::LineRow &row = state.rows[4];

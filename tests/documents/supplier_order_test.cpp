@@ -131,7 +131,7 @@ TEST_F(SupplierOrderTest, TheDialogSavesWithTheOrderMessageAndTheAcceptedFlag)
                                         {"9", "4", "", "T", "F", "1", "40", "40", "0"}}));
 }
 
-// SALVA clicked while a VAT cell's edit is open again: the order is stored once and the dialog's
+// SALVA clicked while a VAT cell's edit is open: the order is stored once and the dialog's
 // run ends.
 TEST_F(SupplierOrderTest, ASaveClickedWhileACellEditIsOpenEndsTheDialog)
 {
@@ -140,8 +140,7 @@ TEST_F(SupplierOrderTest, ASaveClickedWhileACellEditIsOpenEndsTheDialog)
     modals().answer(QStringLiteral("OK"), &saved);
     bool leftOpen = false;
     const int result = saveWhileAnEditIsOpen(
-        *dialog, {{""}, {"CONSEGNA"}, {"22"}, {"2"}, {"12"}, {""}, {"NOLO"}, {"", Qt::Key_Escape}},
-        leftOpen);
+        *dialog, {{""}, {"CONSEGNA"}, {"22"}, {"2"}, {"12"}, {""}, {"NOLO"}}, leftOpen);
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_FALSE(leftOpen) << "an edit stayed open after the save closed the dialog";
     EXPECT_EQ(saved.text, QStringLiteral("ORDINE FORNITORE SALVATO !"));

@@ -7,10 +7,13 @@
 #include "register_fixture.h"
 #include "support/cell_script.h"
 #include "support/grid_shown.h"
+#include "support/user_script.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -40,7 +43,8 @@ QString number(double value)
 }
 
 // A document grid as the invoices have it: code (a two-article catalogue), description, VAT,
-// quantity and price refused while 0, the amount set by confirming the price.
+// quantity and price refused while 0 (an Esc on 0 asks once more), the amount set by confirming
+// the price.
 class DocumentGrid : public testing::Test
 {
 protected:
@@ -78,6 +82,7 @@ protected:
 
         LineEdit price{"@E 999,999.99", -1, -1, [this](int row) { return Value(lines[size_t(row)].price); }};
         price.insist = LineEdit::Insist::WhileZero;
+        price.reopensOnFirstEscape = true;
         price.confirm = [this](int row, const Value &value) {
             Line &line = lines[size_t(row)];
             line.price = value.number();
@@ -107,6 +112,7 @@ protected:
     {
         LineEdit edit{picture, -1, -1, [this, field](int row) { return Value(lines[size_t(row)].*field); }};
         edit.insist = LineEdit::Insist::WhileZero;
+        edit.reopensOnFirstEscape = true;
         edit.confirm = [this, field, next](int row, const Value &value) {
             lines[size_t(row)].*field = value.number();
             return LineStep::to(next);
@@ -266,6 +272,155 @@ TEST_F(DocumentGrid, EnterOnAColumnWithoutEditDoesNothing)
     QTest::qWait(30);
     EXPECT_EQ(CellScript::openEdit(view()), nullptr);
     EXPECT_EQ(view().currentColumn(), 5);
+}
+
+// Two line grids of one window, as a production has them, with a field and a button: each
+// grid's code is asked again while empty and its quantity while 0, until Esc.
+class TwoGrids : public testing::Test
+{
+protected:
+    struct Row
+    {
+        QString code;
+        double quantity = 0;
+    };
+
+    void SetUp() override
+    {
+        auto *layout = new QVBoxLayout(&window);
+        first = makeGrid(firstRows);
+        second = makeGrid(secondRows);
+        field = new gui::EditField(gui::ValueRef::of(note), {}, nullptr, 20);
+        button = new QPushButton(QStringLiteral("REGISTRA"));
+        QObject::connect(button, &QPushButton::clicked, [this] { ++pressed; });
+        for (QWidget *widget : std::initializer_list<QWidget *>{first, second, field, button})
+            layout->addWidget(widget);
+        window.resize(500, 500);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        first->grid().view()->setFocus();
+        ASSERT_TRUE(waitUntilGridShown(first->grid()));
+        ASSERT_TRUE(waitUntilGridShown(second->grid()));
+    }
+
+    LineGrid *makeGrid(std::vector<Row> &rows)
+    {
+        rows.assign(3, Row{});
+        LineEdit code{"@K!", 15, -1,
+                      [&rows](int row) { return Value(rows[size_t(row)].code.leftJustified(15)); }};
+        code.insist = LineEdit::Insist::WhileEmpty;
+        code.confirm = [&rows](int row, const Value &value) {
+            rows[size_t(row)].code = value.text().trimmed();
+            return LineStep::to(1);
+        };
+        LineEdit quantity{"@E 999.99", -1, -1,
+                          [&rows](int row) { return Value(rows[size_t(row)].quantity); }};
+        quantity.insist = LineEdit::Insist::WhileZero;
+        quantity.confirm = [&rows](int row, const Value &value) {
+            rows[size_t(row)].quantity = value.number();
+            return LineStep::nextRow();
+        };
+        std::vector<LineColumn> columns;
+        columns.push_back(
+            {"Cod.Art.", 100, false, [&rows](int row) { return rows[size_t(row)].code; }, code});
+        columns.push_back({"Quantità", 80, true,
+                           [&rows](int row) { return number(rows[size_t(row)].quantity); },
+                           quantity});
+        return new LineGrid(LineRows::over(rows), std::move(columns));
+    }
+
+    QWidget window;
+    std::vector<Row> firstRows;
+    std::vector<Row> secondRows;
+    xbase::Value note{QString(20, QLatin1Char(' '))};
+    LineGrid *first = nullptr; // children of the window
+    LineGrid *second = nullptr;
+    gui::EditField *field = nullptr;
+    QPushButton *button = nullptr;
+    int pressed = 0;
+};
+
+TEST_F(TwoGrids, EscLeavesAnEmptyCodeOrAQuantityOfZeroAtOnce)
+{
+    for (const int column : {0, 1}) {
+        first->grid().setCurrentColumn(column);
+        UserScript user(window);
+        user.press(UserScript::When::Now, Qt::Key_Return)
+            .press(UserScript::When::EditOpen, Qt::Key_Escape);
+        EXPECT_TRUE(user.run(5000)) << "column " << column;
+        EXPECT_EQ(user.openEdit(), nullptr) << "column " << column;
+        EXPECT_EQ(QApplication::focusWidget(), first->grid().view()) << "column " << column;
+    }
+    // Enter on the empty code still asks again; Esc then leaves.
+    UserScript user(window);
+    user.press(UserScript::When::Now, Qt::Key_Return)
+        .press(UserScript::When::EditOpen, Qt::Key_Return)
+        .press(UserScript::When::EditOpen, Qt::Key_Escape);
+    EXPECT_TRUE(user.run(5000));
+    EXPECT_EQ(firstRows[0].code, QString());
+}
+
+// A cell edit, fresh or asked again, ended by a click on another control: nothing stored, no
+// edit opens again, and the keys that follow go to the control clicked.
+TEST_F(TwoGrids, AClickElsewhereEndsTheEditAndTheKeysFollowTheClick)
+{
+    enum class Target { OtherGrid, Field, Button };
+    enum class Edit { Typed, AskedAgain };
+    for (const Target target : {Target::OtherGrid, Target::Field, Target::Button}) {
+        for (const Edit edit : {Edit::Typed, Edit::AskedAgain}) {
+            const std::string name = std::to_string(int(target)) + "/" + std::to_string(int(edit));
+            firstRows.assign(3, Row{});
+            secondRows.assign(3, Row{});
+            first->refresh();
+            second->refresh();
+            note = xbase::Value(QString(20, QLatin1Char(' ')));
+            field->refresh();
+            pressed = 0;
+            first->grid().goTop();
+            first->grid().setCurrentColumn(1);
+            first->grid().view()->setFocus();
+
+            UserScript user(window);
+            user.press(UserScript::When::Now, Qt::Key_Return);
+            if (edit == Edit::AskedAgain)
+                user.type(UserScript::When::EditOpen, "0"); // Enter on 0: asked again
+            user.type(UserScript::When::EditOpen, "7", Qt::Key_unknown);
+            switch (target) {
+            case Target::OtherGrid:
+                user.clickCell(UserScript::When::Now, second->grid(), 1, 0)
+                    .press(UserScript::When::NoEdit, Qt::Key_Return)
+                    .type(UserScript::When::EditOpen, "B33")
+                    .press(UserScript::When::EditOpen, Qt::Key_Escape);
+                break;
+            case Target::Field:
+                user.click(UserScript::When::Now, field, QPoint(3, field->height() / 2))
+                    .type(UserScript::When::NoEdit, "NOTA", Qt::Key_unknown);
+                break;
+            case Target::Button:
+                user.click(UserScript::When::Now, button)
+                    .press(UserScript::When::NoEdit, Qt::Key_Space);
+                break;
+            }
+            ASSERT_TRUE(user.run(5000)) << name;
+            EXPECT_EQ(firstRows[0].quantity, 0) << name;
+            EXPECT_EQ(user.openEdit(), nullptr) << name;
+            switch (target) {
+            case Target::OtherGrid:
+                EXPECT_EQ(secondRows[1].code, "B33") << name;
+                EXPECT_EQ(firstRows[1].code, QString()) << name;
+                EXPECT_EQ(QApplication::focusWidget(), second->grid().view()) << name;
+                break;
+            case Target::Field:
+                EXPECT_EQ(field->text().trimmed(), "NOTA") << name;
+                EXPECT_EQ(QApplication::focusWidget(), field) << name;
+                break;
+            case Target::Button:
+                EXPECT_EQ(pressed, 2) << name << ": the click and the Space";
+                EXPECT_EQ(QApplication::focusWidget(), button) << name;
+                break;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -148,18 +148,17 @@ TEST_F(GoodsReceived, APickedCodeTakesThePackagesTimesTheFactorAndTheLastCost)
     EXPECT_EQ(dialog->rows()[0].quantity, 36);
     EXPECT_EQ(dialog->rows()[0].price, 0.8) << "price 0 takes the last cost";
 
-    // Packages 0: the quantity is 0 and its edit insists; packages confirmed alone recompute
-    // nothing.
+    // Packages 0: the quantity is 0 and its edit insists, until Esc; packages confirmed alone
+    // recompute nothing.
     place(dialog->lineGrid(), 1, 0);
-    CellScript second(dialog->lineGrid().grid(),
-                      {{"B12"}, {""}, {"", Qt::Key_Escape}, {"", Qt::Key_Escape}});
+    CellScript second(dialog->lineGrid().grid(), {{"B12"}, {""}, {"0"}, {"", Qt::Key_Escape}});
     ASSERT_TRUE(second.run());
-    EXPECT_EQ(second.stepsTyped(), 4u) << "the quantity edit came back after the first Esc";
+    EXPECT_EQ(second.stepsTyped(), 4u) << "the quantity edit came back after Enter on 0";
     EXPECT_EQ(dialog->rows()[1].quantity, 0);
     EXPECT_EQ(dialog->rows()[1].price, 4) << "a row that has a price keeps it";
 
     place(dialog->lineGrid(), 1, 2);
-    CellScript packages(dialog->lineGrid().grid(), {{"5"}, {"", Qt::Key_Escape}, {"", Qt::Key_Escape}});
+    CellScript packages(dialog->lineGrid().grid(), {{"5"}, {"", Qt::Key_Escape}});
     ASSERT_TRUE(packages.run());
     EXPECT_EQ(dialog->rows()[1].packages, 5);
     EXPECT_EQ(dialog->rows()[1].quantity, 0);

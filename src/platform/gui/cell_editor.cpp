@@ -4,7 +4,9 @@
 #include "platform/gui/grid.h"
 #include "platform/gui/grid_accessibility.h"
 
+#include <QApplication>
 #include <QEventLoop>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTableView>
@@ -32,6 +34,36 @@ protected:
 
 private:
     std::function<void()> m_onEscape;
+};
+
+// Ends the edit when the focus goes to another control of the editor's window: a click on
+// another grid, field or button, or a button's Alt+letter. Nothing of the edit is kept, so the
+// field is not asked to check it on its way out (a refusal would pull the keyboard back).
+class FocusWatcher final : public QObject
+{
+public:
+    explicit FocusWatcher(std::function<void()> onTaken) : m_onTaken(std::move(onTaken)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::FocusOut)
+            return QObject::eventFilter(watched, event);
+        // Another window taking the focus (a picker, a message, a menu) is no leaving.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        const bool toAnotherWindow = reason == Qt::ActiveWindowFocusReason ||
+                                     reason == Qt::PopupFocusReason ||
+                                     reason == Qt::MenuBarFocusReason;
+        const auto *editor = static_cast<QWidget *>(watched);
+        const QWidget *next = QApplication::focusWidget();
+        if (toAnotherWindow || !next || next == editor || next->window() != editor->window())
+            return QObject::eventFilter(watched, event);
+        m_onTaken();
+        return true;
+    }
+
+private:
+    std::function<void()> m_onTaken;
 };
 
 // Ends the edit when the grid's window is closed or hidden by the program (a save that closed
@@ -91,6 +123,8 @@ CellEdit CellEditor::edit(Grid &grid, int column, const xbase::Value &value, con
     };
     EscapeWatcher watcher([&] { finish(EndKey::Escape); });
     editor->installEventFilter(&watcher);
+    FocusWatcher focusWatcher([&] { finish(EndKey::Click); });
+    editor->installEventFilter(&focusWatcher);
     WindowWatcher windowWatcher([&] { finish(EndKey::Escape); });
     QPointer<QWidget> watchedWindow(window);
     window->installEventFilter(&windowWatcher);
@@ -102,7 +136,12 @@ CellEdit CellEditor::edit(Grid &grid, int column, const xbase::Value &value, con
 
     if (watchedWindow)
         watchedWindow->removeEventFilter(&windowWatcher);
+    // The grid takes the keyboard back from its editor (or from nowhere), never from the
+    // control a click gave it to.
+    const QWidget *focused = QApplication::focusWidget();
+    result.focusTaken = focused && focused != editor.data() && focused->window() == watchedWindow;
     if (editor) {
+        editor->removeEventFilter(&focusWatcher);
         editor->removeEventFilter(&watcher);
         editor->hide();
         delete editor.data();
@@ -111,7 +150,7 @@ CellEdit CellEditor::edit(Grid &grid, int column, const xbase::Value &value, con
     result.key = ended;
     if (ended == EndKey::Enter)
         result.value = current;
-    if (guard)
+    if (guard && !result.focusTaken)
         view->setFocus(Qt::OtherFocusReason);
     return result;
 }

@@ -572,14 +572,22 @@ void Grid::queueRefit()
 
 void Grid::queueKey(int key)
 {
-    // Posted, not called: the handler that queues a key returns first.
+    // Posted, not called: the handler that queues a key returns first. A click that took the
+    // keyboard to another control of the window meanwhile takes the key with it.
     QMetaObject::invokeMethod(
         this,
         [this, key] {
-            if (m_view)
+            if (m_view && !keyboardElsewhereInWindow())
                 dispatchKey(key);
         },
         Qt::QueuedConnection);
+}
+
+bool Grid::keyboardElsewhereInWindow() const
+{
+    const QWidget *focused = QApplication::focusWidget();
+    return focused && focused->window() == window() && focused != m_view &&
+           !m_view->isAncestorOf(focused);
 }
 
 bool Grid::handleKey(QKeyEvent *event)

@@ -51,7 +51,8 @@ public:
     void setKeyHandler(std::function<bool(int key)> handler);
     // Queues a key (a virtual-key code): it is handled as if pressed, once the handler that
     // queues it has returned and the event loop runs again, so a chain of cell edits goes on
-    // key by key without the handler calling itself.
+    // key by key without the handler calling itself. Dropped when by then the keyboard is on
+    // another control of the window.
     void queueKey(int key);
     // Right click: the row (0-based on screen) and column of the click, and the screen point.
     void setRightClickHandler(std::function<void(int row, int column, QPoint global)> handler);
@@ -130,6 +131,7 @@ private:
     bool dispatchKey(int key);
     // The grid's own moves; false for the keys the view or the dialog acts on.
     bool moveByKey(int key);
+    bool keyboardElsewhereInWindow() const;
 
     RecordSource &m_source;
     std::vector<GridColumn> m_columns;

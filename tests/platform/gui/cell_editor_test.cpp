@@ -8,7 +8,9 @@
 #include "support/grid_shown.h"
 #include "support/modal_answerer.h"
 
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -161,6 +163,63 @@ TEST_F(LineGrid, KeyHandlerDrivesTheEditAndRowsAreAppended)
     EXPECT_DOUBLE_EQ(lines[2].price, 3.0);
     EXPECT_EQ(source.row(), 3);
     EXPECT_EQ(grid->rowsOnScreen(), 4);
+}
+
+// A click on another control of the window, or a button's Alt+letter, ends the edit: nothing
+// is taken, and the keyboard stays where it went.
+TEST(CellEditorFocus, AnotherControlTakingTheFocusEndsTheEditAndKeepsTheKeyboard)
+{
+    enum class Taken { ClickOnField, ClickOnButton, ButtonShortcut };
+    for (const Taken taken : {Taken::ClickOnField, Taken::ClickOnButton, Taken::ButtonShortcut}) {
+        std::vector<Line> lines{{"VITI", 0.5}};
+        ArraySource source{[&lines] { return int(lines.size()); }};
+        QWidget window;
+        auto *grid = new Grid(
+            source, {{"Prezzo", [&] { return QString::number(lines[0].price); }, 100, true, {}}},
+            &window);
+        auto *field = new QLineEdit(&window);
+        auto *button = new QPushButton(QStringLiteral("&Salva"), &window);
+        grid->setGeometry(0, 0, 300, 150);
+        field->setGeometry(0, 160, 300, 24);
+        button->setGeometry(0, 190, 100, 24);
+        window.resize(300, 220);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        grid->view()->setFocus();
+        ASSERT_TRUE(waitUntilGridShown(*grid));
+
+        QWidget *target = taken == Taken::ClickOnField ? static_cast<QWidget *>(field) : button;
+        // Once the editor holds the keyboard: a key typed, then the focus taken.
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            auto *editor = qobject_cast<EditField *>(QApplication::focusWidget());
+            if (!editor)
+                return;
+            user.stop();
+            QTest::keyClicks(editor, "7");
+            if (taken == Taken::ButtonShortcut) // what a button's Alt+letter does first
+                button->setFocus(Qt::ShortcutFocusReason);
+            else
+                QTest::mouseClick(target, Qt::LeftButton);
+        });
+        user.start(5);
+        // A safety net, should the edit stay open: the test fails instead of hanging.
+        QTimer safetyNet;
+        QObject::connect(&safetyNet, &QTimer::timeout, [&] {
+            for (EditField *open : grid->view()->viewport()->findChildren<EditField *>())
+                QTest::keyClick(open, Qt::Key_Escape);
+        });
+        safetyNet.start(3000);
+        const CellEdit edit = CellEditor::edit(*grid, 0, Value(0.5), "@E 999,999.99");
+        const int name = int(taken);
+        EXPECT_EQ(edit.key, EndKey::Click) << name;
+        EXPECT_TRUE(edit.focusTaken) << name;
+        EXPECT_FALSE(edit.confirmed()) << name;
+        EXPECT_EQ(edit.value, Value(0.5)) << name;
+        EXPECT_EQ(QApplication::focusWidget(), target) << name;
+        EXPECT_TRUE(grid->view()->viewport()->findChildren<EditField *>().isEmpty()) << name;
+    }
 }
 
 TEST(ArraySource, TopBottomAndSkipAreClampedToTheArray)

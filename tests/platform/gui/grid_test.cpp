@@ -5,7 +5,9 @@
 #include "platform/gui/virtual_key.h"
 #include "support/grid_shown.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -403,6 +405,43 @@ TEST_F(GridOverTable, AQueuedKeyIsHandledAfterTheHandlerReturns)
     grid->queueKey(gui::vk::Down);
     grid.reset(); // a queued key dies with its grid
     QTest::qWait(20);
+}
+
+// A click that takes the keyboard to another control of the window before a queued key runs
+// takes the key with it: the grid's chain of edits goes on only while the keyboard is there.
+TEST(GridKeys, AQueuedKeyIsDroppedWhenTheKeyboardWentToAnotherControl)
+{
+    CountingSource source{10};
+    QWidget window;
+    auto *grid = new Grid(source, recordColumns(source), &window);
+    auto *other = new QLineEdit(&window);
+    grid->setGeometry(0, 0, 300, 200);
+    other->setGeometry(0, 210, 300, 24);
+    window.resize(300, 240);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    grid->view()->setFocus();
+    ASSERT_TRUE(waitUntilGridShown(*grid));
+    std::vector<int> handled;
+    grid->setKeyHandler([&](int key) {
+        handled.push_back(key);
+        return true;
+    });
+
+    grid->queueKey(gui::vk::Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handled.size() == 1; }, 2000))
+        << "with the keyboard in the grid the key runs";
+
+    grid->queueKey(gui::vk::Return);
+    QTest::mouseClick(other, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), other);
+    // Posted after the key: once it ran, the key had its turn.
+    bool turnPassed = false;
+    QMetaObject::invokeMethod(
+        grid, [&] { turnPassed = true; }, Qt::QueuedConnection);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return turnPassed; }, 2000));
+    EXPECT_EQ(handled.size(), 1u) << "the key was dropped";
+    EXPECT_EQ(QApplication::focusWidget(), other);
 }
 
 // A refit to another number of rows on screen (a resize, the view's late layout) rebuilds the
