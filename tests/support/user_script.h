@@ -96,8 +96,8 @@ public:
         if (!m_window)
             return nullptr;
         for (QTableView *view : m_window->findChildren<QTableView *>()) {
-            const auto edits =
-                view->viewport()->findChildren<gui::EditField *>(Qt::FindDirectChildrenOnly);
+            // The edit stands in its cell, a child of the viewport's.
+            const auto edits = view->viewport()->findChildren<gui::EditField *>();
             for (gui::EditField *edit : edits) {
                 if (edit->isVisible())
                     return edit;
