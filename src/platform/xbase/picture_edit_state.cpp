@@ -127,6 +127,12 @@ bool PictureEditState::refuseNumber(bool negative)
     return refuse(m_refusedNumber);
 }
 
+void PictureEditState::endTypedRun()
+{
+    m_beforeTyping.reset();
+    m_refusedNumber = Refusal::None;
+}
+
 bool PictureEditState::type(QChar ch)
 {
     m_refusal = Refusal::None;
@@ -142,8 +148,7 @@ bool PictureEditState::type(QChar ch)
 
 void PictureEditState::press(EditKey key)
 {
-    m_beforeTyping.reset();
-    m_refusedNumber = Refusal::None;
+    endTypedRun();
     if (key == EditKey::Insert) {
         m_insert = !m_insert;
         return;
@@ -163,16 +168,14 @@ void PictureEditState::press(EditKey key)
 void PictureEditState::selectAll()
 {
     m_selected = true;
-    m_beforeTyping.reset();
-    m_refusedNumber = Refusal::None;
+    endTypedRun();
 }
 
 void PictureEditState::setCursor(int position)
 {
     m_fresh = false;
     m_selected = false;
-    m_beforeTyping.reset();
-    m_refusedNumber = Refusal::None;
+    endTypedRun();
     if (!isNumber()) {
         // The blanks after the text are no place to type: a click there goes after the text.
         m_cursor = nextEditable(std::min(std::clamp(position, 0, int(m_text.size())), textEnd()));
@@ -206,8 +209,7 @@ void PictureEditState::enter()
 {
     m_fresh = true;
     m_selected = false;
-    m_beforeTyping.reset();
-    m_refusedNumber = Refusal::None;
+    endTypedRun();
     if (!isNumber()) {
         m_cursor = nextEditable(0);
         return;

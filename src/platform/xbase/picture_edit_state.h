@@ -146,6 +146,8 @@ private:
     bool replacing() const;
     bool refuse(Refusal why);
     bool refuseNumber(bool negative);
+    // A key other than a typed character: the characters typed next start a new number.
+    void endTypedRun();
     bool typeInNumber(QChar ch);
     bool typeDigit(NumberEdit &number, QChar digit);
     bool typeAfterSeparator(NumberEdit &number, QChar digit);
