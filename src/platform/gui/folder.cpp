@@ -238,13 +238,17 @@ QWidget *Folder::page(int index) const
 void Folder::tabInserted(int index)
 {
     QTabWidget::tabInserted(index);
-    for (QShortcut *shortcut : m_pageKeys)
-        shortcut->setEnabled(count() > 1);
+    enablePageKeys();
 }
 
 void Folder::tabRemoved(int index)
 {
     QTabWidget::tabRemoved(index);
+    enablePageKeys();
+}
+
+void Folder::enablePageKeys()
+{
     for (QShortcut *shortcut : m_pageKeys)
         shortcut->setEnabled(count() > 1);
 }

@@ -28,6 +28,8 @@ protected:
 private:
     // step 1: the next page, -1: the previous one, round from the last to the first.
     void turnPage(int step);
+    // The page keys work while there is another page to turn to.
+    void enablePageKeys();
 
     std::vector<QShortcut *> m_pageKeys;
 };
