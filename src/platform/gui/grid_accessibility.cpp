@@ -113,6 +113,17 @@ public:
         m_parts[{row, column}] = QAccessible::registerAccessibleInterface(made);
         return made;
     }
+    bool isCellSelected(int row, int column) const
+    {
+        return alive() && view()->selectionModel() &&
+               view()->selectionModel()->isSelected(model().index(row, column));
+    }
+    // The header of a column, as a cell reports it.
+    QList<QAccessibleInterface *> headerCellsOf(int column) const
+    {
+        QAccessibleInterface *header = column >= 0 ? part(-1, column) : nullptr;
+        return header ? QList<QAccessibleInterface *>{header} : QList<QAccessibleInterface *>{};
+    }
     int childIndex(int row, int column) const
     {
         return (row + 1) * (model().columnCount() + 1) + column + 1;
@@ -290,7 +301,7 @@ QAccessible::State GridPart::state() const
     const QModelIndex place = index();
     state.selectable = true;
     state.focusable = true;
-    state.selected = view.selectionModel() && view.selectionModel()->isSelected(place);
+    state.selected = isSelected();
     // The editor has the focus while the cell is edited, never the cell under it.
     state.focused = view.hasFocus() && view.currentIndex() == place;
     state.invisible =
@@ -344,18 +355,12 @@ QAccessibleInterface *GridPart::parent() const
 
 bool GridPart::isSelected() const
 {
-    if (!isValid() || !isCell())
-        return false;
-    const QItemSelectionModel *selection = m_table.view()->selectionModel();
-    return selection && selection->isSelected(index());
+    return isValid() && isCell() && m_table.isCellSelected(m_row, m_column);
 }
 
 QList<QAccessibleInterface *> GridPart::columnHeaderCells() const
 {
-    if (!isValid() || m_column < 0)
-        return {};
-    QAccessibleInterface *header = m_table.part(-1, m_column);
-    return header ? QList<QAccessibleInterface *>{header} : QList<QAccessibleInterface *>{};
+    return isValid() ? m_table.headerCellsOf(m_column) : QList<QAccessibleInterface *>{};
 }
 
 QAccessibleInterface *GridPart::table() const
@@ -405,15 +410,12 @@ public:
     bool isSelected() const override
     {
         const GridTableAccessible *table = owner();
-        if (!table || !table->view()->selectionModel())
-            return false;
-        return table->view()->selectionModel()->isSelected(table->model().index(m_row, m_column));
+        return table && table->isCellSelected(m_row, m_column);
     }
     QList<QAccessibleInterface *> columnHeaderCells() const override
     {
         const GridTableAccessible *table = owner();
-        QAccessibleInterface *header = table ? table->part(-1, m_column) : nullptr;
-        return header ? QList<QAccessibleInterface *>{header} : QList<QAccessibleInterface *>{};
+        return table ? table->headerCellsOf(m_column) : QList<QAccessibleInterface *>{};
     }
     QList<QAccessibleInterface *> rowHeaderCells() const override { return {}; }
     int columnIndex() const override { return m_column; }
