@@ -2,6 +2,7 @@
 
 #include "framework/open_table.h"
 #include "framework/program.h"
+#include "platform/gui/child_windows.h"
 #include "platform/gui/message_box.h"
 #include "platform/gui/tbar.h"
 #include "platform/gui/tmenu.h"
@@ -16,7 +17,10 @@
 
 namespace shell {
 
-MdiArea::MdiArea(QWidget *parent) : QMdiArea(parent) {}
+MdiArea::MdiArea(QWidget *parent) : QMdiArea(parent)
+{
+    gui::installChildWindowRules(*this);
+}
 
 void MdiArea::paintEvent(QPaintEvent *event)
 {

@@ -315,6 +315,87 @@ TEST_F(MinimisedWindows, ChosenFromTheWindowListIsRestoredAndActive)
     }
 }
 
+// Two list windows, as "Archivio Clienti" and "Archivio Articoli" are, side by side.
+class TwoWindows : public WindowMenu
+{
+protected:
+    void SetUp() override
+    {
+        WindowMenu::SetUp();
+        if (HasFatalFailure())
+            return;
+        clients = openList();
+        articles = openList();
+        ASSERT_TRUE(clients && articles);
+        ASSERT_TRUE(waitUntil([&] { return windowEntries(windowMenu()).size() == 2; }));
+    }
+    QWidget *listOf(QMdiSubWindow *sub)
+    {
+        return static_cast<framework::ListWindow *>(sub->widget())->grid()->view();
+    }
+    // A key as the keyboard gives it: to the frame's window, for whatever holds the keyboard.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(frame->windowHandle(), key, modifiers);
+    }
+
+    QMdiSubWindow *clients = nullptr;
+    QMdiSubWindow *articles = nullptr;
+};
+
+// However the clients' window becomes the active one, from its icon or beside the other, the
+// keyboard is in its list at once: F4 and F2 work without a Tab first.
+TEST_F(TwoWindows, WindowMadeActiveTakesTheKeyboardInItsList)
+{
+    struct Way
+    {
+        const char *how;
+        bool fromIcons; // all minimised first, by the menu
+        std::function<void()> choose;
+    };
+    const Way ways[] = {
+        {"Alt+F and its number", true,
+         [this] {
+             press(Qt::Key_F, Qt::AltModifier);
+             ASSERT_TRUE(waitUntil([&] { return windowMenu().qmenu()->isVisible(); }));
+             press(Qt::Key_1);
+         }},
+        {"a screen reader's press on its entry", true,
+         [this] {
+             pressThroughScreenReader(*windowMenu().qmenu(), *windowEntries(windowMenu()).first());
+         }},
+        {"Ctrl+F6", false, [this] { press(Qt::Key_F6, Qt::ControlModifier); }},
+        {"a click on its title bar", false,
+         [this] {
+             const QPoint titleBar(clients->width() / 2, clients->widget()->y() / 2);
+             QTest::mouseClick(clients, Qt::LeftButton, {}, titleBar);
+         }},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.how);
+        clients->showNormal();
+        articles->showNormal();
+        item(QStringLiteral("Affianca &Verticalmente"))->trigger();
+        frame->mdiArea()->setActiveSubWindow(articles);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == listOf(articles); }));
+        if (way.fromIcons) {
+            item(QStringLiteral("&Riduci tutte le finestre a icona"))->trigger();
+            ASSERT_TRUE(
+                waitUntil([&] { return clients->isMinimized() && articles->isMinimized(); }));
+        }
+        calls.clear();
+
+        way.choose();
+        EXPECT_EQ(frame->mdiArea()->activeSubWindow(), clients);
+        EXPECT_FALSE(clients->isMinimized());
+        EXPECT_EQ(QApplication::focusWidget(), listOf(clients));
+        press(Qt::Key_F4);
+        press(Qt::Key_F2);
+        EXPECT_EQ(calls, (std::vector<Call>{{"GET", 4}, {"GET", 2}}));
+        EXPECT_FALSE(windowMenu().qmenu()->isVisible());
+    }
+}
+
 // Whatever changes a child window's title, its entry in the window list follows.
 TEST_F(WindowMenu, WindowListEntryFollowsTheTitle)
 {

@@ -4,6 +4,7 @@
 // update read back the way the bridge to a screen reader reads it.
 
 #include <QAccessible>
+#include <QList>
 #include <QMessageLogContext>
 #include <QStringList>
 #include <QWidget>
@@ -66,6 +67,17 @@ public:
     int vanished = 0;      // interfaces deleted while the reader read them
     QStringList missing;   // Qt's complaints about children that do not exist
     QStringList namesTold; // the new names of the objects whose name changed, as read then
+    // The new descriptions of the objects whose description changed, as read then.
+    QStringList descriptionsTold;
+    // The objects whose state changed: their name, which states changed and the state as read
+    // then.
+    struct StateTold
+    {
+        QString name;
+        QAccessible::State changed;
+        QAccessible::State now;
+    };
+    QList<StateTold> statesTold;
 
     // What a screen reader does when it discovers a window: it reads every object under it.
     void discover(QWidget *window) { walk(QAccessible::queryAccessibleInterface(window), 0); }
@@ -215,6 +227,12 @@ private:
             return;
         if (event->type() == QAccessible::NameChanged)
             namesTold << iface->text(QAccessible::Name);
+        if (event->type() == QAccessible::DescriptionChanged)
+            descriptionsTold << iface->text(QAccessible::Description);
+        if (event->type() == QAccessible::StateChanged)
+            statesTold.append({iface->text(QAccessible::Name),
+                               static_cast<QAccessibleStateChangeEvent *>(event)->changedStates(),
+                               iface->state()});
         if (event->type() == QAccessible::TableModelChanged) {
             const auto *change = static_cast<QAccessibleTableModelChangeEvent *>(event);
             if (QAccessibleTableInterface *table = iface->tableInterface())
