@@ -19,6 +19,7 @@ ErrorReportDialog::ErrorReportDialog(const ErrorInfo &error)
 
     auto *line = new QPlainTextEdit(QStringLiteral("ERRORE: ") + ERRORMESSAGE(error), this);
     line->setReadOnly(true);
+    line->setAccessibleName(QStringLiteral("Errore"));
     line->setGeometry(8, 8, 384, 48);
 
     auto *showLog = new QPushButton(QStringLiteral("Mostra errore.log"), this);
@@ -32,6 +33,9 @@ ErrorReportDialog::ErrorReportDialog(const ErrorInfo &error)
     label->setGeometry(8, 72, 120, 16);
     auto *stack = new QListWidget(this);
     stack->setObjectName(QStringLiteral("stackList"));
+    // A list takes no name from the label beside it: it is named, and the label tied to it.
+    stack->setAccessibleName(label->text());
+    label->setBuddy(stack);
     stack->setGeometry(8, 90, 384, 156);
     stack->addItems(stackLines(error));
     if (stack->count() > 0)

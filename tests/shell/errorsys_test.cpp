@@ -9,10 +9,12 @@
 #include "shell/application.h"
 #include "shell/errorsys.h"
 #include "support/file_rights.h"
+#include "support/screen_reader.h"
 
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -269,6 +271,37 @@ TEST_F(ErrorSysTest, ErrorThatCannotGoOnOffersOnlyTerminate)
     runGuarded([] { throw std::bad_alloc(); });
     EXPECT_EQ(m_buttons, QStringList({"Mostra errore.log", "&TERMINA"}));
     EXPECT_EQ(m_exitCodes, std::vector<int>{1});
+}
+
+// A screen reader walking the report finds the error line and the stack list by their names,
+// and the "Stack List" label tells which control it labels.
+TEST_F(ErrorSysTest, TheErrorLineAndTheStackListAreNamed)
+{
+    QStringList heard;
+    QObject *labelled = nullptr;
+    QObject *stack = nullptr;
+    modals().then([&](QWidget &dialog) {
+        stack = dialog.findChild<QListWidget *>("stackList");
+        QObject *errorLine = dialog.findChild<QPlainTextEdit *>();
+        for (QObject *control : {errorLine, stack}) {
+            const QList<QAccessibleInterface *> path = ScreenReader::pathTo(&dialog, control);
+            heard << (path.isEmpty() ? QStringLiteral("(not found)")
+                                     : path.last()->text(QAccessible::Name));
+        }
+        for (QLabel *label : dialog.findChildren<QLabel *>()) {
+            if (label->text() != "Stack List")
+                continue;
+            const auto relations =
+                QAccessible::queryAccessibleInterface(label)->relations(QAccessible::Labelled);
+            if (!relations.isEmpty())
+                labelled = relations.first().first->object();
+        }
+        buttonNamed(&dialog, "&TERMINA")->click();
+    });
+    runGuarded([] { throw std::bad_alloc(); });
+    EXPECT_EQ(heard, QStringList({"Errore", "Stack List"}));
+    EXPECT_NE(stack, nullptr);
+    EXPECT_EQ(labelled, stack);
 }
 
 TEST_F(ErrorSysTest, RetryRunsTheOperationAgain)

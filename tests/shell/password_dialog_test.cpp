@@ -5,11 +5,13 @@
 #include "shell/password_option.h"
 #include "support/accessible_names.h"
 #include "support/modal_answerer.h"
+#include "support/screen_reader.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -102,6 +104,30 @@ TEST_F(PasswordDialog, TheFieldIsNamedByItsLabel)
     EXPECT_EQ(unnamed, "");
     EXPECT_NE(field, nullptr);
     EXPECT_EQ(buddy, field);
+}
+
+// A program listening on the accessibility bus hears the caret move, never what is typed.
+TEST_F(PasswordDialog, NothingTypedIsHeardByAScreenReader)
+{
+    ScreenReader reader;
+    ASSERT_TRUE(reader.listening());
+    QStringList heard;
+    qsizetype toldByEvents = 0;
+    modals().then([&](QWidget &modal) {
+        auto *field = modal.findChild<gui::EditField *>();
+        ASSERT_NE(field, nullptr);
+        QTest::keyClicks(field, QStringLiteral("segreto"));
+        heard = reader.textsTold(field);
+        toldByEvents = heard.size();
+        heard << field->text() << field->displayText();
+        for (QPushButton *b : modal.findChildren<QPushButton *>())
+            if (b->text() == "&CONFERMA")
+                b->click();
+    });
+    EXPECT_TRUE(setup::PASSWORD()) << "the typed password still opens";
+    EXPECT_GT(toldByEvents, 0) << "the reader heard the field";
+    const QRegularExpression typed(QStringLiteral("[\\p{L}\\p{N}]"));
+    EXPECT_EQ(heard.filter(typed).join(" | ").toStdString(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(

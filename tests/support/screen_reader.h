@@ -4,6 +4,7 @@
 // update read back the way the bridge to a screen reader reads it.
 
 #include <QAccessible>
+#include <QHash>
 #include <QList>
 #include <QMessageLogContext>
 #include <QStringList>
@@ -34,8 +35,8 @@ public:
 // While it lives, accessibility is on and every update is read: the interface of the event's
 // object or child, its role, state, place and name; for a table cell its row, column and
 // selection; for a change of a table's rows every cell it names; for a selection the selected
-// cells. It counts what a real bridge would trip over: an interface taken away while it is
-// read, a child named by an event that does not exist.
+// cells; for a change of a text the texts it carries. It counts what a real bridge would trip over:
+// an interface taken away while it is read, a child named by an event that does not exist.
 class ScreenReader
 {
 public:
@@ -78,6 +79,10 @@ public:
         QAccessible::State now;
     };
     QList<StateTold> statesTold;
+
+    // Everything a listener hears of the text object holds: the texts its events carried, and
+    // its value, its text and its selected text read back at each event about its text.
+    QStringList textsTold(const QObject *object) const { return m_texts.value(object); }
 
     // What a screen reader does when it discovers a window: it reads every object under it.
     void discover(QWidget *window) { walk(QAccessible::queryAccessibleInterface(window), 0); }
@@ -233,6 +238,7 @@ private:
             statesTold.append({iface->text(QAccessible::Name),
                                static_cast<QAccessibleStateChangeEvent *>(event)->changedStates(),
                                iface->state()});
+        hearText(event, iface);
         if (event->type() == QAccessible::TableModelChanged) {
             const auto *change = static_cast<QAccessibleTableModelChangeEvent *>(event);
             if (QAccessibleTableInterface *table = iface->tableInterface())
@@ -244,6 +250,44 @@ private:
             if (parent && parent->tableInterface())
                 for (QAccessibleInterface *cell : parent->tableInterface()->selectedCells())
                     read(cell);
+        }
+    }
+
+    void hearText(QAccessibleEvent *event, QAccessibleInterface *iface)
+    {
+        QStringList &told = m_texts[event->object()];
+        switch (event->type()) {
+        case QAccessible::TextInserted:
+            told << static_cast<QAccessibleTextInsertEvent *>(event)->textInserted();
+            break;
+        case QAccessible::TextRemoved:
+            told << static_cast<QAccessibleTextRemoveEvent *>(event)->textRemoved();
+            break;
+        case QAccessible::TextUpdated: {
+            const auto *update = static_cast<QAccessibleTextUpdateEvent *>(event);
+            told << update->textRemoved() << update->textInserted();
+            break;
+        }
+        case QAccessible::ValueChanged:
+            told << static_cast<QAccessibleValueChangeEvent *>(event)->value().toString();
+            break;
+        case QAccessible::TextCaretMoved:
+        case QAccessible::TextSelectionChanged:
+            break;
+        default:
+            return;
+        }
+        told << iface->text(QAccessible::Value);
+        if (QAccessibleValueInterface *value = iface->valueInterface())
+            told << value->currentValue().toString();
+        if (QAccessibleTextInterface *text = iface->textInterface()) {
+            told << text->text(0, text->characterCount());
+            for (int selection = 0; selection < text->selectionCount(); ++selection) {
+                int start = 0;
+                int end = 0;
+                text->selection(selection, &start, &end);
+                told << text->text(start, end);
+            }
         }
     }
 
@@ -267,4 +311,5 @@ private:
     QAccessible::UpdateHandler m_previousHandler = nullptr;
     QtMessageHandler m_previousMessages = nullptr;
     QPlatformAccessibility *m_platform = nullptr;
+    QHash<const QObject *, QStringList> m_texts;
 };

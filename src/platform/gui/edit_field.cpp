@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QRegularExpression>
 #include <QTimer>
@@ -20,6 +21,16 @@ namespace gui {
 namespace {
 const char *const kSkipsValidation = "skipsValidation";
 const char *const kChecksPendingFields = "checksPendingFields";
+
+// A password's mask has a character of its own at each position, from the private use area that
+// no key types: a text written over the mask tells which of the real characters it kept.
+constexpr char16_t kFirstMaskCharacter = 0xE000;
+constexpr int kMaskCharacters = 0x1900;
+
+QChar maskCharacter(int position)
+{
+    return QChar(char16_t(kFirstMaskCharacter + position % kMaskCharacters));
+}
 
 // Taking the focus this way enters the field; the others (another window closing, a menu)
 // only give it back.
@@ -127,7 +138,10 @@ void EditField::markChecksPendingFields(QWidget *widget)
 
 void EditField::setPassword(bool on)
 {
+    // The echo mode alone hides the text on the screen only: the line edit tells a screen reader
+    // of every change with the text it holds.
     setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal);
+    showState();
 }
 
 void EditField::setDisplayOnly(bool on)
@@ -175,10 +189,34 @@ void EditField::assign(const xbase::Value &value)
     restart();
 }
 
+QString EditField::shownText() const
+{
+    QString shown = m_state->text();
+    if (isPassword()) {
+        for (int position = 0; position < shown.size(); ++position)
+            shown[position] = maskCharacter(position);
+    }
+    return shown;
+}
+
+QString EditField::unmasked(const QString &written) const
+{
+    const QString real = m_state->text();
+    QString plain = written;
+    for (QChar &ch : plain) {
+        const int position = ch.unicode() - kFirstMaskCharacter;
+        if (position >= 0 && position < std::min(int(real.size()), kMaskCharacters))
+            ch = real[position];
+    }
+    return plain;
+}
+
 void EditField::showState()
 {
     const bool blocked = blockSignals(true);
-    setText(m_state->text());
+    // Setting the same text again would tell a screen reader of a change that is none.
+    if (const QString shown = shownText(); text() != shown)
+        setText(shown);
     if (m_state->isAllSelected())
         setSelection(0, int(text().size()));
     else
@@ -435,14 +473,14 @@ void EditField::typeCharacters(const QString &typed)
 
 void EditField::takeWrittenText(const QString &written)
 {
-    if (written == m_state->text())
+    if (written == shownText())
         return;
     if (isReadOnly()) {
         showState();
         return;
     }
     const xbase::Value before = m_state->value();
-    typeWrittenText(m_state->text(), written);
+    typeWrittenText(m_state->text(), isPassword() ? unmasked(written) : written);
     storeEdit(before);
 }
 
@@ -614,6 +652,20 @@ void EditField::dragMoveEvent(QDragMoveEvent *event)
 void EditField::dropEvent(QDropEvent *event)
 {
     event->ignore();
+}
+
+void EditField::inputMethodEvent(QInputMethodEvent *event)
+{
+    // The line edit would insert a password's characters into its mask and tell them to a
+    // screen reader as it inserts them: they are typed as keys are, and no composition shows.
+    if (!isPassword() || isReadOnly()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    const xbase::Value before = m_state->value();
+    typeCharacters(event->commitString());
+    storeEdit(before);
+    event->accept();
 }
 
 } // namespace gui

@@ -23,6 +23,8 @@ namespace gui {
 // with a beep and the largest (or smallest) value it holds. Text written into the
 // field by other means (a screen reader's or an on-screen keyboard's text interface, voice
 // control, an input method) is typed the same way, and a display field gives it back.
+// A password field holds in the line edit only a mask as long as its text, so nothing typed
+// reaches what the line edit tells a screen reader; its value lives in the edit state.
 class EditField : public QLineEdit
 {
     Q_OBJECT
@@ -32,6 +34,7 @@ public:
               int decimals = -1);
 
     void setValid(std::function<bool(EditField &)> valid) { m_valid = std::move(valid); }
+    // The field shows, and tells a screen reader, only a mask of what is typed.
     void setPassword(bool on);
     // Display fields take no input, tell a screen reader so and are drawn on the window's
     // colour, unless they were given a background of their own.
@@ -87,8 +90,14 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
 
 private:
+    bool isPassword() const { return echoMode() != QLineEdit::Normal; }
+    // What the line edit holds for the state's text: the text, or a password's mask.
+    QString shownText() const;
+    // Text written over a password's mask, with each mask character the real one it covers.
+    QString unmasked(const QString &written) const;
     void showState();
     void restart();
     // Types each character as its key would be (a paste too); a refusal beeps once and shows
