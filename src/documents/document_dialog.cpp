@@ -128,9 +128,10 @@ DocumentDialog::DocumentDialog(const DocumentKind &kind, const DocumentLayout &l
     buildHeader();
     buildFolder();
     buildTotals();
-    buildButtons();
+    // The dialog's order: header, folder, the kind's fields under it, then the buttons.
     if (m_layout.footerFields)
         m_layout.footerFields(*this);
+    buildButtons();
     setCloseCheck([this] { return mayClose(); });
     setShowsStoredRecord(mode != 1);
     // A kind that saves the figures of the last grid key shows those it was loaded with.

@@ -60,16 +60,16 @@ void RegisterDialog::addButtons(double row, double actionColumn, double exitColu
     const QFont buttonFont = gui::FontRegistry::shared(gui::SharedFont::Button);
     if (m_mode >= 1 && m_mode <= 3) {
         static const char *const captions[] = {"&SALVA", "&AGGIORNA", "&CANCELLA"};
-        m_action = addButton(
-            QString::fromLatin1(captions[m_mode - 1]), row, actionColumn, 52, 18,
-            [this] { save(); }, true);
+        // Pressed only by itself (a click, its Alt letter, Enter or Space while it has the
+        // keyboard): no Enter in a field saves or deletes.
+        m_action = addButton(QString::fromLatin1(captions[m_mode - 1]), row, actionColumn, 52, 18,
+                             [this] { save(); });
         m_action->setFont(buttonFont);
     } else {
         exitColumn = actionColumn;
     }
     QPushButton *exit = addButton(
-        QStringLiteral("&ESCI"), row, exitColumn, 52, 18, [this] { closeAccepted(); },
-        m_mode == 4, true);
+        QStringLiteral("&ESCI"), row, exitColumn, 52, 18, [this] { closeAccepted(); }, false, true);
     exit->setFont(buttonFont);
 }
 

@@ -72,7 +72,7 @@ CarMagDialog::CarMagDialog(QWidget *parent)
     form.addRow(2.4, QStringLiteral("NUM. DOC."), makeField(QStringLiteral("ACARNUM"), {}), 90)
         ->setValid([this](gui::EditField &) { return CHK_CAR(true); });
     form.addBeside(QStringLiteral("DATA DOC."), 60, makeField(QStringLiteral("ACARDEL"), {}), 60)
-        ->setValid([this](gui::EditField &) { return CHK_CAR(false); });
+        ->setValid([this](gui::EditField &field) { return CHK_CAR(false, field.endKey()); });
     QPushButton *list = addButton(QStringLiteral("Elenco carichi"), gui::GET_R(2.4), 35, 45, 14,
                                   [this] { RCH_CAR(); });
     list->setFont(gui::FontRegistry::shared(gui::SharedFont::Button));
@@ -85,6 +85,7 @@ CarMagDialog::CarMagDialog(QWidget *parent)
     rules.widths = {12, 41, 5, 8, 10, 6, 11};
     m_grid = makeMovementGrid(m_rows, rules, m_articleBuffers, QStringLiteral("Carico Magazzino"),
                               [this] { showTotal(); });
+    m_grid->setObjectName(QStringLiteral("lines"));
     m_grid->setAccessibleName(QStringLiteral("Righe del carico"));
     add(m_grid, 5, 1, 372, 150);
 
@@ -152,7 +153,7 @@ void CarMagDialog::showTotal()
         m_totalField->refresh();
 }
 
-bool CarMagDialog::CHK_CAR(bool fromNumber)
+bool CarMagDialog::CHK_CAR(bool fromNumber, gui::EndKey leaving)
 {
     const LoadHeader typed = header();
     const bool byNumber = fromNumber || typed.documentDate.isEmpty();
@@ -173,7 +174,10 @@ bool CarMagDialog::CHK_CAR(bool fromNumber)
     if (const std::optional<StoredLoad> load = findLoad(typed))
         callUp(*load);
     m_grid->refresh();
-    m_grid->setFocus();
+    const bool forwards = leaving == gui::EndKey::Enter || leaving == gui::EndKey::Tab ||
+                          leaving == gui::EndKey::Down;
+    if (forwards)
+        m_grid->setFocus(Qt::TabFocusReason);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/edit_buffers.h"
 #include "platform/gui/dialog.h"
+#include "platform/gui/end_key.h"
 #include "warehouse/carico.h"
 #include "warehouse/movement_grid.h"
 
@@ -35,8 +36,10 @@ public:
     // The field of a header buffer ("ACARNUM").
     gui::EditField *field(const QString &buffer) const;
 
-    // `CHK_CAR`: the lookup on leaving the document number (fromNumber) or the document date.
-    bool CHK_CAR(bool fromNumber);
+    // `CHK_CAR`: the lookup on leaving the document number (fromNumber) or the document date,
+    // left by the key leaving; after a dated lookup the grid takes the keyboard when the date
+    // was left forwards (a click or a key back keeps it where the user sent it).
+    bool CHK_CAR(bool fromNumber, gui::EndKey leaving = gui::EndKey::Enter);
     // `RCH_CAR`: the supplier's loads; false when it has none.
     bool RCH_CAR();
     // "&REGISTRA CARICO".

@@ -219,13 +219,12 @@ bool RET_GIA(framework::WindowRecord &record)
     const double buttonRow = 5.3 + box->height() / dialog.units().rowPixels() + 0.8;
     bool adjust = false;
     const QFont buttonFont = gui::FontRegistry::shared(gui::SharedFont::Button);
-    QPushButton *apply = dialog.addButton(
-        QStringLiteral("&RETTIFICA"), buttonRow, 1, 60, 18,
-        [&dialog, &adjust] {
+    // It writes the adjustment: pressed only by itself, never by an Enter in a field.
+    QPushButton *apply =
+        dialog.addButton(QStringLiteral("&RETTIFICA"), buttonRow, 1, 60, 18, [&dialog, &adjust] {
             adjust = true;
             dialog.closeAccepted();
-        },
-        true);
+        });
     apply->setFont(buttonFont);
     QPushButton *leave = dialog.addButton(QStringLiteral("&ESCI"), buttonRow, 10, 60, 18,
                                           [&dialog] { dialog.closeAccepted(); }, false, true);

@@ -273,12 +273,12 @@ TEST_F(Schedules, AnEmptyDueDateKeepsTheFocusAndTheNumberTakesSixDigits)
     bool keptFocus = false;
     double sixDigits = -1;
     double sevenDigits = -1;
+    modals().answerEveryBox("OK");
     modals().then([&](QWidget &modal) {
         gui::EditField *due = field(modal, "ASCADENZA");
         due->setFocus();
         QTest::keyClick(due, Qt::Key_Tab);
-        QApplication::processEvents();
-        keptFocus = QApplication::focusWidget() == due;
+        keptFocus = QTest::qWaitFor([due] { return QApplication::focusWidget() == due; });
         type(field(modal, "ADOCNUM"), "1234567");
         sevenDigits = field(modal, "ADOCNUM")->value().number();
         type(field(modal, "ADOCNUM"), "123456");
@@ -294,12 +294,12 @@ TEST_F(Schedules, AnEmptyDueDateKeepsTheFocusAndTheNumberTakesSixDigits)
 
 // However the row is saved, a due date whose date was passed by is not stored: the save asks
 // the field what leaving it asks, and the focus goes there for the date.
-enum class SaveWay { ClickOnSave, Shortcut, ClickOnAnotherFieldThenSave, EnterOnTheLastField };
+enum class SaveWay { ClickOnSave, Shortcut, ClickOnAnotherFieldThenSave, EnterOnSalva };
 
 void PrintTo(SaveWay way, std::ostream *out)
 {
     static const char *const names[] = {"click on SALVA", "Alt+S", "click elsewhere, then SALVA",
-                                        "Enter on the last field"};
+                                        "Enter from the last field to SALVA, then on it"};
     *out << names[int(way)];
 }
 
@@ -312,7 +312,7 @@ TEST_F(Schedules, ARowPassingByItsEmptyDueDateIsSavedByNoWay)
         const QString party = partyType == "F" ? "ASRCFOR" : "ASRCCLI";
         const std::size_t before = modals().seen.size();
         for (SaveWay way : {SaveWay::ClickOnSave, SaveWay::Shortcut,
-                            SaveWay::ClickOnAnotherFieldThenSave, SaveWay::EnterOnTheLastField}) {
+                            SaveWay::ClickOnAnotherFieldThenSave, SaveWay::EnterOnSalva}) {
             bool refused = false;
             modals().then([&](QWidget &modal) {
                 type(field(modal, party), partyType == "F" ? "4" : "7");
@@ -332,9 +332,12 @@ TEST_F(Schedules, ARowPassingByItsEmptyDueDateIsSavedByNoWay)
                     QTest::keyClicks(field(modal, "ADES1"), "Rata");
                     QTest::mouseClick(save, Qt::LeftButton);
                     break;
-                case SaveWay::EnterOnTheLastField:
+                case SaveWay::EnterOnSalva:
+                    // Enter in the last field only moves on to SALVA; Enter there presses it.
                     field(modal, "ADATAPAG")->setFocus();
                     QTest::keyClick(field(modal, "ADATAPAG"), Qt::Key_Return);
+                    EXPECT_EQ(QApplication::focusWidget(), save);
+                    QTest::keyClick(save, Qt::Key_Return);
                     break;
                 }
                 gui::EditField *due = field(modal, "ASCADENZA");
@@ -348,7 +351,12 @@ TEST_F(Schedules, ARowPassingByItsEmptyDueDateIsSavedByNoWay)
             EXPECT_TRUE(refused) << partyType.toStdString() << ", " << testing::PrintToString(way);
         }
         const std::vector<SeenBox> told = boxesSince(before);
-        EXPECT_EQ(told.size(), 4u) << "one saved message per row, no other box";
+        ASSERT_EQ(told.size(), 8u) << "each refusal told, then one saved message per row";
+        for (std::size_t row = 0; row < 4; ++row) {
+            EXPECT_EQ(told[2 * row].text, "Il campo \"SCADENZA\" va compilato.");
+            EXPECT_TRUE(told[2 * row + 1].text.endsWith(" Salvato !"))
+                << told[2 * row + 1].text.toStdString();
+        }
         table::WorkArea area;
         ASSERT_EQ(area.open(partyType == "F" ? "SCADEFOR" : "SCADECLI", false),
                   table::OpenResult::Opened);

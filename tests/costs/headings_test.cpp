@@ -71,9 +71,9 @@ TEST_F(Headings, ANewCodeMustBeFreeAndNotZeroOrTheFieldKeepsTheFocus)
         EXPECT_EQ(dialog.windowTitle(), "Nuovo Costo");
         gui::EditField *code = field(dialog, "ACODCOS");
         type(code, "0");
-        keptOnZero = code->hasFocus();
+        keptOnZero = QTest::qWaitFor([code] { return code->hasFocus(); });
         retype(code, "5");
-        keptOnTaken = code->hasFocus();
+        keptOnTaken = QTest::qWaitFor([code] { return code->hasFocus(); });
         retype(code, "7");
         EXPECT_FALSE(code->hasFocus());
         type(field(dialog, "ADESCOS"), "CANCELLERIA");
@@ -82,8 +82,12 @@ TEST_F(Headings, ANewCodeMustBeFreeAndNotZeroOrTheFieldKeepsTheFocus)
     press(window, Qt::Key_F1);
     EXPECT_TRUE(keptOnZero);
     EXPECT_TRUE(keptOnTaken);
-    ASSERT_EQ(boxesSince(mark).size(), 1u);
-    EXPECT_EQ(boxesSince(mark)[0].text, "Costo Salvato !");
+    // Each refused code is told, then the save.
+    ASSERT_EQ(boxesSince(mark).size(), 3u);
+    EXPECT_EQ(boxesSince(mark)[0].text, "Il campo \"CODICE\" va compilato.");
+    EXPECT_EQ(boxesSince(mark)[1].text,
+              QString::fromUtf8("Il valore del campo \"CODICE\" non è ammesso."));
+    EXPECT_EQ(boxesSince(mark)[2].text, "Costo Salvato !");
     EXPECT_EQ(liveCount("COSTI"), 4);
     {
         table::WorkArea area;

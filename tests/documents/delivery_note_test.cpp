@@ -106,7 +106,7 @@ protected:
         QTest::keyClick(edit, Qt::Key_Home);
         QTest::keyClicks(edit, text);
         QTest::keyClick(edit, Qt::Key_Return);
-        return !edit->hasFocus();
+        return dialog->focusWidget() != edit;
     }
 
     std::unique_ptr<documents::DocumentDialog> dialog;
@@ -177,10 +177,14 @@ TEST_F(DeliveryNoteTest, ANewNoteIsSavedWithWhoTransportsItAndAStoredOneAsItWas)
     auto *folder = dialog->findChild<gui::Folder *>("folder");
     ASSERT_NE(folder, nullptr);
     folder->setCurrentIndex(0);
+    SeenBox told;
+    modals().answer(QStringLiteral("OK"), &told);
     dialog->actionButton()->click();
     EXPECT_TRUE(dialog->isVisible()) << "not saved";
+    EXPECT_EQ(told.text, "Il campo \"Trasporto a mezzo: Mittente / Destinatario / Vettore "
+                         "( M / D / V )\" va compilato.");
     EXPECT_EQ(folder->currentIndex(), 2);
-    EXPECT_EQ(QApplication::focusWidget(), field("AMEZZO"));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == field("AMEZZO"); }));
     QTest::keyClicks(field("AMEZZO"), "d");
     modals().answer(QStringLiteral("OK"));
     dialog->actionButton()->click();
@@ -203,8 +207,12 @@ TEST_F(DeliveryNoteTest, TransportByCarrierEnablesTheCarrierLinesWhichKeepTheirT
     open(1, state);
     EXPECT_EQ(unnamedControls(*dialog), "");
     EXPECT_FALSE(field("ADESVET1")->isEnabled());
-    for (const char *refused : {"X", " "})
+    for (const char *refused : {"X", " "}) {
+        SeenBox told;
+        modals().answer(QStringLiteral("OK"), &told);
         EXPECT_FALSE(type("AMEZZO", QString::fromLatin1(refused))) << refused;
+        EXPECT_TRUE(told.shown) << refused << ": the refusal is told";
+    }
     ASSERT_TRUE(type("AMEZZO", "V"));
     EXPECT_TRUE(field("ADESVET1")->isEnabled());
     EXPECT_TRUE(field("ADESVET2")->isEnabled());

@@ -323,9 +323,11 @@ TEST_F(SummaryDialogs, VatDialogRefusesTheYear2000AndStartsOnTodaysMonthAndQuart
         typeYear(dialog, "2001");
         button(dialog, "&CONFERMA")->click();
     });
-    modals().answer("OK", &box);
+    SeenBox refusal;
+    modals().answer("OK", &refusal).answer("OK", &box);
     documents::RIE_IVA();
     EXPECT_TRUE(modals().done());
+    EXPECT_EQ(refusal.text, QString::fromUtf8("Il valore del campo \"Anno\" non è ammesso."));
     EXPECT_EQ(month, 5);
     EXPECT_EQ(quarter, 2);
     EXPECT_TRUE(monthOnly);
@@ -346,8 +348,11 @@ TEST_F(SummaryDialogs, TurnoverDialogRefusesTheYear2000)
         typeYear(dialog, "2001");
         button(dialog, "&CONFERMA")->click();
     });
+    SeenBox refusal;
+    modals().answer("OK", &refusal);
     documents::RIE_FAT();
     EXPECT_TRUE(modals().done());
     EXPECT_TRUE(refused);
+    EXPECT_EQ(refusal.text, QString::fromUtf8("Il valore del campo \"Anno\" non è ammesso."));
     EXPECT_EQ(seen.title, "RIEPILOGO FATTURATO 2001");
 }

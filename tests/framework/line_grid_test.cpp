@@ -202,9 +202,14 @@ TEST_F(DocumentGrid, ZeroIsRefusedUntilASecondEsc)
 
 TEST_F(DocumentGrid, AnEmptyCodeGoesToTheDescriptionAndAnUnknownOneKeepsTheEditOpen)
 {
+    SeenBox refused;
+    modals().answer("OK", &refused);
     CellScript script(view(), {{"XX"}, {"", Qt::Key_Escape}});
     ASSERT_TRUE(script.run());
     EXPECT_EQ(codeChecks, 1);
+    EXPECT_EQ(refused.text,
+              QString::fromUtf8("Il valore del campo \"Cod.Art., rigo 1\" non è ammesso."))
+        << "a refusal with no word of its own is told";
     EXPECT_EQ(lines[0].code, QString()) << "an Esc after a refused code stores nothing";
 
     CellScript empty(view(), {{""}, {"SCONTO"}, {"", Qt::Key_Escape}, {"", Qt::Key_Escape}});

@@ -388,12 +388,17 @@ TEST_P(PickerFieldAtSave, OpensNoListAndRefusesOnlyARequiredCode)
     } else {
         next->setFocus();
     }
+    modals().answerEveryBox("OK");
     EXPECT_EQ(dialog->checkFieldsBeforeSave(), c.saved);
     QApplication::processEvents();
     EXPECT_FALSE(listShown) << "a save opens no list";
     EXPECT_EQ(bufferCode(), 0);
     if (!c.saved) {
-        EXPECT_EQ(QApplication::focusWidget(), code);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == code; }));
+        ASSERT_EQ(modals().seen.size(), 1u) << "the refused code is told";
+        EXPECT_TRUE(modals().seen[0].text.endsWith(" va compilato."));
+    } else {
+        EXPECT_TRUE(modals().seen.empty());
     }
 }
 

@@ -9,8 +9,10 @@
 #include "support/accessible_names.h"
 #include "support/cell_script.h"
 #include "support/date_entry.h"
-#include "support/list_windows.h"
 #include "support/document_dialog.h"
+#include "support/focus_walk.h"
+#include "support/list_windows.h"
+#include "support/qt_print.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -356,6 +358,44 @@ TEST_F(JobDialogTest, ADateThatDoesNotExistIsNotSavedByItsButtonNorOnLeaving)
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(date->text(), QString::fromLatin1(impossible.shown));
     EXPECT_EQ(count("MURENO"), 0);
+}
+
+// The card's order: date, site, the line grid, the completed box, then the buttons, round both
+// ways; no Tab leaves the grid for good.
+TEST_F(JobDialogTest, TabGoesRoundTheCardsOrderThroughTheGridAndTheButtons)
+{
+    open({material("TUBO", 1, 10)});
+    auto *date = dialog->findChild<gui::EditField *>("AMURDEL");
+    date->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([date] { return date->hasFocus(); }));
+    const QStringList forwards = focusRing();
+    EXPECT_EQ(forwards, (QStringList{"AMURDES", "lines", "AFATTO", "SALVA", "ESCI", "CLIENTE",
+                                     "RICALCOLO", "AMURDEL"}));
+    EXPECT_EQ(focusRing(true), reversedRing(forwards));
+    EXPECT_TRUE(modals().seen.empty());
+    EXPECT_EQ(count("MURENO"), 0);
+}
+
+// A card opened to be deleted or shown: Enter in its grid neither deletes (nor asks about the
+// unloaded articles) nor asks to leave.
+TEST_F(JobDialogTest, EnterInTheGridOfACardShownOrToBeDeletedDoesNothing)
+{
+    documents::DocumentState card = newCard(1, day("15-03-2026"), 25, {material("TUBO", 3, 10)});
+    ASSERT_EQ(saveCard(1, card), documents::SaveOutcome::Saved);
+    for (int mode : {3, 4}) {
+        state = loadCard(1);
+        masterdata::CLI_DATI(state.buffers);
+        dialog = showDocumentDialog(jobs::jobCardKind(), jobs::jobCardLayout(), mode, state,
+                                    QStringLiteral("Cancella Agenda Mureno"));
+        const std::size_t mark = modals().seen.size();
+        QTest::keyClick(grid().view(), Qt::Key_Down);
+        QTest::keyClick(grid().view(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(modals().seen.size(), mark) << "mode " << mode;
+        EXPECT_TRUE(dialog->isVisible()) << "mode " << mode;
+        EXPECT_EQ(count("MURENO"), 1) << "mode " << mode;
+        dialog->closeAccepted();
+    }
 }
 
 } // namespace

@@ -6,10 +6,13 @@
 #include "framework/register_helpers.h"
 #include "framework/zefofw.h"
 #include "masterdata/entries.h"
+#include "masterdata/schemas.h"
 #include "platform/gui/font_registry.h"
 #include "support/accessible_names.h"
+#include "support/focus_walk.h"
 #include "support/form_layout.h"
 #include "support/read_only_fields.h"
+#include "support/schema_tables.h"
 #include "support/screen_reader.h"
 
 #include <QGroupBox>
@@ -266,11 +269,15 @@ TEST_F(PartyTest, EmptyNameKeepsTheDialogOpenAndSavesNothing)
         dialog->actionButton()->click();
         QApplication::processEvents();
         stillOpen = dialog->isVisible();
-        EXPECT_TRUE(dialog->field("ADESCLI")->hasFocus());
+        gui::EditField *name = dialog->field("ADESCLI");
+        EXPECT_TRUE(QTest::qWaitFor([name] { return name->hasFocus(); }));
         button(*dialog, "&ESCI")->click();
     });
+    SeenBox told;
+    script->answer("OK", &told);
     press(window, Qt::Key_Insert);
     EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(told.text, "Il campo \"RAGIONE SOCIALE\" va compilato.");
     EXPECT_EQ(window->record().area()->recordCount(), 0u);
     EXPECT_EQ(window->windowTitle(), "ARCHIVIO CLIENTI - [ 0 Nominativi ]");
 }
@@ -612,5 +619,95 @@ INSTANTIATE_TEST_SUITE_P(
                     PageKeysCase{"SupplierCtrlPage", true, "ADESFOR", Qt::Key_PageDown, kCtrl,
                                  Qt::Key_PageUp, kCtrl}),
     [](const testing::TestParamInfo<PageKeysCase> &info) { return std::string(info.param.name); });
+
+// The keyboard on a button below the folder: a page key takes it into the page shown, so that
+// the next Space types there instead of pressing "&ESCI" and losing what was typed.
+TEST_P(PartyPageKeys, FromAButtonTakeTheKeyboardIntoThePage)
+{
+    const PageKeysCase &c = GetParam();
+    const masterdata::PartyRegister &reg = c.suppliers ? suppliers() : customers();
+    framework::ListWindow *window = openList(reg);
+    ASSERT_TRUE(window);
+    QString afterTwoTabs;
+    bool stillOpen = false;
+    bool pageShown = false;
+    script->then([&](QWidget &modal) {
+        auto *dialog = qobject_cast<masterdata::PartyEditDialog *>(&modal);
+        ASSERT_TRUE(dialog);
+        auto *folder = dialog->findChild<QTabWidget *>();
+        gui::EditField *name = dialog->field(framework::EditBuffers::nameFor(reg.nameField));
+        name->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([name] { return name->hasFocus(); }));
+        QTest::keyClicks(name, "alfa");
+        QTest::keyClick(name, c.forward, c.forwardModifiers);
+        QTest::keyClicks(QApplication::focusWidget(), "Nota");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        afterTwoTabs = controlName(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), c.back, c.backModifiers);
+        pageShown = folder->currentIndex() == 0 &&
+                    folder->currentWidget()->isAncestorOf(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        stillOpen = dialog->isVisible();
+        dialog->actionButton()->click();
+    });
+    script->answer("OK");
+    press(window, Qt::Key_F1);
+    EXPECT_EQ(afterTwoTabs, "ESCI");
+    EXPECT_TRUE(pageShown) << "the keyboard is in the page shown";
+    EXPECT_TRUE(stillOpen) << "the Space pressed no button";
+    table::WorkArea &area = *window->record().area();
+    area.goTop();
+    ASSERT_FALSE(area.eof()) << "the new record was saved";
+    // The Space went into the name, the page's first field, over its first letter as a field
+    // entered by the keyboard takes it.
+    EXPECT_EQ(area.value(reg.nameField).text().trimmed(), "LFA");
+    EXPECT_EQ(area.value(reg.notesField).text(), "Nota");
+}
+
+// Enter in a field of a register's dialog moves on through its fields to its buttons: it saves
+// nothing by itself, and the button pressed once it has the keyboard does.
+TEST_F(PartyTest, EnterNeverSavesARecordByItself)
+{
+    makeTables({&masterdata::COMUNI});
+    framework::ListWindow *window = openList(customers());
+    ASSERT_TRUE(window);
+    QStringList visited;
+    int storedBeforeTheButton = -1;
+    // Enter on the empty town opens the municipalities: closed without a choice.
+    script->always<QDialog>([](QDialog &list) {
+        if (list.windowTitle().startsWith("Archivio Comuni"))
+            list.reject();
+    });
+    script->then([&](QWidget &modal) {
+        auto *dialog = qobject_cast<masterdata::PartyEditDialog *>(&modal);
+        ASSERT_TRUE(dialog);
+        gui::EditField *name = dialog->field("ADESCLI");
+        name->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([name] { return name->hasFocus(); }));
+        QTest::keyClicks(name, "rossi");
+        for (int press = 0; press < 40; ++press) {
+            // After a list closed the keyboard comes back with the dialog's activation.
+            ASSERT_TRUE(QTest::qWaitFor([dialog] {
+                return QApplication::focusWidget() &&
+                       QApplication::focusWidget()->window() == dialog;
+            }));
+            QWidget *at = QApplication::focusWidget();
+            visited << controlName(at);
+            if (at == dialog->actionButton())
+                break;
+            QTest::keyClick(at, Qt::Key_Return);
+            ASSERT_TRUE(dialog->isVisible());
+        }
+        storedBeforeTheButton = int(window->record().area()->recordCount());
+        QTest::keyClick(dialog->actionButton(), Qt::Key_Return);
+    });
+    script->answer("OK");
+    press(window, Qt::Key_F1);
+    EXPECT_EQ(visited.last(), "SALVA") << visited.join(", ").toStdString();
+    EXPECT_GT(visited.size(), 10) << "through every field";
+    EXPECT_EQ(storedBeforeTheButton, 0) << "no Enter in a field saved";
+    EXPECT_EQ(window->record().area()->recordCount(), 1u);
+}
 
 } // namespace

@@ -132,9 +132,12 @@ TEST_F(SeriesTest, SeriesSavedWithoutATypeIsBlankAndAZeroCounterIsRefused)
         typeInto(modal, "AINIDOC", "4");
         dialog->actionButton()->click();
     });
+    SeenBox refused;
+    script->answer("OK", &refused);
     script->answer("OK");
     framework::callEdit(window->record(), 1);
     EXPECT_TRUE(stayedOpen) << "a counter of 0 keeps the dialog open on it";
+    EXPECT_TRUE(refused.text.startsWith("Il campo ")) << "and says so";
     table::WorkArea area;
     ASSERT_EQ(area.open("EMIDOC", false), table::OpenResult::Opened);
     area.goTop();

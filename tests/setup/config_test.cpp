@@ -1,18 +1,19 @@
 #include "setup/config.h"
 
-#include "platform/gui/check_box.h"
-#include "platform/gui/edit_field.h"
-#include "platform/gui/font_registry.h"
-#include "platform/xbase/text.h"
-#include "platform/gui/grid.h"
-#include "platform/gui/meter.h"
 #include "framework/picker.h"
 #include "framework/register_dialog.h"
 #include "framework/register_functions.h"
 #include "masterdata/archivi.h"
 #include "masterdata/comuni.h"
+#include "platform/gui/check_box.h"
+#include "platform/gui/edit_field.h"
+#include "platform/gui/font_registry.h"
+#include "platform/gui/grid.h"
+#include "platform/gui/meter.h"
+#include "platform/xbase/text.h"
 #include "support/accessible_names.h"
 #include "support/data_folder.h"
+#include "support/focus_walk.h"
 #include "support/form_layout.h"
 #include "support/key_script.h"
 #include "support/modal_answerer.h"
@@ -130,6 +131,41 @@ TEST_F(ConfigDialogTest, ExitWritesNothing)
     EXPECT_TRUE(modals().unexpected.isEmpty());
     EXPECT_FALSE(QFile::exists(path("CONFIG.MEM")));
     EXPECT_EQ(setup::companyName(), "");
+}
+
+// The keyboard on "&SALVA": a page key takes it into the page shown, and Enter in the last
+// option moves to the buttons without writing the file.
+TEST_F(ConfigDialogTest, APageKeyFromSalvaEntersThePageAndNoEnterSavesByItself)
+{
+    int pageShown = -1;
+    bool keyboardInPage = false;
+    QString afterEnter;
+    whenDialogUp([&](ConfigDialog &dialog) {
+        QPushButton *save = button(dialog, "&SALVA");
+        save->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([save] { return save->hasFocus(); }));
+        QTest::keyClick(save, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        pageShown = dialog.folder()->currentIndex();
+        keyboardInPage =
+            dialog.folder()->currentWidget()->isAncestorOf(QApplication::focusWidget());
+        // The last control of the options page, then Enter.
+        QWidget *last = nullptr;
+        for (QWidget *control : dialog.folder()->currentWidget()->findChildren<gui::EditField *>())
+            if (control->isEnabled() && control->focusPolicy() != Qt::NoFocus)
+                last = control;
+        ASSERT_TRUE(last);
+        last->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(last, Qt::Key_Return);
+        afterEnter = controlName(QApplication::focusWidget());
+        button(dialog, "&ESCI")->click();
+    });
+    EXPECT_TRUE(setup::CFG_PRG("noPAS"));
+    EXPECT_EQ(pageShown, 1);
+    EXPECT_TRUE(keyboardInPage);
+    EXPECT_NE(afterEnter, "") << "the keyboard moved on";
+    EXPECT_TRUE(modals().unexpected.isEmpty());
+    EXPECT_TRUE(modals().seen.empty()) << "no Enter saved";
+    EXPECT_FALSE(QFile::exists(path("CONFIG.MEM")));
 }
 
 TEST_F(ConfigDialogTest, FromTheMenuThePasswordComesFirst)

@@ -140,8 +140,6 @@ TEST_P(RequiredCode, ASaveWithTheCodeEmptyIsRefusedAtTheFieldAndWithOneItSaves)
     for (SaveWay way : {SaveWay::ClickOnSave, SaveWay::Shortcut}) {
         const char *wayName = way == SaveWay::ClickOnSave ? "click on SALVA" : "Alt+S";
         bool refused = false;
-        bool signed_ = false;
-        QString sign;
         bool heldAfterRefusal = false;
         modals().then([&](QWidget &dialog) {
             c.fillIn(dialog, n);
@@ -150,15 +148,12 @@ TEST_P(RequiredCode, ASaveWithTheCodeEmptyIsRefusedAtTheFieldAndWithOneItSaves)
             const QStringList storedBeforeSave = storedCodes(c);
             QPushButton *save = button(dialog, "&SALVA");
             ASSERT_TRUE(save);
-            QToolTip::hideText();
             if (way == SaveWay::ClickOnSave)
                 QTest::mouseClick(save, Qt::LeftButton);
             else
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
             refused = QTest::qWaitFor(
                 [&] { return QApplication::focusWidget() == code && dialog.isVisible(); }, 5000);
-            signed_ = QTest::qWaitFor([] { return QToolTip::isVisible(); }, 5000);
-            sign = QToolTip::text();
             heldAfterRefusal = storedCodes(c) == storedBeforeSave;
             // The code chosen, the same save goes through.
             type(code, QString::fromLatin1(c.code));
@@ -167,14 +162,20 @@ TEST_P(RequiredCode, ASaveWithTheCodeEmptyIsRefusedAtTheFieldAndWithOneItSaves)
         press(window, Qt::Key_F1);
         ASSERT_TRUE(modals().done()) << wayName;
         EXPECT_TRUE(refused) << wayName << ": the focus goes to the empty code";
-        EXPECT_TRUE(signed_) << wayName << ": a refusal is never silent";
-        EXPECT_EQ(sign, "Il campo va compilato.") << wayName;
         EXPECT_TRUE(heldAfterRefusal) << wayName << ": nothing is appended";
         ++n;
     }
+    // Each way: the refusal told in a message naming the field, then the saved row's message.
     const std::vector<SeenBox> told = boxesSince(messages);
-    ASSERT_EQ(told.size(), 2u) << "one saved message per saved row, no other box";
-    EXPECT_TRUE(told[0].text.endsWith(u" Salvato !")) << told[0].text.toStdString();
+    ASSERT_EQ(told.size(), 4u) << "a refusal and a saved message per row, no other box";
+    for (std::size_t row = 0; row < 2; ++row) {
+        EXPECT_EQ(told[2 * row].caption, "Controllo Campo");
+        EXPECT_TRUE(told[2 * row].text.startsWith(u"Il campo \"") &&
+                    told[2 * row].text.endsWith(u"\" va compilato."))
+            << told[2 * row].text.toStdString();
+        EXPECT_TRUE(told[2 * row + 1].text.endsWith(u" Salvato !"))
+            << told[2 * row + 1].text.toStdString();
+    }
     const QStringList stored = before + QStringList{c.code, c.code};
     EXPECT_EQ(storedCodes(c), stored) << "every row stored names the code";
 }

@@ -2,6 +2,7 @@
 #include "platform/gui/edit_field.h"
 #include "platform/gui/list_dialog.h"
 #include "support/date_entry.h"
+#include "support/focus_walk.h"
 #include "support/list_windows.h"
 #include "support/party_registers.h"
 #include "warehouse/carico.h"
@@ -309,6 +310,57 @@ TEST_F(GoodsReceived, TheDocumentNumberFillsTheRestOfTheHeader)
     dialog->CHK_CAR(true);
     EXPECT_TRUE(dialog->header().documentDate.isEmpty());
     EXPECT_EQ(dialog->header().invoiceNumber, "F 9") << "the other fields keep their values";
+}
+
+// The document date left forwards calls the load up and the grid takes the keyboard, found or
+// not; a click elsewhere keeps it where the user put it.
+TEST_F(GoodsReceived, TheDocumentDateLeftForwardsGivesTheKeyboardToTheGrid)
+{
+    storeTwoRows();
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Tab}) {
+        for (const xbase::Date date : {day(2026, 3, 3), day(2026, 3, 9)}) {
+            auto dialog = openDialog();
+            gui::EditField *documentDate = dialog->field("ACARDEL");
+            documentDate->assign(xbase::Value(date));
+            documentDate->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(QTest::qWaitFor([documentDate] { return documentDate->hasFocus(); }));
+            QTest::keyClick(documentDate, key);
+            EXPECT_EQ(dialog->replacing(), date == day(2026, 3, 3));
+            EXPECT_EQ(QApplication::focusWidget(), dialog->lineGrid().grid().view())
+                << "key " << key << " date " << xbase::dtoc(date).toStdString();
+        }
+    }
+    auto dialog = openDialog();
+    gui::EditField *documentDate = dialog->field("ACARDEL");
+    documentDate->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([documentDate] { return documentDate->hasFocus(); }));
+    gui::EditField *invoice = dialog->field("AFATNUM");
+    QTest::mouseClick(invoice, Qt::LeftButton);
+    EXPECT_TRUE(dialog->replacing()) << "the load is called up all the same";
+    EXPECT_TRUE(QTest::qWaitFor([invoice] { return QApplication::focusWidget() == invoice; }));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), invoice) << "the click is where the keys go";
+}
+
+// Tab from the invoice date: the grid, the save button, the header, and from the document date
+// the grid again; Shift+Tab from the grid goes back through every field and "Elenco carichi".
+TEST_F(GoodsReceived, TabGoesThroughTheHeaderTheGridAndTheSaveButton)
+{
+    makePartyRegisters();
+    addRecord("FORNITO", {{"CODFOR", 7.0}, {"DESFOR", "FERRAMENTA ROSSI"}});
+    storeTwoRows(); // the document number finds its date, and the date its load
+    const std::size_t mark = modals().seen.size();
+    auto dialog = openDialog();
+    gui::EditField *invoiceDate = dialog->field("AFATDEL");
+    invoiceDate->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([invoiceDate] { return invoiceDate->hasFocus(); }));
+    EXPECT_EQ(focusSteps(7), (QStringList{"lines", "REGISTRA CARICO", "ADATAREG", "ACODFOR",
+                                          "ACARNUM", "ACARDEL", "lines"}));
+    EXPECT_TRUE(dialog->replacing());
+    EXPECT_EQ(focusSteps(9, true),
+              (QStringList{"AFATDEL", "AFATNUM", "Elenco carichi", "ACARDEL", "ACARNUM", "ACODFOR",
+                           "ADATAREG", "REGISTRA CARICO", "lines"}));
+    EXPECT_TRUE(boxesSince(mark).empty()) << "no Tab saved or asked anything";
 }
 
 TEST_F(GoodsReceived, NoLoadIsStoredWithADateThatDoesNotExist)

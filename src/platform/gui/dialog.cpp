@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -23,6 +24,18 @@
 #include <utility>
 
 namespace gui {
+
+namespace {
+
+// The widget that takes the keyboard when widget is given it (a grid's view).
+const QWidget *focusTarget(const QWidget *widget)
+{
+    while (const QWidget *proxy = widget->focusProxy())
+        widget = proxy;
+    return widget;
+}
+
+} // namespace
 
 QRect readableArea(const QWidget &control, QRect area)
 {
@@ -114,7 +127,11 @@ void Dialog::place(QWidget *control, double row, double column, double width, do
     }
     control->setGeometry(area);
     control->show();
-    if (control->focusPolicy() != Qt::NoFocus)
+    // Enter presses a button only while it has the keyboard (or as the dialog's default button),
+    // never as the first button Qt would otherwise make the default one.
+    if (auto *button = qobject_cast<QPushButton *>(control))
+        button->setAutoDefault(false);
+    if (focusTarget(control)->focusPolicy() != Qt::NoFocus)
         m_order.push_back(control);
     if (auto *field = qobject_cast<EditField *>(control)) {
         connect(field, &EditField::edited, this, &Dialog::refreshWhens);
@@ -135,8 +152,10 @@ QPushButton *Dialog::addButton(const QString &caption, double row, double column
     if (m_buttonFont)
         button->setFont(*m_buttonFont);
     place(button, row, column, width, height, container);
-    button->setAutoDefault(true);
-    button->setDefault(isDefault);
+    if (isDefault) {
+        button->setDefault(true);
+        m_defaultButton = button;
+    }
     if (skipsValidation)
         EditField::markSkipsValidation(button);
     else
@@ -325,59 +344,115 @@ void Dialog::refreshWhens()
 
 QPushButton *Dialog::defaultButton() const
 {
-    for (QPushButton *button : findChildren<QPushButton *>()) {
-        if (button->isDefault() && button->isEnabled() && button->isVisible())
-            return button;
-    }
-    return nullptr;
+    QPushButton *button = m_defaultButton;
+    return button && button->isEnabled() && button->isVisibleTo(this) ? button : nullptr;
 }
 
 bool Dialog::isFocusable(const QWidget *widget) const
 {
-    return widget->isEnabled() && widget->isVisibleTo(this) &&
-           widget->focusPolicy() != Qt::NoFocus && !qobject_cast<const QPushButton *>(widget);
+    if (!widget)
+        return false; // deleted since it was added
+    const QWidget *target = focusTarget(widget);
+    return widget->isEnabled() && widget->isVisibleTo(this) && target->isEnabled() &&
+           (target->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
 }
 
-void Dialog::focusNeighbour(QWidget *from, int direction)
+std::vector<QPointer<QWidget>>::const_iterator Dialog::placeInOrder(const QWidget *widget) const
 {
-    auto it = std::find(m_order.begin(), m_order.end(), from);
-    if (it == m_order.end())
-        return;
-    std::ptrdiff_t index = it - m_order.begin();
+    for (; widget && widget != this; widget = widget->parentWidget()) {
+        const auto found = std::find(m_order.begin(), m_order.end(), widget);
+        if (found != m_order.end())
+            return found;
+    }
+    return m_order.end();
+}
+
+bool Dialog::focusNeighbour(QWidget *from, int direction)
+{
+    const auto at = placeInOrder(from);
+    if (at == m_order.end())
+        return false;
+    const std::ptrdiff_t index = at - m_order.begin();
     const auto count = std::ptrdiff_t(m_order.size());
     for (std::ptrdiff_t step = 1; step < count; ++step) {
         QWidget *candidate = m_order[size_t(((index + direction * step) % count + count) % count)];
         if (isFocusable(candidate)) {
             candidate->setFocus(direction > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return;
+            return true;
         }
     }
-    // The only field (a prompt): the keys move on to the buttons, and coming back enters it
-    // again, as any field is entered.
-    focusNextPrevChild(direction > 0);
+    return false;
+}
+
+bool Dialog::isLastField(const QWidget *field) const
+{
+    const auto at = placeInOrder(field);
+    return at != m_order.end() && std::none_of(at + 1, m_order.end(), [this](QWidget *control) {
+               return isFocusable(control) && !qobject_cast<QPushButton *>(control);
+           });
+}
+
+bool Dialog::enter(QWidget *container)
+{
+    const QWidget *focused = QApplication::focusWidget();
+    if (focused && container->isAncestorOf(focused))
+        return true;
+    for (QWidget *control : m_order) {
+        if (container->isAncestorOf(control) && isFocusable(control)) {
+            control->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Dialog::focusNextPrevChild(bool next)
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (focused && focused->window() == this && placeInOrder(focused) != m_order.end())
+        return focusNeighbour(focused, next ? 1 : -1);
+    return QDialog::focusNextPrevChild(next);
+}
+
+void Dialog::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || (event->modifiers() & ~Qt::KeypadModifier)) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    // Enter acts on what has the keyboard: a button is pressed; from anywhere else it goes to
+    // the default button of a prompt, and in a dialog without one (a record, a document) it
+    // does nothing, so that no stray Enter saves or deletes.
+    auto *button = qobject_cast<QPushButton *>(QApplication::focusWidget());
+    if (button && button->window() == this) {
+        if (button->isEnabled())
+            button->click();
+    } else if (QPushButton *preferred = defaultButton()) {
+        preferred->click();
+    }
+    event->accept();
 }
 
 void Dialog::onFieldLeft(EditField *field, EndKey key)
 {
     m_lastEndKey = key;
     refreshWhens();
+    // A check that gave the keyboard to another control of the dialog (a load called up goes to
+    // its grid) leaves it there.
+    const QWidget *now = QApplication::focusWidget();
+    if (now && now != field && now->window() == this)
+        return;
     switch (key) {
-    case EndKey::Enter: {
-        // The last field hands Enter to the default button.
-        QWidget *lastField = nullptr;
-        for (QWidget *widget : m_order) {
-            if (isFocusable(widget))
-                lastField = widget;
-        }
-        if (field == lastField) {
-            if (QPushButton *button = defaultButton()) {
-                button->click();
-                return;
-            }
+    case EndKey::Enter:
+        // A prompt's last field hands Enter to its default button; otherwise Enter moves on as
+        // Tab does (a record's last field to its buttons, which act only when pressed).
+        if (QPushButton *button = defaultButton(); button && isLastField(field)) {
+            button->click();
+            return;
         }
         focusNeighbour(field, 1);
         return;
-    }
     case EndKey::Tab:
     case EndKey::Down:
         focusNeighbour(field, 1);

@@ -4,6 +4,7 @@
 #include "platform/gui/end_key.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <functional>
 #include <optional>
@@ -23,8 +24,13 @@ QRect readableArea(const QWidget &control, QRect area);
 // The base of the program's dialogs: controls placed at text rows and columns with sizes in
 // the library's pixels (scaled by the container's font), "when" conditions re-evaluated after
 // every change, and the keys of the system:
-// - Enter, Tab and Down leave an edit field forwards (after its validation), Shift+Tab and Up
-//   backwards; Enter on the last field, or outside the fields, presses the default button;
+// - the dialog's order is the order its controls were added in (fields, grids, memos, check
+//   boxes, buttons...): Tab and Shift+Tab move through it from any control, a ring; Enter, Tab
+//   and Down leave an edit field forwards (after its validation), Shift+Tab and Up backwards;
+// - Enter acts only on what has the keyboard: a button with the keyboard is pressed, and a
+//   dialog given a default button (a prompt) presses it on Enter in its last field or outside
+//   the fields; without one (a record or document dialog) Enter in a field leaves it for the
+//   next control and does nothing elsewhere, so no key saves or deletes by itself;
 // - Esc, the close box and reject() pass through the close check.
 class Dialog : public QDialog
 {
@@ -46,10 +52,11 @@ public:
 
     // Places a control made by the caller as a child of container (the dialog when null) at
     // (row, column) with a size in library pixels, in the container's units (edit fields, drop-
-    // down lists and date pickers on field rows); focusable controls join the field order in
-    // the order they are added. Set the control's font before adding it. Fields and push
-    // buttons are made at least one line of their font high; a push button that would overlap
-    // a field or folder placed above it moves just below it. Returns the control.
+    // down lists and date pickers on field rows); controls that take the keyboard (themselves or
+    // through their focus proxy, as a grid) join the dialog's order in the order they are added.
+    // Set the control's font before adding it. Fields and push buttons are made at least one
+    // line of their font high; a push button that would overlap a field or folder placed above
+    // it moves just below it. Returns the control.
     template <class Control>
     Control *add(Control *control, double row, double column, double width, double height,
                  QWidget *container = nullptr)
@@ -57,7 +64,8 @@ public:
         place(control, row, column, width, height, container);
         return control;
     }
-    // A push button; default: pressed by Enter outside the fields (and on the last one);
+    // A push button; default: pressed by Enter outside the fields (and on the last one), for
+    // the prompts that give Enter to a button (never a save or a delete);
     // skipsValidation: pressing it does not check the field being left (exit buttons). Any
     // other button, however pressed (a click, its Alt+letter, Enter as the default), first
     // runs the validation of every field typed into and not yet checked, as leaving the field
@@ -100,7 +108,11 @@ public:
     // Closes without the close check (after a save).
     void closeAccepted();
 
+    // The button given Enter (addButton's default), when shown and enabled; null otherwise.
     QPushButton *defaultButton() const;
+    // Gives the keyboard to the first control inside container in the dialog's order (a folder
+    // page just turned to), unless it is there already; false when none takes it.
+    bool enter(QWidget *container);
     // The key that left the last edit field (what the windows ask instead of the keyboard).
     EndKey lastEndKey() const { return m_lastEndKey; }
 
@@ -129,16 +141,27 @@ public slots:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    // Tab and Shift+Tab from any control: the dialog's order.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void place(QWidget *control, double row, double column, double width, double height,
                QWidget *container);
     void onFieldLeft(EditField *field, EndKey key);
-    void focusNeighbour(QWidget *from, int direction);
+    // The control of the dialog's order that widget is, or stands in (a grid's view, a
+    // folder's tabs); end() when none.
+    std::vector<QPointer<QWidget>>::const_iterator placeInOrder(const QWidget *widget) const;
+    // Gives the keyboard to the next control in the order that takes it, round from the last
+    // to the first; false when there is none.
+    bool focusNeighbour(QWidget *from, int direction);
     bool isFocusable(const QWidget *widget) const;
+    // No control after field in the order takes the keyboard but buttons.
+    bool isLastField(const QWidget *field) const;
     bool checkFields(bool untouchedToo);
 
-    std::vector<QWidget *> m_order; // children, in field order
+    std::vector<QPointer<QWidget>> m_order; // children, in the dialog's order
+    QPointer<QPushButton> m_defaultButton;  // a child
     std::vector<std::pair<QWidget *, std::function<bool()>>> m_whens;
     std::function<bool()> m_closeCheck;
     EndKey m_lastEndKey = EndKey::None;

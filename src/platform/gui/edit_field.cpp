@@ -268,7 +268,6 @@ bool EditField::acceptsDate()
 bool EditField::tryLeave(EndKey key)
 {
     m_endKey = key;
-    m_refusalSign.clear();
     if (!settlesNumber() || !acceptsDate()) {
         enterAgain();
         return false;
@@ -303,26 +302,25 @@ bool EditField::tryLeave(EndKey key)
 
 void EditField::signRefusal()
 {
-    // A click elsewhere or a button that has no effect, with nothing said, leaves the user
-    // typing into this field unawares.
-    beep();
     const xbase::Value held = m_state->value();
     const bool empty = held.isDate()     ? held.date().isEmpty()
                        : held.isNumber() ? held.number() == 0
                                          : held.text().trimmed().isEmpty();
-    m_refusalSign = empty ? QStringLiteral("Il campo va compilato.")
-                          : QStringLiteral("Il valore del campo non è ammesso.");
-    // Shown once the focus is here again (a click elsewhere brings it back after this, a save's
-    // check to the field's folder page): the focus moving hides a tip.
-    QTimer::singleShot(0, this, [this] { showRefusalSign(); });
+    const QString name = accessibleName().trimmed();
+    if (name.isEmpty())
+        tellRefusal(empty ? QStringLiteral("Il campo va compilato.")
+                          : QStringLiteral("Il valore del campo non è ammesso."));
+    else
+        tellRefusal(empty
+                        ? QStringLiteral("Il campo \"%1\" va compilato.").arg(name)
+                        : QStringLiteral("Il valore del campo \"%1\" non è ammesso.").arg(name));
 }
 
-void EditField::showRefusalSign()
+void EditField::tellRefusal(const QString &text)
 {
-    if (m_refusalSign.isEmpty() || !hasFocus())
-        return;
-    QToolTip::showText(mapToGlobal(cursorRect().bottomLeft()), std::exchange(m_refusalSign, {}),
-                       this);
+    m_validating = true; // the box takes the focus: that is not leaving
+    msgStop(text, QStringLiteral("Controllo Campo"), window());
+    m_validating = false;
 }
 
 bool EditField::settlesNumber()
@@ -332,9 +330,8 @@ bool EditField::settlesNumber()
     const xbase::Value before = m_state->value();
     if (m_state->settle())
         return true;
-    beep();
     storeEdit(before);
-    QToolTip::showText(mapToGlobal(cursorRect().bottomLeft()), refusalText(*m_state), this);
+    tellRefusal(refusalText(*m_state));
     return false;
 }
 
@@ -602,8 +599,6 @@ void EditField::focusInEvent(QFocusEvent *event)
             m_state->setCursor(1);
     }
     showState();
-    if (!m_refusalSign.isEmpty())
-        QTimer::singleShot(0, this, [this] { showRefusalSign(); });
 }
 
 void EditField::focusOutEvent(QFocusEvent *event)

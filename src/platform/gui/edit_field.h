@@ -120,9 +120,12 @@ private:
     bool settlesNumber();
     // After a refusal: the field starts again as on entry.
     void enterAgain();
-    // A refusal by a check that showed no message of its own: a beep and a sign at the field.
+    // A refusal by a check that showed no message of its own: a message naming the field.
     void signRefusal();
-    void showRefusalSign();
+    // Leaving refused keeps the keyboard here: the user is told in a box that stays until
+    // answered, so that what is typed next (meant for the field clicked or tabbed to) never
+    // lands here unawares.
+    void tellRefusal(const QString &text);
 
     ValueRef m_value;
     xbase::Picture m_picture;
@@ -141,7 +144,6 @@ private:
     int m_clickedPosition = 0;       // where that click put the caret
     bool m_refusedLeaving = false;   // the focus comes back after a refused click elsewhere
     bool m_ownBackground = false;
-    QString m_refusalSign; // why a check refused leaving, until it is shown at the field
 };
 
 } // namespace gui

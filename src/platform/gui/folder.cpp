@@ -1,5 +1,6 @@
 #include "platform/gui/folder.h"
 
+#include "platform/gui/dialog.h"
 #include "platform/gui/font_registry.h"
 
 #include <QAccessible>
@@ -261,6 +262,10 @@ void Folder::turnPage(int step)
         page = (page + step + pages) % pages;
         if (isTabEnabled(page)) {
             setCurrentIndex(page);
+            // The keyboard goes into the page shown, wherever it was in the window (a button
+            // keeping it would be pressed by the next Space).
+            if (auto *dialog = qobject_cast<Dialog *>(window()))
+                dialog->enter(widget(page));
             return;
         }
     }

@@ -12,8 +12,9 @@ namespace gui {
 // rows and columns come from the page's font, the standard dialog font unless set). Page titles
 // keep their leading and trailing blanks.
 // Ctrl+Tab and Ctrl+PgDn turn to the next page, Ctrl+Shift+Tab and Ctrl+PgUp to the previous
-// one, wherever the keyboard is in the folder's window; a screen reader hears the page shown as
-// the selected tab.
+// one, wherever the keyboard is in the folder's window, and take the keyboard into the page
+// shown (in a dialog: its first control in the dialog's order); a screen reader hears the page
+// shown as the selected tab.
 class Folder final : public QTabWidget
 {
     Q_OBJECT

@@ -58,15 +58,23 @@ protected:
 
     Line &current() { return lines[size_t(source.row())]; }
 
-    // Types into the open cell editor once it has the focus.
-    void typeLater(const QString &keys, Qt::Key end, int delay = 10)
+    // Types into the open cell editor once it has the focus, after delay, after any message
+    // over it was answered and, given after, once *after holds: the keys wait, without holding
+    // up the windows, until then.
+    void typeLater(const QString &keys, Qt::Key end, int delay = 10, const bool *after = nullptr)
     {
-        QTimer::singleShot(delay, [keys, end] {
-            QWidget *editor = QApplication::focusWidget();
-            ASSERT_NE(qobject_cast<EditField *>(editor), nullptr);
+        auto *poll = new QTimer(grid.get());
+        poll->setInterval(5);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, keys, end, after] {
+            auto *editor = qobject_cast<EditField *>(QApplication::focusWidget());
+            if (!editor || QApplication::activeModalWidget() || (after && !*after))
+                return;
+            poll->deleteLater();
+            poll->stop();
             QTest::keyClicks(editor, keys);
             QTest::keyClick(editor, end);
         });
+        QTimer::singleShot(delay, poll, qOverload<>(&QTimer::start));
     }
 
     std::vector<Line> lines;
@@ -98,14 +106,17 @@ TEST_F(LineGrid, EscCancelsAndKeepsTheStartingValue)
 TEST_F(LineGrid, FailedValidationKeepsTheEditorOpen)
 {
     int checks = 0;
+    SeenBox told;
+    modals().answer("OK", &told);
     typeLater("0", Qt::Key_Return);
-    typeLater("7", Qt::Key_Return, 40);
+    typeLater("7", Qt::Key_Return, 10, &told.shown);
     const CellEdit edit =
         CellEditor::edit(*grid, 1, Value(0.0), "@E 999,999.99", [&](EditField &field) {
             ++checks;
             return field.value().number() != 0;
         });
     EXPECT_EQ(checks, 2);
+    EXPECT_EQ(told.text, "Il campo \"Prezzo, rigo 1\" va compilato.") << "the refusal is told";
     EXPECT_EQ(edit.key, EndKey::Enter);
     EXPECT_EQ(edit.value, Value(7.0));
 }

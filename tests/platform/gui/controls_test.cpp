@@ -14,6 +14,7 @@
 #include "support/accessible_names.h"
 #include "support/date_entry.h"
 #include "support/day.h"
+#include "support/modal_answerer.h"
 #include "support/qt_print.h"
 #include "support/screen_reader.h"
 
@@ -220,10 +221,12 @@ TEST_F(PickerDialog, AnEmptiedDateKeepsTheFocus)
         QTest::keyClick(picker, Qt::Key_Right);
     }
     ASSERT_EQ(picker->text(), "  -  -    ");
+    modals().answerEveryBox("OK");
     QTest::keyClick(picker, Qt::Key_Tab);
     EXPECT_EQ(dialog.focusWidget(), picker);
     confirm->click();
     EXPECT_EQ(confirmed, 0);
+    EXPECT_FALSE(modals().seen.empty()) << "the user is told why";
 }
 
 TEST_F(PickerDialog, TheCalendarChoosesADate)

@@ -1,5 +1,6 @@
 #include "platform/gui/dialog.h"
 
+#include "platform/gui/array_source.h"
 #include "platform/gui/check_box.h"
 #include "platform/gui/edit_field.h"
 #include "platform/gui/folder.h"
@@ -11,6 +12,7 @@
 #include "platform/gui/radio_menu.h"
 #include "platform/xbase/date.h"
 #include "support/date_entry.h"
+#include "support/focus_walk.h"
 #include "support/modal_answerer.h"
 
 #include "counting_source.h"
@@ -23,7 +25,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
-#include <QToolTip>
 #include <QWindow>
 
 #include <optional>
@@ -87,21 +88,27 @@ TEST_F(PromptFixture, EnterMovesToTheNextFieldThenPressesTheDefaultButton)
 
 TEST_F(PromptFixture, FalseValidationKeepsTheFocus)
 {
+    modals().answerEveryBox("OK");
     first->setValid([](EditField &f) { return !f.value().text().trimmed().isEmpty(); });
+    auto keyboardIn = [](QWidget *control) {
+        return QTest::qWaitFor([control] { return QApplication::focusWidget() == control; });
+    };
     QTest::keyClick(first, Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), first);
+    EXPECT_TRUE(keyboardIn(first));
     QTest::keyClick(first, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), first);
+    EXPECT_TRUE(keyboardIn(first));
     QTest::keyClick(first, Qt::Key_Down);
-    EXPECT_EQ(QApplication::focusWidget(), first);
+    EXPECT_TRUE(keyboardIn(first));
+    EXPECT_EQ(modals().seen.size(), 3u) << "each refusal is told";
     QTest::keyClicks(first, "x");
     QTest::keyClick(first, Qt::Key_Down);
-    EXPECT_EQ(QApplication::focusWidget(), second);
+    EXPECT_TRUE(keyboardIn(second));
     EXPECT_EQ(dialog->lastEndKey(), EndKey::Down);
 }
 
 TEST_F(PromptFixture, ClickElsewhereRunsTheValidationAndKeepsTheFocusOnFalse)
 {
+    modals().answerEveryBox("OK");
     int checks = 0;
     first->setValid([&](EditField &f) {
         ++checks;
@@ -109,23 +116,22 @@ TEST_F(PromptFixture, ClickElsewhereRunsTheValidationAndKeepsTheFocusOnFalse)
         return false;
     });
     QTest::mouseClick(second, Qt::LeftButton);
-    QApplication::processEvents();
-    QTest::qWait(5);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == first; }, 2000));
     EXPECT_EQ(checks, 1);
-    EXPECT_EQ(QApplication::focusWidget(), first);
+    EXPECT_EQ(modals().seen.size(), 1u);
 }
 
-// A check that refuses without a word of its own: the user is told at the field, by a sign
-// under it, that the field must be filled or that its value is not taken, whichever way the
-// field was left (a click on another field or a button that stayed without effect, keys that
-// land in the field still held).
+// A check that refuses without a word of its own keeps the keyboard in its field: the user is
+// told so in a message that names the field and stays until answered, whichever way the field
+// was left (a click on another field or a button that stayed without effect, keys), so that
+// what is typed next never lands in the field unawares.
 enum class Leave { Tab, Enter, ClickOnAnotherField, ButtonShortcut };
 
 struct SilentRefusalCase
 {
     const char *typed;
     Leave leave;
-    const char *sign;
+    const char *told;
 };
 
 void PrintTo(const SilentRefusalCase &c, std::ostream *out)
@@ -137,19 +143,19 @@ void PrintTo(const SilentRefusalCase &c, std::ostream *out)
 
 class SilentRefusal : public PromptFixture, public testing::WithParamInterface<SilentRefusalCase>
 {
-protected:
-    void TearDown() override { QToolTip::hideText(); }
 };
 
-TEST_P(SilentRefusal, IsToldAtTheField)
+TEST_P(SilentRefusal, IsToldInAMessageNamingTheField)
 {
     const SilentRefusalCase c = GetParam();
-    QToolTip::hideText();
+    first->setAccessibleName("NOMINATIVO");
     int checks = 0;
     first->setValid([&](EditField &f) {
         ++checks;
         return f.value().text().startsWith(u"OK");
     });
+    SeenBox told;
+    modals().answer("OK", &told);
     QTest::keyClicks(first, c.typed);
     switch (c.leave) {
     case Leave::Tab:
@@ -165,26 +171,31 @@ TEST_P(SilentRefusal, IsToldAtTheField)
         QTest::keyClick(first, Qt::Key_C, Qt::AltModifier);
         break;
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return checks > 0; }, 2000));
-    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 2000))
-        << "a refusal is never silent";
-    EXPECT_EQ(QToolTip::text(), QString::fromUtf8(c.sign));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return told.shown; }, 3000)) << "a refusal is never silent";
+    EXPECT_EQ(told.caption, "Controllo Campo");
+    EXPECT_EQ(told.text, QString::fromUtf8(c.told));
+    EXPECT_EQ(checks, 1);
     EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == first; }, 2000));
     EXPECT_EQ(confirmed, 0);
+    // Answered, the keys go where the user is now told they go: the field refused.
+    QTest::keyClicks(QApplication::focusWidget(), "K");
+    EXPECT_TRUE(first->value().text().contains(u'K'));
+    EXPECT_EQ(town.text().trimmed(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EveryWayOfLeaving, SilentRefusal,
     testing::Values(
-        SilentRefusalCase{"", Leave::Tab, "Il campo va compilato."},
-        SilentRefusalCase{"", Leave::ClickOnAnotherField, "Il campo va compilato."},
-        SilentRefusalCase{"x", Leave::Enter, "Il valore del campo non è ammesso."},
-        SilentRefusalCase{"x", Leave::ClickOnAnotherField, "Il valore del campo non è ammesso."},
-        SilentRefusalCase{"x", Leave::ButtonShortcut, "Il valore del campo non è ammesso."}));
+        SilentRefusalCase{"", Leave::Tab, "Il campo \"NOMINATIVO\" va compilato."},
+        SilentRefusalCase{"", Leave::ClickOnAnotherField, "Il campo \"NOMINATIVO\" va compilato."},
+        SilentRefusalCase{"x", Leave::Enter, "Il valore del campo \"NOMINATIVO\" non è ammesso."},
+        SilentRefusalCase{"x", Leave::ClickOnAnotherField,
+                          "Il valore del campo \"NOMINATIVO\" non è ammesso."},
+        SilentRefusalCase{"x", Leave::ButtonShortcut,
+                          "Il valore del campo \"NOMINATIVO\" non è ammesso."}));
 
-TEST_F(PromptFixture, ACheckThatToldItsOwnReasonGetsNoSecondSign)
+TEST_F(PromptFixture, ACheckThatToldItsOwnReasonGetsNoSecondMessage)
 {
-    QToolTip::hideText();
     SeenBox told;
     modals().answer("OK", &told);
     first->setValid([this](EditField &) {
@@ -195,9 +206,10 @@ TEST_F(PromptFixture, ACheckThatToldItsOwnReasonGetsNoSecondSign)
     QTest::keyClicks(first, "x");
     QTest::keyClick(first, Qt::Key_Tab);
     ASSERT_TRUE(QTest::qWaitFor([&] { return told.shown; }, 2000));
+    QApplication::processEvents();
     EXPECT_TRUE(first->pending()) << "still refused";
-    EXPECT_FALSE(QToolTip::isVisible()) << "told once, by the check's own message";
-    QToolTip::hideText();
+    EXPECT_EQ(modals().seen.size(), 1u) << "told once, by the check's own message";
+    EXPECT_EQ(QApplication::focusWidget(), first);
 }
 
 // However a button is pressed, the field typed into is checked first, as leaving it would.
@@ -245,6 +257,7 @@ protected:
 TEST_P(PendingCheck, RunsBeforeTheButtonActsAndKeepsTheFocusOnFalse)
 {
     const PressCase c = GetParam();
+    modals().answerEveryBox("OK");
     int checks = 0;
     EditField *typed = c.press == Press::EnterOnTheLastField ? second : first;
     typed->setValid([&](EditField &) {
@@ -258,9 +271,10 @@ TEST_P(PendingCheck, RunsBeforeTheButtonActsAndKeepsTheFocusOnFalse)
     EXPECT_EQ(checks, 1) << "asked once, before the button";
     EXPECT_EQ(confirmed, c.valid ? 1 : 0);
     if (!c.valid) {
-        EXPECT_EQ(QApplication::focusWidget(), typed);
+        EXPECT_TRUE(QTest::qWaitFor([typed] { return QApplication::focusWidget() == typed; }));
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_TRUE(typed->pending());
+        EXPECT_EQ(modals().seen.size(), 1u) << "the refusal is told";
     }
 }
 
@@ -301,6 +315,114 @@ TEST_F(PromptFixture, AnExitButtonChecksNothing)
     QTest::keyClick(first, Qt::Key_A, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([this] { return !dialog->isVisible(); }, 1000));
     EXPECT_EQ(checks, 0);
+}
+
+// A record dialog: two fields, a grid that only moves, a check box and the buttons "&SALVA"
+// and "&ESCI", none of them the default: Enter acts only on the button that has the keyboard.
+class RecordFixture : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dialog = std::make_unique<Dialog>(nullptr, gui::FontRegistry::font("Arial", 20));
+        name = dialog->add(new EditField(ValueRef::of(nameValue), "@!"), 1, 5, 120, 12);
+        name->setObjectName("name");
+        town = dialog->add(new EditField(ValueRef::of(townValue), "@!"), 2, 5, 120, 12);
+        town->setObjectName("town");
+        grid = dialog->add(
+            new gui::Grid(rows, {{"Riga", [this] { return QString::number(rows.row()); }}}), 3.5, 1,
+            200, 60);
+        grid->setObjectName("grid");
+        flag = dialog->add(new gui::CheckBox("FATTO", ValueRef::of(done)), 9, 1, 80, 12);
+        flag->setObjectName("flag");
+        save = dialog->addButton("&SALVA", 11, 1, 52, 18, [this] { ++saves; });
+        dialog->addButton(
+            "&ESCI", 11, 10, 52, 18, [this] { dialog->closeAccepted(); }, false, true);
+        dialog->setExtent(0, 0, 16, 50);
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+        name->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return name->hasFocus(); }));
+    }
+
+    Value nameValue{"          "};
+    Value townValue{"          "};
+    Value done{false};
+    gui::ArraySource rows{[] { return 5; }};
+    std::unique_ptr<Dialog> dialog;
+    EditField *name = nullptr;
+    EditField *town = nullptr;
+    gui::Grid *grid = nullptr;
+    gui::CheckBox *flag = nullptr;
+    QPushButton *save = nullptr;
+    int saves = 0;
+};
+
+TEST_F(RecordFixture, TabAndShiftTabGoRoundEveryControlInTheDialogsOrder)
+{
+    const QStringList forwards = focusRing();
+    EXPECT_EQ(forwards, (QStringList{"town", "grid", "flag", "SALVA", "ESCI", "name"}));
+    EXPECT_EQ(focusRing(true), reversedRing(forwards));
+    flag->setEnabled(false);
+    EXPECT_EQ(focusRing(), (QStringList{"town", "grid", "SALVA", "ESCI", "name"}))
+        << "a control that takes no input is passed by";
+    EXPECT_EQ(saves, 0);
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+struct EnterCase
+{
+    const char *from;  // the control that has the keyboard
+    int saves;         // SALVA pressed after the Enter
+    const char *after; // the control that has it afterwards
+};
+
+void PrintTo(const EnterCase &c, std::ostream *out)
+{
+    *out << "Enter on " << c.from;
+}
+
+class RecordEnter : public RecordFixture, public testing::WithParamInterface<EnterCase>
+{
+};
+
+TEST_P(RecordEnter, ActsOnlyOnWhatHasTheKeyboard)
+{
+    const EnterCase c = GetParam();
+    const QString from = QString::fromLatin1(c.from);
+    QWidget *start = from == "name"   ? static_cast<QWidget *>(name)
+                     : from == "town" ? town
+                     : from == "grid" ? grid->view()
+                     : from == "flag" ? flag
+                                      : static_cast<QWidget *>(save);
+    start->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([start] { return start->hasFocus(); }));
+    QTest::keyClick(start, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(saves, c.saves);
+    EXPECT_EQ(controlName(QApplication::focusWidget()), QString::fromLatin1(c.after));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(done.logical());
+}
+
+INSTANTIATE_TEST_SUITE_P(Gui, RecordEnter,
+                         testing::Values(EnterCase{"name", 0, "town"}, EnterCase{"town", 0, "grid"},
+                                         EnterCase{"grid", 0, "grid"}, EnterCase{"flag", 0, "flag"},
+                                         EnterCase{"SALVA", 1, "SALVA"}));
+
+TEST_F(RecordFixture, EnterInTheLastFieldGoesToTheButtonsThenPressesTheOneWithTheKeyboard)
+{
+    grid->hide();
+    flag->hide();
+    QTest::keyClicks(name, "rossi");
+    QTest::keyClick(name, Qt::Key_Return);
+    QTest::keyClick(town, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), save);
+    EXPECT_EQ(saves, 0);
+    QTest::keyClick(save, Qt::Key_Return);
+    EXPECT_EQ(saves, 1);
+    QTest::keyClick(save, Qt::Key_Space);
+    EXPECT_EQ(saves, 2);
 }
 
 // A dialog with a name, a date (empty, or dated when it opens) as its last field and "&SALVA".
@@ -472,6 +594,7 @@ TEST_F(PromptFixture, EscPassesThroughTheCloseCheck)
 // required field passed by with the mouse); any other button asks only what was typed.
 TEST_F(PromptFixture, ASaveAsksAFieldNeverLeftAndOtherButtonsDoNot)
 {
+    modals().answerEveryBox("OK");
     int checks = 0;
     bool untouchedWhenAsked = false;
     second->setValid([&](EditField &f) {
@@ -486,7 +609,9 @@ TEST_F(PromptFixture, ASaveAsksAFieldNeverLeftAndOtherButtonsDoNot)
     EXPECT_FALSE(dialog->checkFieldsBeforeSave());
     EXPECT_EQ(checks, 1);
     EXPECT_TRUE(untouchedWhenAsked);
-    EXPECT_EQ(QApplication::focusWidget(), second) << "the refused field takes the focus";
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == second; }))
+        << "the refused field takes the focus";
+    EXPECT_EQ(modals().seen.size(), 1u) << "and says why";
 
     QTest::keyClicks(second, "roma");
     EXPECT_TRUE(dialog->checkFieldsBeforeSave());

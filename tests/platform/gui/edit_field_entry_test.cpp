@@ -119,12 +119,22 @@ protected:
 TEST_P(FieldEntry, ShowsAndHoldsWhatWasTyped)
 {
     const EntryCase &c = GetParam();
+    modals().answerEveryBox("OK");
     play(QString::fromUtf8(c.script));
     EXPECT_EQ(field->text(), QString::fromUtf8(c.shown));
     EXPECT_EQ(tested, c.value) << "the buffer holds what the field shows";
+    // A refusal while typing is shown at the field, where the keys go on; leaving refused is
+    // told in a message that stays until answered.
+    const bool leavingRefused = !modals().seen.empty();
     if (c.sign) {
-        EXPECT_TRUE(QToolTip::isVisible()) << "a refused digit is shown to the user";
-        EXPECT_EQ(QToolTip::text(), QString::fromUtf8(c.sign));
+        const QString told = leavingRefused ? modals().seen.back().text
+                                            : (QToolTip::isVisible() ? QToolTip::text() : QString());
+        EXPECT_EQ(told, QString::fromUtf8(c.sign)) << "a refused digit is shown to the user";
+    }
+    if (leavingRefused) {
+        EXPECT_TRUE(c.sign) << "a message, and no refusal to tell";
+        EXPECT_EQ(modals().seen.back().caption, "Controllo Campo");
+        EXPECT_EQ(modals().seen.size(), 1u);
     }
 }
 
@@ -280,8 +290,10 @@ const EntryCase kSeparators[] = {
     // One or two digits after the "." show it was the decimal point once the field is left.
     {"@E 999,999", Value(0.0), "{TAB}1.5{TAB}", "      1", Value(1.0),
      "Il campo non accetta decimali."},
-    {"@E 999,999", Value(0.0), "{TAB}1.5{TAB}{TAB}3", "      1", Value(1.0)},
-    {"@E 999,999", Value(0.0), "{TAB}1.5{TAB}3", "      3", Value(3.0)},
+    {"@E 999,999", Value(0.0), "{TAB}1.5{TAB}{TAB}3", "      1", Value(1.0),
+     "Il campo non accetta decimali."},
+    {"@E 999,999", Value(0.0), "{TAB}1.5{TAB}3", "      3", Value(3.0),
+     "Il campo non accetta decimali."},
     // A decimal point: "." is the decimal key, "," a thousands separator when that is certain.
     {"999.99", Value(30.0), "{TAB}40.5", " 40.50", Value(40.5)},
     {"999.99", Value(30.0), "{TAB}40{KP.}5", " 40.50", Value(40.5)},

@@ -1,4 +1,5 @@
 #include "platform/gui/edit_field.h"
+#include "support/modal_answerer.h"
 
 #include "platform/xbase/date.h"
 
@@ -209,8 +210,11 @@ TEST(EditField, FailedValidationKeepsTheFieldFromBeingLeft)
     QObject::connect(field, &EditField::left, [&] { ++leftCount; });
     window.show();
     field->setFocus();
+    SeenBox told;
+    modals().answer("OK", &told);
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(leftCount, 0);
+    EXPECT_EQ(told.text, "Il campo va compilato.") << "a refusal with no word of its own is told";
     QTest::keyClicks(field, "A");
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(leftCount, 1);
@@ -225,9 +229,12 @@ TEST(EditField, ANumberRefusedByItsCheckIsReplacedByTheNextTyping)
     field->setValid([](EditField &f) { return f.value().number() <= 100; });
     window.show();
     field->setFocus();
+    SeenBox told;
+    modals().answer("OK", &told);
     QTest::keyClicks(field, "150");
     QTest::keyClick(field, Qt::Key_Tab);
     ASSERT_EQ(rate, Value(150.0));
+    EXPECT_EQ(told.text, QString::fromUtf8("Il valore del campo non è ammesso."));
     QTest::keyClicks(field, "15");
     QTest::keyClick(field, Qt::Key_Tab);
     EXPECT_EQ(rate, Value(15.0));

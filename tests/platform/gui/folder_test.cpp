@@ -125,9 +125,25 @@ INSTANTIATE_TEST_SUITE_P(
                     TurnCase{"CtrlPgUpFromTheNotes", 1, "notes", Qt::Key_PageUp, kCtrl, 0, "name"},
                     TurnCase{"CtrlTabFromTheLastGoesRoundToTheFirst", 2, "other", Qt::Key_Tab,
                              kCtrl, 0, "name"},
-                    TurnCase{"CtrlPgDnFromAButtonBelowKeepsTheButton", 0, "button",
-                             Qt::Key_PageDown, kCtrl, 1, "button"}),
+                    TurnCase{"CtrlPgDnFromAButtonBelowTakesTheKeyboardIntoThePage", 0, "button",
+                             Qt::Key_PageDown, kCtrl, 1, "notes"},
+                    TurnCase{"CtrlShiftTabFromAButtonBelowTakesTheKeyboardIntoThePage", 0, "button",
+                             Qt::Key_Backtab, kCtrlShift, 2, "other"}),
     [](const testing::TestParamInfo<TurnCase> &info) { return std::string(info.param.name); });
+
+// The button that had the keyboard before the page turned is not pressed by the next Space:
+// the Space goes into the page shown.
+TEST_F(FolderKeys, ASpaceAfterAPageKeyFromAButtonTypesIntoThePage)
+{
+    int pressed = 0;
+    QObject::connect(button, &QPushButton::clicked, [&pressed] { ++pressed; });
+    startOn(1, button);
+    QTest::keyClick(button, Qt::Key_PageUp, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "a b");
+    EXPECT_EQ(folder->currentIndex(), 0);
+    EXPECT_EQ(pressed, 0);
+    EXPECT_EQ(nameValue.text().trimmed(), "A B");
+}
 
 TEST_F(FolderKeys, TheKeyboardTypesIntoThePageTurnedTo)
 {

@@ -5,11 +5,11 @@
 
 #include "platform/gui/edit_field.h"
 #include "platform/gui/font_registry.h"
+#include "support/modal_answerer.h"
 
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
-#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,6 @@ class RequiredField : public testing::TestWithParam<RequiredCase>
 protected:
     void SetUp() override
     {
-        QToolTip::hideText();
         dialog = std::make_unique<Dialog>(nullptr, gui::FontRegistry::font("Arial", 20));
         code = dialog->add(new EditField(ValueRef::of(codeText), "@!"), 1, 5, 60, 12);
         other = dialog->add(new EditField(ValueRef::of(description), "@!"), 2, 5, 120, 12);
@@ -66,7 +65,6 @@ protected:
             true);
         dialog->setExtent(0, 0, 10, 45);
     }
-    void TearDown() override { QToolTip::hideText(); }
 
     void show()
     {
@@ -93,6 +91,7 @@ TEST_P(RequiredField, IsAskedAgainWhileEmptyAndRefusedWithASign)
         Dialog::setRequired(*code);
     if (c.before == Before::Stored)
         dialog->setShowsStoredRecord(true);
+    modals().answerEveryBox("OK");
     show();
     switch (c.before) {
     case Before::Untouched:
@@ -123,8 +122,12 @@ TEST_P(RequiredField, IsAskedAgainWhileEmptyAndRefusedWithASign)
     EXPECT_FALSE(Dialog::checkingRequiredField()) << "only while the save asks";
     if (!c.saved) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == code; }, 2000));
-        EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 2000));
-        EXPECT_EQ(QToolTip::text(), "Il campo va compilato.");
+        ASSERT_EQ(modals().seen.size(), 1u) << "the refusal is told";
+        EXPECT_EQ(modals().seen[0].caption, "Controllo Campo");
+        EXPECT_TRUE(modals().seen[0].text.endsWith(" va compilato."))
+            << modals().seen[0].text.toStdString();
+    } else {
+        EXPECT_TRUE(modals().seen.empty());
     }
 }
 
