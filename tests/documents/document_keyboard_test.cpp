@@ -74,12 +74,6 @@ protected:
         return dialog->findChild<gui::EditField *>(buffer);
     }
 
-    // Gives the keyboard to control, as Tab would.
-    static void focusOn(QWidget *control)
-    {
-        control->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(QTest::qWaitFor([control] { return control->hasFocus(); }));
-    }
 };
 
 class KeyboardRing : public DocumentKeyboard, public testing::WithParamInterface<KeyboardKind>
@@ -90,7 +84,7 @@ TEST_P(KeyboardRing, TabAndShiftTabFollowTheDialogsOrderThroughTheGridAndTheButt
 {
     const KeyboardKind c = GetParam();
     open(c.kind, 1);
-    focusOn(field("A" + c.kind.kind().dateField));
+    ASSERT_TRUE(keyboardTo(field("A" + c.kind.kind().dateField)));
     QStringList expected;
     for (const char *name : c.ring)
         expected << QString::fromUtf8(name);
@@ -98,7 +92,7 @@ TEST_P(KeyboardRing, TabAndShiftTabFollowTheDialogsOrderThroughTheGridAndTheButt
     EXPECT_EQ(forwards, expected);
     EXPECT_EQ(focusRing(true), reversedRing(forwards));
     // From the grid too, both ways.
-    focusOn(grid().view());
+    ASSERT_TRUE(keyboardTo(grid().view()));
     const QStringList fromGrid = focusRing();
     EXPECT_EQ(fromGrid.last(), "lines");
     EXPECT_EQ(fromGrid.size(), expected.size());

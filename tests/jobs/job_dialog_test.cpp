@@ -366,8 +366,7 @@ TEST_F(JobDialogTest, TabGoesRoundTheCardsOrderThroughTheGridAndTheButtons)
 {
     open({material("TUBO", 1, 10)});
     auto *date = dialog->findChild<gui::EditField *>("AMURDEL");
-    date->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([date] { return date->hasFocus(); }));
+    ASSERT_TRUE(keyboardTo(date));
     const QStringList forwards = focusRing();
     EXPECT_EQ(forwards, (QStringList{"AMURDES", "lines", "AFATTO", "SALVA", "ESCI", "CLIENTE",
                                      "RICALCOLO", "AMURDEL"}));

@@ -142,8 +142,7 @@ TEST_F(ConfigDialogTest, APageKeyFromSalvaEntersThePageAndNoEnterSavesByItself)
     QString afterEnter;
     whenDialogUp([&](ConfigDialog &dialog) {
         QPushButton *save = button(dialog, "&SALVA");
-        save->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(QTest::qWaitFor([save] { return save->hasFocus(); }));
+        ASSERT_TRUE(keyboardTo(save));
         QTest::keyClick(save, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
         pageShown = dialog.folder()->currentIndex();
         keyboardInPage =
@@ -154,7 +153,7 @@ TEST_F(ConfigDialogTest, APageKeyFromSalvaEntersThePageAndNoEnterSavesByItself)
             if (control->isEnabled() && control->focusPolicy() != Qt::NoFocus)
                 last = control;
         ASSERT_TRUE(last);
-        last->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(keyboardTo(last));
         QTest::keyClick(last, Qt::Key_Return);
         afterEnter = controlName(QApplication::focusWidget());
         button(dialog, "&ESCI")->click();

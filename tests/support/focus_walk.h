@@ -26,6 +26,14 @@ inline QString controlName(const QWidget *widget)
     return widget->accessibleName();
 }
 
+// Gives control the keyboard as Tab would, and waits until it holds it; false when it never
+// does.
+inline bool keyboardTo(QWidget *control)
+{
+    control->setFocus(Qt::TabFocusReason);
+    return QTest::qWaitFor([control] { return control->hasFocus(); });
+}
+
 // The controls the keyboard visits from the one that holds it, pressing Tab (Shift+Tab with
 // backwards) presses times, or until it comes back there when untilBack: each named by
 // controlName().

@@ -322,8 +322,7 @@ TEST_F(GoodsReceived, TheDocumentDateLeftForwardsGivesTheKeyboardToTheGrid)
             auto dialog = openDialog();
             gui::EditField *documentDate = dialog->field("ACARDEL");
             documentDate->assign(xbase::Value(date));
-            documentDate->setFocus(Qt::TabFocusReason);
-            ASSERT_TRUE(QTest::qWaitFor([documentDate] { return documentDate->hasFocus(); }));
+            ASSERT_TRUE(keyboardTo(documentDate));
             QTest::keyClick(documentDate, key);
             EXPECT_EQ(dialog->replacing(), date == day(2026, 3, 3));
             EXPECT_EQ(QApplication::focusWidget(), dialog->lineGrid().grid().view())
@@ -332,8 +331,7 @@ TEST_F(GoodsReceived, TheDocumentDateLeftForwardsGivesTheKeyboardToTheGrid)
     }
     auto dialog = openDialog();
     gui::EditField *documentDate = dialog->field("ACARDEL");
-    documentDate->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([documentDate] { return documentDate->hasFocus(); }));
+    ASSERT_TRUE(keyboardTo(documentDate));
     gui::EditField *invoice = dialog->field("AFATNUM");
     QTest::mouseClick(invoice, Qt::LeftButton);
     EXPECT_TRUE(dialog->replacing()) << "the load is called up all the same";
@@ -352,8 +350,7 @@ TEST_F(GoodsReceived, TabGoesThroughTheHeaderTheGridAndTheSaveButton)
     const std::size_t mark = modals().seen.size();
     auto dialog = openDialog();
     gui::EditField *invoiceDate = dialog->field("AFATDEL");
-    invoiceDate->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([invoiceDate] { return invoiceDate->hasFocus(); }));
+    ASSERT_TRUE(keyboardTo(invoiceDate));
     EXPECT_EQ(focusSteps(7), (QStringList{"lines", "REGISTRA CARICO", "ADATAREG", "ACODFOR",
                                           "ACARNUM", "ACARDEL", "lines"}));
     EXPECT_TRUE(dialog->replacing());

@@ -395,8 +395,7 @@ TEST_P(RecordEnter, ActsOnlyOnWhatHasTheKeyboard)
                      : from == "grid" ? grid->view()
                      : from == "flag" ? flag
                                       : static_cast<QWidget *>(save);
-    start->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([start] { return start->hasFocus(); }));
+    ASSERT_TRUE(keyboardTo(start));
     QTest::keyClick(start, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(saves, c.saves);
